@@ -12,6 +12,7 @@
 #include "client/ui/filters/filters_window_install.h"
 #include "client/ui/options/temp_files.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/windows/window_tabs.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/joins/join_classes_window.h"
 #include "client/ui/views/view_tree_window.h"
@@ -191,7 +192,8 @@ void TfrmMain::FormCreate() {
     }
     layout->addWidget(statusBar_);
     CreateLanguageWindowsHelp();
-    connect(anProgress, &QAction::visibleChanged, lbProgress, [this] { lbProgress->setVisible(anProgress->isVisible()); });
+    QLabel* progress = &windowTabs_->Progress();
+    connect(anProgress, &QAction::visibleChanged, progress, [this, progress] { progress->setVisible(anProgress->isVisible()); });
     ApplyMDITabLayout();
 
     ApplyInterfaceStyle(InterfaceStyle);

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "client/ui/connections/conns_window.h"
-#include "client/ui/connections/image_list.h"
 #include "client/ui/connections/errors_list_form.h"
 #include "client/ui/main/windows/desktop_layout_settings.h"
 #include "client/ui/main/windows/form_class_registry.h"
@@ -35,9 +34,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QMenuBar;
-class QMovie;
-class QFrame;
-class QTabWidget;
 class QLineEdit;
 class QSplitter;
 class QVBoxLayout;
@@ -58,22 +54,18 @@ class TfrmConnections;
 class TfrmDM;
 class TfrmErrorsList;
 class TfrmWindows;
-class TActionPanel;
+class TActionPanels;
 class TX2_GlowButton;
 struct TKX_Solution;
 struct TKX_ExInfo;
 struct TTemplateItem;
 struct TKX_ShortCut;
-class TPwTabControl;
 class TIniDocument;
 class TKartexOpenDatabaseList;
 class TPlugInHostRequests;
 class TViewsMenu;
+class TWindowTabs;
 class Tscr_func_dm;
-
-// The image in the window's 24-pixel action images of an action shown in the
-// navigation pages' panels; -1 for the others (they show their own).
-int NaviMenuFixImage(const std::string& action);
 
 // Process-wide interface style: 0 navigation pages, 1 tool bar.
 extern uint8_t InterfaceStyle;
@@ -436,10 +428,9 @@ public:
     std::vector<TShortcutGroupColours> ShortcutColours;
     bool SemiCloseFlag = true;
     std::string ProgressIndicator, DatabaseFilter;
-    QWidget* pMDITab = nullptr;
-    QFrame* bvlMDI = nullptr;
-    QLabel* lbProgress = nullptr;
-    QMovie* ProgressMovie = nullptr;
+    // The window bar (its panel, tabs and progress indicator); it lives
+    // until the main window lets go of the window list.
+    TWindowTabs& WindowTabs() const { return *windowTabs_; }
     QAction *acShowMDITabs = nullptr, *miCloseMDITabs = nullptr, *acWindowClose = nullptr, *tbWinMinAll = nullptr,
             *tbWinNormAll = nullptr, *tbWinTileAll = nullptr, *tbWinCloseAll = nullptr;
 
@@ -558,19 +549,14 @@ public:
     void RunShortCut(const TKX_ShortCut& shortCut);
     // The shortcut the last panel or bar click ran.
     const TKX_ShortCut* CurrentShortCut = nullptr;
-    // The 24-pixel images of the window's actions in the panels.
-    TImageList imgs24_MenuFix{24};
-    QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr, *tsNew = nullptr, *tsDesign = nullptr, *tsAdmin = nullptr;
+    // The navigation pages with their action panels.
+    TActionPanels& ActionPanels() const { return *actionPanels_; }
+    QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr;
     TX2_GlowButton* bSolutionsButton = nullptr;
     QLineEdit* edFullText = nullptr;
-    QTabWidget* pgNaviPages = nullptr;
-    TActionPanel *paNewObjects = nullptr, *paFilters = nullptr, *paReports = nullptr, *paActions = nullptr,
-                 *paSettings = nullptr, *paDesign = nullptr, *paAdmin = nullptr;
     QAction *mi_NaviSize = nullptr, *acClassesN2 = nullptr, *tbSOLs = nullptr;
 
     // --- Window tabs and the open-windows switcher ---
-    // The window bar: one tab per open window, through the window list.
-    TPwTabControl* ptMDITabs = nullptr;
     // The switcher over every listed window; it closes itself after use.
     TfrmWindows* ShowWindowSwitcher(QPoint topLeft);
 
@@ -579,7 +565,6 @@ public:
     TConnectionRec* TimerDBOpenedConnection = nullptr;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -664,7 +649,8 @@ private:
     QMenu* miView_ = nullptr;
     // The Show menu's entries of the active session's universal views.
     TViewsMenu* viewsMenu_ = nullptr;
-    TKartexOpenDatabase* panelsSession_ = nullptr;
+    std::unique_ptr<TWindowTabs> windowTabs_;
+    TActionPanels* actionPanels_ = nullptr;
     QSplitter* jvoCrossRoad_ = nullptr;
     QWidget* pCrossRoad_ = nullptr;
     QMenu* pumOpenDB_ = nullptr;

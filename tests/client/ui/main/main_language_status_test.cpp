@@ -15,6 +15,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/core/records/display_texts.h"
 #include "client/ui/controls/glow_button.h"
+#include "client/ui/main/actions/action_panels.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
@@ -125,7 +126,7 @@ TEST_F(MainLanguageStatus, CzechToEnglishTranslatesTheMainWindowTheTablesAndTheO
         {"Objekty", "Objects", [&] { return main->findChild<QAction*>("acObjects")->text().toStdString(); }},
         {"Přihlásit", "Log in", [&] { return main->acLogin->text().toStdString(); }},
         {"Minimalizovat vše", "Minimise all", [&] { return main->tbWinMinAll->text().toStdString(); }},
-        {"Nový", "New", [&] { return main->pgNaviPages->tabText(0).toStdString(); }},
+        {"Nový", "New", [&] { return main->ActionPanels().Pages().tabText(0).toStdString(); }},
         {"Zpět", "Back", [&] { return main->findChild<QWidget*>("bNaviBack")->toolTip().toStdString(); }},
         {"Rozhraní nabídky", "Menu interface", [&] { return main->mi_RTM_Style->text().toStdString(); }},
         {"Připojit", "Connect", [&] { return main->bSolutionsButton->Caption(); }},

@@ -47,10 +47,8 @@ TSchemaRowsTree* List(QWidget* parent, const char* name, const QStringList& colu
 
 using namespace class_editor_ui;
 
-TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm("TfrmClass", 10, parent) {
-    setObjectName("frmClass");
+TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm("TfrmClass", 10, "Třída", parent) {
     setWindowTitle(QString::fromUtf8("Třída"));
-    setToolTip(QString::fromUtf8("Třída"));
     resize(620, 480);
     CreateActions();
     BuildEditorFrame();
@@ -76,7 +74,6 @@ TfrmClass::TfrmClass(QWidget* parent) : TSchemaEditorForm("TfrmClass", 10, paren
 }
 
 void TfrmClass::CreateActions() {
-    CreateFrameActions();
     CreatePropertyListActions();
     acAddRel = EditorAction(this, "acAddRel", "Přidat vazbu");
     acAddRel->setShortcut(Qt::Key_Insert);
@@ -118,10 +115,8 @@ void TfrmClass::CreateGeneralPage() {
     mNote->setObjectName("mNote");
     form->addRow(QString::fromUtf8("Poznámka:"), mNote);
     auto* naming = new QHBoxLayout;
-    cbFixedName = new QCheckBox(QString::fromUtf8("Pevný název"), tsGeneral);
-    cbFixedName->setObjectName("cbFixedName");
-    cbNoName = new QCheckBox(QString::fromUtf8("Bez názvu"), tsGeneral);
-    cbNoName->setObjectName("cbNoName");
+    cbFixedName = EditorCheck(tsGeneral, "cbFixedName", "Pevný název");
+    cbNoName = EditorCheck(tsGeneral, "cbNoName", "Bez názvu");
     naming->addWidget(cbFixedName);
     naming->addWidget(cbNoName);
     form->addRow(naming);
@@ -143,13 +138,10 @@ void TfrmClass::CreateGeneralPage() {
     edPath->setReadOnly(true);
     form->addRow(QString::fromUtf8("Umístění:"), edPath);
     AddRecordFields(form, tsGeneral);
-    cbStateFlag = new QCheckBox(QString::fromUtf8("Smazáno"), tsGeneral);
-    cbStateFlag->setObjectName("cbStateFlag");
-    cbSystemFlag = new QCheckBox(QString::fromUtf8("Systémová"), tsGeneral);
-    cbSystemFlag->setObjectName("cbSystemFlag");
+    cbStateFlag = EditorCheck(tsGeneral, "cbStateFlag", "Smazáno");
+    cbSystemFlag = EditorCheck(tsGeneral, "cbSystemFlag", "Systémová");
     cbSystemFlag->setEnabled(false);
-    cbFlagSecured = new QCheckBox(QString::fromUtf8("Zabezpečená"), tsGeneral);
-    cbFlagSecured->setObjectName("cbFlagSecured");
+    cbFlagSecured = EditorCheck(tsGeneral, "cbFlagSecured", "Zabezpečená");
     form->addRow(cbStateFlag);
     form->addRow(cbSystemFlag);
     form->addRow(cbFlagSecured);
@@ -189,23 +181,13 @@ void TfrmClass::CreatePropertyDetail(QWidget* parent) {
     edDefDataTo->setObjectName("edDefDataTo");
     form->addRow(lbDefDataTo, edDefDataTo);
     lbDefExtension = EditorLabel(parent, "lbDefExtension", "Rozšíření:");
-    auto* extension = new QHBoxLayout;
-    edDefExtension = new QLineEdit(parent);
-    edDefExtension->setObjectName("edDefExtension");
-    cbDefExtBarcode = new QComboBox(parent);
-    cbDefExtBarcode->setObjectName("cbDefExtBarcode");
-    for (const char* code : kBarcodeKinds) cbDefExtBarcode->addItem(code);
-    cbDefExtBarcode->hide();
-    extension->addWidget(edDefExtension);
-    extension->addWidget(cbDefExtBarcode);
-    form->addRow(lbDefExtension, extension);
+    form->addRow(lbDefExtension, BuildExtensionRow(parent, "edDefExtension", edDefExtension, cbDefExtBarcode));
     form->addRow(BuildArrayKind(parent, false));
     pFlagEmpty = new QWidget(parent);
     pFlagEmpty->setObjectName("pFlagEmpty");
     auto* empty = new QHBoxLayout(pFlagEmpty);
     empty->setContentsMargins(0, 0, 0, 0);
-    cbFlagEmpty = new QCheckBox(QString::fromUtf8("Povinně vyplnit"), pFlagEmpty);
-    cbFlagEmpty->setObjectName("cbFlagEmpty");
+    cbFlagEmpty = EditorCheck(pFlagEmpty, "cbFlagEmpty", "Povinně vyplnit");
     empty->addWidget(cbFlagEmpty);
     form->addRow(pFlagEmpty);
     pExprInfo = new QWidget(parent);
@@ -233,9 +215,7 @@ void TfrmClass::CreatePropertyDetail(QWidget* parent) {
 }
 
 void TfrmClass::CreateRelationsPage() {
-    tsRelations = new QWidget;
-    tsRelations->setObjectName("tsRelations");
-    auto* layout = new QVBoxLayout(tsRelations);
+    QVBoxLayout* layout = EditorPage(tsRelations, "tsRelations");
     vstRelations = List(tsRelations, "vstRelations", {"Name", "BiDi", "Array", "Empty"}, true);
     vstRelations->addActions({acAddRel, acDelRel});
     new TListTypeSearch(vstRelations, {ColumnSearchKey(0)});
@@ -252,8 +232,7 @@ void TfrmClass::CreateRelationsPage() {
     pRelFlagEmpty = new QWidget(pRelDetail);
     pRelFlagEmpty->setObjectName("pRelFlagEmpty");
     auto* empty = new QHBoxLayout(pRelFlagEmpty);
-    cbRelFlagEmpty = new QCheckBox(QString::fromUtf8("Povinně vyplnit"), pRelFlagEmpty);
-    cbRelFlagEmpty->setObjectName("cbRelFlagEmpty");
+    cbRelFlagEmpty = EditorCheck(pRelFlagEmpty, "cbRelFlagEmpty", "Povinně vyplnit");
     empty->addWidget(cbRelFlagEmpty);
     detail->addWidget(pRelFlagEmpty);
     layout->addWidget(pRelDetail);
@@ -261,9 +240,7 @@ void TfrmClass::CreateRelationsPage() {
 }
 
 void TfrmClass::CreateThemesPage() {
-    tsThemes = new QWidget;
-    tsThemes->setObjectName("tsThemes");
-    auto* layout = new QVBoxLayout(tsThemes);
+    QVBoxLayout* layout = EditorPage(tsThemes, "tsThemes");
     vstThemes = List(tsThemes, "vstThemes", {QString::fromUtf8("Téma")}, true);
     vstThemes->addActions({acCheckAll, acCheckInverse});
     new TListTypeSearch(vstThemes, {ColumnSearchKey(0)});
@@ -273,9 +250,7 @@ void TfrmClass::CreateThemesPage() {
 }
 
 void TfrmClass::CreateChildrenPage() {
-    tsClassChildren = new QWidget;
-    tsClassChildren->setObjectName("tsClassChildren");
-    auto* layout = new QVBoxLayout(tsClassChildren);
+    QVBoxLayout* layout = EditorPage(tsClassChildren, "tsClassChildren");
     gbTreeDisplay = new QGroupBox(QString::fromUtf8("Zobrazení ve stromu"), tsClassChildren);
     gbTreeDisplay->setObjectName("gbTreeDisplay");
     auto* tree = new QHBoxLayout(gbTreeDisplay);

@@ -42,8 +42,7 @@ public:
     bool ApplyIcon(const TRPL_KEY& key);
     void LoadThemes();
 
-    bool HoldsChanges() const;
-    bool HoldsUnsavedChanges() const override { return HoldsChanges(); }
+    bool HoldsUnsavedChanges() const override;
     bool SaveQuestionNamesWindow() const override { return true; }
     void UpdateActions() override;
     void Post() override;

@@ -31,21 +31,11 @@
 namespace kx {
 
 void TfrmClass::ConnectGeneral() {
-    connect(edName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        State.Name = text.toStdString();
-        State.NameModified = true;
-        UpdateCaption();
-        UpdateActions();
-    });
+    ConnectRecordFields(
+        {State.Name, State.Note, State.StateFlag, State.NameModified, State.NoteModified, State.StateTouched});
     connect(edDefObjName, &QLineEdit::textEdited, this, [this](const QString& text) {
         State.DefObjName = text.toStdString();
         State.DefObjNameModified = true;
-        UpdateActions();
-    });
-    connect(mNote, &QPlainTextEdit::textChanged, this, [this] {
-        if (filling_) return;
-        State.Note = mNote->toPlainText().toStdString();
-        State.NoteModified = true;
         UpdateActions();
     });
     const auto naming = [this] {
@@ -57,11 +47,6 @@ void TfrmClass::ConnectGeneral() {
     };
     connect(cbFixedName, &QCheckBox::clicked, this, naming);
     connect(cbNoName, &QCheckBox::clicked, this, naming);
-    connect(cbStateFlag, &QCheckBox::clicked, this, [this](bool on) {
-        State.StateFlag = on;
-        State.StateTouched = true;
-        UpdateActions();
-    });
     connect(cbFlagSecured, &QCheckBox::clicked, this, [this](bool on) {
         State.FlagSecured = on;
         State.SecuredTouched = true;
@@ -86,28 +71,21 @@ void TfrmClass::LoadClass(const TClassData* data) {
         State.ClassKey = data->Key;
         State.ParentKey = data->ParentKey;
         State.IconKey = data->IconKey;
-        State.Name = data->Name;
-        State.Note = data->Note;
         State.DefObjName = data->DefObjName;
         State.FixedNameChecked = data->FixedName == 1;
         State.NoNameChecked = data->FixedName == 2;
-        State.StateFlag = data->StateFlag != 0;
         State.FlagSecured = data->FlagSecured != 0;
         State.TreeSingle = data->FlagTree == 2;
         State.NamingTouched = false;
     } else {
         State.ClassKey.ID = 0;
-        State.Name.clear();
         State.DefObjName.clear();
-        State.StateFlag = State.FlagSecured = State.TreeSingle = false;
+        State.FlagSecured = State.TreeSingle = false;
     }
-    ShowRecordFields(data);
-    edName->setText(ToQString(State.Name));
-    mNote->setPlainText(ToQString(State.Note));
+    LoadRecordFields(State, data);
     edDefObjName->setText(ToQString(State.DefObjName));
     cbFixedName->setChecked(State.FixedNameChecked);
     cbNoName->setChecked(State.NoNameChecked);
-    cbStateFlag->setChecked(State.StateFlag);
     cbFlagSecured->setChecked(State.FlagSecured);
     rbTreeSingle->setChecked(State.TreeSingle);
     rbTreeGeneral->setChecked(data && !State.TreeSingle);
@@ -266,10 +244,10 @@ std::string TfrmClass::ReadableFailure(const std::string& text) const {
 
 // --- Save and close ---
 
-bool TfrmClass::HoldsChanges() const { return ClassHasChanges(State); }
+bool TfrmClass::HoldsUnsavedChanges() const { return ClassHasChanges(State); }
 
 void TfrmClass::UpdateActions() {
-    acPost->setEnabled(HoldsChanges() && ClassCanSave(State) && !Saving && Connection);
+    acPost->setEnabled(HoldsUnsavedChanges() && ClassCanSave(State) && !Saving && Connection);
     const bool props = FocusedProperty() != nullptr;
     acDelProp->setEnabled(CanRemoveSchemaRows(vstProperties, State.Props));
     acDelRel->setEnabled(CanRemoveSchemaRows(vstRelations, State.Rels));

@@ -46,11 +46,8 @@ QRadioButton* PropRadio(QWidget* parent, QButtonGroup* group, QLayout* layout, c
 
 using namespace property_editor_ui;
 
-TfrmProperty::TfrmProperty(QWidget* parent) : TSchemaEditorForm("TfrmProperty", 12, parent) {
-    setObjectName("frmProperty");
-    setToolTip(QString::fromUtf8("Vlastnost"));
+TfrmProperty::TfrmProperty(QWidget* parent) : TSchemaEditorForm("TfrmProperty", 12, "Vlastnost", parent) {
     setMinimumSize(522, 435);
-    CreateFrameActions();
     acAddValue = EditorAction(this, "acAddValue", "Přidat hodnotu");
     acAddValue->setShortcut(Qt::Key_Insert);
     acEditValue = EditorAction(this, "acEditValue", "Upravit hodnotu");
@@ -117,16 +114,8 @@ void TfrmProperty::CreateGeneralPage() {
     }
     left->addRow(QString::fromUtf8("Typ:"), vstKind);
     lbExtension = EditorLabel(pgGeneral, "lbExtension", "Rozšíření:");
-    auto* extension = new QHBoxLayout;
-    edExtension = new QLineEdit(pgGeneral);
-    edExtension->setObjectName("edExtension");
+    QHBoxLayout* extension = BuildExtensionRow(pgGeneral, "edExtension", edExtension, cbDefExtBarcode);
     edExtension->setMaxLength(8);
-    cbDefExtBarcode = new QComboBox(pgGeneral);
-    cbDefExtBarcode->setObjectName("cbDefExtBarcode");
-    for (const char* code : kBarcodeKinds) cbDefExtBarcode->addItem(code);
-    cbDefExtBarcode->hide();
-    extension->addWidget(edExtension);
-    extension->addWidget(cbDefExtBarcode);
     left->addRow(lbExtension, extension);
     AddRecordFields(left, pgGeneral);
     mNote = new QPlainTextEdit(pgGeneral);
@@ -145,16 +134,12 @@ void TfrmProperty::CreateGeneralPage() {
     rbRegList = PropRadio(gbSpecialKind, specialGroup_, special, "rbRegList", "", 4);
     right->addWidget(gbSpecialKind);
     right->addWidget(BuildArrayKind(pgGeneral, false));
-    cbFlagEmpty = new QCheckBox(QString::fromUtf8("Povinně vyplnit"), pgGeneral);
-    cbFlagEmpty->setObjectName("cbFlagEmpty");
-    cbFullText = new QCheckBox("FullText", pgGeneral);
-    cbFullText->setObjectName("cbFullText");
+    cbFlagEmpty = EditorCheck(pgGeneral, "cbFlagEmpty", "Povinně vyplnit");
+    cbFullText = EditorCheck(pgGeneral, "cbFullText", "FullText");
     cbFullText->setToolTip(QString::fromUtf8("Zapne převod textu dokumentu pro vyhledávání"));
-    cbSystemFlag = new QCheckBox(QString::fromUtf8("Systémová"), pgGeneral);
-    cbSystemFlag->setObjectName("cbSystemFlag");
+    cbSystemFlag = EditorCheck(pgGeneral, "cbSystemFlag", "Systémová");
     cbSystemFlag->setEnabled(false);
-    cbStateFlag = new QCheckBox(QString::fromUtf8("Smazáno"), pgGeneral);
-    cbStateFlag->setObjectName("cbStateFlag");
+    cbStateFlag = EditorCheck(pgGeneral, "cbStateFlag", "Smazáno");
     for (QWidget* w : std::initializer_list<QWidget*>{cbFlagEmpty, cbFullText, cbSystemFlag, cbStateFlag})
         right->addWidget(w);
     right->addStretch(1);
@@ -162,9 +147,7 @@ void TfrmProperty::CreateGeneralPage() {
 }
 
 void TfrmProperty::CreateConstraintsPage() {
-    pgConstraints = new QWidget;
-    pgConstraints->setObjectName("pgConstraints");
-    auto* layout = new QVBoxLayout(pgConstraints);
+    QVBoxLayout* layout = EditorPage(pgConstraints, "pgConstraints");
     const auto group = [&](QGroupBox*& box, const char* name, const char* title, const char* stem,
                            const TExpressionControls& controls) {
         box = new QGroupBox(QString::fromUtf8(title), pgConstraints);
@@ -186,12 +169,7 @@ void TfrmProperty::CreateConstraintsPage() {
 
 void TfrmProperty::ConnectControls() {
     ConnectFrameActions();
-    connect(edName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        State.Name = text.toStdString();
-        NameModified = true;
-        UpdateCaption();
-        UpdateActions();
-    });
+    ConnectRecordFields({State.Name, State.Note, State.StateFlag, NameModified, NoteModified, StateTouched});
     connect(edExtension, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (edExtension->signalsBlocked()) return;
         State.Extension = text.toStdString();
@@ -201,12 +179,6 @@ void TfrmProperty::ConnectControls() {
     connect(cbDefExtBarcode, &QComboBox::activated, this, [this] {
         if (!edExtension->isHidden() || cbDefExtBarcode->isHidden()) return;
         edExtension->setText(cbDefExtBarcode->currentText());
-    });
-    connect(mNote, &QPlainTextEdit::textChanged, this, [this] {
-        if (mNote->signalsBlocked()) return;
-        State.Note = mNote->toPlainText().toStdString();
-        NoteModified = true;
-        UpdateActions();
     });
     connect(vstKind, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         ChooseKind(vstKind->indexOfTopLevelItem(item));
@@ -219,11 +191,7 @@ void TfrmProperty::ConnectControls() {
         ApplySpecialLayout();
         UpdateActions();
     });
-    connect(arrayGroup_, &QButtonGroup::idClicked, this, [this](int id) {
-        State.FlagArray = static_cast<uint8_t>(id);
-        ArrayTouched = true;
-        UpdateActions();
-    });
+    ConnectArrayKind(State.FlagArray, ArrayTouched);
     const auto flag = [this](QCheckBox* box, bool& field, bool& mark) {
         connect(box, &QCheckBox::clicked, this, [this, &field, &mark](bool on) {
             field = on;
@@ -233,7 +201,6 @@ void TfrmProperty::ConnectControls() {
     };
     flag(cbFlagEmpty, State.FlagEmpty, EmptyTouched);
     flag(cbFullText, State.FullText, FullTextTouched);
-    flag(cbStateFlag, State.StateFlag, StateTouched);
     flag(cbFixedValues, State.FixedValues, FixedTouched);
     const auto expr = [this](QLineEdit* edit, std::string& field) {
         connect(edit, &QLineEdit::textEdited, this, [this, &field](const QString& text) {

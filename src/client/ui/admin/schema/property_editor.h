@@ -34,10 +34,9 @@ public:
     void ChooseKind(int kind);
     void ApplySpecialLayout();
 
-    bool Modified() const;
+    bool HoldsUnsavedChanges() const override;
     void UpdateActions() override;
     void Post() override;
-    bool HoldsUnsavedChanges() const override { return Modified(); }
 
     // The values page.
     void AddValue();

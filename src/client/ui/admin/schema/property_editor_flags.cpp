@@ -58,17 +58,8 @@ std::string FlagText(const QString& text, int column) {
 using namespace property_editor_flags;
 
 void TfrmProperty::CreateFlagsPage() {
-    pgFlags = new QWidget;
-    pgFlags->setObjectName("pgFlags");
-    auto* layout = new QVBoxLayout(pgFlags);
-    auto* tools = new QHBoxLayout;
-    for (QAction* action : {acFlagAdd, acFlagDel}) {
-        auto* button = new QToolButton(pgFlags);
-        button->setDefaultAction(action);
-        tools->addWidget(button);
-    }
-    tools->addStretch(1);
-    layout->addLayout(tools);
+    QVBoxLayout* layout = EditorPage(pgFlags, "pgFlags");
+    AddActionButtons(layout, pgFlags, {acFlagAdd, acFlagDel});
     vstFlagValues = new QTreeWidget(pgFlags);
     vstFlagValues->setObjectName("vstFlagValues");
     vstFlagValues->setHeaderLabels({QString::fromUtf8("Hodnota"), QString::fromUtf8("Do"),

@@ -65,19 +65,16 @@ TEditedPropValue ReadEditedValue(int gen, const XmlNode& row, const TRPL_KEY& pr
 using namespace property_editor_replies;
 
 void TfrmProperty::LoadProperty(const TPropertyData* data) {
-    const QSignalBlocker a(mNote), b(edExtension), c(mDataExpr), d(mDataToExpr), e(mExtensionExpr);
+    const QSignalBlocker b(edExtension), c(mDataExpr), d(mDataToExpr), e(mExtensionExpr);
     if (data) {
         State.Key = data->Key;
-        State.Name = data->Name;
         State.Extension = data->Extension;
-        State.Note = data->Note;
         State.FixedValues = data->FixedValues != 0;
         State.SpecialKind = data->SpecialKind >= 1 && data->SpecialKind <= 4 ? data->SpecialKind : 0;
         State.RegTypeId = data->RegTypeId != 0 ? std::optional<int32_t>(data->RegTypeId) : std::nullopt;
         State.FlagArray = ValidArrayKind(data->FlagArray);
         State.FlagEmpty = data->FlagEmpty;
         State.FullText = data->FullText;
-        State.StateFlag = data->StateFlag != 0;
         State.MsgData = data->MsgData;
         State.ExprData = data->ExprData;
         State.MsgDataTo = data->MsgDataTo;
@@ -88,20 +85,16 @@ void TfrmProperty::LoadProperty(const TPropertyData* data) {
         cbDefExtBarcode->setCurrentIndex(barcode >= 0 ? barcode : 0);
     } else {
         State.Key.ID = 0;
-        State.Name.clear();
         State.SpecialKind = 0;
-        State.FixedValues = State.StateFlag = false;
+        State.FixedValues = false;
     }
-    ShowRecordFields(data);
-    edName->setText(QString::fromStdString(State.Name));
+    LoadRecordFields(State, data);
     edExtension->setText(QString::fromStdString(State.Extension));
-    mNote->setPlainText(QString::fromStdString(State.Note));
     cbFixedValues->setChecked(State.FixedValues);
     specialGroup_->button(State.SpecialKind)->setChecked(true);
     arrayGroup_->button(State.FlagArray)->setChecked(true);
     cbFlagEmpty->setChecked(State.FlagEmpty);
     cbFullText->setChecked(State.FullText);
-    cbStateFlag->setChecked(State.StateFlag);
     edDataExprMsg->setText(QString::fromStdString(State.MsgData));
     mDataExpr->setPlainText(QString::fromStdString(State.ExprData));
     edDataToExprMsg->setText(QString::fromStdString(State.MsgDataTo));
@@ -199,14 +192,14 @@ void TfrmProperty::ProcessStream(TPrcResponse& response) {
     UpdateActions();
 }
 
-bool TfrmProperty::Modified() const {
+bool TfrmProperty::HoldsUnsavedChanges() const {
     return NameModified || ExtensionModified || NoteModified || ExprModified || KindTouched || SpecialTouched ||
            ArrayTouched || EmptyTouched || FullTextTouched || FixedTouched || StateTouched || State.ValuesChanged ||
            State.RegListChanged || ThemesChanged(Themes);
 }
 
 void TfrmProperty::UpdateActions() {
-    acPost->setEnabled((Modified() || FlagsChanged) && !edName->text().isEmpty() && !Saving && Connection);
+    acPost->setEnabled((HoldsUnsavedChanges() || FlagsChanged) && !edName->text().isEmpty() && !Saving && Connection);
     const bool selected = !vstValues->selectedItems().isEmpty();
     if (RegListShown()) {
         const bool regSelected = !vstRegList->selectedItems().isEmpty();
@@ -235,7 +228,7 @@ void TfrmProperty::Post() {
         MsgDlg(mtWarning, LangConst("STR_ARRAY_REQUIRED_MIX", "Nelze kombinovat pole (0-n) s povinným vyplněním."));
         return;
     }
-    if (!Modified()) {
+    if (!HoldsUnsavedChanges()) {
         // Only value flags changed: they live in the session already.
         Closing = true;
         QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);

@@ -13,22 +13,14 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/schema/property_editor.h"
 #include "client/ui/admin/schema/schema_editor_rows.h"
+#include "client/ui/admin/schema/schema_editor_widgets.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
 
 void TfrmProperty::CreateThemesPage() {
-    pgThemes = new QWidget;
-    pgThemes->setObjectName("pgThemes");
-    auto* layout = new QVBoxLayout(pgThemes);
-    auto* tools = new QHBoxLayout;
-    for (QAction* action : {acCheckAll, acCheckInverse}) {
-        auto* button = new QToolButton(pgThemes);
-        button->setDefaultAction(action);
-        tools->addWidget(button);
-    }
-    tools->addStretch(1);
-    layout->addLayout(tools);
+    QVBoxLayout* layout = EditorPage(pgThemes, "pgThemes");
+    AddActionButtons(layout, pgThemes, {acCheckAll, acCheckInverse});
     vstThemes = new QTreeWidget(pgThemes);
     vstThemes->setObjectName("vstThemes");
     vstThemes->setHeaderLabels({QString::fromUtf8("Téma")});

@@ -20,6 +20,7 @@
 #include "client/core/records/typed_values.h"
 #include "client/ui/admin/schema/property_editor.h"
 #include "client/ui/admin/schema/schema_editor_rows.h"
+#include "client/ui/admin/schema/schema_editor_widgets.h"
 #include "client/ui/pickers/picker_layout.h"
 
 namespace kx {
@@ -33,37 +34,28 @@ QString ValQ(const std::string& text) { return QString::fromStdString(text); }
 using namespace property_editor_values;
 
 void TfrmProperty::CreateValuesPage() {
-    pgValues = new QWidget;
-    pgValues->setObjectName("pgValues");
-    auto* layout = new QVBoxLayout(pgValues);
+    QVBoxLayout* layout = EditorPage(pgValues, "pgValues");
     auto* top = new QHBoxLayout;
     cbRegListType = new QComboBox(pgValues);
     cbRegListType->setObjectName("cbRegListType");
-    cbFixedValues = new QCheckBox(QString::fromUtf8("Pevné hodnoty"), pgValues);
-    cbFixedValues->setObjectName("cbFixedValues");
+    cbFixedValues = EditorCheck(pgValues, "cbFixedValues", "Pevné hodnoty");
     top->addWidget(cbRegListType, 1);
     top->addWidget(cbFixedValues);
     layout->addLayout(top);
-    auto* tools = new QHBoxLayout;
-    for (QAction* action : {acAddValue, acEditValue, acDelValue, acSortAll, acSortItemUp, acSortItemDown}) {
-        auto* button = new QToolButton(pgValues);
-        button->setDefaultAction(action);
-        tools->addWidget(button);
-        if (action == acSortAll) {
-            auto* menu = new QMenu(button);
-            const char* entries[] = {"Podle hodnoty vzestupně", "Podle hodnoty sestupně", "Podle druhé části vzestupně",
-                                     "Podle druhé části sestupně"};
-            for (int tag = 0; tag < 4; ++tag) {
-                QAction* entry = menu->addAction(QString::fromUtf8(entries[tag]));
-                entry->setObjectName(QString("miSortPropValues_%1").arg(tag));
-                connect(entry, &QAction::triggered, this, [this, tag] { SortAll(tag); });
-            }
-            button->setMenu(menu);
-            button->setPopupMode(QToolButton::InstantPopup);
-        }
+    const std::vector<QToolButton*> buttons = AddActionButtons(
+        layout, pgValues, {acAddValue, acEditValue, acDelValue, acSortAll, acSortItemUp, acSortItemDown});
+    // Sorting all asks how.
+    QToolButton* sortAll = buttons[3];
+    auto* menu = new QMenu(sortAll);
+    const char* entries[] = {"Podle hodnoty vzestupně", "Podle hodnoty sestupně", "Podle druhé části vzestupně",
+                             "Podle druhé části sestupně"};
+    for (int tag = 0; tag < 4; ++tag) {
+        QAction* entry = menu->addAction(QString::fromUtf8(entries[tag]));
+        entry->setObjectName(QString("miSortPropValues_%1").arg(tag));
+        connect(entry, &QAction::triggered, this, [this, tag] { SortAll(tag); });
     }
-    tools->addStretch(1);
-    layout->addLayout(tools);
+    sortAll->setMenu(menu);
+    sortAll->setPopupMode(QToolButton::InstantPopup);
     pValues = new QWidget(pgValues);
     pValues->setObjectName("pValues");
     auto* values = new QVBoxLayout(pValues);

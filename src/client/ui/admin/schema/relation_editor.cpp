@@ -28,11 +28,8 @@
 
 namespace kx {
 
-TfrmRelation::TfrmRelation(QWidget* parent) : TSchemaEditorForm("TfrmRelation", 11, parent) {
-    setObjectName("frmRelation");
-    setToolTip(QString::fromUtf8("Vazba"));
+TfrmRelation::TfrmRelation(QWidget* parent) : TSchemaEditorForm("TfrmRelation", 11, "Vazba", parent) {
     setMinimumSize(450, 300);
-    CreateFrameActions();
     CreatePropertyListActions();
     CreateCheckActions();
     EditActions = {acPost, acAddProp, acDelProp, acCheckAll, acCheckInverse, acDefValues};
@@ -65,9 +62,7 @@ void TfrmRelation::CreateGeneralPage() {
 }
 
 void TfrmRelation::CreateListPages() {
-    tsProperties = new QWidget;
-    tsProperties->setObjectName("tsProperties");
-    auto* props = new QVBoxLayout(tsProperties);
+    QVBoxLayout* props = EditorPage(tsProperties, "tsProperties");
     vstProperties = new TSchemaRowsTree(tsProperties);
     vstProperties->setObjectName("vstProperties");
     vstProperties->setHeaderLabels({QString::fromUtf8("Název"), QString::fromUtf8("Implicitní hodnota")});
@@ -92,9 +87,7 @@ void TfrmRelation::CreateListPages() {
     buttons->addStretch(1);
     props->addLayout(buttons);
     Notebook->addTab(tsProperties, QString::fromUtf8("Vlastnosti"));
-    tsThemes = new QWidget;
-    tsThemes->setObjectName("tsThemes");
-    auto* themes = new QVBoxLayout(tsThemes);
+    QVBoxLayout* themes = EditorPage(tsThemes, "tsThemes");
     vstThemes = new TSchemaRowsTree(tsThemes);
     vstThemes->setObjectName("vstThemes");
     vstThemes->setHeaderLabels({QString::fromUtf8("Téma")});
@@ -125,18 +118,7 @@ void TfrmRelation::ConnectControls() {
         CheckThemeRow(State.Themes, row, item->checkState(0) == Qt::Checked);
         UpdateActions();
     });
-    connect(edName, &QLineEdit::textEdited, this, [this](const QString& text) {
-        State.Name = text.toStdString();
-        NameModified = true;
-        UpdateCaption();
-        UpdateActions();
-    });
-    connect(mNote, &QPlainTextEdit::textChanged, this, [this] {
-        if (mNote->signalsBlocked()) return;
-        State.Note = mNote->toPlainText().toStdString();
-        NoteModified = true;
-        UpdateActions();
-    });
+    ConnectRecordFields({State.Name, State.Note, State.StateFlag, NameModified, NoteModified, StateTouched});
     connect(cbBidirectional, &QCheckBox::clicked, this, [this](bool on) {
         State.Bidirectional = on;
         BidiTouched = true;
@@ -148,16 +130,7 @@ void TfrmRelation::ConnectControls() {
         EmptyTouched = true;
         UpdateActions();
     });
-    connect(cbStateFlag, &QCheckBox::clicked, this, [this](bool on) {
-        State.StateFlag = on;
-        StateTouched = true;
-        UpdateActions();
-    });
-    connect(arrayGroup_, &QButtonGroup::idClicked, this, [this](int id) {
-        State.FlagArray = static_cast<uint8_t>(id);
-        ArrayTouched = true;
-        UpdateActions();
-    });
+    ConnectArrayKind(State.FlagArray, ArrayTouched);
     connect(vstProperties, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateActions(); });
     connect(vstProperties, &QTreeWidget::itemDoubleClicked, this, [this] { EditDefaultValue(); });
     LinkSchemaDrags(vstProperties, kListTagProperties, &TSchemaRowsMime::Properties, [this] { return SelectedProperties(); },

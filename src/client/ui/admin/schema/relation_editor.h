@@ -29,10 +29,9 @@ public:
     void RequestRelation(const TRPL_KEY& key);
     void LoadThemes();
 
-    bool Modified() const;
+    bool HoldsUnsavedChanges() const override;
     void UpdateActions() override;
     void Post() override;
-    bool HoldsUnsavedChanges() const override { return Modified(); }
     void AddProperty(const TPropertyData& picked);
     void DropProperties(const std::vector<TPropertyData>& rows);
     void RemoveSelectedProperties();

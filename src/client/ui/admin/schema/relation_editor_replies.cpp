@@ -27,28 +27,20 @@
 namespace kx {
 
 void TfrmRelation::LoadRelation(const TRelationData* data) {
-    const QSignalBlocker quietNote(mNote);
     if (data) {
         State.Key = data->Key;
-        State.Name = data->Name;
-        State.Note = data->Note;
         State.Bidirectional = data->Bidirectional != 0;
-        State.StateFlag = data->StateFlag != 0;
         State.FlagEmpty = data->FlagEmpty;
         State.FlagArray = ValidArrayKind(data->FlagArray);
     } else {
         State.Key.ID = 0;
-        State.Name.clear();
         State.Bidirectional = true;
-        State.FlagEmpty = State.StateFlag = false;
+        State.FlagEmpty = false;
         State.FlagArray = 0;
     }
-    ShowRecordFields(data);
-    edName->setText(QString::fromStdString(State.Name));
-    mNote->setPlainText(QString::fromStdString(State.Note));
+    LoadRecordFields(State, data);
     cbBidirectional->setChecked(State.Bidirectional);
     cbFlagEmpty->setChecked(State.FlagEmpty);
-    cbStateFlag->setChecked(State.StateFlag);
     arrayGroup_->button(State.FlagArray)->setChecked(true);
     BidiTouched = EmptyTouched = ArrayTouched = StateTouched = false;
     NameModified = NoteModified = false;
@@ -103,13 +95,13 @@ void TfrmRelation::ProcessStream(TPrcResponse& response) {
     UpdateActions();
 }
 
-bool TfrmRelation::Modified() const {
+bool TfrmRelation::HoldsUnsavedChanges() const {
     return NameModified || NoteModified || BidiTouched || EmptyTouched || ArrayTouched || StateTouched ||
            RelationPropsChanged(State) || ThemesChanged(State.Themes);
 }
 
 void TfrmRelation::UpdateActions() {
-    acPost->setEnabled(Modified() && !edName->text().isEmpty() && !Saving && Connection);
+    acPost->setEnabled(HoldsUnsavedChanges() && !edName->text().isEmpty() && !Saving && Connection);
     acDelProp->setEnabled(CanRemoveSchemaRows(vstProperties, State.Props));
     acDefValues->setEnabled(vstProperties->currentItem() != nullptr);
 }

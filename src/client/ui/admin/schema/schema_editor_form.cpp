@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -29,8 +30,13 @@
 
 namespace kx {
 
-TSchemaEditorForm::TSchemaEditorForm(const char* className, int secHideIndex, QWidget* parent)
-    : TQVC_Form(parent), className_(className), secHideIndex_(secHideIndex) {}
+TSchemaEditorForm::TSchemaEditorForm(const char* className, int secHideIndex, const char* hint, QWidget* parent)
+    : TQVC_Form(parent), className_(className), secHideIndex_(secHideIndex) {
+    setObjectName(className_.substr(1).c_str());
+    setToolTip(QString::fromUtf8(hint));
+    acPost = EditorAction(this, "acPost", "Uložit");
+    acCancel = EditorAction(this, "acCancel", "Zrušit");
+}
 
 TSchemaEditorForm::~TSchemaEditorForm() {
     BeginDestroy();
@@ -133,11 +139,6 @@ bool TSchemaEditorForm::SendSave(const std::string& document, const std::string&
     return true;
 }
 
-void TSchemaEditorForm::CreateFrameActions() {
-    acPost = EditorAction(this, "acPost", "Uložit");
-    acCancel = EditorAction(this, "acCancel", "Zrušit");
-}
-
 void TSchemaEditorForm::CreateCheckActions() {
     acCheckAll = EditorAction(this, "acCheckAll", "Označit vše");
     acCheckInverse = EditorAction(this, "acCheckInverse", "Obrátit označení");
@@ -201,6 +202,42 @@ void TSchemaEditorForm::ShowRecordFields(const TRPL_KEY& key, TDateTime lastUpda
     lbRecGUID->setText(QString::number(key.ID));
     lbLastUpdate->setText(lastUpdate != 0 ? ToQString(FormatDateTime("c", lastUpdate, *RegionalSettings())) : QString());
     cbSystemFlag->setChecked(system);
+}
+
+void TSchemaEditorForm::ShowNameNoteState(const std::string& name, const std::string& note, bool deleted) {
+    edName->setText(QString::fromStdString(name));
+    const QSignalBlocker quietNote(mNote);
+    mNote->setPlainText(QString::fromStdString(note));
+    cbStateFlag->setChecked(deleted);
+}
+
+void TSchemaEditorForm::ConnectRecordFields(const TRecordFieldEdits& edits) {
+    bool& nameMark = edits.NameModified;
+    connect(edName, &QLineEdit::textEdited, this, [this, &name = edits.Name, &nameMark](const QString& text) {
+        name = text.toStdString();
+        nameMark = true;
+        UpdateCaption();
+        UpdateActions();
+    });
+    connect(mNote, &QPlainTextEdit::textChanged, this, [this, &note = edits.Note, &mark = edits.NoteModified] {
+        note = mNote->toPlainText().toStdString();
+        mark = true;
+        UpdateActions();
+    });
+    bool& stateMark = edits.StateTouched;
+    connect(cbStateFlag, &QCheckBox::clicked, this, [this, &flag = edits.StateFlag, &stateMark](bool on) {
+        flag = on;
+        stateMark = true;
+        UpdateActions();
+    });
+}
+
+void TSchemaEditorForm::ConnectArrayKind(uint8_t& flagArray, bool& touched) {
+    connect(arrayGroup_, &QButtonGroup::idClicked, this, [this, &flagArray, &touched](int id) {
+        flagArray = static_cast<uint8_t>(id);
+        touched = true;
+        UpdateActions();
+    });
 }
 
 void TSchemaEditorForm::ClearRecordFields() {

@@ -38,8 +38,9 @@ class TSchemaEditorForm : public TQVC_Form {
     Q_OBJECT
 public:
     // className and secHideIndex: the window class and its entry in the
-    // window rights.
-    TSchemaEditorForm(const char* className, int secHideIndex, QWidget* parent);
+    // window rights; the window is named after its class ("frm...") and
+    // carries hint. Its Save and Cancel actions come first.
+    TSchemaEditorForm(const char* className, int secHideIndex, const char* hint, QWidget* parent);
     // Leaves the connection before the editor's own parts go.
     ~TSchemaEditorForm() override;
     std::string ClassName() const override { return className_; }
@@ -97,8 +98,7 @@ public:
 protected:
     void DoClose(TCloseAction& action) override;
     void BuildEditorFrame();
-    // acPost and acCancel; acCheckAll and acCheckInverse.
-    void CreateFrameActions();
+    // acCheckAll and acCheckInverse.
     void CreateCheckActions();
     void CreatePropertyListActions();
     // Save and Cancel: the buttons run the actions, the actions post and cancel.
@@ -142,6 +142,37 @@ protected:
     }
     void ShowRecordFields(const TRPL_KEY& key, TDateTime lastUpdate, bool system);
     void ClearRecordFields();
+    // The name, note and deleted mark every record has: from the record into
+    // the edit state (without one: no name, not deleted, the note kept), and
+    // with the record's fields above into the general page.
+    template <class TState, class TRecord>
+    void LoadRecordFields(TState& state, const TRecord* data) {
+        if (data) {
+            state.Name = data->Name;
+            state.Note = data->Note;
+            state.StateFlag = data->StateFlag != 0;
+        } else {
+            state.Name.clear();
+            state.StateFlag = false;
+        }
+        ShowRecordFields(data);
+        ShowNameNoteState(state.Name, state.Note, state.StateFlag);
+    }
+    // Quiet: the note's own edits are not told.
+    void ShowNameNoteState(const std::string& name, const std::string& note, bool deleted);
+    // What the user's edits of the name, note and deleted mark change: the
+    // record's fields and their marks (a new name also retitles the window).
+    struct TRecordFieldEdits {
+        std::string& Name;
+        std::string& Note;
+        bool& StateFlag;
+        bool& NameModified;
+        bool& NoteModified;
+        bool& StateTouched;
+    };
+    void ConnectRecordFields(const TRecordFieldEdits& edits);
+    // The user's choice of the array kind goes into flagArray and marks touched.
+    void ConnectArrayKind(uint8_t& flagArray, bool& touched);
     // One answer of the load came (or failed).
     void ReplyArrived();
     virtual void AfterReplyArrived() {}

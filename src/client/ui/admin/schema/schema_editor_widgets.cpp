@@ -5,6 +5,12 @@
 
 namespace kx {
 
+QVBoxLayout* EditorPage(QWidget*& page, const char* name) {
+    page = new QWidget;
+    page->setObjectName(name);
+    return new QVBoxLayout(page);
+}
+
 QLabel* EditorLabel(QWidget* parent, const char* name, const char* text) {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setObjectName(name);
@@ -17,6 +23,34 @@ QAction* EditorAction(QWidget* owner, const char* name, const char* text) {
     action->setObjectName(name);
     owner->addAction(action);
     return action;
+}
+
+std::vector<QToolButton*> AddActionButtons(QVBoxLayout* layout, QWidget* parent,
+                                           std::initializer_list<QAction*> actions) {
+    std::vector<QToolButton*> buttons;
+    auto* row = new QHBoxLayout;
+    for (QAction* action : actions) {
+        auto* button = new QToolButton(parent);
+        button->setDefaultAction(action);
+        row->addWidget(button);
+        buttons.push_back(button);
+    }
+    row->addStretch(1);
+    layout->addLayout(row);
+    return buttons;
+}
+
+QHBoxLayout* BuildExtensionRow(QWidget* parent, const char* editName, QLineEdit*& edit, QComboBox*& barcodes) {
+    auto* row = new QHBoxLayout;
+    edit = new QLineEdit(parent);
+    edit->setObjectName(editName);
+    barcodes = new QComboBox(parent);
+    barcodes->setObjectName("cbDefExtBarcode");
+    for (const char* code : kBarcodeKinds) barcodes->addItem(code);
+    barcodes->hide();
+    row->addWidget(edit);
+    row->addWidget(barcodes);
+    return row;
 }
 
 QCheckBox* EditorCheck(QWidget* parent, const char* name, const char* text) {

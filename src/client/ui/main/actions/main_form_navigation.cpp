@@ -27,6 +27,7 @@
 #include "client/core/net/oms_request.h"
 #include "client/core/session/ex_info_list.h"
 #include "client/ui/main/actions/action_panel_items.h"
+#include "client/ui/main/actions/action_panels.h"
 #include "client/ui/main/actions/location_condition.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/actions/navigation_texts.h"
@@ -42,28 +43,6 @@ namespace {
 
 constexpr int kNaviFullWidth = 210, kNaviCompactWidth = 70;
 
-// Three rows of the panels' 24-pixel buttons with their spacing; without it
-// the pages take the height of an empty widget.
-constexpr int kNaviPanelHeight = 3 * 24 + 2 * 2 + 2;
-
-TActionPanel* NaviNewPanel(QWidget* page, const char* name) {
-    auto* panel = new TActionPanel(page);
-    panel->setObjectName(name);
-    panel->setMinimumHeight(kNaviPanelHeight);
-    page->layout()->addWidget(panel);
-    return panel;
-}
-
-QWidget* NaviNewPage(QTabWidget* pages, const char* name, const TLangKey& caption) {
-    auto* page = new QWidget(pages);
-    page->setObjectName(name);
-    auto* row = new QHBoxLayout(page);
-    row->setContentsMargins(2, 0, 2, 0);
-    pages->addTab(page, QString());
-    BindLangText(page, caption, "tabText");
-    return page;
-}
-
 }  // namespace
 
 namespace {
@@ -73,29 +52,22 @@ void FillFixedActionPanels(TfrmMain& main) {
     BindLangText(main.acExport, LangKey("AC_EXPORT", "Export dat"));
     main.acOutlookSync->setText(ToQString(LangProperty("TfrmObjects.acOutlookSync.Hint", "Synchronizovat s Outlookem")));
     const std::pair<TActionPanel*, std::vector<const char*>> panels[] = {
-        {main.paDesign,
+        {&main.ActionPanels().Design(),
          {"acClassesN", "acJoinClasses", "acScriptEditor", "acFormDesigner", "acRelations", "acProperties", "acClasses",
           "acIcons"}},
-        {main.paAdmin, {"acSecurity", "acSrvConsole", "acSchedTasks", "acServerManager", "acImport", "acExport", "acOutlookSync"}},
+        {&main.ActionPanels().Admin(),
+         {"acSecurity", "acSrvConsole", "acSchedTasks", "acServerManager", "acImport", "acExport", "acOutlookSync"}},
     };
     for (const auto& [panel, names] : panels) {
-        panel->ClearActions();
-        for (const char* name : names)
-            if (QAction* action = main.findChild<QAction*>(name)) panel->AddAction(action);
+        std::vector<std::pair<QAction*, bool>> actions;
+        for (const char* name : names) actions.emplace_back(main.findChild<QAction*>(name), false);
+        TActionPanels::SetActions(*panel, actions);
     }
 }
 }  // namespace
 
 // The panels of the main window's own actions take their captions again (after a language switch).
-void TfrmMain::RetranslateActionPanels() {
-    for (TActionPanel* panel : {paSettings, paDesign, paAdmin}) {
-        std::vector<std::pair<QAction*, bool>> items;
-        for (const auto& entry : panel->Actions())
-            if (entry->Action) items.emplace_back(entry->Action, entry->Button && entry->Button->isCheckable());
-        panel->ClearActions();
-        for (const auto& [action, asCheck] : items) panel->AddAction(action, asCheck);
-    }
-}
+void TfrmMain::RetranslateActionPanels() { actionPanels_->Retranslate(); }
 
 void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     tbMainFncs = new QWidget(this);
@@ -146,27 +118,10 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     });
     row->addWidget(PanelNavi);
 
-    pgNaviPages = new QTabWidget(tbMainFncs);
-    pgNaviPages->setObjectName("pgNaviPages");
-    tsNew = NaviNewPage(pgNaviPages, "tsNew", LangKey("STR_MAIN_PAGE_NEW", "Nový"));
-    paNewObjects = NaviNewPanel(tsNew, "paNewObjects");
-    paFilters = NaviNewPanel(tsNew, "paFilters");
-    paReports = NaviNewPanel(tsNew, "paReports");
-    paActions = NaviNewPanel(tsNew, "paActions");
-    paSettings = NaviNewPanel(tsNew, "paSettings");
-    tsDesign = NaviNewPage(pgNaviPages, "tsDesign", LangKey("STR_MAIN_PAGE_DESIGN", "Návrh"));
-    paDesign = NaviNewPanel(tsDesign, "paDesign");
-    tsAdmin = NaviNewPage(pgNaviPages, "tsAdmin", LangKey("STR_MAIN_PAGE_ADMIN", "Správa"));
-    paAdmin = NaviNewPanel(tsAdmin, "paAdmin");
-    for (TActionPanel* panel : {paNewObjects, paFilters, paReports, paActions})
-        panel->OnCompare = [](int order1, int order2, const std::string& caption1, const std::string& caption2,
-                              int& result) { result = ButtonsCompare(order1, order2, caption1, caption2); };
-    // These panels keep their order of filling.
-    for (TActionPanel* panel : {paSettings, paDesign, paAdmin})
-        panel->OnCompare = [](int, int, const std::string&, const std::string&, int& result) { result = 0; };
+    actionPanels_ = new TActionPanels(*tbMainFncs);
     CreateActionPanels();
     FillFixedActionPanels(*this);
-    row->addWidget(pgNaviPages, 1);
+    row->addWidget(&actionPanels_->Pages(), 1);
     layout.addWidget(tbMainFncs);
 
     // The classes wizard a second time, for the settings panel of level 1.
@@ -447,21 +402,24 @@ void TfrmMain::ApplyRights(const TMainRightsContext& given) {
     // The panel interface's own actions follow the interface in use.
     context.PanelInterface = InterfaceStyle == 0;
     // Hiding a page moves the tab widget on by itself; the new page is the one to go to.
-    const QWidget* before = pgNaviPages->currentWidget();
+    QTabWidget& pages = actionPanels_->Pages();
+    const QWidget* before = pages.currentWidget();
     for (const auto& [name, visible] : MainRightsVisibility(context)) {
         const QString objectName = QString::fromStdString(name);
         for (QAction* action : findChildren<QAction*>(objectName)) action->setVisible(visible);
         for (QWidget* widget : findChildren<QWidget*>(objectName)) {
-            const int page = pgNaviPages->indexOf(widget);
-            if (page >= 0) pgNaviPages->setTabVisible(page, visible);
+            const int page = pages.indexOf(widget);
+            if (page >= 0) pages.setTabVisible(page, visible);
             else widget->setVisible(visible);
         }
     }
-    if ((before == tsDesign || before == tsAdmin) && !pgNaviPages->isTabVisible(pgNaviPages->indexOf(before)))
-        pgNaviPages->setCurrentWidget(tsNew);
-    paSettings->ClearActions();
+    if ((before == &actionPanels_->DesignPage() || before == &actionPanels_->AdminPage()) &&
+        !pages.isTabVisible(pages.indexOf(before)))
+        pages.setCurrentWidget(&actionPanels_->NewPage());
+    std::vector<std::pair<QAction*, bool>> settings;
     for (const auto& [name, asCheck] : SettingsPanelActions(context))
-        if (QAction* action = findChild<QAction*>(QString::fromStdString(name))) paSettings->AddAction(action, asCheck);
+        settings.emplace_back(findChild<QAction*>(QString::fromStdString(name)), asCheck);
+    TActionPanels::SetActions(actionPanels_->Settings(), settings);
 }
 
 void TfrmMain::paNewObjectsActionClick(TKartexOpenDatabase& session, const TKX_ExInfo& entry,

@@ -7,6 +7,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/framework/desktop_manager.h"
+#include "client/ui/main/actions/action_panels.h"
 #include "client/ui/main/actions/views_menu.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/picture_icons.h"
@@ -31,7 +32,7 @@ void TfrmMain::FollowActiveSession(bool viewsChanged) {
     if (!created_ || Stopping() || !openDatabases_) return;
     TKartexOpenDatabase* session = ActiveSession();
     if (viewsChanged || session != ViewsMenuSession()) RebuildViewsMenu(session);
-    if (viewsChanged || session != panelsSession_) FillActionPanels(session);
+    if (viewsChanged || session != actionPanels_->Session()) FillActionPanels(session);
 }
 
 void TfrmMain::UniversalViewShow(QAction* item) {

@@ -14,6 +14,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/framework/desktop_manager.h"
+#include "client/ui/main/actions/action_panels.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/lang_texts.h"
@@ -139,12 +140,12 @@ void TfrmMain::TimerDskAfterLoadTimer() {
 }
 
 void TfrmMain::InstallNaviResizeHandlers() {
-    pgNaviPages->installEventFilter(new TNaviResizeWatcher(this, [this] { pgNaviPagesResize(); }));
+    actionPanels_->Pages().installEventFilter(new TNaviResizeWatcher(this, [this] { pgNaviPagesResize(); }));
     PanelNavi->installEventFilter(new TNaviResizeWatcher(this, [this] { PanelNaviResize(); }));
 }
 
 void TfrmMain::pgNaviPagesResize() {
-    for (QWidget* button : pgNaviPages->findChildren<QWidget*>()) {
+    for (QWidget* button : actionPanels_->Pages().findChildren<QWidget*>()) {
         if (!button->objectName().startsWith("btn_oms_") || !button->parentWidget()) continue;
         const int limit = button->parentWidget()->contentsRect().width() - 19;
         button->setVisible(button->x() < limit);

@@ -4,11 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMenu>
-#include <QMovie>
 #include <QVBoxLayout>
 
 #include <filesystem>
@@ -18,13 +14,12 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/windows/window_tabs.h"
 #include "client/ui/framework/owned_window.h"
 #include "client/ui/framework/window_list.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
-#include "common/ui/tabs/pw_tab_control.h"
-#include "common/ui/tabs/pw_tab_styles.h"
 #include "common/ui/model/lang_texts.h"
 
 namespace kx {
@@ -96,9 +91,7 @@ void TfrmMain::LoadDesktopSettings() {
     CheckMDITabStyle(conf.MDITabStyle);
     conf.ShowMDITabs = ini.ReadBool("Special.MDITabs", "ShowMDITabs", conf.ShowMDITabs);
     conf.ShowMDITabs4 = ini.ReadBool("Special.MDITabs", "ShowMDITabs4", conf.ShowMDITabs4);
-    const bool shown = LayoutShowTabsSetting();
-    pMDITab->setVisible(shown);
-    acShowMDITabs->setChecked(shown);
+    windowTabs_->SetShown(LayoutShowTabsSetting());
     SemiCloseFlag = ini.ReadBool("Special.frmConns", "SemiCloseFlag", true);
     conf.ShowHomePageToolBar = ini.ReadBool("Special.HomePage", "ShowHomePageToolBar", false);
     conf.HomePageMax = ini.ReadBool("Special.HomePage", "HomePageMax", true);
@@ -107,7 +100,7 @@ void TfrmMain::LoadDesktopSettings() {
     conf.ShortcutsIntegration = ini.ReadBool("Special.Misc", "ShortcutsIntegration", true);
     const std::string indicator = ini.ReadString("Special.Misc", "ProgressIndicator", "");
     DatabaseFilter = ini.ReadString("Special.Misc", "DatabaseFilter", "");
-    if (indicator != ProgressIndicator || !ProgressMovie) {
+    if (indicator != ProgressIndicator || !windowTabs_->HasProgressIndicator()) {
         ProgressIndicator = indicator;
         LoadProgressIndicator();
     }
@@ -116,48 +109,25 @@ void TfrmMain::LoadDesktopSettings() {
 
 void TfrmMain::ApplyMDITabLayout() {
     const TKartexConf& conf = KartexConf();
-    const TMDITabGeometry g = MDITabGeometry(conf.MDITabStyle, conf.MDITabPos);
-    if (std::unique_ptr<TBaseComponentStyle> style = CreateTabStyle(MDITabStyleName(conf.MDITabStyle)))
-        style->ApplyStyle(ptMDITabs);
-    ptMDITabs->SetTabOrientation(g.TabsFaceTop ? TPwTabOrientation::toTop : TPwTabOrientation::toBottom);
-    bvlMDI->setVisible(g.Bevel);
-    pMDITab->setFixedHeight(g.Height);
-    // Above the work area under the tool bars, or between it and the status bar.
-    mainLayout_->removeWidget(pMDITab);
-    mainLayout_->insertWidget(g.OnTop ? mainLayout_->indexOf(tbMainFncs) + 1 : mainLayout_->indexOf(statusBar_), pMDITab);
-    ptMDITabs->SetTabWidth(conf.MDITabWidth);
-    ptMDITabs->setVisible(pMDITab->isVisibleTo(this));
+    windowTabs_->ApplyLayout(conf.MDITabStyle, conf.MDITabPos, conf.MDITabWidth, tbMainFncs, statusBar_);
 }
 
 void TfrmMain::LoadProgressIndicator() {
     const std::string file = ProgressIndicatorFile(ProgressIndicator, GetUserDataFolder(TSpecialFolder::AppData));
-    delete ProgressMovie;
-    ProgressMovie = nullptr;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    ProgressMovie = new QMovie(QString::fromStdString(file), QByteArray(), lbProgress);
-    if (!ProgressMovie->isValid()) {
-        delete ProgressMovie;
-        ProgressMovie = nullptr;
-        return;
-    }
-    lbProgress->setMovie(ProgressMovie);
-    ProgressMovie->start();
+    windowTabs_->LoadProgressIndicator(std::filesystem::exists(file, ec) ? file : std::string());
 }
 
 void TfrmMain::acShowMDITabsClick() {
-    const bool shown = !pMDITab->isVisibleTo(this);
-    acShowMDITabs->setChecked(shown);
-    pMDITab->setVisible(shown);
+    const bool shown = !windowTabs_->Shown();
+    windowTabs_->SetShown(shown);
     LayoutShowTabsSetting() = shown;
     ApplyMDITabLayout();
 }
 
 void TfrmMain::miCloseMDITabsClick() {
-    pMDITab->setVisible(false);
+    windowTabs_->SetShown(false);
     LayoutShowTabsSetting() = false;
-    acShowMDITabs->setChecked(false);
-    ptMDITabs->setVisible(false);
 }
 
 // ------------------------------------------------------------------ all child windows
@@ -230,6 +200,7 @@ void TfrmMain::CreateWindowActions(QMenu* menu) {
     acShowMDITabs->setCheckable(true);
     // The click toggles by itself: the check follows the panel.
     acShowMDITabs->setChecked(true);
+    windowTabs_->BindShowAction(acShowMDITabs);
     make(miCloseMDITabs, "miCloseMDITabs", LangKey("MI_CLOSEMDITABS", "Skrýt záložky oken"),
          &TfrmMain::miCloseMDITabsClick);
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateWindowCloseAction(); });

@@ -1,62 +1,28 @@
 // The main window's window bar (one tab per open window, kept by the window
 // list) and the open-windows switcher.
 #include <QApplication>
-#include <QDragMoveEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QToolButton>
-#include <QVBoxLayout>
+#include <QWindow>
 
-#include "client/core/options/kartex_conf.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/windows/window_tabs.h"
 #include "client/ui/framework/owned_window.h"
 #include "client/ui/framework/window_list.h"
 #include "client/ui/framework/windows_form.h"
 #include "common/ui/tabs/pw_tab_control.h"
-#include "common/ui/tabs/pw_tab_styles.h"
 
 namespace kx {
 
 void TfrmMain::CreateWindowTabs(QVBoxLayout& layout) {
-    // The panel holds the bevel, the tabs and the progress indicator; the
-    // desktop's settings place it and give it its height.
-    pMDITab = new QWidget(this);
-    pMDITab->setObjectName("pMDITab");
-    auto* column = new QVBoxLayout(pMDITab);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    bvlMDI = new QFrame(pMDITab);
-    bvlMDI->setObjectName("bvlMDI");
-    bvlMDI->setFrameShape(QFrame::HLine);
-    bvlMDI->setFrameShadow(QFrame::Sunken);
-    column->addWidget(bvlMDI);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(row, 1);
-    ptMDITabs = new TPwTabControl(pMDITab);
-    ptMDITabs->setObjectName("ptMDITabs");
-    TStyle_pwKarty().ApplyStyle(ptMDITabs);
-    ptMDITabs->SetTabOrientation(TPwTabOrientation::toTop);
-    ptMDITabs->SetTabWidth(KartexConf().MDITabWidth);
-    ptMDITabs->SetShowCard(false);
-    row->addWidget(ptMDITabs, 1);
-    lbProgress = new QLabel(pMDITab);
-    lbProgress->setObjectName("anProgressView");
-    lbProgress->setVisible(false);
-    row->addWidget(lbProgress);
-    pMDITab->setFixedHeight(26);
-    layout.addWidget(pMDITab);
     mainLayout_ = &layout;
-    WindowListInstance().AttachTabControl(ptMDITabs);
+    windowTabs_ = std::make_unique<TWindowTabs>(*this, layout, WindowListInstance());
+    TPwTabControl& tabs = windowTabs_->Tabs();
     // The active window's tab follows the activation.
-    connect(qApp, &QGuiApplication::focusWindowChanged, ptMDITabs, [this] { ActiveFormChange(); });
-    ptMDITabs->OnDblClick = [this](QObject*) { ptMDITabsDblClick(); };
-    ptMDITabs->setAcceptDrops(true);
-    ptMDITabs->installEventFilter(this);
+    connect(qApp, &QGuiApplication::focusWindowChanged, &tabs, [this] { ActiveFormChange(); });
+    windowTabs_->OnDoubleClick = [this] { ptMDITabsDblClick(); };
+    windowTabs_->OnDragOver = [this](QPoint position) { ptMDITabsDragOver(position); };
 }
 
 void TfrmMain::ActiveFormChange() {
@@ -71,49 +37,23 @@ void TfrmMain::ActiveFormChange() {
 
 void TfrmMain::ptMDITabsDblClick() {
     TQVC_Form* active = ActiveChildForm();
-    if (InterfaceStyle != 0 || ptMDITabs->TabIndex() < 0 || !active) return;
+    if (InterfaceStyle != 0 || !windowTabs_ || windowTabs_->Tabs().TabIndex() < 0 || !active) return;
     if (!IsShownMaximized(*active)) active->showMaximized();
     else if (!RestoreFromArea(*active)) active->showNormal();
 }
 
-bool TfrmMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != ptMDITabs) return TQVC_Form::eventFilter(watched, event);
-    switch (event->type()) {
-        case QEvent::DragEnter:
-            // Taken so that the moves over the tabs arrive; nothing is dropped.
-            static_cast<QDragEnterEvent*>(event)->acceptProposedAction();
-            return true;
-        case QEvent::DragMove: {
-            auto* move = static_cast<QDragMoveEvent*>(event);
-            ptMDITabsDragOver(move->position().toPoint());
-            move->ignore();
-            return true;
-        }
-        case QEvent::Drop: event->ignore(); return true;
-        default: return TQVC_Form::eventFilter(watched, event);
-    }
-}
-
 bool TfrmMain::ptMDITabsDragOver(QPoint position) {
-    const int tab = ptMDITabs->TabAtPos(position.x(), position.y());
-    if (tab < 0) return false;
-    TQVC_Form* form = WindowListInstance().FormOfTab(*ptMDITabs, tab);
+    TQVC_Form* form = windowTabs_ ? windowTabs_->WindowAt(position) : nullptr;
     if (form && form != ActiveChildForm()) BringFormToTop(form);
     // The tabs take no drop.
     return false;
 }
 
-void TfrmMain::DestroyWindowTabs() {
-    if (!ptMDITabs) return;
-    WindowListInstance().DetachTabControl(ptMDITabs);
-    delete ptMDITabs;
-    ptMDITabs = nullptr;
-}
+void TfrmMain::DestroyWindowTabs() { windowTabs_.reset(); }
 
 void TfrmMain::UpdateWindowList(QObject*, int, int) {
-    if (ptMDITabs && ptMDITabs->isVisibleTo(this) && pMDITab->isVisibleTo(this)) WindowListInstance().Update(false);
+    if (windowTabs_ && windowTabs_->Shown() && windowTabs_->Tabs().isVisibleTo(this)) WindowListInstance().Update(false);
 }
-
 void TfrmMain::WindowListChanged(TQVC_Form* form, TWindowListChange change) {
     if (Destroying()) return;
     TWindowList& list = WindowListInstance();

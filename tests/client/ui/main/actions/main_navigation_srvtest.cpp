@@ -6,6 +6,7 @@
 #include <map>
 
 #include "client/ui/framework/action_panel.h"
+#include "client/ui/main/actions/action_panels.h"
 #include "client/ui/controls/glow_button.h"
 #include "client/ui/menus/menu_item_tags.h"
 #include "client/ui/main/main_form_server.h"
@@ -23,13 +24,14 @@ TEST_F(MainNavigationServer, FollowsTheLoginsRights) {
     ASSERT_TRUE(WaitUntil([&] { return session->DbInfo.SecurityLevel == 3; }, 15000));
     // The administrator of a 4.x database sees the administration page.
     ASSERT_EQ(session->Generation(), 4);
-    EXPECT_TRUE(main->pgNaviPages->isTabVisible(main->pgNaviPages->indexOf(main->tsAdmin)));
+    const TActionPanels& panels = main->ActionPanels();
+    EXPECT_TRUE(panels.Pages().isTabVisible(panels.Pages().indexOf(&panels.AdminPage())));
     // Rights read again for a user of level 1.
     session->DbInfo.SecurityLevel = 1;
     main->setSecurity2(session, session->GetSecurityLevel());
-    EXPECT_FALSE(main->pgNaviPages->isTabVisible(main->pgNaviPages->indexOf(main->tsAdmin)));
+    EXPECT_FALSE(panels.Pages().isTabVisible(panels.Pages().indexOf(&panels.AdminPage())));
     bool wizard = false;
-    for (const auto& entry : main->paSettings->Actions()) wizard |= entry->Action == main->acClassesN2;
+    for (const auto& entry : panels.Settings().Actions()) wizard |= entry->Action == main->acClassesN2;
     EXPECT_TRUE(wizard);
     // The window-rights entries carry the images of their actions.
     main->FillSecurityEntries(*session);
@@ -329,9 +331,11 @@ TEST_F(MainNavigationServer, ActionPanelClicksSendTheirEntriesRequests) {
         std::vector<std::pair<std::string, std::string>> Params;
     };
     const TCase cases[] = {
-        {main->paReports, "showReport", {{"tmplLocation", "Sestavy/Prodej"}, {"show", "simple"}}},
-        {main->paFilters, "showFilter", {{"tmplLocation", "Filtry/Dlužníci"}, {"show", "simple"}}},
-        {main->paActions, "showUserForm", {{"tmplLangid", "CZ"}, {"tmplLocation", "Invoice"}, {"editable", "1"}}},
+        {&main->ActionPanels().Reports(), "showReport", {{"tmplLocation", "Sestavy/Prodej"}, {"show", "simple"}}},
+        {&main->ActionPanels().Filters(), "showFilter", {{"tmplLocation", "Filtry/Dlužníci"}, {"show", "simple"}}},
+        {&main->ActionPanels().Actions(),
+         "showUserForm",
+         {{"tmplLangid", "CZ"}, {"tmplLocation", "Invoice"}, {"editable", "1"}}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Command);
@@ -344,7 +348,7 @@ TEST_F(MainNavigationServer, ActionPanelClicksSendTheirEntriesRequests) {
     // A new object goes under the filters window's focused item, else to a place the user picks.
     std::optional<TRPL_KEY> focused = TRPL_KEY{1, 42};
     main->FocusedFilterItem = [&](TKartexOpenDatabase&) { return focused; };
-    TOMS_Request* request = click(main->paNewObjects);
+    TOMS_Request* request = click(&main->ActionPanels().NewObjects());
     ASSERT_NE(request, nullptr);
     EXPECT_TRUE(request->GetName().ends_with("newObject")) << request->GetName();
     EXPECT_EQ(request->GetParam("ckey"), "1,7");
@@ -352,7 +356,7 @@ TEST_F(MainNavigationServer, ActionPanelClicksSendTheirEntriesRequests) {
     EXPECT_EQ(request->GetParam("asFirst"), "0");
     EXPECT_EQ(request->GetParam("location"), "frm");
     focused.reset();
-    request = click(main->paNewObjects);
+    request = click(&main->ActionPanels().NewObjects());
     ASSERT_NE(request, nullptr);
     EXPECT_EQ(request->GetParam("ukey"), "");
     EXPECT_EQ(request->GetParam("selunder"), "Vyberte umístění");

@@ -13,6 +13,7 @@
 #include "client/ui/framework/action_panel.h"
 #include "client/ui/controls/glow_button.h"
 #include "client/ui/main/actions/location_condition.h"
+#include "client/ui/main/actions/action_panels.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/actions/main_rights.h"
 #include "client/ui/main/actions/navigation_texts.h"
@@ -118,14 +119,17 @@ protected:
     }
     void TearDown() override { InterfaceStyle = 0; }
 
-    bool TabShown(QWidget* page) const { return main->pgNaviPages->isTabVisible(main->pgNaviPages->indexOf(page)); }
+    bool TabShown(QWidget* page) const {
+        const QTabWidget& pages = main->ActionPanels().Pages();
+        return pages.isTabVisible(pages.indexOf(page));
+    }
     bool ActionShown(const char* name) const {
         QAction* action = main->findChild<QAction*>(name);
         return action && action->isVisible();
     }
     std::vector<std::string> SettingsItems() const {
         std::vector<std::string> names;
-        for (const auto& entry : main->paSettings->Actions())
+        for (const auto& entry : main->ActionPanels().Settings().Actions())
             if (entry->Action) names.push_back(entry->Action->objectName().toStdString());
         return names;
     }
@@ -155,8 +159,8 @@ TEST_F(MainNavigationRights, GenerationFourByLevel) {
         context.Generation = 4;
         context.Level = c.Level;
         main->ApplyRights(context);
-        EXPECT_EQ(TabShown(main->tsDesign), c.Design) << c.Level;
-        EXPECT_EQ(TabShown(main->tsAdmin), c.Admin) << c.Level;
+        EXPECT_EQ(TabShown(&main->ActionPanels().DesignPage()), c.Design) << c.Level;
+        EXPECT_EQ(TabShown(&main->ActionPanels().AdminPage()), c.Admin) << c.Level;
         EXPECT_EQ(InSettings("acClassesN2"), c.ClassesN2) << c.Level;
         EXPECT_EQ(ActionShown("acClassesN2"), c.ClassesN2) << c.Level;
         EXPECT_EQ(ActionShown("acClasses"), c.Classes) << c.Level;
@@ -187,10 +191,10 @@ TEST_F(MainNavigationRights, AHiddenPageGivesWayToTheNewPage) {
     context.Generation = 4;
     context.Level = 3;
     main->ApplyRights(context);
-    main->pgNaviPages->setCurrentWidget(main->tsAdmin);
+    main->ActionPanels().Pages().setCurrentWidget(&main->ActionPanels().AdminPage());
     context.Level = 2;
     main->ApplyRights(context);
-    EXPECT_EQ(main->pgNaviPages->currentWidget(), main->tsNew);
+    EXPECT_EQ(main->ActionPanels().Pages().currentWidget(), &main->ActionPanels().NewPage());
 }
 
 TEST_F(MainNavigationRights, OlderDatabasesFollowTheWindowRights) {
@@ -554,20 +558,20 @@ TEST_F(MainNavigationRights, ActionPanelsFillFromTheActiveSessionsExtendedInform
     main->FillActionPanels(session);
     // Entries with an order come first by caption; one the server's order
     // hides is offered in the menu only; a template's location is its place there.
-    EXPECT_EQ(ButtonCaptions(*main->paReports), (std::vector<std::string>{"Nákup", "Prodej"}));
-    EXPECT_EQ(MenuCaptions(main->paReports->Menu()),
+    EXPECT_EQ(ButtonCaptions(main->ActionPanels().Reports()), (std::vector<std::string>{"Nákup", "Prodej"}));
+    EXPECT_EQ(MenuCaptions(main->ActionPanels().Reports().Menu()),
               (std::vector<std::string>{"Sestavy/Prodej/Prodej", "Sestavy/Archiv/Archiv", "Sestavy/Nákup/Nákup"}));
-    EXPECT_EQ(ButtonCaptions(*main->paFilters), std::vector<std::string>{"Dlužníci"});
-    EXPECT_EQ(ButtonCaptions(*main->paNewObjects), std::vector<std::string>{"Firma Karta"});
-    EXPECT_EQ(ButtonCaptions(*main->paActions), std::vector<std::string>{"Faktura"});
-    EXPECT_EQ(main->paActions->Actions().size(), 2u);
-    for (const auto& entry : main->paReports->Actions())
+    EXPECT_EQ(ButtonCaptions(main->ActionPanels().Filters()), std::vector<std::string>{"Dlužníci"});
+    EXPECT_EQ(ButtonCaptions(main->ActionPanels().NewObjects()), std::vector<std::string>{"Firma Karta"});
+    EXPECT_EQ(ButtonCaptions(main->ActionPanels().Actions()), std::vector<std::string>{"Faktura"});
+    EXPECT_EQ(main->ActionPanels().Actions().Actions().size(), 2u);
+    for (const auto& entry : main->ActionPanels().Reports().Actions())
         if (const TKX_ExInfo* item = ExInfoOfAction(entry->Action)) EXPECT_EQ(entry->Category, item->Location);
 
     // A new reading of the extended information: clicks on the old entries run nothing.
-    QToolButton* old = main->paReports->Buttons().front()->Button;
+    QToolButton* old = main->ActionPanels().Reports().Buttons().front()->Button;
     ASSERT_NE(old, nullptr);
-    QAction* oldAction = main->paReports->Buttons().front()->Action;
+    QAction* oldAction = main->ActionPanels().Reports().Buttons().front()->Action;
     EXPECT_NE(main->PanelEntry(oldAction), nullptr);
     // (Another report may take the old one's place in memory.)
     std::string other = kPanelsInfo;
@@ -577,24 +581,25 @@ TEST_F(MainNavigationRights, ActionPanelsFillFromTheActiveSessionsExtendedInform
     EXPECT_EQ(main->PanelEntry(oldAction), nullptr);
     ASSERT_TRUE(session->ExInfo->LoadFromStream(kPanelsInfo));
     main->FillActionPanels(session);
-    EXPECT_EQ(ButtonCaptions(*main->paReports), (std::vector<std::string>{"Nákup", "Prodej"}));
+    EXPECT_EQ(ButtonCaptions(main->ActionPanels().Reports()), (std::vector<std::string>{"Nákup", "Prodej"}));
 
     // Without a session the panels are empty.
     main->FillActionPanels(nullptr);
-    for (const TActionPanel* panel : {main->paNewObjects, main->paFilters, main->paReports, main->paActions})
+    const TActionPanels& panels = main->ActionPanels();
+    for (const TActionPanel* panel : {&panels.NewObjects(), &panels.Filters(), &panels.Reports(), &panels.Actions()})
         EXPECT_TRUE(panel->Actions().empty()) << panel->objectName().toStdString();
     OpenDatabases()->Remove(session);
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 TEST_F(MainNavigationRights, SettingsPanelShowsTheWindowsActionsWithTheirMenuImages) {
-    ASSERT_EQ(main->imgs24_MenuFix.Count(), kMenuFixImageCount);
-    EXPECT_EQ(main->imgs24_MenuFix.Size(), QSize(24, 24));
+    ASSERT_EQ(main->ActionPanels().MenuFixImages().Count(), kMenuFixImageCount);
+    EXPECT_EQ(main->ActionPanels().MenuFixImages().Size(), QSize(24, 24));
     QAction* options = main->findChild<QAction*>("acOptions");
     const QVariant ownImage = options ? options->property("imageIndex") : QVariant();
     main->setSecurity2(nullptr, 3);
     std::map<std::string, const TActionObject*> byName;
-    for (const TActionObject* entry : main->paSettings->Buttons())
+    for (const TActionObject* entry : main->ActionPanels().Settings().Buttons())
         if (entry->Action) byName[entry->Action->objectName().toStdString()] = entry;
     // Every item of the settings panel has a button with its caption and its image.
     for (const char* name : {"acCrossRoad", "acShowMDITabs", "acOptions", "acEditHomePage", "acPlugInMng"}) {
@@ -606,7 +611,7 @@ TEST_F(MainNavigationRights, SettingsPanelShowsTheWindowsActionsWithTheirMenuIma
         EXPECT_EQ(entry.Order, -1);
         const int image = NaviMenuFixImage(name);
         ASSERT_GE(image, 0);
-        EXPECT_EQ(entry.Button->icon().cacheKey(), main->imgs24_MenuFix.Image(image).cacheKey());
+        EXPECT_EQ(entry.Button->icon().cacheKey(), main->ActionPanels().MenuFixImages().Image(image).cacheKey());
     }
     // The panel's image leaves the action's own image alone.
     if (options) EXPECT_EQ(options->property("imageIndex"), ownImage);
@@ -617,13 +622,13 @@ TEST_F(MainNavigationRights, SettingsPanelShowsTheWindowsActionsWithTheirMenuIma
     QObject::connect(&own, &QAction::triggered, [&] { ++runs; });
     // Any other action shows its own image of the action images.
     own.setProperty("imageIndex", static_cast<int>(aiUser));
-    const size_t fixed = main->paDesign->Buttons().size();
-    main->paDesign->AddAction(&own);
-    ASSERT_EQ(main->paDesign->Buttons().size(), fixed + 1);
+    const size_t fixed = main->ActionPanels().Design().Buttons().size();
+    main->ActionPanels().Design().AddAction(&own);
+    ASSERT_EQ(main->ActionPanels().Design().Buttons().size(), fixed + 1);
     ASSERT_NE(main->DataModule(), nullptr);
-    EXPECT_EQ(main->paDesign->Buttons().back()->Button->icon().cacheKey(),
+    EXPECT_EQ(main->ActionPanels().Design().Buttons().back()->Button->icon().cacheKey(),
               main->DataModule()->ilActions.Image(aiUser).cacheKey());
-    main->paDesign->Buttons().back()->Button->click();
+    main->ActionPanels().Design().Buttons().back()->Button->click();
     EXPECT_EQ(runs, 1);
     own.setEnabled(false);
     main->paActionsActionClick(&own);
@@ -631,7 +636,7 @@ TEST_F(MainNavigationRights, SettingsPanelShowsTheWindowsActionsWithTheirMenuIma
     own.setVisible(false);
     main->paActionsActionClick(&own);
     EXPECT_EQ(runs, 1);
-    main->paDesign->ClearActions();
+    main->ActionPanels().Design().ClearActions();
 }
 
 }  // namespace

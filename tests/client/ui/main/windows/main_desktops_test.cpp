@@ -13,6 +13,7 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/framework/desktop_manager.h"
+#include "client/ui/main/actions/action_panels.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/folders.h"
 #include "client/ui/main/main_form_boxes.h"
@@ -155,7 +156,7 @@ TEST_F(MainLayoutDesktops, ImposedInterfaceHidesTheStyleSwitch) {
 }
 
 TEST_F(MainLayoutDesktops, NavigationButtonsShowOnlyWhileTheyFit) {
-    auto* page = main->tsNew;
+    auto* page = &main->ActionPanels().NewPage();
     struct TCase {
         int Left;
         bool Shown;

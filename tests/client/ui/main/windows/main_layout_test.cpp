@@ -14,6 +14,7 @@
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/windows/desktop_layout_settings.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/windows/window_tabs.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/logging/errors.h"
@@ -132,14 +133,14 @@ TEST_F(MainLayoutTest, TabPanelFollowsStyleAndPosition) {
                              "\r\nTabPos=" + std::to_string(c.Pos) + "\r\nTabWidth=" + std::to_string(c.Width) + "\r\n");
         main->LoadDesktopSettings();
         const std::string label = std::to_string(c.Style) + "/" + std::to_string(c.Pos);
-        EXPECT_EQ(main->pMDITab->maximumHeight(), c.Height) << label;
-        EXPECT_EQ(main->ptMDITabs->TabOrientation() == TPwTabOrientation::toTop, c.FaceTop) << label;
-        EXPECT_EQ(main->bvlMDI->isVisibleTo(main.get()), c.Bevel) << label;
-        EXPECT_EQ(main->ptMDITabs->TabWidth(), c.ShownWidth) << label;
+        EXPECT_EQ(main->WindowTabs().Panel().maximumHeight(), c.Height) << label;
+        EXPECT_EQ(main->WindowTabs().Tabs().TabOrientation() == TPwTabOrientation::toTop, c.FaceTop) << label;
+        EXPECT_EQ(main->WindowTabs().Bevel().isVisibleTo(main.get()), c.Bevel) << label;
+        EXPECT_EQ(main->WindowTabs().Tabs().TabWidth(), c.ShownWidth) << label;
         // On top it follows the navigation, at the bottom the one before the status bar.
         auto* layout = qobject_cast<QVBoxLayout*>(main->layout());
         ASSERT_NE(layout, nullptr);
-        const int index = layout->indexOf(main->pMDITab);
+        const int index = layout->indexOf(&main->WindowTabs().Panel());
         EXPECT_EQ(index == layout->indexOf(main->tbMainFncs) + 1, c.OnTop) << label;
         EXPECT_EQ(index == layout->count() - 2, !c.OnTop) << label;
     }
@@ -152,15 +153,15 @@ TEST_F(MainLayoutTest, EachInterfaceKeepsItsOwnTabBarSetting) {
         auto main = MakeMain("[Special.MDITabs]\r\nShowMDITabs=1\r\nShowMDITabs4=1\r\n");
         main->ApplyInterfaceStyle(style);
         main->LoadDesktopSettings();
-        EXPECT_TRUE(main->pMDITab->isVisibleTo(main.get()));
+        EXPECT_TRUE(main->WindowTabs().Panel().isVisibleTo(main.get()));
         main->miCloseMDITabsClick();
-        EXPECT_FALSE(main->pMDITab->isVisibleTo(main.get()));
+        EXPECT_FALSE(main->WindowTabs().Panel().isVisibleTo(main.get()));
         EXPECT_FALSE(main->acShowMDITabs->isChecked());
         EXPECT_EQ(KartexConf().ShowMDITabs4, style != 0) << style;
         EXPECT_EQ(KartexConf().ShowMDITabs, style == 0) << style;
         main->acShowMDITabs->trigger();
-        EXPECT_TRUE(main->pMDITab->isVisibleTo(main.get()));
-        EXPECT_TRUE(main->ptMDITabs->isVisibleTo(main.get()));
+        EXPECT_TRUE(main->WindowTabs().Panel().isVisibleTo(main.get()));
+        EXPECT_TRUE(main->WindowTabs().Tabs().isVisibleTo(main.get()));
         EXPECT_TRUE(main->acShowMDITabs->isChecked());
         EXPECT_TRUE(KartexConf().ShowMDITabs4);
         EXPECT_TRUE(KartexConf().ShowMDITabs);
@@ -169,10 +170,10 @@ TEST_F(MainLayoutTest, EachInterfaceKeepsItsOwnTabBarSetting) {
     auto main = MakeMain("[Special.MDITabs]\r\nShowMDITabs=0\r\nShowMDITabs4=1\r\n");
     main->ApplyInterfaceStyle(0);
     main->LoadDesktopSettings();
-    EXPECT_TRUE(main->pMDITab->isVisibleTo(main.get()));
+    EXPECT_TRUE(main->WindowTabs().Panel().isVisibleTo(main.get()));
     main->ApplyInterfaceStyle(1);
     main->LoadDesktopSettings();
-    EXPECT_FALSE(main->pMDITab->isVisibleTo(main.get()));
+    EXPECT_FALSE(main->WindowTabs().Panel().isVisibleTo(main.get()));
 }
 
 TEST_F(MainLayoutTest, DesktopSettingsOfHomePageMiscAndConnections) {
@@ -268,8 +269,8 @@ TEST_F(MainLayoutTest, ChildWindowCommandsAndTabDoubleClick) {
 
     // The double click of a selected tab toggles the active window's size in the panel interface only.
     WindowListInstance().Update(false);
-    ASSERT_GT(main->ptMDITabs->Tabs().Count(), 0);
-    main->ptMDITabs->SetTabIndex(0);
+    ASSERT_GT(main->WindowTabs().Tabs().Tabs().Count(), 0);
+    main->WindowTabs().Tabs().SetTabIndex(0);
     main->ApplyInterfaceStyle(1);
     main->ptMDITabsDblClick();
     EXPECT_FALSE(objects->isMaximized());

@@ -9,6 +9,7 @@
 
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/windows/window_tabs.h"
 #include "client/ui/framework/window_item.h"
 #include "client/ui/framework/window_list.h"
 #include "client/ui/framework/windows_form.h"
@@ -62,7 +63,7 @@ protected:
     std::vector<std::string> TabsAfterRebuild() {
         clock.Advance(250);
         std::vector<std::string> captions;
-        TPwTabCollection& tabs = main->ptMDITabs->Tabs();
+        TPwTabCollection& tabs = main->WindowTabs().Tabs().Tabs();
         for (int i = 0; i < tabs.Count(); ++i) captions.push_back(tabs.Item(i).Caption());
         return captions;
     }
@@ -95,7 +96,7 @@ TEST_F(WindowListTest, AWindowAddedTwiceHasOneStubAndAHiddenOneLosesItsTab) {
     b->hide();
     EXPECT_EQ(TabsAfterRebuild(), (std::vector<std::string>{"A", "C"}));
     EXPECT_GE(List().IndexOfForm(b), 0);  // still listed, only not shown
-    EXPECT_EQ(main->ptMDITabs->Tabs().Item(1).Tag, c);
+    EXPECT_EQ(main->WindowTabs().Tabs().Tabs().Item(1).Tag, c);
     // A user form without an owner is not listed.
     TListedForm ownerless(nullptr, "TfrmUFDForm", "U");
     EXPECT_EQ(List().Add(&ownerless), nullptr);
@@ -107,7 +108,7 @@ TEST_F(WindowListTest, ClosingTheTabOfTheHomePageOrABusyWindowDoesNothing) {
     busy->Busy = true;
     Open("Free");
     ASSERT_EQ(TabsAfterRebuild().size(), 3u);
-    TPwTabControl& bar = *main->ptMDITabs;
+    TPwTabControl& bar = main->WindowTabs().Tabs();
     for (int index : {0, 1}) {
         bool allow = true;
         bar.OnClose(&bar, index, allow);
@@ -136,13 +137,13 @@ TEST_F(WindowListTest, AClosedOrFreedWindowLeavesTheTabsBeforeAnyFocusChange) {
     // No timer ran: the tabs already lost both, and the activation hook
     // that a focus change calls finds nothing of them.
     std::vector<std::string> captions;
-    TPwTabCollection& tabs = main->ptMDITabs->Tabs();
+    TPwTabCollection& tabs = main->WindowTabs().Tabs().Tabs();
     for (int i = 0; i < tabs.Count(); ++i) captions.push_back(tabs.Item(i).Caption());
     EXPECT_EQ(captions, (std::vector<std::string>{"A"}));
     test::DrainEvents();  // the closed window is freed now
     List().SetActiveWindow(nullptr);
     main->ActiveFormChange();
-    for (int i = 0; i < tabs.Count(); ++i) EXPECT_NE(List().FormOfTab(*main->ptMDITabs, i), nullptr);
+    for (int i = 0; i < tabs.Count(); ++i) EXPECT_NE(List().FormOfTab(main->WindowTabs().Tabs(), i), nullptr);
 }
 
 TEST_F(WindowListTest, TheMainWindowsMenuLeavesTheLastChildWindowActive) {
@@ -176,18 +177,18 @@ TEST_F(WindowListTest, ADesktopOfTwentyWindowsGivesOneRebuild) {
     EXPECT_EQ(rebuilds, 0);
     clock.Advance(250);
     EXPECT_EQ(rebuilds, 1);
-    EXPECT_EQ(main->ptMDITabs->Tabs().Count(), 20);
+    EXPECT_EQ(main->WindowTabs().Tabs().Tabs().Count(), 20);
 }
 
 TEST_F(WindowListTest, RetryRunsOnlyWhileWindowsAreListedAndNoneIsActive) {
     TListedForm* only = Open("Only");
     clock.Advance(250);
-    ASSERT_EQ(main->ptMDITabs->Tabs().Count(), 1);
-    EXPECT_EQ(main->ptMDITabs->TabIndex(), -1);
+    ASSERT_EQ(main->WindowTabs().Tabs().Tabs().Count(), 1);
+    EXPECT_EQ(main->WindowTabs().Tabs().TabIndex(), -1);
     EXPECT_TRUE(List().Timer().Active());  // no window is active: try again
     only->close();
     clock.Advance(250);
-    EXPECT_EQ(main->ptMDITabs->Tabs().Count(), 0);
+    EXPECT_EQ(main->WindowTabs().Tabs().Tabs().Count(), 0);
     EXPECT_FALSE(List().Timer().Active());
 }
 
@@ -198,9 +199,9 @@ TEST_F(WindowListTest, TheActiveWindowsTabIsSelectedAndATabClickActivatesItsWind
     test::DrainEvents();
     ASSERT_EQ(main->ActiveChildForm(), b);
     clock.Advance(250);
-    EXPECT_EQ(main->ptMDITabs->TabIndex(), 1);
+    EXPECT_EQ(main->WindowTabs().Tabs().TabIndex(), 1);
     EXPECT_FALSE(List().Timer().Active());  // a window is active: no retry
-    main->ptMDITabs->SetTabIndex(0);
+    main->WindowTabs().Tabs().SetTabIndex(0);
     test::WaitUntil([&] { return main->ActiveChildForm() == a; }, 5000);
     EXPECT_EQ(main->ActiveChildForm(), a);
 }
