@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 
@@ -38,6 +39,19 @@ namespace {
 std::vector<std::string> gMessages;
 void KeepMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
     if (text.startsWith("Mailvault ")) gMessages.push_back(text.toStdString());
+}
+
+constexpr const char* kNotConnected = "Není připojena žádná databáze.";
+
+// The texts of the message box that call shows, closed again.
+std::string Answered(const std::function<void()>& call) {
+    std::string shown;
+    test::OnModal([&](QWidget* box) {
+        if (auto* label = box->findChild<QLabel*>("lbText")) shown = label->text().toStdString();
+        box->close();
+    });
+    call();
+    return shown;
 }
 
 std::string EventText(const unsigned char* field) { return std::string(reinterpret_cast<const char*>(field + 1), field[0]); }
@@ -152,7 +166,8 @@ TEST_F(MailvaultEntry, BeforeInitPlugInThereIsNoEventAndNoActionRuns) {
     count = -1;
     events(&none, &count);
     EXPECT_EQ(count, 5);
-    showContact(nullptr);
+    // Without a database the action says so instead of opening the window.
+    EXPECT_EQ(Answered([&] { showContact(nullptr); }), kNotConnected);
     EXPECT_EQ(gMessages, std::vector<std::string>{"Mailvault ShowVXContact"});
     ::dlclose(handle);
 }
@@ -162,15 +177,20 @@ TEST_F(MailvaultEntry, EveryEventRunsItsActionThroughTheClient) {
     const struct {
         const char* event;
         const char* action;
-    } cases[] = {{"ShowContact", "ShowVXContact"},
-                 {"ShowMessage", "ShowVXMessage"},
-                 {"MailvaultSignExt", "SignExternalDocs"},
-                 {"MailvaultVerifyExt", "VerifyExternalDoc"},
-                 {"MailvaultSetting", "ShowSetting"}};
+        bool needsDatabase;  // the data box window: a message without a database
+    } cases[] = {{"ShowContact", "ShowVXContact", true},
+                 {"ShowMessage", "ShowVXMessage", true},
+                 {"MailvaultSignExt", "SignExternalDocs", false},
+                 {"MailvaultVerifyExt", "VerifyExternalDoc", false},
+                 {"MailvaultSetting", "ShowSetting", false}};
     for (const auto& c : cases) {
         gMessages.clear();
         std::string error;
-        EXPECT_EQ(cache.ExecutePlugInEvent("mailvault", c.event, error), 0) << c.event << ": " << error;
+        const auto run = [&] { EXPECT_EQ(cache.ExecutePlugInEvent("mailvault", c.event, error), 0) << c.event << ": " << error; };
+        if (c.needsDatabase)
+            EXPECT_EQ(Answered(run), kNotConnected) << c.event;
+        else
+            run();
         EXPECT_EQ(gMessages, std::vector<std::string>{std::string("Mailvault ") + c.action}) << c.event;
     }
 }
