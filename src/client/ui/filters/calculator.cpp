@@ -210,7 +210,8 @@ void TfrmCalculator::keyPressEvent(QKeyEvent* e) {
     }
     const QString text = e->text();
     if (text.size() == 1 && text[0].unicode() < 128) {
-        Press(char(text[0].unicode()));
+        // "=" typed stands for the "=" button, which is Enter.
+        Press(text[0] == '=' ? char(13) : char(text[0].unicode()));
         return;
     }
     QDialog::keyPressEvent(e);
