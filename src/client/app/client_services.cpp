@@ -134,6 +134,7 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     };
     new TMainCrossRoad(main);  // a child of the main window
     InstallReportsWindow(main);
+    main.FillFixedActionPanels();  // the script editor's and the services' actions exist now
 }
 
 }  // namespace kx

@@ -256,6 +256,7 @@ void TfrmMain::FormCreate() {
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
     InstallMainTools(*this);
+    FillFixedActionPanels();
 
     openDatabases_ = std::make_unique<TKartexOpenDatabaseList>();
     openDatabases_->CacheFolder = ClientFolders().CacheFolder;

@@ -474,6 +474,10 @@ public:
     void ApplyNaviSize();
     void UpdateNaviSizeCaption();
     void RetranslateActionPanels();
+    // The design and administration panels take the actions they name; run
+    // again once later installers (tools, windows, the program's services)
+    // have made theirs.
+    void FillFixedActionPanels();
     void bSolutionsClick();
     void bNaviBackClick();
     void bNaviForwardClick();

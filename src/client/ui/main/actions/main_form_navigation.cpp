@@ -45,8 +45,8 @@ constexpr int kNaviFullWidth = 210, kNaviCompactWidth = 70;
 
 }  // namespace
 
-namespace {
-void FillFixedActionPanels(TfrmMain& main) {
+void TfrmMain::FillFixedActionPanels() {
+    TfrmMain& main = *this;
     // The database actions are made without captions; the panels and menus show these.
     main.acImport->setText(ToQString(LangProperty("TfrmImpWiz.Self.Caption", "Import dat")));
     BindLangText(main.acExport, LangKey("AC_EXPORT", "Export dat"));
@@ -64,7 +64,6 @@ void FillFixedActionPanels(TfrmMain& main) {
         TActionPanels::SetActions(*panel, actions);
     }
 }
-}  // namespace
 
 // The panels of the main window's own actions take their captions again (after a language switch).
 void TfrmMain::RetranslateActionPanels() { actionPanels_->Retranslate(); }
@@ -120,7 +119,6 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
 
     actionPanels_ = new TActionPanels(*tbMainFncs);
     CreateActionPanels();
-    FillFixedActionPanels(*this);
     row->addWidget(&actionPanels_->Pages(), 1);
     layout.addWidget(tbMainFncs);
 

@@ -3,6 +3,8 @@
 // rights leave visible for each database generation and security level.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QAction>
 #include <QTabWidget>
 
@@ -590,6 +592,29 @@ TEST_F(MainNavigationRights, ActionPanelsFillFromTheActiveSessionsExtendedInform
         EXPECT_TRUE(panel->Actions().empty()) << panel->objectName().toStdString();
     OpenDatabases()->Remove(session);
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+// The design and administration panels offer every action they name: some
+// of those actions are made after the navigation (the tools, the windows of
+// a session), and the panels missed them.
+TEST_F(MainNavigationRights, TheDesignAndAdministrationPanelsOfferAllTheirActions) {
+    const auto names = [](const TActionPanel& panel) {
+        std::set<std::string> found;
+        for (const TActionObject* entry : panel.Buttons())
+            if (entry->Action) found.insert(entry->Action->objectName().toStdString());
+        return found;
+    };
+    // The program's services (the script editor's action) are not installed here.
+    const auto offered = [&](const TActionPanel& panel, std::initializer_list<const char*> expected) {
+        const std::set<std::string> found = names(panel);
+        for (const char* name : expected)
+            if (main->findChild<QAction*>(name)) EXPECT_EQ(found.count(name), 1u) << name;
+    };
+    offered(main->ActionPanels().Design(),
+            {"acJoinClasses", "acScriptEditor", "acFormDesigner", "acRelations", "acProperties", "acClasses", "acIcons"});
+    offered(main->ActionPanels().Admin(), {"acSecurity", "acSrvConsole", "acSchedTasks", "acServerManager", "acImport"});
+    ASSERT_NE(main->findChild<QAction*>("acJoinClasses"), nullptr);
+    ASSERT_NE(main->findChild<QAction*>("acSchedTasks"), nullptr);
 }
 
 TEST_F(MainNavigationRights, SettingsPanelShowsTheWindowsActionsWithTheirMenuImages) {
