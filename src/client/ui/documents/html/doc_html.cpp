@@ -191,7 +191,7 @@ TfrmDocHtml::TfrmDocHtml(QWidget* parent) : QFrame(parent) {
     SetSelfModified(false);
     // The empty editable page comes once the frame stands.
     QTimer::singleShot(0, this, [this] {
-        if (!DocumentLoaded()) ClearDocument();
+        if (Generation == 0) ClearDocument();
     });
 }
 
@@ -322,14 +322,16 @@ void TfrmDocHtml::LanguageChanged() {
 
 bool TfrmDocHtml::DocumentLoaded() const { return HasHtmlDocument(wbHtml); }
 
-bool TfrmDocHtml::ReadOnly() const { return !IsDesignMode(wbHtml); }
+// Kept here rather than asked from the page: keystrokes are judged inside
+// the event filter, where a page script would run a nested event loop.
+bool TfrmDocHtml::ReadOnly() const { return !DesignOn; }
 
 void TfrmDocHtml::SetReadOnly(bool value) {
-    if (DocumentLoaded()) SetDesignMode(wbHtml, !value);
+    if (DocumentLoaded() && SetDesignMode(wbHtml, !value)) DesignOn = !value;
 }
 
 void TfrmDocHtml::PrepareEditing() {
-    SetDesignMode(wbHtml, true);
+    DesignOn = SetDesignMode(wbHtml, true);
     pumParaStyle->clear();
     ShowSpecial(Action("acShowSpecial")->isChecked());
     SetKeepSelection(wbHtml, true);
@@ -339,14 +341,21 @@ void TfrmDocHtml::PrepareEditing() {
 }
 
 void TfrmDocHtml::ClearDocument() {
+    // The waits below run events: a load that starts meanwhile wins.
+    const int mine = ++Generation;
     if (DocumentLoaded()) SetDesignMode(wbHtml, false);
     else NavigateToBlank(wbHtml);
+    DesignOn = false;
+    if (mine != Generation) return;
     LoadBlankHtmlPage(wbHtml);
+    if (mine != Generation) return;
     PrepareEditing();
 }
 
 bool TfrmDocHtml::LoadFromFile(const std::string& fileName) {
+    const int mine = ++Generation;
     if (DocumentLoaded()) SetDesignMode(wbHtml, false);
+    DesignOn = false;
     bool loaded = false;
     if (LowerExtension(fileName) == "mht") {
         // The engine reads the archive from a private copy, gone once the page
@@ -358,9 +367,10 @@ bool TfrmDocHtml::LoadFromFile(const std::string& fileName) {
     } else {
         loaded = NavigateAndWait(wbHtml, QUrl::fromLocalFile(QString::fromStdString(fileName)).toString().toStdString());
     }
+    if (mine != Generation) return false;
     loaded = loaded && DocumentLoaded();
     if (loaded) PrepareEditing();
-    else SetDesignMode(wbHtml, true);
+    else DesignOn = SetDesignMode(wbHtml, true);
     FirstRefreshDone = false;
     return loaded;
 }

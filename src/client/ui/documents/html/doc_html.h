@@ -97,6 +97,8 @@ private:
     bool FirstRefreshDone = false;
     bool Destroying = false;
     bool Refreshing = false;
+    int Generation = 0;  // counts clears and loads
+    bool DesignOn = false;
 };
 
 // Makes the document host open HTML values in this frame.

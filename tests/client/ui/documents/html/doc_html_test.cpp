@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QKeyEvent>
-#include <QTest>
 
 #include <filesystem>
 #include <optional>
 
 #include "browser_fixture.h"
+#include "page_typing.h"
 #include "client/ui/browser/html_commands.h"
 #include "client/ui/browser/html_loading.h"
 #include "client/ui/browser/html_saving.h"
@@ -160,12 +159,7 @@ TEST_F(DocHtmlFrame, ArrowKeysLeaveThePageUnmodifiedALetterMarksItOnce) {
 TEST_F(DocHtmlFrame, TypedTextIsSavedAsHtml) {
     int marks = 0;
     frame.OnSelfModified = [&] { ++marks; };
-    FocusWebDocument(frame.wbHtml);
-    QWidget* target = frame.wbHtml->focusProxy() ? frame.wbHtml->focusProxy() : frame.wbHtml;
-    ASSERT_TRUE(test::WaitUntil([&] {
-        QTest::keyClicks(target, "Ahoj");
-        return GetWebDocumentText(frame.wbHtml).find("Ahoj") != std::string::npos;
-    }));
+    ASSERT_TRUE(test::TypeIntoPage(frame.wbHtml, "Ahoj"));
     EXPECT_TRUE(frame.SelfModified());
     EXPECT_EQ(marks, 1);
     const fs::path page = dir / "typed.htm";
