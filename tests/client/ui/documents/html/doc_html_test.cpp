@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
+
+#include <QTest>
 
 #include <filesystem>
 #include <optional>
@@ -18,6 +21,7 @@
 #include "client/ui/documents/doc_kind_frames.h"
 #include "client/ui/documents/html/doc_html.h"
 #include "client/ui/documents/html/doc_html_rules.h"
+#include "client/ui/documents/html/html_table.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -178,6 +182,41 @@ TEST_F(DocHtmlFrame, FontDialogSizesAndGrowAtTheTop) {
     frame.ApplyFontPoints(40);
     frame.findChild<QAction*>("acFontGrow")->trigger();
     EXPECT_EQ(GetCommandNumber(frame.wbHtml, "FontSize"), 7);
+}
+
+TEST_F(DocHtmlFrame, TableCaptionFollowsTheDialogsEdit) {
+    const fs::path page = Write("x.htm", "<html><body><p id=t>Tabulka</p></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    ASSERT_TRUE(test::SelectElement(*frame.wbHtml, "t"));
+    const THtmlElementRef table = InsertTableAtSelection(frame.wbHtml);
+    ASSERT_TRUE(table);
+    TfrmHtmlTable dialog(table);
+    EXPECT_EQ(dialog.edCaption->text(), "");
+    for (const std::string& text : {std::string("Prehled"), std::string("Souhrn"), std::string()}) {
+        dialog.edCaption->selectAll();
+        if (text.empty()) QTest::keyClick(dialog.edCaption, Qt::Key_Delete);
+        else QTest::keyClicks(dialog.edCaption, QString::fromStdString(text));
+        EXPECT_EQ(TableCaption(table), text);
+    }
+    EXPECT_EQ(ElementOuterHtml(table).find("caption"), std::string::npos) << ElementOuterHtml(table);
+    SetTableCaption(table, "Rozpočet");
+    dialog.UpdateTable();
+    EXPECT_EQ(dialog.edCaption->text(), QString::fromUtf8("Rozpočet"));
+}
+
+TEST_F(DocHtmlFrame, ReadOnlyEndsDesignModeAndPasteNeverAsksForASave) {
+    const fs::path page = Write("x.htm", "<html><body><p>Text</p></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    EXPECT_FALSE(frame.ReadOnly());
+    std::string ext;
+    EXPECT_FALSE(frame.PasteFromClipboard({}, ext));
+    frame.SetReadOnly(true);
+    EXPECT_TRUE(frame.ReadOnly());
+    EXPECT_FALSE(IsDesignMode(frame.wbHtml));
+    EXPECT_FALSE(frame.CanPaste());
+    // A load makes the page editable again.
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    EXPECT_TRUE(IsDesignMode(frame.wbHtml));
 }
 
 TEST(DocHtml, TheHostOpensHtmlInTheEditorOnceHandedOver) {
