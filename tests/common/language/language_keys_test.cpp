@@ -54,6 +54,14 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"UIMP_COL_OBJREL_", {"0", "1", "2"}},
     {"ERR_NOT_LOAD_OPTIONS_", {"LOCATION", "REPORT", "GENERATOR", "EXPROP", "ALLOWPRICE"}},  // stockpad options
     {"STR_OBJHISTEVENT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},  // history events
+    // The filter designer's fixed columns, summaries and value kinds, and the
+    // relative values (those the language file offers).
+    {"FC_", {"CLASS", "FULL_PATH", "PARENT_PATH", "NAME", "LAST_UPDATE", "LAST_UPDATE_UN", "LOCATED", "LOCATED_UN",
+             "CREATED", "CREATED_UN", "LOCKED_UN"}},
+    {"FS_", {"0", "1", "2", "3", "4", "5"}},
+    {"FVK_", {"Normal", "Integer", "Float", "Date", "Time", "DateTime", "Logical", "Relative", "Relative-Free"}},
+    {"FV_", {"TODAY", "YESTERDAY", "TOMORROW", "2DAYSBEFORE", "2DAYSAFTER", "NOW", "DATE", "TIME", "USER", "THISWEEK",
+             "THISMONTH", "THISYEAR", "PASTWEEK", "PASTMONTH", "PASTYEAR", "NEXTWEEK", "NEXTMONTH", "NEXTYEAR"}},
 };
 
 // Lookups of an identifier held in a variable: the file that looks up, and
@@ -172,6 +180,30 @@ const std::vector<TVariableLookup> kVariableLookups = {
     {"common/ui/designer/designer_texts.cpp", "",
      {"UF_DSG_UNKNOWNCLASS", "UF_DSG_NOTCONTAINER", "UF_DSG_CANNOTHOLD", "UF_DSG_BADPASTE", "UF_DSG_PASTECLASS",
       "UF_DSG_BADVALUE", "UF_DSG_NOPROPERTY", "UF_DSG_NAMETAKEN", "UF_DSG_BADNAME"}},
+    // The filter conditions' view looks its texts up through a lookup function:
+    // its own texts, the designer menu's condition and union items, and the
+    // operators, field captions and relative values of the language files.
+    {"client/ui/filters/filter_condition_view.cpp", "",
+     {"FD_INPUT", "STR_YES", "STR_NO", "FLO_ANDITEM", "FLO_ROOT", "FO_CONTAINING", "STR_BETWEENTO"}},
+    {"client/ui/filters/filter_condition_view.cpp", "client/ui/filters/filter_designer_conditions.cpp",
+     {"FLO_OR", "FLO_AND", "FLO_UNION", "FI_OBJECT_NAME", "FI_OBJECT_FULL_NAME", "FI_OBJECT_NOTE",
+      "FI_OBJECT_IS_OF_CLASS", "FI_OBJECT_CLASS", "FI_OBJECT_IS_UNDER", "FI_OBJECT_PROPERTY", "FI_OBJECT_PROPERTY_DOC",
+      "FI_OBJECT_HAS_PROPERTY", "FI_OBJECT_PROPERTY_2", "FI_OBJECT_HAS_RELATION_WITH",
+      "FI_OBJECT_HAS_ANY_RELATION_WITH", "FI_OBJECT_HAS_RELATION", "FI_OBJECT_RELATION_PROPERTY",
+      "FI_OBJECT_RELATION_PROPERTY_DOC", "FI_OBJECT_HAS_RELATION_PROPERTY", "FI_OBJECT_PROPERTY_WAS",
+      "FI_OBJECT_PROPERTY_DOC_WAS", "FI_OBJECT_HAD_PROPERTY", "FI_OBJECT_HAD_RELATION_WITH",
+      "FI_OBJECT_HAD_ANY_RELATION_WITH", "FI_OBJECT_HAD_RELATION", "FI_OBJECT_RELATION_PROPERTY_WAS",
+      "FI_OBJECT_RELATION_PROPERTY_DOC_WAS", "FI_OBJECT_HAD_RELATION_PROPERTY", "FI_OBJECT_ICON", "FI_OBJECT_LOCATED",
+      "FI_OBJECT_LOCATED_UN", "FI_OBJECT_CREATED", "FI_OBJECT_CREATED_UN", "FI_OBJECT_LAST_UPDATE",
+      "FI_OBJECT_LAST_UPDATE_UN", "FI_OBJECT_LEVEL_INDEX", "FI_OBJECT_ANY_PROPERTY_LAST_UPDATE",
+      "FI_OBJECT_PROPERTY_LAST_UPDATE", "FI_OBJECT_PROPERTY_LAST_UPDATE_UN"}},
+    {"client/ui/filters/filter_condition_view.cpp", "data/lang/english.xml",
+     {"FO_CONTAINING", "FO_NOT_CONTAINING", "FO_STARTING", "FO_NOT_STARTING", "FO_LIKE", "FO_NOT_LIKE", "FO_EQUAL",
+      "FO_NOT_EQUAL", "FO_GREATER", "FO_LOWER", "FO_GRATER_EQUAL", "FO_LOWER_EQUAL", "FO_BETWEEN", "FO_NOT_BETWEEN",
+      "FO_IN", "FO_NOT_IN", "FO_EMPTY", "FO_NOT_EMPTY", "FD_PROPERTY", "FD_RELATION", "FD_OBJECT", "FD_CLASS",
+      "FD_ICON", "FD_THEME", "FV_TODAY", "FV_YESTERDAY", "FV_TOMORROW", "FV_2DAYSBEFORE", "FV_2DAYSAFTER", "FV_NOW",
+      "FV_DATE", "FV_TIME", "FV_USER", "FV_THISWEEK", "FV_THISMONTH", "FV_THISYEAR", "FV_PASTWEEK", "FV_PASTMONTH",
+      "FV_PASTYEAR", "FV_NEXTWEEK", "FV_NEXTMONTH", "FV_NEXTYEAR"}},
 };
 
 std::string ReadText(const fs::path& file) {
