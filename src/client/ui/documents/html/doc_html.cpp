@@ -18,10 +18,12 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPrintDialog>
+#include <QPointer>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "client/ui/browser/html_commands.h"
@@ -181,7 +183,7 @@ TfrmDocHtml::TfrmDocHtml(QWidget* parent) : QFrame(parent) {
             TimerSelection->start();
             return;
         }
-        UpdateActions();
+        if (!UpdateActions()) return;
         if (!FirstRefreshDone) {
             FirstRefreshDone = true;
             if (parentWidget() && parentWidget()->window() != window()) FocusWebDocument(wbHtml);
@@ -269,6 +271,11 @@ void TfrmDocHtml::BuildToolBars() {
     tbText->insertWidget(first, cbFontSize);
     connect(FontCombo, &QFontComboBox::currentFontChanged, this, [this] { FontComboChange(); });
     connect(cbFontSize, &QComboBox::activated, this, [this] { FontSizeChange(); });
+    // The paragraph styles drop down from the text bar.
+    tbParaStyle = new QToolButton(tbText);
+    tbParaStyle->setObjectName("tbParaStyle");
+    tbParaStyle->setPopupMode(QToolButton::InstantPopup);
+    tbText->insertWidget(tbText->actions().at(4), tbParaStyle);
     tbCommon = bar("tbCommon", {"acJustifyLeft", "acJustifyCenter", "acJustifyRight", "acJustifyBlock", "", "acFind",
                                 "", "acUndo", "acRedo", "", "acBackGround", "acShowSpecial"});
     tbMisc = bar("tbMisc", {"acFontGrow", "acFontUngrow", "acSuperScript", "acSubscript", "", "acCreateLink",
@@ -278,6 +285,18 @@ void TfrmDocHtml::BuildToolBars() {
 void TfrmDocHtml::BuildMenus() {
     pumParaStyle = new QMenu(this);
     pumParaStyle->setObjectName("pumParaStyle");
+    tbParaStyle->setMenu(pumParaStyle);
+    // Each tool bar can be hidden from the bars' own menu.
+    pumCustomize = new QMenu(this);
+    pumCustomize->setObjectName("pumCustomize");
+    for (QToolBar* tools : {tbCommon, tbMisc, tbText}) {
+        QAction* item = pumCustomize->addAction(QString());
+        item->setCheckable(true);
+        item->setChecked(true);
+        connect(item, &QAction::toggled, tools, &QWidget::setVisible);
+        tools->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(tools, &QWidget::customContextMenuRequested, this, [this] { pumCustomize->popup(QCursor::pos()); });
+    }
     pumContext = new QMenu(this);
     pumContext->setObjectName("pumContext");
     pumContext->addActions({Action("acFind"), Action("acUndo"), Action("acRedo")});
@@ -317,6 +336,9 @@ void TfrmDocHtml::LanguageChanged() {
     if (auto* m = pumContext->findChild<QMenu*>("miParagraph")) m->setTitle(title("miParagraph", "Odstavec"));
     if (auto* m = pumContext->findChild<QMenu*>("miInsert")) m->setTitle(title("miInsert", "Vložit"));
     pumParaStyle->setTitle(title("miParaStyle", "Styl odstavce"));
+    tbParaStyle->setText(pumParaStyle->title());
+    const char* const bars[][2] = {{"miShowCommon", "Základní"}, {"miShowMisc", "Vkládání"}, {"miShowText", "Písmo"}};
+    for (int i = 0; i < 3; ++i) pumCustomize->actions()[i]->setText(title(bars[i][0], bars[i][1]));
     UpdateStatus();
 }
 
@@ -468,44 +490,80 @@ void TfrmDocHtml::Modified() { SetSelfModified(true); }
 
 void TfrmDocHtml::RunCommand(const char* command) { ExecCommand(wbHtml, command); }
 
-void TfrmDocHtml::UpdateActions() {
-    if (Destroying || !DocumentLoaded() || wbHtml->ReadyState() < 3) return;
+bool TfrmDocHtml::UpdateActions() {
+    if (Destroying || !DocumentLoaded() || wbHtml->ReadyState() < 3) return true;
+    // Each question below waits for the page and runs events meanwhile: the
+    // window may close under it, so the frame is checked after every one.
+    const QPointer<TfrmDocHtml> self(this);
+    TKxWebBrowser* web = wbHtml;
+    bool ok = true;
+    const auto enabled = [&](const char* command) {
+        const bool on = ok && IsCommandEnabled(web, command);
+        ok = ok && !self.isNull();
+        return on;
+    };
+    const auto state = [&](const char* command) {
+        const bool on = ok && GetCommandState(web, command);
+        ok = ok && !self.isNull();
+        return on;
+    };
     Refreshing = true;
     if (!FontCombo->view()->isVisible()) {
-        const std::string font = GetCommandText(wbHtml, "FontName");
+        const std::string font = GetCommandText(web, "FontName");
+        const int size = self ? GetCommandNumber(web, "FontSize") : 0;
+        if (!self) return false;
         if (!font.empty()) {
             const QSignalBlocker blockFont(FontCombo), blockSize(cbFontSize);
             FontCombo->setCurrentFont(QFont(QString::fromStdString(font)));
-            cbFontSize->setCurrentIndex(GetCommandNumber(wbHtml, "FontSize") - 1);
+            cbFontSize->setCurrentIndex(size - 1);
         }
     }
-    const bool sizes = IsCommandEnabled(wbHtml, "FontSize");
+    const bool sizes = enabled("FontSize");
+    if (!ok) return false;
     for (const char* a : {"acFontGrow", "acFontUngrow", "acFont"}) Action(a)->setEnabled(sizes);
     for (const TActionDef& def : kActions) {
         if (!*def.command) continue;
-        QAction* action = Action(def.name);
-        action->setEnabled(IsCommandEnabled(wbHtml, def.command));
-        if (ShowsState(def)) action->setChecked(GetCommandState(wbHtml, def.command));
+        const bool on = enabled(def.command);
+        const bool checked = ShowsState(def) && state(def.command);
+        if (!ok) return false;
+        Action(def.name)->setEnabled(on);
+        if (ShowsState(def)) Action(def.name)->setChecked(checked);
     }
-    Action("acFontColor")->setEnabled(IsCommandEnabled(wbHtml, "ForeColor"));
-    Action("acBackColor")->setEnabled(IsCommandEnabled(wbHtml, "BackColor"));
-    Action("acCreateLink")->setEnabled(IsCommandEnabled(wbHtml, "CreateLink"));
-    Action("acInsertImage")->setEnabled(IsCommandEnabled(wbHtml, "InsertImage"));
-    Action("acCreateBookmark")->setEnabled(CanCreateBookmark(wbHtml));
-    const bool styles = IsCommandEnabled(wbHtml, "FormatBlock");
+    const std::pair<const char*, const char*> enabledBy[] = {{"acFontColor", "ForeColor"},
+                                                             {"acBackColor", "BackColor"},
+                                                             {"acCreateLink", "CreateLink"},
+                                                             {"acInsertImage", "InsertImage"}};
+    for (const auto& [name, command] : enabledBy) {
+        const bool on = enabled(command);
+        if (!ok) return false;
+        Action(name)->setEnabled(on);
+    }
+    const bool bookmark = CanCreateBookmark(web);
+    if (!self) return false;
+    Action("acCreateBookmark")->setEnabled(bookmark);
+    const bool styles = enabled("FormatBlock");
+    if (!ok) return false;
     pumParaStyle->setEnabled(styles);
-    if (styles && pumParaStyle->isEmpty()) FillParaStyles();
+    tbParaStyle->setEnabled(styles);
+    if (styles && pumParaStyle->isEmpty()) {
+        FillParaStyles();
+        if (!self) return false;
+    }
     for (const char* a : {"acBackGround", "acFind", "acLoadFromFile", "acClear"}) Action(a)->setEnabled(true);
-    const bool text = IsTextSelection(wbHtml);
+    const bool text = IsTextSelection(web);
+    if (!self) return false;
     for (const char* a : {"acInsertDateTime", "acInsertDate", "acInsertTime", "acInsertTable"})
         Action(a)->setEnabled(text);
     Refreshing = false;
+    return true;
 }
 
 void TfrmDocHtml::FillParaStyles() {
-    pumParaStyle->clear();
+    const QPointer<TfrmDocHtml> self(this);
     std::vector<std::string> formats;
     GetBlockFormats(wbHtml, formats);
+    if (!self) return;
+    pumParaStyle->clear();
     auto* group = new QActionGroup(pumParaStyle);
     for (const std::string& format : formats) {
         QAction* item = pumParaStyle->addAction(QString::fromStdString(format));
@@ -650,8 +708,7 @@ void TfrmDocHtml::BrowserMouseEvent(QEvent::Type type, Qt::MouseButton button, Q
     if (browser != wbHtml || button != Qt::RightButton) return;
     if (type != QEvent::MouseButtonRelease && type != QEvent::ContextMenu) return;
     TimerSelection->stop();
-    UpdateActions();
-    pumContext->popup(QCursor::pos());
+    if (UpdateActions()) pumContext->popup(QCursor::pos());
 }
 
 void TfrmDocHtml::BrowserKeyEvent(int key, Qt::KeyboardModifiers modifiers, bool press, bool,

@@ -18,6 +18,7 @@ class QFontComboBox;
 class QMenu;
 class QTimer;
 class QToolBar;
+class QToolButton;
 
 namespace kx {
 
@@ -56,8 +57,9 @@ public:
 
     // Sets the selection's size from a point size, as the font dialog does.
     void ApplyFontPoints(int points);
-    // Refreshes the actions' checks and enabled states from the selection.
-    void UpdateActions();
+    // Refreshes the actions' checks and enabled states from the selection;
+    // false when the frame went away meanwhile (its window closed).
+    bool UpdateActions();
 
     void BrowserMouseEvent(QEvent::Type type, Qt::MouseButton button, QWebEngineView* browser) override;
     void BrowserKeyEvent(int key, Qt::KeyboardModifiers modifiers, bool press, bool autoRepeat,
@@ -69,6 +71,8 @@ public:
     QComboBox* cbFontSize = nullptr;
     QMenu* pumContext = nullptr;
     QMenu* pumParaStyle = nullptr;
+    QMenu* pumCustomize = nullptr;  // shows and hides the three tool bars
+    QToolButton* tbParaStyle = nullptr;
 
 private:
     QAction* Action(const char* name) const;

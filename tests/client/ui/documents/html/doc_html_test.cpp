@@ -6,8 +6,11 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QToolBar>
 
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <optional>
@@ -217,6 +220,38 @@ TEST_F(DocHtmlFrame, ReadOnlyEndsDesignModeAndPasteNeverAsksForASave) {
     // A load makes the page editable again.
     ASSERT_TRUE(frame.LoadFromFile(page.string()));
     EXPECT_TRUE(IsDesignMode(frame.wbHtml));
+}
+
+TEST_F(DocHtmlFrame, ParagraphStylesAndToolBarsToHide) {
+    const fs::path page = Write("x.htm", "<html><body><p id=t>Nadpis</p></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    ASSERT_TRUE(test::SelectElement(*frame.wbHtml, "t"));
+    frame.UpdateActions();
+    ASSERT_FALSE(frame.pumParaStyle->isEmpty());
+    int marks = 0;
+    frame.OnSelfModified = [&] { ++marks; };
+    QAction* last = frame.pumParaStyle->actions().back();
+    last->trigger();
+    EXPECT_EQ(marks, 1);
+    EXPECT_EQ(GetCommandText(frame.wbHtml, "FormatBlock"), last->text().toStdString());
+    // Each bar hides by its item of the bars' menu: common, misc, text.
+    ASSERT_EQ(frame.pumCustomize->actions().size(), 3);
+    frame.pumCustomize->actions()[1]->trigger();
+    EXPECT_FALSE(frame.tbMisc->isVisible());
+    EXPECT_TRUE(frame.tbText->isVisible());
+    frame.pumCustomize->actions()[1]->trigger();
+    EXPECT_TRUE(frame.tbMisc->isVisible());
+}
+
+TEST(DocHtml, AFrameClosedWhileItsActionsRefreshStopsTheRefresh) {
+    test::TempDir dir;
+    test::WriteFile(dir / "x.htm", "<html><body><p>Zavreno</p></body></html>");
+    auto* frame = new TfrmDocHtml;
+    frame->show();
+    ASSERT_TRUE(frame->LoadFromFile((dir / "x.htm").string()));
+    // The window closes while the refresh waits for the page's first answer.
+    QTimer::singleShot(1, frame, [frame] { delete frame; });
+    EXPECT_FALSE(frame->UpdateActions());
 }
 
 TEST(DocHtml, TheHostOpensHtmlInTheEditorOnceHandedOver) {
