@@ -16,7 +16,7 @@ namespace {
 void ShowSendErrors(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-    kx::MsgBox(text, MvText("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR);
+    kx::MsgBox(text, kx::LangConst("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ void TfrmMailvault::FormShow() {
     else if (!binding_.CreateWebServiceModule(error))
         failure = "Chyba při inicializaci Mailvaultu.";
     if (failure) {
-        kx::MsgBox(failure, MvText("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR, error);
+        kx::MsgBox(failure, kx::LangConst("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR, error);
         QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
         --pageLock_;
         setEnabled(true);
@@ -216,7 +216,7 @@ void TfrmMailvault::cmbMailvaultChange() {
 }
 
 void TfrmMailvault::BackToSelection() {
-    AddLog(MvText("STR_FINISH_END", "Zpracování bylo ukončeno."));
+    AddLog(kx::LangConst("STR_FINISH_END", "Zpracování bylo ukončeno."));
     ShowPage(tsSelection);
 }
 
@@ -314,8 +314,8 @@ void TfrmMailvault::FinishRun(const std::string& line) {
 
 void TfrmMailvault::AddRunHeader(const char* constant, const char* def) {
     const std::string now = QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss").toStdString();
-    AddLog(kx::LangFormat(constant,
-                          {edtUserName->text().toStdString(), DisplayName, now, MvText("STR_SYNC_OK", "OK")}, def));
+    const std::string ok = kx::LangConst("STR_SYNC_OK", "OK");
+    AddLog(kx::LangFormat(constant, {edtUserName->text().toStdString(), DisplayName, now, ok}, def));
 }
 
 void TfrmMailvault::DoClose(kx::TCloseAction& action) {

@@ -5,6 +5,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include "common/language/language_manager.h"
 #include "plugins/mailvault/ui/mailvault_window.h"
 #include "plugins/mailvault/ui/mailvault_window_files.h"
 
@@ -52,7 +53,7 @@ std::string PageHint(int page) {
 
 void TfrmMailvault::BuildFrame() {
     setObjectName("frmMailvault");
-    setWindowTitle(QString::fromStdString(MvText("STR_MAILVAULT_CAPTION", "Datová schránka")));
+    setWindowTitle(QString::fromStdString(kx::LangConst("STR_MAILVAULT_CAPTION", "Datová schránka")));
     setMinimumSize(kMailvaultMinWidth, kMailvaultMinHeight);
     auto* root = new QVBoxLayout(this);
     auto* header = new QWidget(this);
@@ -75,7 +76,7 @@ void TfrmMailvault::BuildFrame() {
     headerLayout->addLayout(texts, 1);
     imgLogo = new QLabel(header);
     imgLogo->setObjectName("imgLogo");
-    imgLogo->setText(QString::fromStdString(MvText("STR_LOGO", "Datová schránka")));
+    imgLogo->setText(QString::fromStdString(kx::LangConst("STR_LOGO", "Datová schránka")));
     imgLogo->setStyleSheet("color: #1d4f91; font-weight: bold;");
     headerLayout->addWidget(imgLogo);
     root->addWidget(header);
@@ -100,9 +101,9 @@ void TfrmMailvault::BuildFrame() {
     auto* buttons = new QHBoxLayout(pnButtons);
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
-    sbBack = new QPushButton(QString::fromStdString(MvText("STR_BT_BACK", "< Zpět")), pnButtons);
+    sbBack = new QPushButton(QString::fromStdString(kx::LangConst("STR_BT_BACK", "< Zpět")), pnButtons);
     sbBack->setObjectName("sbBack");
-    sbNext = new QPushButton(QString::fromStdString(MvText("STR_BT_NEXT", "Další >")), pnButtons);
+    sbNext = new QPushButton(QString::fromStdString(kx::LangConst("STR_BT_NEXT", "Další >")), pnButtons);
     sbNext->setObjectName("sbNext");
     buttons->addWidget(sbBack);
     buttons->addWidget(sbNext);
@@ -124,8 +125,8 @@ QWidget* TfrmMailvault::BuildConnectPage() {
     auto* panel = new QWidget(page);
     panel->setMaximumWidth(qRound(336 * scale_));
     auto* form = new QVBoxLayout(panel);
-    auto label = [&](const char* name, const char* def, QWidget* buddy) {
-        auto* l = new QLabel(QString::fromStdString(MvText(name, def)), panel);
+    auto label = [&](const std::string& text, QWidget* buddy) {
+        auto* l = new QLabel(QString::fromStdString(text), panel);
         l->setBuddy(buddy);
         form->addWidget(l);
         form->addWidget(buddy);
@@ -138,16 +139,16 @@ QWidget* TfrmMailvault::BuildConnectPage() {
     edtPassword = new QLineEdit(panel);
     edtPassword->setObjectName("edtPassword");
     edtPassword->setEchoMode(QLineEdit::Password);
-    label("STR_LBL_ACCOUNT", "&Účet:", cmbMailvault);
-    label("STR_LBL_USERNAME", "&Uživatelské jméno:", edtUserName);
-    label("STR_LBL_PASSWORD", "&Heslo:", edtPassword);
-    chkSavePassword = new QCheckBox(QString::fromStdString(MvText("STR_SAVE_PASSWORD", "Uložit heslo")), panel);
+    label(kx::LangConst("STR_LBL_ACCOUNT", "&Účet:"), cmbMailvault);
+    label(kx::LangConst("STR_LBL_USERNAME", "&Uživatelské jméno:"), edtUserName);
+    label(kx::LangConst("STR_LBL_PASSWORD", "&Heslo:"), edtPassword);
+    chkSavePassword = new QCheckBox(QString::fromStdString(kx::LangConst("STR_SAVE_PASSWORD", "Uložit heslo")), panel);
     chkSavePassword->setObjectName("chkSavePassword");
     form->addWidget(chkSavePassword);
-    sbConnect = new QPushButton(QString::fromStdString(MvText("STR_BT_CONNECT", "Přihlásit")), panel);
+    sbConnect = new QPushButton(QString::fromStdString(kx::LangConst("STR_BT_CONNECT", "Přihlásit")), panel);
     sbConnect->setObjectName("sbConnect");
     form->addWidget(sbConnect);
-    auto* info = new QLabel(QString::fromStdString(MvText(
+    auto* info = new QLabel(QString::fromStdString(kx::LangConst(
                                 "STR_CONNECT_INFO",
                                 "Přihlašovací údaje jsou ty, které jste obdrželi k datové schránce. "
                                 "Uložené heslo se ukládá pro vašeho uživatele.")),
@@ -263,7 +264,7 @@ QWidget* TfrmMailvault::BuildSettingsPage() {
     meSettings = new QPlainTextEdit(page);
     meSettings->setObjectName("meSettings");
     meSettings->setReadOnly(true);
-    meSettings->setAccessibleName(QString::fromStdString(MvText("STR_SETTINGS_STATE", "Stav nastavení")));
+    meSettings->setAccessibleName(QString::fromStdString(kx::LangConst("STR_SETTINGS_STATE", "Stav nastavení")));
     layout->addWidget(meSettings);
     return page;
 }
@@ -272,7 +273,7 @@ QWidget* TfrmMailvault::BuildWorkingPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->addStretch(1);
-    lblProcess = new QLabel(QString::fromStdString(MvText("STR_WORKING", "Probíhá zpracování...")), page);
+    lblProcess = new QLabel(QString::fromStdString(kx::LangConst("STR_WORKING", "Probíhá zpracování...")), page);
     lblProcess->setObjectName("lblProcess");
     layout->addWidget(lblProcess);
     pbProcess = new TWorkingBar(page);
@@ -291,7 +292,7 @@ QWidget* TfrmMailvault::BuildFinishPage() {
     meFinish = new QPlainTextEdit(page);
     meFinish->setObjectName("meFinish");
     meFinish->setReadOnly(true);
-    meFinish->setAccessibleName(QString::fromStdString(MvText("STR_LOG", "Protokol")));
+    meFinish->setAccessibleName(QString::fromStdString(kx::LangConst("STR_LOG", "Protokol")));
     layout->addWidget(meFinish);
     return page;
 }

@@ -37,12 +37,12 @@ std::string WideField(const char16_t* text) {
 QWidget* TfrmMailvault::BuildSearchPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    grpSearch = new QGroupBox(QString::fromStdString(MvText("grpSearch", "Hledaná schránka")), page);
+    grpSearch = new QGroupBox(QString::fromStdString(kx::LangConst("grpSearch", "Hledaná schránka")), page);
     grpSearch->setObjectName("grpSearch");
     auto* form = new QFormLayout(grpSearch);
     cmbDbType = new QComboBox(grpSearch);
     cmbDbType->setObjectName("cmbDbType");
-    cmbDbType->setAccessibleName(QString::fromStdString(MvText("STR_SEARCH_DBTYPE", "Typ schránky")));
+    cmbDbType->setAccessibleName(QString::fromStdString(kx::LangConst("STR_SEARCH_DBTYPE", "Typ schránky")));
     for (const char* item : {"Fyzická osoba", "Podnikající fyzická osoba", "Právnická osoba", "Orgán veřejné moci"})
         cmbDbType->addItem(QString::fromUtf8(item));
     form->addRow(cmbDbType->accessibleName() + ":", cmbDbType);
@@ -56,25 +56,25 @@ QWidget* TfrmMailvault::BuildSearchPage() {
     dtpDateOfBirth->setObjectName("dtpDateOfBirth");
     dtpDateOfBirth->SetFormatString("dd.MM.yyyy");
     dtpDateOfBirth->SetDateTime(0);
-    dtpDateOfBirth->setAccessibleName(QString::fromStdString(MvText("dtpDateOfBirth", "Datum narození")));
+    dtpDateOfBirth->setAccessibleName(QString::fromStdString(kx::LangConst("dtpDateOfBirth", "Datum narození")));
     form->addRow(dtpDateOfBirth->accessibleName() + ":", dtpDateOfBirth);
     edtCity = NewSearchEdit(grpSearch, "edtCity", "Obec", form, unused);
     edtStreet = NewSearchEdit(grpSearch, "edtStreet", "Ulice", form, unused);
     edtNumberInMunicipality = NewSearchEdit(grpSearch, "edtNumberInMunicipality", "Číslo popisné", form, unused);
     edtNumberInStreet = NewSearchEdit(grpSearch, "edtNumberInStreet", "Číslo orientační", form, unused);
     searchForm_ = form;
-    sbSearch = new QPushButton(QString::fromStdString(MvText("STR_BT_SEARCH", "Hledat")), grpSearch);
+    sbSearch = new QPushButton(QString::fromStdString(kx::LangConst("STR_BT_SEARCH", "Hledat")), grpSearch);
     sbSearch->setObjectName("sbSearch");
     form->addRow(QString(), sbSearch);
     layout->addWidget(grpSearch);
     vstSearch = new QTreeView(page);
     vstSearch->setObjectName("vstSearch");
-    vstSearch->setAccessibleName(QString::fromStdString(MvText("vstSearch", "Nalezené schránky")));
+    vstSearch->setAccessibleName(QString::fromStdString(kx::LangConst("vstSearch", "Nalezené schránky")));
     vstSearch->setRootIsDecorated(false);
     auto* model = new QStandardItemModel(0, 3, vstSearch);
-    model->setHorizontalHeaderLabels({QString::fromStdString(MvText("STR_COL_NAME", "Název")),
-                                      QString::fromStdString(MvText("STR_COL_ADDRESS", "Adresa")),
-                                      QString::fromStdString(MvText("STR_COL_DBID", "ID schránky"))});
+    model->setHorizontalHeaderLabels({QString::fromStdString(kx::LangConst("STR_COL_NAME", "Název")),
+                                      QString::fromStdString(kx::LangConst("STR_COL_ADDRESS", "Adresa")),
+                                      QString::fromStdString(kx::LangConst("STR_COL_DBID", "ID schránky"))});
     vstSearch->setModel(model);
     layout->addWidget(vstSearch, 1);
     connect(cmbDbType, &QComboBox::currentIndexChanged, this, &TfrmMailvault::DbTypeClick);
@@ -162,7 +162,7 @@ void TfrmMailvault::SearchClick() {
 
 void TfrmMailvault::ShowServiceError(const std::string& statusMessage) {
     kx::MsgBox(kx::LangFormat("INFORM_MESSAGE", {statusMessage}, "Datová schránka hlásí: %s"),
-               MvText("MT_INFORMATION", "Informace"), kx::MB_OK | kx::MB_ICONINFORMATION);
+               kx::LangConst("MT_INFORMATION", "Informace"), kx::MB_OK | kx::MB_ICONINFORMATION);
 }
 
 }  // namespace mailvault

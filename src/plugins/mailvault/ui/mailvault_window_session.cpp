@@ -3,6 +3,7 @@
 // working page and the window log with the window's files.
 #include <QFileInfo>
 
+#include "common/language/language_manager.h"
 #include "common/text/code_pages.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "plugins/mailvault/core/mailvault_settings.h"
@@ -21,7 +22,7 @@ std::string SelectStream(const std::string& sql) {
 }
 
 void ErrorBox(const std::string& text) {
-    kx::MsgBox(text, MvText("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR);
+    kx::MsgBox(text, kx::LangConst("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR);
 }
 
 }  // namespace
@@ -56,7 +57,7 @@ void TfrmMailvault::SettingsLoaded(bool ok, const std::string& errorText) {
     const bool valid = ok && MailvaultSettings()->Validate(check);
     if (!ok) check = errorText;
     meSettings->setPlainText(QString::fromStdString(
-        valid ? MvText("STR_SETTINGS_VALID", "Nastavení datové schránky je úplné.") : check));
+        valid ? kx::LangConst("STR_SETTINGS_VALID", "Nastavení datové schránky je úplné.") : check));
     if (OpenMode == 0) return;
     if (!valid) {
         ErrorBox(check);
@@ -83,7 +84,7 @@ void TfrmMailvault::SaveLastLogin(const std::string& userName) { SetConf(LastLog
 void TfrmMailvault::ConnectClick() {
     const std::string user = edtUserName->text().toStdString(), password = edtPassword->text().toStdString();
     if (user.empty() || password.empty()) {
-        kx::MsgBox(MvText("ERR_NOT_LOGIN", "Zadejte uživatelské jméno a heslo."), {}, kx::MB_OK);
+        kx::MsgBox(kx::LangConst("ERR_NOT_LOGIN", "Zadejte uživatelské jméno a heslo."), {}, kx::MB_OK);
         return;
     }
     // Disabled while the library works; the focus goes to the page after.
@@ -108,11 +109,13 @@ void TfrmMailvault::ConnectClick() {
         ChosenAccount = cmbMailvault->currentIndex();
         ShowPage(tsSelection);
     } else if (code == 1) {
-        ErrorBox(MvText("ERR_BAT_LOGIN", "Přihlášení se nezdařilo: chybné uživatelské jméno nebo heslo."));
+        ErrorBox(kx::LangConst("ERR_BAT_LOGIN",
+                               "Přihlášení se nezdařilo: chybné uživatelské jméno nebo heslo."));
     } else if (code == 2) {
-        ErrorBox(MvText("ERR_NOT_EXIST_DATAFILE", "Soubor s daty datové schránky pro práci bez připojení neexistuje."));
+        ErrorBox(kx::LangConst("ERR_NOT_EXIST_DATAFILE",
+                               "Soubor s daty datové schránky pro práci bez připojení neexistuje."));
     } else if (code == 3) {
-        ErrorBox(MvText("ERR_OTHER", "Přihlášení k datové schránce se nezdařilo."));
+        ErrorBox(kx::LangConst("ERR_OTHER", "Přihlášení k datové schránce se nezdařilo."));
     } else {
         ErrorBox(SysErrorText(code));
     }
