@@ -66,10 +66,11 @@ def panel_button(j, main):
     j.shot("admin-panel")
     bx, by, bw, bh = j.extents(button)
     ex, ey, ew, eh = j.extents(export)
-    # The panel's buttons are 150 px; the caption needs more, so its button and its column widen.
-    j.check(bw > 150 and ew == bw and ex == bx,
-            "\"Synchronizovat s Outlookem\" has a button wide enough for it (%d px, \"Export dat\" above it %d px)"
-            % (bw, ew))
+    # The panel's buttons are 150 px; the caption needs more, so its button and its column widen
+    # (a button above it in its column, as "Export dat" is when the panel has fewer entries, widens too).
+    j.check(bw > 150 and (ex != bx or ew == bw),
+            "\"Synchronizovat s Outlookem\" has a button wide enough for it (%d px; \"Export dat\" %d px at x %d, "
+            "it at x %d)" % (bw, ew, ex, bx))
     return button
 
 
