@@ -491,10 +491,14 @@ void TfrmDocHtml::Modified() { SetSelfModified(true); }
 void TfrmDocHtml::RunCommand(const char* command) { ExecCommand(wbHtml, command); }
 
 bool TfrmDocHtml::UpdateActions() {
-    if (Destroying || !DocumentLoaded() || wbHtml->ReadyState() < 3) return true;
-    // Each question below waits for the page and runs events meanwhile: the
-    // window may close under it, so the frame is checked after every one.
+    if (Destroying) return true;
+    // Each question to the page, the first one too, waits for its answer and
+    // runs events meanwhile: the window may close under it, so the frame is
+    // checked after every one.
     const QPointer<TfrmDocHtml> self(this);
+    const bool loaded = DocumentLoaded();
+    if (!self) return false;
+    if (!loaded || wbHtml->ReadyState() < 3) return true;
     TKxWebBrowser* web = wbHtml;
     bool ok = true;
     const auto enabled = [&](const char* command) {
