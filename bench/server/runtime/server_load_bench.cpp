@@ -23,6 +23,9 @@
 // throughput over the floor's throughput), engine_p50_us the engine's,
 // rps_x_engine the throughput over the engine's; rps_x_redis is a figure's
 // throughput over Redis PING's at the same client count.
+//   idleCpu      the server's own CPU time over 10 s while N sessions, each
+//                with a pool connection opened by one request, send nothing:
+//                an idle server must not spin (cpu_percent near 0)
 // KX_BENCH_IO_THREADS sets the server's [Server] IOThreads.
 #include <benchmark/benchmark.h>
 
@@ -30,9 +33,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -402,6 +408,47 @@ void BM_remotePooledWrite(benchmark::State& state) {
     ReportAgainstEmbedded(state, Load(state, PooledWrite(), Remote()), g_pooledWrite);
 }
 
+// User and system time of a process so far, in clock ticks (fields 14 and 15
+// of /proc/<pid>/stat, after the command name in parentheses).
+long long CpuTicks(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::atoll(field.c_str());
+    return ticks;
+}
+
+void BM_idleCpu(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
+    TServerProcess& server = *Server().Process;
+    std::vector<std::unique_ptr<TLineClient>> conns;
+    for (int i = 0; i < clients; ++i) {
+        auto c = std::make_unique<TLineClient>();
+        if (!c->Connect(server.Port()) || !c->ReadLine()) std::abort();
+        c->SendLine("login database=bench,username=SYSDBA,password=" + std::string(kPassword));
+        if (c->ReadLine().value_or("").rfind("loggedIn", 0) != 0) std::abort();
+        c->SendLine("0 " + Pooled());
+        if (!ReadReply(*c)) std::abort();
+        conns.push_back(std::move(c));
+    }
+    double percent = 0;
+    for (auto _ : state) {
+        const long long before = CpuTicks(server.Pid());
+        const auto start = steady_clock::now();
+        std::this_thread::sleep_for(seconds(10));
+        const double wall = duration<double>(steady_clock::now() - start).count();
+        percent = 100.0 * static_cast<double>(CpuTicks(server.Pid()) - before) / static_cast<double>(sysconf(_SC_CLK_TCK)) / wall;
+        state.SetIterationTime(wall);
+    }
+    state.counters["cpu_percent"] = percent;
+}
+
+BENCHMARK(BM_idleCpu)->Arg(0)->Arg(10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_redisPing)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_engineFloor)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_getDateTime)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
