@@ -60,21 +60,6 @@ void TWSClientInstance::TakeMail() {
     for (const auto& call : mail) call();
 }
 
-void TWSClientInstance::AwaitAnswer() {
-    ++awaitedAnswers_;
-    thread_.AwaitAnswer();
-}
-
-void TWSClientInstance::AnswerArrived() {
-    if (awaitedAnswers_ == 0) return;
-    --awaitedAnswers_;
-    thread_.AnswerArrived();
-}
-
-void TWSClientInstance::ForgetAwaitedAnswers() {
-    while (awaitedAnswers_ > 0) AnswerArrived();
-}
-
 void TWSClientInstance::RunOnThread(const std::function<void()>& call) {
     if (RunsHere() || thread_.IoContext().stopped()) {
         call();

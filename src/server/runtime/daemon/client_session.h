@@ -99,11 +99,6 @@ public:
     // Runs call on the session's thread after the calls delivered before it,
     // from whatever thread: the pool's results keep their order this way.
     void Deliver(std::function<void()> call);
-    // Pooled requests sent and not yet answered (the session's thread).
-    void AwaitAnswer();
-    void AnswerArrived();
-    // The pool dropped the session's work: no answer comes.
-    void ForgetAwaitedAnswers();
     // Counts the times the pool dropped the session's work (any thread):
     // a result delivered before the last drop is not sent.
     uint64_t PoolEpoch() const { return poolEpoch_.load(std::memory_order_acquire); }
@@ -225,7 +220,6 @@ private:
     std::mutex mailLock_;
     std::deque<std::function<void()>> mail_;
     bool mailPosted_ = false;
-    int awaitedAnswers_ = 0;
     std::atomic<uint64_t> poolEpoch_{0};
     mutable std::mutex listingLock_;
     TListing listing_;

@@ -3,6 +3,8 @@
 // own, and everything of a session (reading, framing, the daemon's own
 // commands, its replies, its journal, its inactivity timer) runs on the one
 // thread the listener gave it, so one session's output keeps its order.
+// A thread sleeps in its reactor between events (a worker's answer is one):
+// an idle server takes no processor time.
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
@@ -28,13 +30,6 @@ public:
 
     asio::io_context& IoContext() { return io_; }
     bool RunsHere() const { return std::this_thread::get_id() == thread_.get_id(); }
-    // Pooled requests of this thread's sessions not yet answered: while
-    // there are any the thread polls for a short while before it sleeps, so
-    // that an answer that follows soon runs without a wake-up.
-    void AwaitAnswer() { awaiting_.fetch_add(1, std::memory_order_relaxed); }
-    void AnswerArrived() { awaiting_.fetch_sub(1, std::memory_order_relaxed); }
-    int Awaiting() const { return awaiting_.load(std::memory_order_relaxed); }
-
     void Start();
     // Ends the loop (what is queued is not run) and joins the thread.
     void Join();
@@ -47,7 +42,6 @@ private:
     // timer) are taken at the start, not by the first session to come.
     asio::steady_timer reactor_{io_};
     asio::executor_work_guard<asio::io_context::executor_type> work_;
-    std::atomic<int> awaiting_{0};
     std::thread thread_;
 };
 

@@ -3,7 +3,6 @@
 #include <asio/post.hpp>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <limits>
 #include <vector>
@@ -39,8 +38,6 @@ bool IsLive(TDMW_State state) {
            state == TDMW_State::Result;
 }
 
-std::atomic<int> g_computing{0};
-
 TConnRequest* AsRequest(void* item) { return static_cast<TConnRequest*>(item); }
 
 std::string Duration(uint32_t from, uint32_t to) {
@@ -49,8 +46,6 @@ std::string Duration(uint32_t from, uint32_t to) {
 }
 
 }  // namespace
-
-int PoolRequestsComputing() { return g_computing.load(std::memory_order_relaxed); }
 
 std::string PoolKey(TPoolSession session, std::string_view alias, std::string_view database,
                     std::string_view userName) {
@@ -120,7 +115,6 @@ TConnPool::~TConnPool() {
         TGuard lock(shared_->Lock);
         shared_->Pool = nullptr;
         timer_.cancel();
-        g_computing.fetch_sub(computing_, std::memory_order_relaxed);
         for (auto& [key, item] : items_) {
             item->Cancelled = true;
             item->Worker->Shutdown();
@@ -140,10 +134,7 @@ TConnPool::~TConnPool() {
 }
 
 void TConnPool::SetCurrent(TConnPoolItem& item, TConnRequest* request) {
-    const int delta = (request != nullptr) - (item.Current != nullptr);
     item.Current = request;
-    computing_ += delta;
-    g_computing.fetch_add(delta, std::memory_order_relaxed);
 }
 
 int64_t TConnPool::Now() const { return clock_(); }

@@ -64,10 +64,6 @@ struct TConnRequest {
     TListSlot* Slot = nullptr;
 };
 
-// Requests handed to workers of every pool of the process and not yet
-// reported back: the main loop polls briefly while there are any.
-int PoolRequestsComputing();
-
 // Result kinds handed to the host.
 inline constexpr int kPoolResult = 2;
 inline constexpr int kPoolFailure = 3;
@@ -219,7 +215,6 @@ private:
     TLinkedList running_{"Running", 65535};
     TLinkedList request_{"Request", 262140};
     TLinkedList connect_{"Connect", 65535};
-    int computing_ = 0;  // items with a current request
     int unopened_ = 0;   // items whose connection has not opened yet
     // The connection parameters of each key, taken on its session's thread
     // when it first asks: the manager clones connect requests from them.

@@ -5,9 +5,8 @@
 namespace kx {
 
 // Runs the io_context until it stops or runs out of work, as io.run() does.
-// The workers' reports no longer come here (they go to the sessions' own
-// threads, which poll for them), so the main thread simply sleeps between
-// its events.
+// The workers' reports do not come here (they go to the sessions' own
+// threads), so the main thread sleeps between its events.
 void RunMainLoop(asio::io_context& io);
 
 }  // namespace kx

@@ -1,9 +1,6 @@
 #include "server/runtime/pool/thr_worker.h"
 
-#include <chrono>
-
 #include "common/logging/class_name.h"
-#include "server/runtime/pool/cpu_relax.h"
 
 namespace kx {
 
@@ -45,7 +42,6 @@ void TThrWorker::Signal() {
     {
         std::lock_guard guard(wakeLock_);
         signalled_ = true;
-        wakePending_.store(true, std::memory_order_release);
     }
     wakeEvent_.notify_one();
 }
@@ -55,7 +51,6 @@ void TThrWorker::Shutdown() {
     std::lock_guard guard(wakeLock_);
     terminated_ = true;
     signalled_ = true;
-    wakePending_.store(true, std::memory_order_release);
     wakeEvent_.notify_one();
 }
 
@@ -110,34 +105,6 @@ void TThrWorker::PostNotify(uint64_t tag) {
     });
 }
 
-namespace {
-
-// Workers spinning at this moment; a few at most, the rest sleep at once.
-std::atomic<int> g_spinning{0};
-
-int MaxSpinning() {
-    static const int max = SpinningThreadsAllowed();
-    return max;
-}
-
-}  // namespace
-
-// A request usually follows the last one within a round trip of its client:
-// a short spin catches it without the sleep and wake-up of the thread, which
-// cost more than the spin on a virtual machine.
-void TThrWorker::SpinForWake() {
-    constexpr auto kSpin = std::chrono::microseconds(250);
-    if (g_spinning.fetch_add(1, std::memory_order_relaxed) >= MaxSpinning()) {
-        g_spinning.fetch_sub(1, std::memory_order_relaxed);
-        return;
-    }
-    const auto until = std::chrono::steady_clock::now() + kSpin;
-    while (!wakePending_.load(std::memory_order_acquire) && std::chrono::steady_clock::now() < until) {
-        for (int i = 0; i < 64 && !wakePending_.load(std::memory_order_relaxed); ++i) CpuRelax();
-    }
-    g_spinning.fetch_sub(1, std::memory_order_relaxed);
-}
-
 void TThrWorker::Execute() {
     // The outcome of a unit of work is reported once the thread waits again,
     // so that the owner's reaction (a new request) finds it idle.
@@ -153,12 +120,10 @@ void TThrWorker::Execute() {
         }
         pending = TPending::None;
         bool terminated = false;
-        SpinForWake();
         {
             std::unique_lock guard(wakeLock_);
             wakeEvent_.wait(guard, [this] { return signalled_; });
-            signalled_ = false;
-            wakePending_.store(false, std::memory_order_relaxed);  // a wake-up during the work leads to one more pass
+            signalled_ = false;  // a wake-up during the work leads to one more pass
             terminated = terminated_;
         }
         if (terminated || GetWorkerState() == TThrWorkerState::Canceling) {

@@ -84,7 +84,6 @@ protected:
 
 private:
     void Execute();
-    void SpinForWake();
     void PostResult(uint64_t tag);
     void PostNotify(uint64_t tag);
 
@@ -96,8 +95,6 @@ private:
     std::mutex wakeLock_;
     std::condition_variable wakeEvent_;
     bool signalled_ = false;
-    // Mirrors signalled_ for the short spin before the thread sleeps.
-    std::atomic<bool> wakePending_{false};
     bool terminated_ = false;
     bool ended_ = false;
     std::condition_variable endedEvent_;

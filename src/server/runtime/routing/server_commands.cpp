@@ -39,10 +39,9 @@ bool IsFailureName(std::string_view name) {
 }  // namespace
 
 TServerCommands::TServerCommands(TTcpDaemon& daemon, TConnPool::TLimits limits) : daemon_(daemon) {
-    // The provider library ships next to the executable, also when the
-    // program folder of the settings is elsewhere (KX_PROGRAM_DIR).
-    if (ProviderFolder().empty())
-        SetProviderFolder(std::filesystem::path(GetModulePath()).parent_path().string() + "/");
+    // The provider library ships with the executable, also when the program
+    // folder of the settings is elsewhere (KX_PROGRAM_DIR, an installation).
+    if (ProviderFolder().empty()) SetProviderFolder(GetLibraryFolder());
     pool_ = std::make_unique<TConnPool>(daemon.IoContext(), *this, limits);
     AddRoutes(daemon.Routes());
     daemon.QueueCommand = [this](TWSClientInstance& s, const std::string& name, const std::string& requestId,
@@ -111,7 +110,6 @@ void TServerCommands::Queue(TWSClientInstance& session, const std::string& name,
         session.SendReply("commandFail", state->PoolFailure, requestId);
         return;
     }
-    session.AwaitAnswer();
     pool_->AddRequest(&session, name, requestId, data, params);
 }
 
@@ -134,7 +132,6 @@ TPlatform* TServerCommands::TransactionOwner(const TWSClientInstance& session, c
 
 void TServerCommands::CancelClient(TWSClientInstance& session) {
     std::string progress;
-    session.ForgetAwaitedAnswers();
     pool_->CancelClient(&session, progress);
 }
 
@@ -207,7 +204,6 @@ void TServerCommands::SendResult(TWSClientInstance& s, TConnRequest& request, in
     TWSClientInstance* session = &s;
     // A result of work the pool dropped since (a logout) is not sent.
     if (epoch != session->PoolEpoch()) return;
-    if (!request.ConnectOnly) session->AnswerArrived();
     if (!session->Connected()) return;
     try {
         const auto kindOf = static_cast<TStreamKind>(request.StreamKind);
