@@ -9,6 +9,7 @@
 #include "client/ui/documents/media/media_player.h"
 #include "client/ui/documents/ole/doc_ole.h"
 #include "client/ui/documents/rtf/doc_rtf.h"
+#include "client/ui/documents/values/barcode_component.h"
 #include "client/ui/pickers/object_select_edit.h"
 #include "common/ui/components/component_registry.h"
 
@@ -25,6 +26,7 @@ void RegisterClientComponentClasses() {
     RegisterFormComponentClass("TfrmDocMedia", [] { return static_cast<QObject*>(new TfrmDocMedia); });
     RegisterFormComponentClass("TfrmDocOle", [] { return static_cast<QObject*>(new TfrmDocOle); });
     RegisterFormComponentClass("TMediaPlayer2", [] { return static_cast<QObject*>(new TMediaPlayer2); });
+    RegisterFormComponentClass("TBarcode", [] { return static_cast<QObject*>(new TBarcode); });
     // The object selector edit drops the object picker down; it finds its
     // connection on the window it stands on.
     RegisterFormComponentClass("TSelectObjectEdit", [] { return static_cast<QObject*>(new TSelectObjectEdit); });

@@ -9,6 +9,7 @@
 #include "client/ui/documents/media/media_player.h"
 #include "client/ui/documents/ole/doc_ole.h"
 #include "client/ui/documents/rtf/doc_rtf.h"
+#include "client/ui/documents/values/barcode_component.h"
 #include "common/files/component_text.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/components/component_placeholders.h"
@@ -40,6 +41,7 @@ TEST(DocFrame, StoredFormsMakeThePerKindFramesAndThePlayer) {
     const std::pair<const char*, const char*> classes[] = {
         {"TfrmDocText", "fraText"}, {"TfrmDocRtf", "fraRtf"},      {"TfrmDocCmm", "fraCmm"},
         {"TfrmDocMedia", "fraMedia"}, {"TfrmDocOle", "fraOle"},    {"TMediaPlayer2", "mpPlayer"},
+        {"TBarcode", "bcCode"},
     };
     std::string form = "object frmDoc: TfrmUFDForm\n  ClientWidth = 400\n  ClientHeight = 300\n";
     for (const auto& [cls, name] : classes)
@@ -56,6 +58,7 @@ TEST(DocFrame, StoredFormsMakeThePerKindFramesAndThePlayer) {
     }
     EXPECT_TRUE(qobject_cast<TfrmDocText*>(FindComponent(&root, "fraText")));
     EXPECT_TRUE(qobject_cast<TMediaPlayer2*>(FindComponent(&root, "mpPlayer")));
+    EXPECT_TRUE(qobject_cast<TBarcode*>(FindComponent(&root, "bcCode")));
 }
 
 }  // namespace

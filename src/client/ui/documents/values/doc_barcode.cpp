@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "client/ui/documents/values/barcode_component.h"
 #include "client/ui/documents/values/barcode_image.h"
 #include "common/language/language_manager.h"
 #include "common/templates/barcodes/barcode_format.h"
@@ -39,8 +40,9 @@ TfrmDocBarcode::TfrmDocBarcode(QWidget* owner, TChange onChange, const std::stri
     sLabel->setObjectName("sLabel");
     sLabel->setFrameShape(QFrame::Box);
     sLabel->setStyleSheet("QFrame#sLabel { background: white; border: 1px solid #808080; }");
-    aBarcode = new QLabel(sLabel);
+    aBarcode = new TBarcode(sLabel);
     aBarcode->setObjectName("aBarcode");
+    aBarcode->SetScale(2);
     sbPrint = new QPushButton(pPreview);
     sbPrint->setObjectName("sbPrint");
     layout->addWidget(pPreview);
@@ -116,9 +118,7 @@ void TfrmDocBarcode::Changed() {
 }
 
 void TfrmDocBarcode::LayoutPreview() {
-    const QImage picture = BarcodeImage(GetCodeType(), cbRotation->currentText().toInt(), GetValue(), 2);
-    aBarcode->setPixmap(QPixmap::fromImage(picture));
-    aBarcode->resize(picture.isNull() ? QSize(60, 30) : picture.size());
+    aBarcode->SetFormattedText(GetValue(), GetCodeType() + " " + cbRotation->currentText().toStdString());
     aBarcode->move(6, 6);
     sLabel->setGeometry(4, 4, aBarcode->width() + 12, aBarcode->height() + 12);
     sbPrint->adjustSize();
@@ -135,7 +135,7 @@ void TfrmDocBarcode::PrintBarcode() {
     QPainter painter;
     try {
         if (!painter.begin(&printer)) throw EKxError("printer");
-        const QImage picture = BarcodeImage(GetCodeType(), cbRotation->currentText().toInt(), GetValue(), 4);
+        const QImage picture = BarcodeImage(aBarcode->FormatText(), aBarcode->Angle(), GetValue(), 4);
         painter.drawImage(0, 0, picture);
     } catch (const std::exception& e) {
         MsgBox(LangConst("MT_COMMONERROR", "Chyba"), LangConst("MT_ERROR", "Chyba"), MB_ICONERROR, e.what());

@@ -15,6 +15,8 @@ class QTimer;
 
 namespace kx {
 
+class TBarcode;
+
 class TfrmDocBarcode : public QFrame {
     Q_OBJECT
 public:
@@ -31,7 +33,7 @@ public:
 
     QWidget* pPreview;
     QFrame* sLabel;
-    QLabel* aBarcode;
+    TBarcode* aBarcode;
     QPushButton* sbPrint;
     QLabel *lbValue, *lbCodeType, *lbRotation;
     QLineEdit *edValue1, *edValue2;

@@ -1,8 +1,8 @@
 // The document preview panels below the system edit grid and the history
 // list: the focused value shown in a preview frame. Stored documents open in
 // the document host frame; dates, code-list values and barcodes in their own
-// editors, which write the value into the row; the link viewers are not part
-// of the client yet, so their rows show the "not available" text.
+// editors, which write the value into the row; links in the frame of the
+// linked file or the read-only page frame.
 #include <QApplication>
 #include <QToolButton>
 
@@ -10,6 +10,7 @@
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/documents/values/doc_value_frames.h"
 #include "client/ui/objects/doc_preview_panel.h"
+#include "client/ui/objects/grid/sys_edit_link_preview.h"
 #include "client/ui/objects/objects_window.h"
 
 namespace kx {
@@ -92,6 +93,8 @@ void TfrmObjects4::ShowDocPreview() {
                                                   });
                 if (frame) frame->setEnabled(editable);
                 pDocPreview->SetValueFrame(frame);
+            } else if (HasLinkPreview(p)) {
+                pDocPreview->SetValueFrame(CreateLinkPreviewFrame(pDocPreview->Container, p));
             } else if (IsDocHostKind(p.Kind)) {
                 TfrmDocFrame::TBinding binding;
                 binding.Key = p.Key;
