@@ -20,9 +20,6 @@
 #include "client/ui/filters/filter_designer.h"
 #include "client/ui/filters/filter_sheet.h"
 #include "client/ui/filters/filters_window.h"
-#include "client/ui/pickers/class_popup4.h"
-#include "client/ui/pickers/object_popup.h"
-#include "client/ui/pickers/prop_popup.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "common/ui/model/component_model.h"
 #include "common/files/folders.h"
@@ -226,37 +223,6 @@ void TfrmFilters4::ShowConditionText() {
     } catch (const std::exception&) {
         // The page stays as it was.
     }
-}
-
-bool TfrmFilters4::ChooseConditionValue(int, int, TConditionItemField& f, QPoint at) {
-    if (!Connection) return false;
-    TRPL_KEY key;
-    TFilterTemplate::ParseFilterKeyText(f.Key, key, "$SOL_ID", SolId);
-    const bool v4 = GetDbVersion() >= 4;
-    const auto both = [](const TRPL_KEY& k) { return std::to_string(k.DbID) + "," + std::to_string(k.ID); };
-    if (f.Tag == "CLASS") {
-        TClassData data;
-        if (!SelectClassEx(Connection, 2, at, nullptr, data, f.Text)) return false;
-        f.Text = data.Name;
-        f.Key = v4 && data.Key.DbID != 0 && data.Key.DbID == SolId ? "$SOL_ID," + std::to_string(data.Key.ID) : both(data.Key);
-        return true;
-    }
-    if (f.Tag == "OBJECT") {
-        TObjectData data;
-        data.Key = key;
-        if (!SelectObjectKeyAt(Connection, at, data, f.Text, {}, {}) || data.Key.IsEmpty()) return false;
-        f.Text = data.Name;
-        f.Key = v4 ? std::to_string(data.Key.ID) : both(data.Key);
-        return true;
-    }
-    if (f.Tag == "PROPERTY") {
-        TPropertyData data;
-        if (!SelectProperty(Connection, at, data, f.Text, nullptr, {}) || data.Key.IsEmpty() || data.Key == key) return false;
-        f.Text = data.Name;
-        f.Key = v4 ? std::to_string(data.Key.ID) : both(data.Key);
-        return true;
-    }
-    return false;
 }
 
 }  // namespace kx

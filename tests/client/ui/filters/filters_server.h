@@ -41,7 +41,9 @@ protected:
               "INSERT INTO OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID, ORDER_ID) VALUES (1, 10, 0, 1);\n"
               "INSERT INTO OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID, ORDER_ID) VALUES (1, 11, 0, 2);\n"
               "INSERT INTO OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID, ORDER_ID) VALUES (1, 12, 0, 3);\n"
-              "INSERT INTO OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID, ORDER_ID) VALUES (1, 13, 0, 4);\n");
+              "INSERT INTO OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID, ORDER_ID) VALUES (1, 13, 0, 4);\n"
+              "INSERT INTO RELATIONS (RELATION_ID, NAME, BIDIRECTIONAL) VALUES (-1, 'Kolega', 1);\n"
+              "INSERT INTO RELATIONS (RELATION_ID, NAME, BIDIRECTIONAL) VALUES (-2, 'Vlastník', 0);\n");
         if (HasFatalFailure()) return;
         SetConnectionsManager(&manager);
         window = std::make_unique<TfrmFilters4>();

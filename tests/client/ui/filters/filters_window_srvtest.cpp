@@ -15,9 +15,16 @@
 #include <fstream>
 #include <sstream>
 
+#include <QListWidget>
+#include <QTreeWidget>
+
 #include "client/core/net/prc_response.h"
 #include "client/ui/filters/filter_sheet.h"
+#include "client/ui/pickers/cache_pickers.h"
+#include "client/ui/pickers/rel_popup.h"
+#include "common/xml/xml_document.h"
 #include "filters_server.h"
+#include "support/qt/modal_driver.h"
 
 namespace kx {
 namespace {
@@ -33,6 +40,75 @@ std::string ReadFile(const std::string& file) {
 }
 
 class FiltersWindow : public test::FiltersServer {};
+
+// A condition with one key field of the tag, as a filter extension gives it.
+TConditionItem KeyCondition(const std::string& tag) {
+    TConditionItem item;
+    item.Kind = cikCondition;
+    item.Tag = "OBJECT_" + tag;
+    item.Fields.push_back(test::Field(cfkKey, tag));
+    return item;
+}
+
+// Picks the row named name in whichever picker opens.
+void PickOnModal(const std::string& name) {
+    test::OnModal([name](QWidget* modal) {
+        if (auto* icons = qobject_cast<TfrmIconPopup*>(modal)) {
+            const auto found = icons->List()->findItems(QString::fromStdString(name), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            icons->List()->setCurrentItem(found[0]);
+        } else if (auto* themes = qobject_cast<TfrmThemePopup*>(modal)) {
+            const auto found = themes->Tree()->findItems(QString::fromStdString(name), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            themes->Tree()->setCurrentItem(found[0]);
+        } else if (auto* relations = qobject_cast<TfrmRelPopup*>(modal)) {
+            ASSERT_TRUE(WaitUntil([&] { return relations->Outstanding == 0 && relations->vstList->GetFirst(); }));
+            for (PVirtualNode n = relations->vstList->GetFirst(); n; n = relations->vstList->GetNextSibling(n))
+                if (relations->NodeData(n)->Name == name) relations->vstList->SetFocusedNode(n);
+            relations->Choose();
+            return;
+        } else {
+            FAIL() << "no picker";
+        }
+        test::KeyOnModal(Qt::Key_Return);
+    });
+}
+
+TEST_F(FiltersWindow, IconRelationAndThemeFieldsTakeThePickersChoice) {
+    TParsedIconData icon;
+    icon.Key = MakeRplConnKey(1, 7, rec.Socket.get());
+    icon.Name = "Dům";
+    icon.LastUpdate = 45000.0;
+    session->Icons.AddParsed(icon);
+    const XmlDocument themes = XmlDocument::LoadMemory(
+        "<DATASET><R><RPL_GUID_DB>2</RPL_GUID_DB><RPL_GUID_ID>9</RPL_GUID_ID><NAME>Archiv</NAME></R></DATASET>");
+    session->Themes.ReadThemesAnswer(themes.root(), 3);
+    const std::string owner = Value("SELECT RELATION_ID AS V FROM RELATIONS WHERE NAME = 'Vlastník'");
+    struct Case {
+        std::string tag, pick, key;
+    };
+    // On a 4.x database the record part alone, themes with both parts.
+    const std::vector<Case> cases = {{"ICON", "Dům", "7"}, {"RELATION", "Vlastník", owner}, {"THEME", "Archiv", "2,9"}};
+    TfrmFilterDesigner& d = *window->Designer;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].tag);
+        d.Template.AddCondition(KeyCondition(cases[i].tag));
+        d.SetModified(false);
+        PickOnModal(cases[i].pick);
+        d.LinkClicked("FILTER:" + std::to_string(i) + ",0");
+        d.Template.ClearCache();
+        const TConditionItemField& f = d.Template.GetCondition(int(i)).Fields.at(0);
+        EXPECT_EQ(f.Text, cases[i].pick);
+        EXPECT_EQ(f.Key, cases[i].key);
+        EXPECT_TRUE(d.Modified());
+        // The same choice again changes nothing.
+        d.SetModified(false);
+        PickOnModal(cases[i].pick);
+        d.LinkClicked("FILTER:" + std::to_string(i) + ",0");
+        d.Template.ClearCache();
+        EXPECT_EQ(d.Template.GetCondition(int(i)).Fields.at(0).Key, cases[i].key);
+    }
+}
 
 TEST_F(FiltersWindow, ACommandOpensItsTemplateWithoutTheListAndShowsItsRows) {
     ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
