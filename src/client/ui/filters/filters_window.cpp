@@ -167,6 +167,7 @@ void TfrmFilters4::BuildActions() {
                 ExecuteRequest(request);
             }
     });
+    BuildRowActions();
     connect(acDataToReport, &QAction::triggered, this, [this] { DataToReport(); });
     connect(acPrint, &QAction::triggered, this, [this] { PrintSheet(); });
     connect(acExport, &QAction::triggered, this, [this] { ExportSheet(); });
@@ -350,9 +351,15 @@ void TfrmFilters4::BuildLayout() {
     });
     pumList = new QMenu(this);
     pumList->setObjectName("pumList");
-    for (QAction* a : {acEdit, acNewAfter, acDelete, acRefreshCurrent, acSetBookmark, acShowInTree}) pumList->addAction(a);
+    for (QAction* a : {acEdit, acNewAfter, acDelete, acRefreshCurrent}) pumList->addAction(a);
+    pumList->addSeparator();
+    for (QAction* a : {acCut, acCopy, acDuplicate, acDuplicateN}) pumList->addAction(a);
+    pumList->addSeparator();
+    for (QAction* a : {acSetBookmark, acRemoveBookmark, acReminder, acSecurity, acShowInTree}) pumList->addAction(a);
     pumList->addSeparator();
     for (QAction* a : {acPrint, acExport, acDataToReport, acAutoColWidth}) pumList->addAction(a);
+    vstSheet->addAction(acCut);
+    vstSheet->addAction(acCopy);
     vstSheet->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vstSheet, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         UpdateActions();

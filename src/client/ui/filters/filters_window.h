@@ -5,6 +5,7 @@
 // filter and the sheet of the objects its last run found, with a detail
 // pane (preview and history) of the focused object. The in-program command
 // system.showFilter opens it on one template.
+#include <QDate>
 #include <QTimer>
 
 #include <functional>
@@ -111,6 +112,10 @@ public:
     std::function<bool(TTemplateStorage& storage)> OnChooseMultiReport;
     // The export file; the save dialog when unset.
     std::function<std::string(const std::string& proposed)> ChooseExportFile;
+    // The number of copies asked for (caption, label, value in and out).
+    std::function<bool(const std::string&, const std::string&, std::string&)> AskLine;
+    // The main window's new reminder for a row.
+    std::function<void(TConnectionRec*, const TObjectData&, QDate, const std::string& text)> OnReminder;
     // Lines of the connections console ("OMS", "FLT").
     std::function<void(const std::string& name, const std::string& text)> Console;
 
@@ -126,6 +131,8 @@ public:
     QToolButton *tbStyleShowDetail, *tbPrint;
     QAction *acRefresh, *acEdit, *acDelete, *acNewAfter, *acRefreshCurrent, *acSetBookmark, *acShowInTree,
         *acDataToReport, *acPrint, *acExport, *acAutoColWidth;
+    // The object actions on the sheet's rows.
+    QAction *acCut, *acCopy, *acDuplicate, *acDuplicateN, *acRemoveBookmark, *acReminder, *acSecurity;
     QMenu* pumList;
     TfrmTemplTree* Templates = nullptr;
     TfrmFilterDesigner* Designer = nullptr;  // owned by pFltDef
@@ -175,6 +182,17 @@ private:
     void ExportSheet();
     void DataToReport();
     void PrintSheet();
+    void BuildRowActions();
+    void UpdateRowActions(bool sheetPage);
+    // Selected rows that are objects (no group headers), in tree order.
+    std::vector<PVirtualNode> SelectedObjectRows() const;
+    std::string RowCaption(const TSheetRowData& row) const;
+    void CopyRows(bool cut);
+    void DuplicateRows(int copies);
+    void DuplicateRowsN();
+    void RemoveRowBookmarks();
+    void RowReminder();
+    void RowSecurity();
     bool ChooseConditionValue(int condition, int field, TConditionItemField& f, QPoint at);
     // "SOL_ID=n" and ",SOL_ID=n" on a 4.x database, else empty.
     std::string ParamSol() const;

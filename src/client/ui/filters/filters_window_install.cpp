@@ -5,9 +5,11 @@
 
 #include "client/core/session/open_databases.h"
 #include "client/ui/command_form_classes.h"
+#include "client/ui/connections/input_line_dialog.h"
 #include "client/ui/filters/filters_window.h"
 #include "client/ui/filters/filters_window_install.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/reminders/object_reminder.h"
 #include "client/ui/templates/template_popup.h"
 
 namespace kx {
@@ -25,6 +27,11 @@ QWidget* CreateFiltersWindow(TfrmMain& main, QWidget* owner) {
         return SelectTemplateFromPopup(window->GetConnection(), QRect(at, QSize(250, 300)), TemplateKindBit(tkReport),
                                        "MULTI", {}, storage, header, false);
     };
+    window->AskLine = [window](const std::string& caption, const std::string& label, std::string& value) {
+        return InputLineDialog(caption, label, value, caption, window);
+    };
+    window->OnReminder = [&main](TConnectionRec* connection, const TObjectData& record, QDate date,
+                                 const std::string& text) { NewObjectReminder(connection, record, date, text, &main); };
     return window;
 }
 

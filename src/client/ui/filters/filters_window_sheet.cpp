@@ -317,6 +317,7 @@ void TfrmFilters4::UpdateActions() {
     acShowInTree->setEnabled(connected && sheetPage && row);
     for (QAction* a : {acDataToReport, acPrint, acExport}) a->setEnabled(sheetPage && hasNodes);
     acAutoColWidth->setEnabled(SheetLoaded && hasNodes);
+    UpdateRowActions(sheetPage);
 }
 
 void TfrmFilters4::SheetFocusChanged() {

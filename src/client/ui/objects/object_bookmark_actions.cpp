@@ -11,6 +11,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/core/session/refresh_event.h"
 #include "client/ui/import/outlook_sync.h"
+#include "client/ui/objects/object_row_commands.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/picture_icons.h"
 #include "common/language/language_manager.h"
@@ -116,9 +117,7 @@ void TfrmObjects4::ShowSecurity() {
     const bool root = focused->Key.IsEmpty() && focused->ParentKey.IsEmpty();
     const std::string title = root ? ConnectionDisplayName(Connection, LangConst("STR_LOCALHOSTALIAS", "localhost"))
                                    : ObjectCaption(*focused);
-    auto request = std::make_unique<TOMS_Request>("securityObject");
-    request->Params.push_back("key=" + std::to_string(focused->Key.DbID) + "," + std::to_string(focused->Key.ID));
-    request->Params.push_back("title=" + title);
+    auto request = SecurityObjectRequest(focused->Key, title);
     ExecuteRequest(request);
 }
 

@@ -15,6 +15,7 @@
 #include "client/ui/connections/input_line_dialog.h"
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/object_list_actions.h"
+#include "client/ui/objects/object_row_commands.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/pickers/object_popup.h"
 #include "client/ui/pickers/undo_popup.h"
@@ -26,19 +27,6 @@ namespace kx {
 namespace {
 
 constexpr size_t kAddCopyCaptionLength = 128;
-
-// The copy options as the duplicate commands carry them, from the number of copies on.
-std::string CopyChoicesText(int copies) {
-    const TKartexConf& conf = KartexConf();
-    const auto flag = [](bool on) { return on ? "1" : "0"; };
-    return std::string("properties=") + flag(conf.PasteProps) + ",relations=" + flag(conf.PasteRels) +
-           ",relprops=" + flag(conf.PasteRelProps) + ",children=" + flag(conf.PasteChildren) +
-           ",copies=" + std::to_string(copies);
-}
-
-std::string CopyKeyParam(const char* name, const TRPL_KEY& key) {
-    return "\"" + std::string(name) + "=" + KeyToStr(key) + "\"";
-}
 
 }  // namespace
 
@@ -57,15 +45,7 @@ void TfrmObjects4::acDuplicateNExecute() {
     if (!AskLine) return;
     if (!AskLine(acDuplicateN->toolTip().toStdString(), LangConst("STR_HOWMANYCOPIES", "Počet kopií"), value))
         return;
-    int copies = 1;
-    try {
-        size_t used = 0;
-        copies = std::stoi(TrimWhiteSpace(value), &used);
-        if (used != TrimWhiteSpace(value).size()) copies = 1;
-    } catch (const std::exception&) {
-        copies = 1;  // not an integer
-    }
-    copies = std::max(1, copies);
+    const int copies = CopiesFromText(value);
     acDuplicateN->setData(copies);
     DuplicateSelected(copies);
 }
@@ -87,16 +67,13 @@ bool TfrmObjects4::DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& paren
         else
             return false;
     }
-    const std::string tail = "levelIndex=" + std::to_string(levelIndex) + "," + CopyChoicesText(copies);
-    if (keys.size() == 1) {
-        std::string sol;
-        AddSolIdParam(0, sol);
-        SendCommand("duplicateObject",
-                    CopyKeyParam("parentKey", parentKey) + "," + CopyKeyParam("key", keys.front()) + "," + tail + sol);
-    } else {
-        // The rows name the objects by RPL_GUID_DB and RPL_GUID_ID in both generations.
-        SendStream(KeyRowsDataSet(keys, false), "duplicateObjects", CopyKeyParam("parentKey", parentKey) + "," + tail);
-    }
+    std::string sol;
+    AddSolIdParam(0, sol);
+    const TDuplicateCommand command = MakeDuplicateCommand(keys, parentKey, copies, levelIndex, sol);
+    if (command.Data.empty())
+        SendCommand(command.Command, command.Params);
+    else
+        SendStream(command.Data, command.Command, command.Params);
     return true;
 }
 

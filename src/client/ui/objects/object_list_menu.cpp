@@ -17,6 +17,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/data_module_images.h"
 #include "client/ui/objects/object_list_actions.h"
+#include "client/ui/objects/object_row_commands.h"
 #include "client/ui/objects/objects_window.h"
 #include "common/language/language_manager.h"
 #include "common/files/file_utils.h"
@@ -351,7 +352,7 @@ void TfrmObjects4::ListPopup() {
 // ------------------------------------------------------------------ shared pieces
 
 std::string TfrmObjects4::ObjectCaption(const TObjectData& data) const {
-    return GetDbVersion() >= 4 ? data.Name : TrimWhiteSpace(data.ClassName + " " + data.Name);
+    return ObjectDisplayName(data, GetDbVersion() >= 4);
 }
 
 std::string TfrmObjects4::DatabaseIdentity() const {

@@ -19,7 +19,9 @@
 #include <QTreeWidget>
 
 #include "client/core/net/prc_response.h"
+#include "client/core/options/internal_clipboard.h"
 #include "client/ui/filters/filter_sheet.h"
+#include "client/ui/objects/object_row_commands.h"
 #include "client/ui/pickers/cache_pickers.h"
 #include "client/ui/pickers/rel_popup.h"
 #include "common/xml/xml_document.h"
@@ -217,6 +219,51 @@ TEST_F(FiltersWindow, AFilterSavedUnderANewNameIsATemplate) {
     EXPECT_FALSE(d.Modified());
     EXPECT_EQ(d.CurrentStorage.Location, "Novákovi znovu");
     EXPECT_EQ(Value("SELECT COUNT(*) AS V FROM TEMPLATES WHERE NAME = 'X'"), "1");
+}
+
+// The sheet's node showing the object of that name.
+PVirtualNode RowNamed(TfrmFilters4& w, const std::string& name) {
+    for (PVirtualNode n = w.vstSheet->GetFirst(); n; n = w.vstSheet->GetNext(n))
+        if (w.SheetText(n, 0) == name) return n;
+    return nullptr;
+}
+
+TEST_F(FiltersWindow, RowsGoToTheClipboardAndAreDuplicatedOnTheServer) {
+    ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
+    ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));
+    window->show();
+    window->vstSheet->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return window->vstSheet->hasFocus(); }));
+    PVirtualNode novak = RowNamed(*window, "Novák"), novakova = RowNamed(*window, "Nováková");
+    ASSERT_TRUE(novak && novakova);
+    window->vstSheet->SetFocusedNode(novak);
+    window->vstSheet->SetSelected(novak, true);
+    window->vstSheet->SetSelected(novakova, true);
+    window->acCopy->trigger();
+    const TInternalClipboard& clipboard = InternalClipboard();
+    ASSERT_EQ(clipboard.GetCount(), 2);
+    EXPECT_FALSE(clipboard.IsCut());
+    std::vector<std::string> labels = {clipboard.Label(0), clipboard.Label(1)};
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(labels, (std::vector<std::string>{"Novák", "Nováková"}));
+    window->acCut->trigger();
+    EXPECT_TRUE(InternalClipboard().IsCut());
+
+    // One row duplicated twice as the question answers: the copies are objects of the server.
+    window->vstSheet->SetSelected(novakova, false);
+    window->AskLine = [](const std::string&, const std::string&, std::string& value) {
+        EXPECT_EQ(value, "1");
+        value = "2";
+        return true;
+    };
+    window->acDuplicateN->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return Value("SELECT COUNT(*) AS V FROM OBJECTS WHERE NAME = 'Novák'") == "3"; }))
+        << ui.AllConsole() << server.ReadLog();
+    EXPECT_TRUE(SentWith("duplicateObject", ",copies=2,SOL_ID=1")) << ui.AllConsole();
+    // What is typed into the question, as a number of copies.
+    EXPECT_EQ(CopiesFromText("x"), 1);
+    EXPECT_EQ(CopiesFromText(" 3 "), 3);
+    EXPECT_EQ(CopiesFromText("-4"), 1);
 }
 
 TEST_F(FiltersWindow, DeletedHistoryEntriesLeaveThePane) {

@@ -1,0 +1,132 @@
+// The object actions of the objects window on the filters window's rows:
+// the program's clipboard, duplicates, bookmarks, a reminder and the rights
+// of the focused object. Group header rows are never objects.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+
+#include "client/core/caches/bookmark_list.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/net/oms_request.h"
+#include "client/core/options/internal_clipboard.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/filters/filters_window.h"
+#include "client/ui/objects/object_row_commands.h"
+#include "common/language/language_manager.h"
+#include "common/ui/model/component_model.h"
+
+namespace kx {
+
+void TfrmFilters4::BuildRowActions() {
+    const auto action = [this](const char* name, const std::string& text, std::function<void()> run) {
+        auto* a = new QAction(ToQString(text), this);
+        a->setObjectName(name);
+        addAction(a);
+        connect(a, &QAction::triggered, this, [this, a, run = std::move(run)] {
+            UpdateActions();
+            if (a->isEnabled()) run();
+        });
+        return a;
+    };
+    acCut = action("acCut", LangConst("AC_CUTOBJECTS", "Vyjmout"), [this] { CopyRows(true); });
+    acCopy = action("acCopy", LangConst("AC_COPYOBJECTS", "Kopírovat"), [this] { CopyRows(false); });
+    acDuplicate = action("acDuplicate", LangConst("AC_DUPLICATEOBJECT", "Duplikovat"), [this] { DuplicateRows(1); });
+    acDuplicateN = action("acDuplicateN", LangConst("AC_DUPLICATEOBJECTN", "Duplikovat N-krát..."),
+                          [this] { DuplicateRowsN(); });
+    acRemoveBookmark =
+        action("acRemoveBookmark", LangConst("AC_REMOVEBOOKMARK", "Odebrat záložku"), [this] { RemoveRowBookmarks(); });
+    acReminder = action("acReminder", LangConst("AC_REMINDER", "Připomínka"), [this] { RowReminder(); });
+    acSecurity = action("acSecurity", LangConst("STR_SECURITYDLG", "Nastavení práv"), [this] { RowSecurity(); });
+    acDuplicateN->setToolTip(ToQString(LangConst("AC_DUPLICATEOBJECTN", "Duplikovat N-krát...")));
+    acDuplicateN->setData(1);  // the last number of copies
+    // The clipboard keys belong to the sheet while it has the focus.
+    acCut->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    acCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    for (QAction* a : {acCut, acCopy}) a->setShortcutContext(Qt::WidgetShortcut);
+}
+
+void TfrmFilters4::UpdateRowActions(bool sheetPage) {
+    const bool connected = Connection != nullptr;
+    PVirtualNode focused = vstSheet->FocusedNode();
+    const bool objectRow = SheetRow(focused) != nullptr;
+    const bool sheetFocused = vstSheet->hasFocus();
+    const std::vector<PVirtualNode> selected = vstSheet->SelectedNodes();
+    const bool firstIsObject = !selected.empty() && SheetRow(selected.front());
+    acCut->setEnabled(connected && sheetPage && objectRow && sheetFocused);
+    acCopy->setEnabled(acCut->isEnabled());
+    acDuplicate->setEnabled(connected && sheetPage && firstIsObject);
+    acDuplicateN->setEnabled(acDuplicate->isEnabled());
+    acRemoveBookmark->setEnabled(connected && OpenDatabase && !selected.empty());
+    acReminder->setEnabled(connected && sheetPage && objectRow && OnReminder);
+    acSecurity->setEnabled(connected && sheetPage && focused);
+}
+
+std::vector<PVirtualNode> TfrmFilters4::SelectedObjectRows() const {
+    std::vector<PVirtualNode> rows;
+    for (PVirtualNode node : vstSheet->SelectedNodes())
+        if (SheetRow(node)) rows.push_back(node);
+    return rows;
+}
+
+std::string TfrmFilters4::RowCaption(const TSheetRowData& row) const {
+    return ObjectDisplayName(row.Object, GetDbVersion() >= 4);
+}
+
+void TfrmFilters4::CopyRows(bool cut) {
+    TInternalClipboard& clipboard = InternalClipboard();
+    clipboard.Clear();
+    clipboard.SetFilled(OpenDatabase, cut);
+    QStringList texts;
+    for (PVirtualNode node : SelectedObjectRows()) {
+        const TObjectData& data = SheetRow(node)->Object;
+        clipboard.Add(data.Key, &data.ClassKey, data.ImageIndex, RowCaption(*SheetRow(node)));
+        texts << ToQString(RowCaption(*SheetRow(node)));
+    }
+    QApplication::clipboard()->setText(texts.join('\n'));
+}
+
+void TfrmFilters4::DuplicateRows(int copies) {
+    const std::vector<PVirtualNode> rows = SelectedObjectRows();
+    if (rows.empty() || !Connection) return;
+    TRPL_KEYS keys;
+    for (PVirtualNode node : rows) keys.push_back(SheetRow(node)->Object.Key);
+    const TObjectData& first = SheetRow(rows.front())->Object;
+    std::string sol;
+    AddSolIdParam(0, sol);
+    // The copies follow the first selected object.
+    const TDuplicateCommand command = MakeDuplicateCommand(keys, first.ParentKey, copies, first.LevelIndex + 1, sol);
+    if (command.Data.empty())
+        SendCommand(command.Command, command.Params);
+    else
+        SendStream(command.Data, command.Command, command.Params);
+}
+
+void TfrmFilters4::DuplicateRowsN() {
+    std::string value = std::to_string(std::max(1, acDuplicateN->data().toInt()));
+    if (!AskLine ||
+        !AskLine(acDuplicateN->toolTip().toStdString(), LangConst("STR_HOWMANYCOPIES", "Počet kopií"), value))
+        return;
+    const int copies = CopiesFromText(value);
+    acDuplicateN->setData(copies);
+    DuplicateRows(copies);
+}
+
+void TfrmFilters4::RemoveRowBookmarks() {
+    if (!OpenDatabase) return;
+    for (PVirtualNode node : SelectedObjectRows()) OpenDatabase->Bookmarks.Remove(SheetRow(node)->Object.Key);
+}
+
+void TfrmFilters4::RowReminder() {
+    const TSheetRowData* row = SheetRow(vstSheet->FocusedNode());
+    if (row && OnReminder) OnReminder(Connection, row->Object, QDate::currentDate(), RowCaption(*row));
+}
+
+void TfrmFilters4::RowSecurity() {
+    const TSheetRowData* row = SheetRow(vstSheet->FocusedNode());
+    if (!row || !Connection) return;
+    auto request = SecurityObjectRequest(row->Object.Key, RowCaption(*row));
+    ExecuteRequest(request);
+}
+
+}  // namespace kx

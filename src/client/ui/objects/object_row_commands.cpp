@@ -1,0 +1,59 @@
+#include "client/ui/objects/object_row_commands.h"
+
+#include "client/core/net/oms_request.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/session/session_rows.h"
+#include "common/text/str_utils.h"
+
+namespace kx {
+namespace {
+
+// The copy options as the duplicate commands carry them, from the number of copies on.
+std::string CopyChoicesText(int copies) {
+    const TKartexConf& conf = KartexConf();
+    const auto flag = [](bool on) { return on ? "1" : "0"; };
+    return std::string("properties=") + flag(conf.PasteProps) + ",relations=" + flag(conf.PasteRels) +
+           ",relprops=" + flag(conf.PasteRelProps) + ",children=" + flag(conf.PasteChildren) +
+           ",copies=" + std::to_string(copies);
+}
+
+std::string CopyKeyParam(const char* name, const TRPL_KEY& key) {
+    return "\"" + std::string(name) + "=" + KeyToStr(key) + "\"";
+}
+
+}  // namespace
+
+TDuplicateCommand MakeDuplicateCommand(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies, int levelIndex,
+                                       const std::string& sol) {
+    const std::string tail = "levelIndex=" + std::to_string(levelIndex) + "," + CopyChoicesText(std::max(1, copies));
+    if (keys.size() == 1)
+        return {"duplicateObject", CopyKeyParam("parentKey", parentKey) + "," + CopyKeyParam("key", keys.front()) +
+                                       "," + tail + sol,
+                {}};
+    // The rows name the objects by RPL_GUID_DB and RPL_GUID_ID in both generations.
+    return {"duplicateObjects", CopyKeyParam("parentKey", parentKey) + "," + tail, KeyRowsDataSet(keys, false)};
+}
+
+int CopiesFromText(const std::string& text) {
+    const std::string trimmed = TrimWhiteSpace(text);
+    try {
+        size_t used = 0;
+        const int copies = std::stoi(trimmed, &used);
+        return used == trimmed.size() ? std::max(1, copies) : 1;
+    } catch (const std::exception&) {
+        return 1;  // not an integer
+    }
+}
+
+std::unique_ptr<TOMS_Request> SecurityObjectRequest(const TRPL_KEY& key, const std::string& title) {
+    auto request = std::make_unique<TOMS_Request>("securityObject");
+    request->Params.push_back("key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID));
+    request->Params.push_back("title=" + title);
+    return request;
+}
+
+std::string ObjectDisplayName(const TObjectData& data, bool v4) {
+    return v4 ? data.Name : TrimWhiteSpace(data.ClassName + " " + data.Name);
+}
+
+}  // namespace kx

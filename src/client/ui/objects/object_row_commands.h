@@ -1,0 +1,33 @@
+#pragma once
+// What the object actions of any object list send, whichever list holds the
+// rows: the duplicate commands, the number of copies the user typed, the
+// rights request of a row and the name a row is shown by.
+#include <memory>
+#include <string>
+
+#include "client/core/records/client_records.h"
+#include "common/records/rpl_key.h"
+
+namespace kx {
+
+class TOMS_Request;
+
+// duplicateObject for one key (sol: the solution tail of the session),
+// duplicateObjects with the keys as Data for several.
+struct TDuplicateCommand {
+    std::string Command, Params, Data;
+};
+TDuplicateCommand MakeDuplicateCommand(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies, int levelIndex,
+                                       const std::string& sol);
+
+// The number of copies typed into the question; 1 for what is no number
+// or below 1.
+int CopiesFromText(const std::string& text);
+
+// The in-program request securityObject for a row with its title.
+std::unique_ptr<TOMS_Request> SecurityObjectRequest(const TRPL_KEY& key, const std::string& title);
+
+// 4.x: the name; 3.x: class name and name.
+std::string ObjectDisplayName(const TObjectData& data, bool v4);
+
+}  // namespace kx
