@@ -1,5 +1,7 @@
 #include "common/script/script_binding.h"
 
+#include "common/language/language_manager.h"
+
 namespace kx {
 
 TScriptHostDecl TScriptBinding::Decl(TScriptHostDecl::Kind kind, TWhere where) const {
@@ -73,6 +75,10 @@ void TScriptBinding::Interface(std::string_view name, std::string_view parent, s
     d.extra = std::string(parent);
     d.guid = std::string(guid);
     engine_.AddDeclaration(std::move(d));
+}
+
+void ScriptNotA(TScriptCall& c, std::string_view cls) {
+    c.Run().Fail(LangFormat("ERR_SCRIPT_NOTCLASS", {std::string(cls)}, "Neplatný objekt: není to %s."));
 }
 
 }  // namespace kx

@@ -68,12 +68,16 @@ private:
     TScriptBindingMode mode_;
 };
 
+// The script error of a helper called on an object that is no cls (the
+// user's language names the class).
+[[noreturn]] void ScriptNotA(TScriptCall& c, std::string_view cls);
+
 // The host object a bound method is called on (its first argument) as a T;
-// a dead or missing one is a script error that names what it should be.
+// a dead or missing one is a script error that names the class it should be.
 template <class T>
-T& ScriptSelf(TScriptCall& c, const char* what) {
+T& ScriptSelf(TScriptCall& c, const char* cls) {
     auto* p = static_cast<T*>(ScriptHostPointer(c.Arg(0)));
-    if (!p) c.Run().Fail(std::string("Invalid object: not a ") + what);
+    if (!p) ScriptNotA(c, cls);
     return *p;
 }
 

@@ -39,7 +39,7 @@ private:
 
 TfrmUFDForm* UfdFormOf(TScriptCall& c) {
     auto* form = qobject_cast<TfrmUFDForm*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!form) c.Run().Fail("Invalid object: not a user form");
+    if (!form) ScriptNotA(c, "TfrmUFDForm");
     return form;
 }
 
@@ -270,7 +270,7 @@ void TUfdScriptHost::DeclareButtonClass(TEngine& e) {
     unit.Class("TJVXPBUTTON", "TCUSTOMCONTROL");
     const auto button = [](TScriptCall& c) {
         auto* b = qobject_cast<QAbstractButton*>(ScriptHostAs<QObject>(c.Arg(0)));
-        if (!b) c.Run().Fail("Invalid object: not a button");
+        if (!b) ScriptNotA(c, "TButton");
         return b;
     };
     unit.Property(

@@ -37,7 +37,7 @@ TEST(ScriptHostGlueForms, APreviewFrameShowsItsLocationsAndPanels) {
     LoadComponentText(&other, "object frmE: TForm\n  object pf: TEdit\n  end\nend\n");
     TGlueEngine wrong(&other);
     EXPECT_EQ(wrong.Run("var P: TfrmPreviewFrame;\r\nP := TfrmPreviewFrame(pf); Writeln(P.Location);"),
-              "error: Invalid object: not a preview frame");
+              "error: Neplatný objekt: není to TfrmPreviewFrame.");
 }
 
 }  // namespace

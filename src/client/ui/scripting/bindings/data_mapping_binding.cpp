@@ -31,21 +31,21 @@ TScriptValue MappingValue(TScriptEngine& engine, TScriptCall& c, TAbstractMappin
 
 TScriptValue Plain(TScriptCall& c, void* p) { return p ? c.Run().objects->Value(p, {}, {}, false) : TScriptValue::NullValue(); }
 
-TAbstractMapping& Mapping(TScriptCall& c) { return ScriptSelf<TAbstractMapping>(c, "mapping"); }
+TAbstractMapping& Mapping(TScriptCall& c) { return ScriptSelf<TAbstractMapping>(c, "TAbstractMapping"); }
 TPropertyMapping& PropMapping(TScriptCall& c) {
     auto* m = dynamic_cast<TPropertyMapping*>(&Mapping(c));
-    if (!m) c.Run().Fail("Invalid object: not a property mapping");
+    if (!m) ScriptNotA(c, "TPropertyMapping");
     return *m;
 }
 TRelationMapping& RelMapping(TScriptCall& c) {
     auto* m = dynamic_cast<TRelationMapping*>(&Mapping(c));
-    if (!m) c.Run().Fail("Invalid object: not a relation mapping");
+    if (!m) ScriptNotA(c, "TRelationMapping");
     return *m;
 }
-TMappingList& List(TScriptCall& c) { return ScriptSelf<TMappingList>(c, "mapping list"); }
-TCheckMsgs& Msgs(TScriptCall& c) { return ScriptSelf<TCheckMsgs>(c, "message list"); }
-TCheckMsg& Msg(TScriptCall& c) { return ScriptSelf<TCheckMsg>(c, "message"); }
-TPropertyMappingPart& Part(TScriptCall& c) { return ScriptSelf<TPropertyMappingPart>(c, "mapping part"); }
+TMappingList& List(TScriptCall& c) { return ScriptSelf<TMappingList>(c, "TMappingList"); }
+TCheckMsgs& Msgs(TScriptCall& c) { return ScriptSelf<TCheckMsgs>(c, "TCheckMsgs"); }
+TCheckMsg& Msg(TScriptCall& c) { return ScriptSelf<TCheckMsg>(c, "TCheckMsg"); }
+TPropertyMappingPart& Part(TScriptCall& c) { return ScriptSelf<TPropertyMappingPart>(c, "TPropertyMappingPart"); }
 
 void DeclareMessages(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Class("TCheckMsg");
@@ -146,7 +146,7 @@ void DeclareMappings(TScriptBinding& unit, TScriptEngine& engine) {
 
 TSelectObjectEdit& Edit(TScriptCall& c) {
     auto* e = qobject_cast<TSelectObjectEdit*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!e) c.Run().Fail("Invalid object: not an object select edit");
+    if (!e) ScriptNotA(c, "TSelectObjectEdit");
     return *e;
 }
 

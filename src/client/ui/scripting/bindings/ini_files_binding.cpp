@@ -25,7 +25,7 @@ struct TScriptIniFile {
 
 TScriptIniFile& Ini(TScriptCall& c) {
     auto* ini = ScriptHostAs<TScriptIniFile>(c.Arg(0));
-    if (!ini) c.Run().Fail("Invalid object: not an INI file");
+    if (!ini) ScriptNotA(c, "TCustomIniFile");
     return *ini;
 }
 

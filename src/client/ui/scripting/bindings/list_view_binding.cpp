@@ -16,7 +16,7 @@ using A = TScriptPropertyAccess;
 
 QTreeWidget& View(TScriptCall& c) {
     auto* v = qobject_cast<QTreeWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!v) c.Run().Fail("Invalid object: not a list view");
+    if (!v) ScriptNotA(c, "TListView");
     return *v;
 }
 
@@ -52,7 +52,7 @@ TScriptValue ItemValue(TScriptCall& c, QTreeWidget* view, QTreeWidgetItem* item)
 
 QTreeWidgetItem& Item(TScriptCall& c) {
     auto* item = static_cast<QTreeWidgetItem*>(ScriptHostPointer(c.Arg(0)));
-    if (!item) c.Run().Fail("Invalid object: not a list item");
+    if (!item) ScriptNotA(c, "TListItem");
     return *item;
 }
 
@@ -162,7 +162,7 @@ TScriptValue ColumnValue(TScriptCall& c, QTreeWidget& view, int index) {
 
 TListColumnRef& Column(TScriptCall& c) {
     auto* ref = ScriptHostAs<TListColumnRef>(c.Arg(0));
-    if (!ref || !ref->Alive()) c.Run().Fail("Invalid object: not a list column");
+    if (!ref || !ref->Alive()) ScriptNotA(c, "TListColumn");
     return *ref;
 }
 

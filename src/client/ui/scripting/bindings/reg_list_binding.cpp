@@ -11,10 +11,10 @@ namespace {
 
 using A = TScriptPropertyAccess;
 
-TRegLists& Lists(TScriptCall& c) { return ScriptSelf<TRegLists>(c, "code-list cache"); }
-TRegList& List(TScriptCall& c) { return ScriptSelf<TRegList>(c, "code list"); }
-TRegListValue& Value(TScriptCall& c) { return ScriptSelf<TRegListValue>(c, "code-list value"); }
-TSubTypeValue& SubType(TScriptCall& c) { return ScriptSelf<TSubTypeValue>(c, "subtype"); }
+TRegLists& Lists(TScriptCall& c) { return ScriptSelf<TRegLists>(c, "TRegLists"); }
+TRegList& List(TScriptCall& c) { return ScriptSelf<TRegList>(c, "TRegList"); }
+TRegListValue& Value(TScriptCall& c) { return ScriptSelf<TRegListValue>(c, "TRegListValue"); }
+TSubTypeValue& SubType(TScriptCall& c) { return ScriptSelf<TSubTypeValue>(c, "TSubTypeValue"); }
 
 TScriptValue Obj(TScriptCall& c, void* p) { return p ? c.Run().objects->Value(p, {}, {}, false) : TScriptValue::NullValue(); }
 

@@ -27,13 +27,13 @@ QDate DateOf(const TScriptValue& v) {
 
 QCalendarWidget& Calendar(TScriptCall& c) {
     auto* calendar = qobject_cast<QCalendarWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!calendar) c.Run().Fail("Invalid object: not a month calendar");
+    if (!calendar) ScriptNotA(c, "TMonthCalendar");
     return *calendar;
 }
 
 QObject& Preview(TScriptCall& c) {
     QObject* frame = ScriptHostAs<QObject>(c.Arg(0));
-    if (!frame || !frame->inherits("kx::TfrmPreviewFrame")) c.Run().Fail("Invalid object: not a preview frame");
+    if (!frame || !frame->inherits("kx::TfrmPreviewFrame")) ScriptNotA(c, "TfrmPreviewFrame");
     return *frame;
 }
 
