@@ -14,7 +14,7 @@
 #include "common/ui/components/component_factory.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 #include "common/xml/xml_document.h"
-#include "script_glue_test_engine.h"
+#include "script_binding_forms.h"
 #include "support/temp_dir.h"
 
 namespace kx::script_glue_test {
@@ -28,13 +28,6 @@ const char* kMapping =
     "<EDCOUNT source=\"PROPERTY.DATA\" key_id=\"7\" index=\"2\"><DATA>2</DATA></EDCOUNT>"
     "<CBFIRM source=\"RELATION.TARGET\" key_id=\"3\" index=\"1\"><TARGET_ID>0</TARGET_ID><OREL_ID>4</OREL_ID></CBFIRM>"
     "</MAPPING></FORM>";
-
-std::unique_ptr<QWidget> Form(const std::string& text) {
-    RegisterClientComponentClasses();
-    auto form = std::make_unique<QWidget>();
-    LoadComponentText(form.get(), text);
-    return form;
-}
 
 }  // namespace
 
@@ -268,33 +261,6 @@ TEST(ScriptIniBindings, CodeListsReportTheirStampsAndIndexTheirRootValues) {
               "none\nsame\n,\"rl_12=2020-01-02 03:04:05.1230\"\nAlfa\n[]\n");
 }
 
-class ScriptTreeBindings : public ::testing::Test {
-protected:
-    void SetUp() override {
-        form_ = Form("object frmT: TForm\n  object vst: TVirtualStringTree\n  end\nend\n");
-        tree_ = form_->findChild<TVirtualStringTree*>("vst");
-        ASSERT_NE(tree_, nullptr);
-        engine_ = std::make_unique<TGlueEngine>(form_.get());
-    }
-    void TearDown() override { engine_.reset(); }
-
-    // Alpha, Beta, Bet on top; Alpha holds A1, which holds A11.
-    std::string Run(const std::string& body) {
-        return engine_->Run("var A, B, C, A1, A11, N: PVirtualNode;\r\n"
-                            "function T(X: PVirtualNode): string;\r\nbegin\r\n"
-                            "  if X = 0 then Result := '0' else Result := vst.Text[X, 0];\r\nend;\r\nbegin\r\n"
-                            "vst.Clear; A := vst.AddChild(0, 0); vst.Text[A, 0] := 'Alpha'; B := vst.AddChild(0, 0);\r\n"
-                            "vst.Text[B, 0] := 'Beta'; C := vst.AddChild(0, 0); vst.Text[C, 0] := 'Bet';\r\n"
-                            "A1 := vst.AddChild(A, 0); vst.Text[A1, 0] := 'A1'; A11 := vst.AddChild(A1, 0);\r\n"
-                            "vst.Text[A11, 0] := 'A11';\r\n" +
-                            body + "\r\nend.");
-    }
-
-    std::unique_ptr<QWidget> form_;
-    TVirtualStringTree* tree_ = nullptr;
-    std::unique_ptr<TGlueEngine> engine_;
-};
-
 TEST_F(ScriptTreeBindings, SearchNodeFindsFromTheTopAndSearchNodeNextFromItsNode) {
     struct TCase {
         const char* body;
@@ -337,8 +303,8 @@ TEST_F(ScriptTreeBindings, CollapseTreeByLevelsAndTheParentTest) {
         {"vst.CheckState[B] := csCheckedNormal; Writeln(IntToStr(Ord(vst.CheckState[B])) + IntToStr(Ord(vst.CheckState[C])));",
          "20\n"},
         {"TreeFromNode(0);", "error: Node must not be nil."},
-        {"Writeln(T(123456));", "error: Invalid node: 123456"},
-        {"vst.DeleteNode(A1, True); Writeln(T(A11));", "error: Invalid node"},
+        {"Writeln(T(123456));", "error: Neplatný uzel: 123456"},
+        {"vst.DeleteNode(A1, True); Writeln(T(A11));", "error: Neplatný uzel"},
     };
     for (const TCase& c : cases) {
         const std::string out = Run(c.body);

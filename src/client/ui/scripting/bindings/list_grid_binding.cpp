@@ -17,7 +17,7 @@ using A = TScriptPropertyAccess;
 
 QTableWidget& Grid(TScriptCall& c) {
     auto* g = qobject_cast<QTableWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!g) c.Run().Fail("Invalid object: not a grid");
+    if (!g) ScriptNotA(c, "TAdvStringGrid");
     return *g;
 }
 
@@ -252,8 +252,6 @@ void AdvGridCompImport(TScriptEngine& engine) {
             },
             [](TScriptCall& c) { CellItem(Grid(c), c.Arg(2).i, c.Arg(3).i, c, true)->setText(QString::fromStdString(c.Arg(1).s)); });
     }
-    // The cell alignment is the controls' TAlignment, which no other unit of ours declares.
-    if (!engine.FindType("TAlignment")) unit.Type("TAlignment = ( taLeftJustify, taRightJustify, taCenter )");
     unit.Type("TCellHAlign = ( haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull )");
     unit.Type("TCellVAlign = ( vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull )");
     const char* cls = "TAdvStringGrid";

@@ -1,7 +1,6 @@
-// The string tree for scripts: nodes cross as numbers (handles of the
-// engine's object table, 0 for none), checked at every use, so a forged or
-// stale number is a script error, never a dangling node. The search helpers
-// follow the tree's incremental search.
+// The string tree for scripts: its types, walking, selection, search
+// helpers (the tree's incremental search), TreeFromNode and
+// MACRO_CollapseTree; nodes cross as checked numbers.
 #include <QApplication>
 #include <QPointer>
 
@@ -12,7 +11,7 @@
 
 #include "client/ui/scripting/bindings/script_bindings.h"
 #include "common/script/script_binding.h"
-#include "common/ui/virtual_tree/virtual_tree.h"
+#include "client/ui/scripting/bindings/virtual_tree_script_nodes.h"
 
 namespace kx {
 
@@ -27,43 +26,6 @@ enum TSearchDirection : int { sdForward = 0, sdBackward = 1 };
 constexpr const char* kSearchBuffer = "kxSearchBuffer";
 constexpr const char* kIncrementalSearch = "kxIncrementalSearch";
 constexpr const char* kSearchDirection = "kxSearchDirection";
-
-TVirtualStringTree& Tree(TScriptCall& c) {
-    auto* t = qobject_cast<TVirtualStringTree*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!t) c.Run().Fail("Invalid object: not a tree");
-    return *t;
-}
-
-// Every node of the tree, hidden root first, depth first; no stale pointer
-// is ever followed.
-void CollectNodes(PVirtualNode node, std::vector<PVirtualNode>& out) {
-    out.push_back(node);
-    for (const auto& child : node->Children) CollectNodes(child.get(), out);
-}
-
-bool Holds(TVirtualStringTree& tree, PVirtualNode node) {
-    std::vector<PVirtualNode> all;
-    CollectNodes(tree.RootNode(), all);
-    return std::find(all.begin(), all.end(), node) != all.end();
-}
-
-int64_t NodeNumber(TScriptCall& c, TVirtualStringTree& tree, PVirtualNode node) {
-    if (!node) return 0;
-    QPointer<TVirtualStringTree> t(&tree);
-    return c.Run().objects->Handle(node, [t, node] { return t && Holds(*t, node); });
-}
-
-// The node of a number: 0 gives none; a number that names no living node of
-// this tree fails the script.
-PVirtualNode NodeOf(TScriptCall& c, TVirtualStringTree& tree, const TScriptValue& v, bool allowNone = true) {
-    if (v.i == 0) {
-        if (!allowNone) c.Run().Fail("Node must not be nil.");
-        return nullptr;
-    }
-    auto* node = static_cast<PVirtualNode>(c.Run().objects->Resolve(static_cast<uint32_t>(v.i)));
-    if (!node || !Holds(tree, node)) c.Run().Fail("Invalid node: " + std::to_string(v.i));
-    return node;
-}
 
 std::vector<PVirtualNode> SearchOrder(TVirtualStringTree& tree, int mode, int direction) {
     std::vector<PVirtualNode> all;
@@ -154,16 +116,8 @@ bool TestNodeParent(TVirtualStringTree& tree, PVirtualNode node) {
 
 TVirtualStringTree* TreeHolding(PVirtualNode node) {
     for (QWidget* w : QApplication::allWidgets())
-        if (auto* t = qobject_cast<TVirtualStringTree*>(w); t && Holds(*t, node)) return t;
+        if (auto* t = qobject_cast<TVirtualStringTree*>(w); t && TreeHolds(*t, node)) return t;
     return nullptr;
-}
-
-// The tree's nodes in depth-first order without the hidden root.
-std::vector<PVirtualNode> NodesInOrder(TVirtualStringTree& tree) {
-    std::vector<PVirtualNode> all;
-    CollectNodes(tree.RootNode(), all);
-    all.erase(all.begin());
-    return all;
 }
 
 // The node next to node in depth-first order (forward or back) that passes
@@ -212,7 +166,7 @@ void SortByText(TVirtualStringTree& tree, PVirtualNode parent, int column, bool 
     for (PVirtualNode p : parents) tree.SortChildren(p, less);
 }
 
-void DeclareTypes(TScriptBinding& unit) {
+void DeclareTypes(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Type("XPointer = Cardinal");
     unit.Constant("VTVersion = '4.3.0'");
     unit.Constant("NoColumn = -1");
@@ -230,6 +184,11 @@ void DeclareTypes(TScriptBinding& unit) {
     unit.Type("TVTSearchDirection = ( sdForward, sdBackward )");
     unit.Type("TVTSearchStart = ( ssAlwaysStartOver, ssLastHit, ssFocusedNode )");
     unit.Type("TVSTTextSourceType = ( tstAll, tstInitialized, tstSelected, tstCutCopySet, tstVisible )");
+    unit.Type("THitPosition = ( hiAbove, hiBelow, hiNowhere, hiOnItem, hiOnItemButton, hiOnItemCheckbox, hiOnItemIndent, "
+              "hiOnItemLabel, hiOnItemLeft, hiOnItemRight, hiOnNormalIcon, hiOnStateIcon, hiToLeft, hiToRight )");
+    unit.Type("THitPositions = set of THitPosition");
+    unit.Type("THitInfo = record HitNode : PVirtualNode; HitPositions : THitPositions; HitColumn : TColumnIndex; end");
+    DeclareTreeHeader(unit, engine);
 }
 
 using TNodeStep = PVirtualNode (TVirtualStringTree::*)(PVirtualNode) const;
@@ -240,7 +199,7 @@ void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
     const auto inOrder = [&unit, cls](const char* name, bool forward, TNodeTest test) {
         unit.Method(cls, std::string("Function ") + name + "( Node : PVirtualNode) : PVirtualNode",
                     [forward, test](TScriptCall& c) {
-                        TVirtualStringTree& t = Tree(c);
+                        TVirtualStringTree& t = ScriptTree(c);
                         PVirtualNode from = NodeOf(c, t, c.Arg(1), false);
                         PVirtualNode found = StepInOrder(t, from, forward, [&t, test](PVirtualNode n) { return test(t, n); });
                         c.Result() = TScriptValue::Int(NodeNumber(c, t, found));
@@ -249,23 +208,23 @@ void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
     inOrder("GetPrevious", false, [](TVirtualStringTree&, PVirtualNode) { return true; });
     inOrder("GetNextSelected", true, [](TVirtualStringTree& t, PVirtualNode n) { return t.Selected(n); });
     unit.Method(cls, "Function GetPreviousVisible( Node : PVirtualNode) : PVirtualNode", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         c.Result() = TScriptValue::Int(NodeNumber(c, t, t.GetPreviousVisible(NodeOf(c, t, c.Arg(1), false))));
     });
     unit.Method(cls, "Function GetLastChild( Node : PVirtualNode) : PVirtualNode", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         PVirtualNode n = NodeOf(c, t, c.Arg(1));
         n = n ? n : t.RootNode();
         c.Result() = TScriptValue::Int(NodeNumber(c, t, n->Children.empty() ? nullptr : n->Children.back().get()));
     });
     unit.Method(cls, "Function AbsoluteIndex( Node : PVirtualNode) : Cardinal", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         PVirtualNode n = NodeOf(c, t, c.Arg(1), false);
         const std::vector<PVirtualNode> order = NodesInOrder(t);
         c.Result() = TScriptValue::Int(std::find(order.begin(), order.end(), n) - order.begin());
     });
     unit.Method(cls, "Function HasAsParent( Node, PotentialParent : PVirtualNode) : Boolean", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         PVirtualNode n = NodeOf(c, t, c.Arg(1));
         PVirtualNode parent = NodeOf(c, t, c.Arg(2));
         bool found = false;
@@ -273,10 +232,10 @@ void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
         c.Result() = TScriptValue::Bool(found);
     });
     unit.Property(cls, "HasChildren", "Boolean PVirtualNode", A::ReadOnly, [](TScriptCall& c) {
-        c.Result() = TScriptValue::Bool(!NodeOf(c, Tree(c), c.Arg(1), false)->Children.empty());
+        c.Result() = TScriptValue::Bool(!NodeOf(c, ScriptTree(c), c.Arg(1), false)->Children.empty());
     });
     unit.Method(cls, "Procedure DeleteChildren( Node : PVirtualNode; ResetHasChildren : Boolean)", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         PVirtualNode n = NodeOf(c, t, c.Arg(1));
         n = n ? n : t.RootNode();
         t.BeginUpdate();
@@ -284,25 +243,25 @@ void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
         t.EndUpdate();
     });
     unit.Method(cls, "Procedure DeleteSelectedNodes", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         // A selected node under another selected one goes with it.
         for (PVirtualNode n : t.SelectedNodes())
-            if (Holds(t, n)) t.DeleteNode(n);
+            if (TreeHolds(t, n)) t.DeleteNode(n);
     });
     unit.Method(cls, "Procedure ToggleNode( Node : PVirtualNode)", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         PVirtualNode n = NodeOf(c, t, c.Arg(1), false);
         t.SetExpanded(n, !t.Expanded(n));
     });
     unit.Method(cls, "Procedure SelectAll( VisibleOnly : Boolean)", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         const bool visibleOnly = c.Arg(1).i != 0;
         for (PVirtualNode n : NodesInOrder(t))
             if (!visibleOnly || t.IsVisible(n)) t.SetSelected(n, true);
     });
     // Selected nodes in tree order; resolved, a node under a selected one is left out.
     unit.Method(cls, "Function GetSortedSelection( Resolve : Boolean) : TNodeArray", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         const bool resolve = c.Arg(1).i != 0;
         auto nodes = std::make_shared<TScriptBox>();
         for (PVirtualNode n : NodesInOrder(t)) {
@@ -314,65 +273,67 @@ void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
         c.Result() = TScriptValue::Boxed(TScriptValueKind::Array, std::move(nodes));
     });
     unit.Method(cls, "Function GetFirstVisible : PVirtualNode", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         const std::vector<PVirtualNode> shown = ShownNodes(t);
         c.Result() = TScriptValue::Int(NodeNumber(c, t, shown.empty() ? nullptr : shown.front()));
     });
     unit.Property(cls, "VisibleCount", "Cardinal", A::ReadOnly,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(static_cast<int64_t>(ShownNodes(Tree(c)).size())); });
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(static_cast<int64_t>(ShownNodes(ScriptTree(c)).size())); });
     unit.Method(cls, "Procedure Sort( Node : PVirtualNode; Column : TColumnIndex; Direction : TSortDirection; DoInit : Boolean)",
                 [](TScriptCall& c) {
-                    TVirtualStringTree& t = Tree(c);
+                    TVirtualStringTree& t = ScriptTree(c);
                     SortByText(t, NodeOf(c, t, c.Arg(1)), static_cast<int>(c.Arg(2).i), c.Arg(3).i == sdDescendingOrder, false);
                 });
     unit.Method(cls, "Procedure SortTree( Column : TColumnIndex; Direction : TSortDirection; DoInit : Boolean)",
                 [](TScriptCall& c) {
-                    SortByText(Tree(c), nullptr, static_cast<int>(c.Arg(1).i), c.Arg(2).i == sdDescendingOrder, true);
+                    SortByText(ScriptTree(c), nullptr, static_cast<int>(c.Arg(1).i), c.Arg(2).i == sdDescendingOrder, true);
                 });
-    unit.Method(cls, "Procedure BeginUpdate", [](TScriptCall& c) { Tree(c).BeginUpdate(); });
-    unit.Method(cls, "Procedure EndUpdate", [](TScriptCall& c) { Tree(c).EndUpdate(); });
+    unit.Method(cls, "Procedure BeginUpdate", [](TScriptCall& c) { ScriptTree(c).BeginUpdate(); });
+    unit.Method(cls, "Procedure EndUpdate", [](TScriptCall& c) { ScriptTree(c).EndUpdate(); });
     unit.Method(cls, "Function EditNode( Node : PVirtualNode; Column : TColumnIndex) : Boolean", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         c.Result() = TScriptValue::Bool(t.EditNode(NodeOf(c, t, c.Arg(1), false), static_cast<int>(c.Arg(2).i)));
     });
-    unit.Method(cls, "Function EndEditNode : Boolean", [](TScriptCall& c) { c.Result() = TScriptValue::Bool(Tree(c).EndEditNode()); });
+    unit.Method(cls, "Function EndEditNode : Boolean", [](TScriptCall& c) { c.Result() = TScriptValue::Bool(ScriptTree(c).EndEditNode()); });
     unit.Method(cls, "Function CancelEditNode : Boolean",
-                [](TScriptCall& c) { c.Result() = TScriptValue::Bool(Tree(c).CancelEditNode()); });
-    unit.Method(cls, "Function IsEditing : Boolean", [](TScriptCall& c) { c.Result() = TScriptValue::Bool(Tree(c).IsEditing()); });
+                [](TScriptCall& c) { c.Result() = TScriptValue::Bool(ScriptTree(c).CancelEditNode()); });
+    unit.Method(cls, "Function IsEditing : Boolean", [](TScriptCall& c) { c.Result() = TScriptValue::Bool(ScriptTree(c).IsEditing()); });
 }
 
 void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
     unit.Method(cls, "Function SearchNode( aText : String) : PVirtualNode", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         c.Result() = TScriptValue::Int(NodeNumber(c, t, Search(t, c.Arg(1).s, nullptr, false)));
     });
     unit.Method(cls, "Function SearchNodeNext( aText : String; fromNode : PVirtualNode) : PVirtualNode", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         PVirtualNode from = NodeOf(c, t, c.Arg(2));
         c.Result() = TScriptValue::Int(NodeNumber(c, t, Search(t, c.Arg(1).s, from, true)));
     });
     unit.Method(cls, "Function intTestNodeParent( Node : PVirtualNode) : Boolean", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         c.Result() = TScriptValue::Bool(TestNodeParent(t, NodeOf(c, t, c.Arg(1))));
     });
     unit.Method(cls, "Function AddChild( Parent : PVirtualNode; UserData : XPointer) : PVirtualNode", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         PVirtualNode parent = NodeOf(c, t, c.Arg(1));
-        c.Result() = TScriptValue::Int(NodeNumber(c, t, t.AddChild(parent ? parent : t.RootNode())));
+        PVirtualNode node = t.AddChild(parent ? parent : t.RootNode());
+        node->Data = static_cast<intptr_t>(static_cast<uint32_t>(c.Arg(2).i));
+        c.Result() = TScriptValue::Int(NodeNumber(c, t, node));
     });
     unit.Method(cls, "Procedure DeleteNode( Node : PVirtualNode; Reindex : Boolean)", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         t.DeleteNode(NodeOf(c, t, c.Arg(1), false));
     });
-    unit.Method(cls, "Procedure Clear", [](TScriptCall& c) { Tree(c).Clear(); });
+    unit.Method(cls, "Procedure Clear", [](TScriptCall& c) { ScriptTree(c).Clear(); });
     unit.Method(cls, "Procedure ClearSelection", [](TScriptCall& c) {
-        for (PVirtualNode s : Tree(c).SelectedNodes()) Tree(c).SetSelected(s, false);
+        for (PVirtualNode s : ScriptTree(c).SelectedNodes()) ScriptTree(c).SetSelected(s, false);
     });
     unit.Method(cls, "Function GetFirst : PVirtualNode",
-                [](TScriptCall& c) { c.Result() = TScriptValue::Int(NodeNumber(c, Tree(c), Tree(c).GetFirst())); });
+                [](TScriptCall& c) { c.Result() = TScriptValue::Int(NodeNumber(c, ScriptTree(c), ScriptTree(c).GetFirst())); });
     const auto step = [&unit, cls](const char* name, TNodeStep op) {
         unit.Method(cls, std::string("Function ") + name + "( Node : PVirtualNode) : PVirtualNode", [op](TScriptCall& c) {
-            TVirtualStringTree& t = Tree(c);
+            TVirtualStringTree& t = ScriptTree(c);
             c.Result() = TScriptValue::Int(NodeNumber(c, t, (t.*op)(NodeOf(c, t, c.Arg(1), false))));
         });
     };
@@ -384,7 +345,7 @@ void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
     // Expands or collapses a node and everything below it (the whole tree for 0).
     const auto full = [&unit, cls](const char* name, bool expand) {
         unit.Method(cls, std::string("Procedure ") + name + "( Node : PVirtualNode)", [expand](TScriptCall& c) {
-            TVirtualStringTree& t = Tree(c);
+            TVirtualStringTree& t = ScriptTree(c);
             PVirtualNode from = NodeOf(c, t, c.Arg(1));
             std::vector<PVirtualNode> nodes;
             CollectNodes(from ? from : t.RootNode(), nodes);
@@ -397,50 +358,50 @@ void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
     full("FullExpand", true);
     full("FullCollapse", false);
     unit.Method(cls, "Function GetLast( Node : PVirtualNode) : PVirtualNode", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         PVirtualNode n = NodeOf(c, t, c.Arg(1));
         n = n ? n : t.RootNode();
         while (!n->Children.empty()) n = n->Children.back().get();
         c.Result() = TScriptValue::Int(NodeNumber(c, t, n == t.RootNode() ? nullptr : n));
     });
     unit.Method(cls, "Function GetFirstSelected : PVirtualNode", [](TScriptCall& c) {
-        const std::vector<PVirtualNode> selected = Tree(c).SelectedNodes();
-        c.Result() = TScriptValue::Int(NodeNumber(c, Tree(c), selected.empty() ? nullptr : selected.front()));
+        const std::vector<PVirtualNode> selected = ScriptTree(c).SelectedNodes();
+        c.Result() = TScriptValue::Int(NodeNumber(c, ScriptTree(c), selected.empty() ? nullptr : selected.front()));
     });
     unit.Property(
         cls, "CheckState", "TCheckState PVirtualNode", A::ReadWrite,
-        [](TScriptCall& c) { c.Result() = TScriptValue::Int(Tree(c).CheckState(NodeOf(c, Tree(c), c.Arg(1), false))); },
+        [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTree(c).CheckState(NodeOf(c, ScriptTree(c), c.Arg(1), false))); },
         [](TScriptCall& c) {
             if (c.Arg(1).i < csUncheckedNormal || c.Arg(1).i > csMixedPressed) c.Run().Fail("Invalid check state");
-            Tree(c).SetCheckState(NodeOf(c, Tree(c), c.Arg(2), false), static_cast<TCheckState>(c.Arg(1).i));
+            ScriptTree(c).SetCheckState(NodeOf(c, ScriptTree(c), c.Arg(2), false), static_cast<TCheckState>(c.Arg(1).i));
         });
     unit.Method(cls, "Function GetNodeLevel( Node : PVirtualNode) : Cardinal", [](TScriptCall& c) {
-        TVirtualStringTree& t = Tree(c);
+        TVirtualStringTree& t = ScriptTree(c);
         int level = 0;
         for (PVirtualNode n = NodeOf(c, t, c.Arg(1), false); n && n->Parent && n->Parent != t.RootNode(); n = n->Parent) ++level;
         c.Result() = TScriptValue::Int(level);
     });
     unit.Property(cls, "RootNode", "PVirtualNode", A::ReadOnly,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(NodeNumber(c, Tree(c), Tree(c).RootNode())); });
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(NodeNumber(c, ScriptTree(c), ScriptTree(c).RootNode())); });
     unit.Property(cls, "TotalCount", "Cardinal", A::ReadOnly,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(Tree(c).TotalCount()); });
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTree(c).TotalCount()); });
     unit.Property(cls, "SelectedCount", "Integer", A::ReadOnly,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(static_cast<int64_t>(Tree(c).SelectedNodes().size())); });
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(static_cast<int64_t>(ScriptTree(c).SelectedNodes().size())); });
     unit.Property(cls, "SearchBuffer", "String", A::ReadOnly,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Str(Tree(c).property(kSearchBuffer).toString().toStdString()); });
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Str(ScriptTree(c).property(kSearchBuffer).toString().toStdString()); });
     unit.Property(
         cls, "FocusedNode", "PVirtualNode", A::ReadWrite,
-        [](TScriptCall& c) { c.Result() = TScriptValue::Int(NodeNumber(c, Tree(c), Tree(c).FocusedNode())); },
-        [](TScriptCall& c) { Tree(c).SetFocusedNode(NodeOf(c, Tree(c), c.Arg(1))); });
+        [](TScriptCall& c) { c.Result() = TScriptValue::Int(NodeNumber(c, ScriptTree(c), ScriptTree(c).FocusedNode())); },
+        [](TScriptCall& c) { ScriptTree(c).SetFocusedNode(NodeOf(c, ScriptTree(c), c.Arg(1))); });
     unit.Property(
-        cls, "FocusedColumn", "TColumnIndex", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Tree(c).FocusedColumn()); },
-        [](TScriptCall& c) { Tree(c).SetFocusedColumn(static_cast<int>(c.Arg(1).i)); });
+        cls, "FocusedColumn", "TColumnIndex", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTree(c).FocusedColumn()); },
+        [](TScriptCall& c) { ScriptTree(c).SetFocusedColumn(static_cast<int>(c.Arg(1).i)); });
     const auto flag = [&unit, cls](const char* name, bool (*get)(TVirtualStringTree&, PVirtualNode),
                                    void (*set)(TVirtualStringTree&, PVirtualNode, bool)) {
         unit.Property(
             cls, name, "Boolean PVirtualNode", A::ReadWrite,
-            [get](TScriptCall& c) { c.Result() = TScriptValue::Bool(get(Tree(c), NodeOf(c, Tree(c), c.Arg(1), false))); },
-            [set](TScriptCall& c) { set(Tree(c), NodeOf(c, Tree(c), c.Arg(2), false), c.Arg(1).i != 0); });
+            [get](TScriptCall& c) { c.Result() = TScriptValue::Bool(get(ScriptTree(c), NodeOf(c, ScriptTree(c), c.Arg(1), false))); },
+            [set](TScriptCall& c) { set(ScriptTree(c), NodeOf(c, ScriptTree(c), c.Arg(2), false), c.Arg(1).i != 0); });
     };
     flag("Expanded", [](TVirtualStringTree& t, PVirtualNode n) { return t.Expanded(n); },
          [](TVirtualStringTree& t, PVirtualNode n, bool v) { t.SetExpanded(n, v); });
@@ -451,51 +412,54 @@ void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
     flag("IsDisabled", [](TVirtualStringTree& t, PVirtualNode n) { return t.IsDisabled(n); },
          [](TVirtualStringTree& t, PVirtualNode n, bool v) { t.SetDisabled(n, v); });
     unit.Property(cls, "ChildCount", "Cardinal PVirtualNode", A::ReadOnly, [](TScriptCall& c) {
-        PVirtualNode n = NodeOf(c, Tree(c), c.Arg(1));
-        c.Result() = TScriptValue::Int((n ? n : Tree(c).RootNode())->ChildCount());
+        PVirtualNode n = NodeOf(c, ScriptTree(c), c.Arg(1));
+        c.Result() = TScriptValue::Int((n ? n : ScriptTree(c).RootNode())->ChildCount());
     });
     unit.Property(cls, "NodeParent", "PVirtualNode PVirtualNode", A::ReadOnly, [](TScriptCall& c) {
-        PVirtualNode n = NodeOf(c, Tree(c), c.Arg(1), false);
-        c.Result() = TScriptValue::Int(NodeNumber(c, Tree(c), n->Parent));
+        PVirtualNode n = NodeOf(c, ScriptTree(c), c.Arg(1), false);
+        c.Result() = TScriptValue::Int(NodeNumber(c, ScriptTree(c), n->Parent));
     });
     unit.Property(cls, "IncrementalSearch", "TVTIncrementalSearch", A::ReadWrite,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(Tree(c).property(kIncrementalSearch).toInt()); },
-                  [](TScriptCall& c) { Tree(c).setProperty(kIncrementalSearch, static_cast<int>(c.Arg(1).i)); });
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTree(c).property(kIncrementalSearch).toInt()); },
+                  [](TScriptCall& c) { ScriptTree(c).setProperty(kIncrementalSearch, static_cast<int>(c.Arg(1).i)); });
     unit.Property(cls, "SearchDirection", "TVTSearchDirection", A::ReadWrite,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(Tree(c).property(kSearchDirection).toInt()); },
-                  [](TScriptCall& c) { Tree(c).setProperty(kSearchDirection, static_cast<int>(c.Arg(1).i)); });
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTree(c).property(kSearchDirection).toInt()); },
+                  [](TScriptCall& c) { ScriptTree(c).setProperty(kSearchDirection, static_cast<int>(c.Arg(1).i)); });
     DeclareMoreTreeMembers(unit, cls);
+    DeclareTreeNodeExtras(unit, cls);
+    DeclareTreeClipboard(unit, cls);
 }
 
 }  // namespace
 
 void VirtualTreesCompImport(TScriptEngine& engine) {
     TScriptBinding unit(engine, "uPSI_VirtualTrees", TScriptBindingMode::Generated);
-    DeclareTypes(unit);
+    DeclareTypes(unit, engine);
     DeclareTreeMembers(unit, "TBaseVirtualTree");
     unit.Class("TCustomVirtualStringTree", "TBaseVirtualTree");
     unit.Property(
         "TCustomVirtualStringTree", "Text", "String PVirtualNode TColumnIndex", A::ReadWrite,
         [](TScriptCall& c) {
-            TVirtualStringTree& t = Tree(c);
+            TVirtualStringTree& t = ScriptTree(c);
             c.Result() = TScriptValue::Str(t.Text(NodeOf(c, t, c.Arg(1), false), static_cast<int>(std::max<int64_t>(0, c.Arg(2).i))));
         },
         [](TScriptCall& c) {
-            TVirtualStringTree& t = Tree(c);
+            TVirtualStringTree& t = ScriptTree(c);
             t.SetText(NodeOf(c, t, c.Arg(2), false), static_cast<int>(std::max<int64_t>(0, c.Arg(3).i)), c.Arg(1).s);
         });
     unit.Class("TVirtualStringTree", "TCustomVirtualStringTree");
+    DeclareStringTreeParts(unit, engine);
     unit.Class("TVirtualDrawTree", "TBaseVirtualTree");
     unit.Routine("Function TreeFromNode( Node : PVirtualNode) : TBaseVirtualTree;", [](TScriptCall& c) {
         if (c.Arg(0).i == 0) c.Run().Fail("Node must not be nil.");
         auto* node = static_cast<PVirtualNode>(c.Run().objects->Resolve(static_cast<uint32_t>(c.Arg(0).i)));
         TVirtualStringTree* tree = node ? TreeHolding(node) : nullptr;
-        if (!tree) c.Run().Fail("Invalid node: " + std::to_string(c.Arg(0).i));
+        if (!tree) ScriptBadNode(c, c.Arg(0).i);
         QPointer<QObject> p(tree);
         c.Result() = c.Run().objects->ValueOf<QObject>(tree, [p] { return !p.isNull(); }, {}, false);
     });
     unit.Routine("procedure  MACRO_CollapseTree(aVST : TVirtualStringTree; aLevel: Integer);", [](TScriptCall& c) {
-        CollapseTree(Tree(c), static_cast<int>(c.Arg(1).i));
+        CollapseTree(ScriptTree(c), static_cast<int>(c.Arg(1).i));
     });
 }
 

@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "client/ui/scripting/bindings/memory_stream_binding.h"
 #include "client/ui/scripting/bindings/script_bindings.h"
 #include "client/ui/scripting/glue/script_glue_internal.h"
 #include "common/language/language_manager.h"
@@ -99,7 +100,7 @@ void DeclareDateControls(TScriptBinding& unit) {
     unit.Class("TDATETIMEPICKER", "TCOMMONCALENDAR");
     const auto picker = [](TScriptCall& c) {
         auto* p = qobject_cast<TDateTimePickerEx*>(ScriptHostAs<QObject>(c.Arg(0)));
-        if (!p) c.Run().Fail("Invalid object: not a date picker");
+        if (!p) ScriptNotA(c, "TDateTimePicker");
         return p;
     };
     for (const char* cls : {"TDATETIMEPICKER", "TDATETIMEPICKEREX"}) {
@@ -121,17 +122,17 @@ void DeclareDateControls(TScriptBinding& unit) {
 
 QTabWidget& Pages(TScriptCall& c) {
     auto* pages = qobject_cast<QTabWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!pages) c.Run().Fail("Invalid object: not a page control");
+    if (!pages) ScriptNotA(c, "TPageControl");
     return *pages;
 }
 
 // A sheet and the page control that shows it.
 QWidget& Sheet(TScriptCall& c, QTabWidget*& pages) {
     auto* sheet = qobject_cast<QWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!sheet) c.Run().Fail("Invalid object: not a tab sheet");
+    if (!sheet) ScriptNotA(c, "TTabSheet");
     pages = nullptr;
     for (QObject* p = sheet->parent(); p && !pages; p = p->parent()) pages = qobject_cast<QTabWidget*>(p);
-    if (!pages || pages->indexOf(sheet) < 0) c.Run().Fail("Invalid object: the sheet is on no page control");
+    if (!pages || pages->indexOf(sheet) < 0) ScriptNotA(c, "TTabSheet");
     return *sheet;
 }
 
@@ -240,6 +241,10 @@ void ScriptCompImport(TScriptEngine& engine) {
     unit.Type("TImageIndex = Integer");
     unit.Type("TColor = Integer");
     unit.Type("TPoint = record X, Y: Integer; end");
+    // Of the controls and classes units, which the bindings below name.
+    unit.Type("TRect = record Left, Top, Right, Bottom: Integer; end");
+    unit.Type("TAlignment = ( taLeftJustify, taRightJustify, taCenter )");
+    DeclareMemoryStreams(unit);
     unit.Class("TApplication", "TComponent");
     if (d.UsesUnit("datectrls")) DeclareDateControls(unit);
     DeclarePreviewFrame(unit);

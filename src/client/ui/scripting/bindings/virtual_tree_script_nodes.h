@@ -1,0 +1,42 @@
+#pragma once
+// What the tree's binding files share: the tree a call is made on, and nodes
+// as the numbers scripts hold (handles of the engine's object table, 0 for
+// none), checked at every use, so a forged or stale number is a script
+// error, never a dangling node.
+#include <QModelIndex>
+
+#include <string>
+#include <vector>
+
+#include "common/script/script_binding.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
+
+namespace kx {
+
+TVirtualStringTree& ScriptTree(TScriptCall& c, size_t arg = 0);
+// Every node below node, node first, depth first.
+void CollectNodes(PVirtualNode node, std::vector<PVirtualNode>& out);
+bool TreeHolds(TVirtualStringTree& tree, PVirtualNode node);
+// The tree's nodes in depth-first order without the hidden root.
+std::vector<PVirtualNode> NodesInOrder(TVirtualStringTree& tree);
+int64_t NodeNumber(TScriptCall& c, TVirtualStringTree& tree, PVirtualNode node);
+// The node of a number: 0 gives none (or fails when allowNone is false); a
+// number that names no living node of this tree fails the script.
+PVirtualNode NodeOf(TScriptCall& c, TVirtualStringTree& tree, const TScriptValue& v, bool allowNone = true);
+// The node's model index in the column (none for the hidden root).
+QModelIndex NodeIndex(TVirtualStringTree& tree, PVirtualNode node, int column = 0);
+// The script error of a number that names no node of the tree.
+[[noreturn]] void ScriptBadNode(TScriptCall& c, int64_t number);
+// The script's TRect and TPoint records.
+TScriptValue RectValue(const QRect& r);
+QPoint PointOf(const TScriptValue& v);
+
+// Members declared by the tree's other files (on TBaseVirtualTree).
+void DeclareTreeNodeExtras(TScriptBinding& unit, const char* cls);
+void DeclareTreeClipboard(TScriptBinding& unit, const char* cls);
+// TVTHeader, its columns and the option classes.
+void DeclareTreeHeader(TScriptBinding& unit, TScriptEngine& engine);
+// TVirtualStringTree's Header and TreeOptions.
+void DeclareStringTreeParts(TScriptBinding& unit, TScriptEngine& engine);
+
+}  // namespace kx
