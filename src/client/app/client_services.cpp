@@ -30,6 +30,7 @@
 #include "client/ui/preview/preview_frame.h"
 #include "client/ui/reports/search_output_export.h"
 #include "client/ui/reports/window/reports_window.h"
+#include "client/ui/scheduling/sched_tasks_window.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -134,6 +135,7 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     };
     new TMainCrossRoad(main);  // a child of the main window
     InstallReportsWindow(main);
+    InstallSchedTasksWindow(main);
     main.FillFixedActionPanels();  // the script editor's and the services' actions exist now
 }
 

@@ -160,6 +160,11 @@ void HostNavigate(QObject* browser, const std::string& url) {
 
 // ------------------------------------------------------------------ hooks
 
+TSchedulePlanDialog& SchedulePlanDialog() {
+    static TSchedulePlanDialog dialog;
+    return dialog;
+}
+
 TScriptHostFunctions::TScriptHostFunctions(TfrmMain& main) : QObject(&main), main_(&main) {
     ScriptGlueMainForm() = &main;
     TScriptHostHooks& hooks = MainScriptHooks();
@@ -434,7 +439,19 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
         sessionImages(false, true),
         sessionImages(true, true),
         [](TScriptCall& c) { SetGridFooterCalcType(HostSenderOf(c), c.Arg(1).i, c.Arg(2).i); },
-        [](TScriptCall& c) { SetHostResult(c, false); },
+        [](TScriptCall& c) {
+            std::string code = c.Arg(0).s, description = c.Arg(1).s;
+            const TScriptValue& place = c.Arg(3);
+            const QPoint leftTop = place.box && place.box->items.size() >= 2
+                                       ? QPoint(static_cast<int>(place.box->items[0].i), static_cast<int>(place.box->items[1].i))
+                                       : QPoint();
+            const bool ok = SchedulePlanDialog() && SchedulePlanDialog()(code, description, c.Arg(2).s, leftTop, c.Arg(4).f);
+            if (ok) {
+                c.Arg(0) = TScriptValue::Str(code);
+                c.Arg(1) = TScriptValue::Str(description);
+            }
+            SetHostResult(c, ok);
+        },
         [](TScriptCall& c) {
             TDateTime date = c.Arg(1).f;
             bool ok = false;

@@ -6,8 +6,10 @@
 // script plug-ins contribute. Made by the main window; while it lives, it
 // fills the process-wide hook slots.
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
+#include <functional>
 #include <string>
 
 #include "common/script/script_engine.h"
@@ -16,6 +18,12 @@ namespace kx {
 
 class TfrmMain;
 struct TConnectionRec;
+
+// The plan dialog behind DoSchedulePlan (code, description, title, place,
+// reference date-time); the scheduling windows set it. Unset: false.
+using TSchedulePlanDialog = std::function<bool(std::string& planCode, std::string& planDescription,
+                                               const std::string& dlgTitle, QPoint leftTop, double refDateTime)>;
+TSchedulePlanDialog& SchedulePlanDialog();
 
 // A child of the main window: it goes with it.
 class TScriptHostFunctions : public QObject {

@@ -1,0 +1,130 @@
+// The scheduled tasks window on a real KxSrv4: tasks saved through its
+// template tree land in TEMPLATES (kind 9, "sht") with their next run, a
+// name taken gets the next free number, the recipients are stored as comma
+// text, a message kind that does not go with the action is refused, and the
+// test of one task asks the scheduler for that task.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/ui/scheduling/sched_plan_frame.h"
+#include "client/ui/scheduling/sched_tasks_window.h"
+#include "client/ui/solution_session.h"
+#include "client/ui/templates/template_tree_frame.h"
+#include "common/templates/schedules/plan_code.h"
+#include "common/text/time_utils.h"
+#include "support/qt/qt_wait.h"
+
+namespace kx {
+namespace {
+
+class SchedTasksWindowServer : public ::testing::Test, protected test::TSolutionSession {
+protected:
+    void SetUp() override {
+        Start();
+        if (HasFatalFailure()) return;
+        // The window opens from level 1: the session knows the user's level first.
+        session->LoadDBInfo();
+        ASSERT_TRUE(test::WaitUntil([&] { return session->GetSecurityLevel() >= 3; }));
+        auto send = rec.OnSendCommand;
+        rec.OnSendCommand = [this, send](TConnectionData* socket, const std::string& command, const std::string& params,
+                                         const std::string& id) {
+            sent.push_back(command + " " + params);
+            return send(socket, command, params, id);
+        };
+        window = std::make_unique<TfrmSchedTasks>();
+        window->ShowMessage = [this](int kind, const std::string& text, const std::string& detail) {
+            boxes.push_back(std::to_string(kind) + " " + text + (detail.empty() ? "" : "|" + detail));
+        };
+        window->show();
+        window->SetConnection(&rec);
+        ASSERT_TRUE(test::WaitUntil([&] { return window->TemplateTree->HeadersLoaded; }));
+        ASSERT_NE(window->GetConnection(), nullptr);
+    }
+    void TearDown() override { window.reset(); }
+
+    // A new task of that name and plan, stored.
+    void SaveNew(const std::string& name, const std::string& plan) {
+        window->NewTask();
+        ASSERT_TRUE(window->Editing());
+        window->edName->setText(QString::fromStdString(name));
+        window->Plan->SetPlanCode(plan);
+        window->cbExecKind->setCurrentIndex(sekMessageOnly);
+        window->SaveTask(false);
+    }
+    std::string Special(const std::string& name) const {
+        const auto rows = isql->Query("select SPECIAL as V from TEMPLATES where NAME = '" + name + "' and EXTENSION = 'sht';");
+        return rows.empty() ? std::string("<no row>") : rows[0].at("V");
+    }
+    bool Stored(const std::string& name) const { return Special(name) != "<no row>"; }
+
+    std::unique_ptr<TfrmSchedTasks> window;
+    std::vector<std::string> sent, boxes;
+};
+
+TEST_F(SchedTasksWindowServer, ANameTakenGetsTheNextNumberAndTheNextRunOfItsPlan) {
+    const std::string plan = "B001WeekYear12:00";
+    SaveNew("Invoice", plan);
+    ASSERT_TRUE(test::WaitUntil([&] { return Stored("Invoice"); })) << (boxes.empty() ? "" : boxes.front());
+    TDateTime next = Now();
+    GetNearestPlanDate(plan, next);
+    SaveNew("Invoice", plan);
+    ASSERT_TRUE(test::WaitUntil([&] { return Stored("Invoice 2"); })) << (boxes.empty() ? "" : boxes.front());
+    EXPECT_EQ(window->Storage().Location, "Invoice 2");
+    EXPECT_EQ(Special("Invoice 2"), DateTimeToIsoStr("yyyy-mm-dd hh:nn:ss", next));
+    EXPECT_EQ(Value("select count(*) as V from TEMPLATES where EXTENSION = 'sht'"), "2");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(SchedTasksWindowServer, RecipientsAreStoredAsTheirCommaText) {
+    window->NewTask();
+    window->edName->setText("Mail");
+    window->Plan->SetPlanCode("G001WeekYear08:00");
+    window->cbExecKind->setCurrentIndex(sekMessageOnly);
+    window->edRecepients->setText("a@x.cz; b@x.cz ,c@x.cz");
+    window->SaveTask(false);
+    EXPECT_EQ(window->edRecepients->text().toStdString(), "a@x.cz,b@x.cz,c@x.cz");
+    ASSERT_TRUE(test::WaitUntil([&] { return Stored("Mail"); }));
+    // Opened again from the server, the task shows what was stored.
+    window->TemplateTree->SelectTemplate("Mail");
+    window->TemplateTree->DownloadTemplate();
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Editing() && window->edName->text() == "Mail" && !window->Modified() &&
+                                              window->Storage().Location == "Mail" && !window->Storage().AsNew; }));
+    EXPECT_EQ(window->edRecepients->text().toStdString(), "a@x.cz,b@x.cz,c@x.cz");
+    EXPECT_EQ(window->Plan->GetPlanCode(), "G001WeekYear08:00");
+}
+
+TEST_F(SchedTasksWindowServer, UpdatesAreRefusedForAFilterTask) {
+    window->NewTask();
+    window->cbExecKind->setCurrentIndex(sekFilter);
+    // As a user chooses: the box shows the item, then says so.
+    window->cbMsgKind->setCurrentIndex(smkUpdates);
+    emit window->cbMsgKind->activated(smkUpdates);
+    EXPECT_EQ(window->cbMsgKind->currentIndex(), smkText);
+    window->cbMsgKind->setCurrentIndex(smkReport);
+    emit window->cbMsgKind->activated(smkReport);
+    EXPECT_EQ(window->cbMsgKind->currentIndex(), smkReport);
+}
+
+TEST_F(SchedTasksWindowServer, TheTestOfATaskAsksTheSchedulerForThatTask) {
+    SaveNew("Nightly", "B001WeekYear23:00");
+    ASSERT_TRUE(test::WaitUntil([&] { return Stored("Nightly") && !window->Modified(); }));
+    ASSERT_TRUE(test::WaitUntil([&] { return window->acTestTemplate->isEnabled(); }))
+        << window->Modified() << window->Editing() << window->TimerWait->isActive() << window->cbEnabled->isChecked()
+        << (window->GetConnection() != nullptr) << window->edName->text().toStdString();
+    const size_t before = sent.size();
+    window->acTestTemplate->trigger();
+    ASSERT_GT(sent.size(), before);
+    EXPECT_EQ(sent.back(), "schedForceCheck activeonly=1,SOL_ID=1,\"location=Nightly\"");
+    // The scheduler answers; a refusal shows its box.
+    ASSERT_TRUE(test::WaitUntil([&] { return window->PendingCount == 0; }));
+}
+
+}  // namespace
+}  // namespace kx
