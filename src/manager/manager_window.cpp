@@ -536,7 +536,7 @@ void TfrmManager::ShowAbout() {
                        line(ProgramVersionInfo(), "") + "\n\n";
     // Every component of this system carries the same product name: its
     // file name tells them apart.
-    for (const std::string& file : ComponentFiles(GetModuleFolder(), {ServerProgramPath(), GetModulePath()})) {
+    for (const std::string& file : ComponentFiles(GetProgramsFolder(), {ServerProgramPath(), GetModulePath()})) {
         const TVersionInfo info(file);
         if (info.GetProductName().empty()) continue;
         const std::string platform = info.GetStringValue("DBPLATFORM");

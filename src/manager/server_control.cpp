@@ -81,7 +81,7 @@ std::string QuotedExecWord(std::string_view word) {
 
 }  // namespace
 
-std::string ServerProgramPath() { return GetModuleRelativeFileName(kServerProgramName); }
+std::string ServerProgramPath() { return GetProgramsFolder() + std::string(kServerProgramName); }
 
 bool IsServerRunning() { return RunningServerPid().has_value() || IsServiceRunning(kServerServiceName); }
 

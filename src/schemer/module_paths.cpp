@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/files/folders.h"
+#include "common/files/install_layout.h"
 #include "schemer/setup_params.h"
 
 namespace kx::schemer {
@@ -26,6 +27,8 @@ std::string ProgramFileName() {
 
 std::string ProgramFolder() {
     if (const char* dir = std::getenv("KX_PROGRAM_DIR"); dir && *dir) return IncludeTrailingSeparator(dir);
+    // An installed program keeps its files with the settings, not among the programs.
+    if (InstallLayoutOf(ProgramFileName())) return GetModuleFolder();
     std::string exe = ProgramFileName();
     if (exe.empty()) return "";
     return IncludeTrailingSeparator(fs::path(exe).parent_path().string());

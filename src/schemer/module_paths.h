@@ -13,7 +13,8 @@ std::string LibraryFolder();
 // Full file name of the running program.
 std::string ProgramFileName();
 // The program's own folder with a trailing '/': KX_PROGRAM_DIR when set,
-// else the folder of the executable.
+// else the settings folder of an installed program, else the folder of the
+// executable.
 std::string ProgramFolder();
 
 }  // namespace kx::schemer

@@ -16,6 +16,7 @@
 #include "common/text/whole_number.h"
 #include "common/files/file_utils.h"
 #include "common/files/ini_file.h"
+#include "common/files/install_layout.h"
 
 namespace kx {
 
@@ -136,6 +137,7 @@ std::string GetUserDataFolder(TSpecialFolder kind) {
     if (std::string over = OverrideFor(kind); !over.empty()) return over;
     if (kind == TSpecialFolder::CommonAppData) {
         if (std::string configured = ConfiguredCommonFolder(); !configured.empty()) return configured;
+        if (const auto& layout = InstalledLayout()) return layout->State;
     }
     std::string special = GetSpecialFolderPath(kind);
     if (special.empty()) return {};
@@ -162,12 +164,38 @@ std::string GetModulePath() {
 
 std::string GetModuleFolder() {
     if (std::string over = EnvFolder("KX_PROGRAM_DIR"); !over.empty()) return over;
+    if (const auto& layout = InstalledLayout()) return layout->Settings;
     return NormalFolder(fs::path(GetModulePath()).parent_path().string());
 }
 
 std::string GetAppRootFolder() {
+    if (EnvFolder("KX_PROGRAM_DIR").empty()) {
+        if (const auto& layout = InstalledLayout()) return layout->Data;
+    }
     fs::path folder(ExcludeTrailingSlash(GetModuleFolder()));
     return IncludeTrailingSlash(folder.parent_path().string());
+}
+
+std::string GetProgramsFolder() {
+    if (const auto& layout = InstalledLayout()) return layout->Programs;
+    return GetModuleFolder();
+}
+
+std::string GetLibraryFolder() {
+    if (const auto& layout = InstalledLayout()) return layout->Libraries;
+    return NormalFolder(fs::path(GetModulePath()).parent_path().string());
+}
+
+std::string GetInstallPlugInsFolder() {
+    if (const auto& layout = InstalledLayout()) return layout->PlugIns;
+    return GetAppRootFolder() + "PlugIns/";
+}
+
+std::string GetDefaultLogBaseFolder() {
+    if (EnvFolder("KX_COMMON_DIR").empty()) {
+        if (const auto& layout = InstalledLayout()) return layout->Logs;
+    }
+    return ExpandEnvStr(GetUserDataFolder(TSpecialFolder::CommonAppData));
 }
 
 std::string GetModuleRelativeFileName(std::string_view name) { return GetModuleFolder() + std::string(name); }
@@ -279,7 +307,7 @@ bool GetLogFileName(bool newFile, std::string_view prefix, std::string& fileName
     fileName.clear();
     try {
         std::string logDir = IniReadString(GetServerIniFileName(), "Server", "LogPath", "");
-        if (logDir.empty()) logDir = ExpandEnvStr(GetUserDataFolder(TSpecialFolder::CommonAppData));
+        if (logDir.empty()) logDir = GetDefaultLogBaseFolder();
         if (logDir.empty()) return false;
         logDir = IncludeTrailingSlash(logDir) + "Logs/";
         if (!ForceFolder(logDir)) return false;

@@ -8,7 +8,10 @@
 //   per-user data    $XDG_CONFIG_HOME/Nordwell systems/Brandel4/ (roaming) and
 //                    $XDG_DATA_HOME/Nordwell systems/Brandel4/ (local)
 //   all-users data   the key CommonData of section [Folders] of Folders.ini in
-//                    the program folder, else /var/lib/Nordwell systems/Brandel4/
+//                    the program folder, else /var/lib/kartex4/ of an installed
+//                    system, else /var/lib/Nordwell systems/Brandel4/
+// An installed program (install_layout.h) takes its program folder, its root
+// and its all-users folder from the installed layout.
 // Each root can be moved with an environment variable, so tests and several
 // instances run in their own folders:
 //   KX_PROGRAM_DIR   replaces the program folder (ProductSrv.ini, conn_srv.xml);
@@ -42,10 +45,24 @@ std::string GetAppDataFolder();
 // this code runs inside one, else the program file. Always the real file
 // (KX_PROGRAM_DIR does not change it), so its version can be read.
 std::string GetModulePath();
-// The program folder: KX_PROGRAM_DIR, else the folder of GetModulePath().
+// The program folder: KX_PROGRAM_DIR, else the settings folder of an
+// installed system (install_layout.h), else the folder of GetModulePath().
 std::string GetModuleFolder();
-// The installation root: the parent of the program folder.
+// The installation root: the parent of KX_PROGRAM_DIR when that is set, else
+// the data folder of an installed system, else the parent of the program folder.
 std::string GetAppRootFolder();
+// The folder of the system's programs (KxSrv4, KxMngr4, schemer, ...): the
+// installed programs' folder, else the program folder.
+std::string GetProgramsFolder();
+// The folder of the database providers: the installed libraries' folder,
+// else the folder of the running module.
+std::string GetLibraryFolder();
+// The folder that the installation's client plug-ins (and VX) lie in.
+std::string GetInstallPlugInsFolder();
+// The log base folder (logs go to its Logs/) when LogPath is empty: the
+// installed system's log folder, else the all-users data folder
+// (KX_COMMON_DIR always wins).
+std::string GetDefaultLogBaseFolder();
 // GetModuleFolder() + name.
 std::string GetModuleRelativeFileName(std::string_view name);
 // The server's settings file: ProductSrv.ini in the program folder.

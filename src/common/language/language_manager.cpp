@@ -77,8 +77,7 @@ void TLanguageManager::loadLanguages(std::string_view projectName, std::string_v
     sourceFolder_ = lang_detail::WithSlash(sourceFolder);
     sourceMask_ = std::string(sourceMask);
     if (installFolder_.empty())
-        installFolder_ = lang_detail::WithSlash(
-            std::filesystem::path(GetModuleFolder() + "../Langs").lexically_normal().string());
+        installFolder_ = GetAppRootFolder() + "Langs/";
 
     useCompiled_ = compiledOn() && !compiledFolder_.empty() && registerCompiledLanguages(checkStale);
     if (useCompiled_) return;

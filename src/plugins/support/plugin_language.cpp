@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "common/files/folders.h"
+#include "common/files/install_layout.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 
@@ -19,6 +20,7 @@ std::string GetHostRootFolder() {
     std::error_code ec;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return GetAppRootFolder();
+    if (const auto layout = InstallLayoutOf(program.string())) return layout->Data;
     return program.parent_path().parent_path().string() + "/";
 }
 

@@ -9,7 +9,8 @@ namespace kx {
 
 // The folder of the library itself (the installation's PlugIns folder).
 std::string LibraryPlugInsFolder();
-// The installation root of the client program (its folder's parent).
+// The installation root of the client program (its folder's parent, or the
+// data folder of an installed client).
 std::string GetHostRootFolder();
 // Sets the project up, once per library.
 void InitPlugInLanguages(std::string_view project);

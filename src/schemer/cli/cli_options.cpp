@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "common/files/install_layout.h"
+
 namespace kx::schemer::cli {
 
 namespace fs = std::filesystem;
@@ -86,6 +88,7 @@ std::string NormalizeDatabaseName(const std::string& database) {
 }
 
 std::string DefaultSchemaFolder(const std::string& programFile) {
+    if (const auto layout = InstallLayoutOf(programFile)) return layout->Data + "data/schema/";
     fs::path folder = fs::path(programFile).parent_path().parent_path() / "data" / "schema";
     return folder.lexically_normal().string() + "/";
 }

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "common/files/folders.h"
+#include "common/files/install_layout.h"
 #include "server/db/db_errors.h"
 
 namespace kx {
@@ -104,7 +105,8 @@ std::string TDBLIBRARY::GetProviderLibraryName(const std::string& connectString)
                                              ? "sqlgate_mssql.dll"
                                              : "sqlgate_firebird.dll");
     std::string folder = ProviderFolder();
-    std::string path = (folder.empty() ? GetModuleFolder() : folder) + name;
+    if (folder.empty()) folder = InstalledLayout() ? GetLibraryFolder() : GetModuleFolder();
+    std::string path = folder + name;
     return ReduceDoubledSeparators(path);
 }
 

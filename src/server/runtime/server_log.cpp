@@ -26,7 +26,7 @@ int64_t JournalNumber(const std::string& path, std::string_view user) {
 std::string ServerLogFileName(std::string_view logBase) { return Slashed(logBase) + "Logs/KxSrv4.log"; }
 
 std::string LogBaseFolder(std::string_view logPath) {
-    if (logPath.empty()) return GetUserDataFolder(TSpecialFolder::CommonAppData);
+    if (logPath.empty()) return GetDefaultLogBaseFolder();
     return Slashed(logPath);
 }
 

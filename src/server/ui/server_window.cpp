@@ -42,7 +42,7 @@ void TServerWindow::Attach(TTcpDaemon& daemon, TServerCommands& commands) {
     daemon_ = &daemon;
     form_ = std::make_unique<TKxServer4>();
     form_->SetOptions(daemon.Options());
-    form_->SetVersionTexts(ServerVersionText(ProgramVersionInfo()), DriverVersionsText(GetModuleFolder()));
+    form_->SetVersionTexts(ServerVersionText(ProgramVersionInfo()), DriverVersionsText(GetLibraryFolder()));
     form_->ReadPoolFigures = [&commands] { return FiguresOf(commands.Pool().Counts()); };
     form_->StopServer = [&daemon] { daemon.Stop(); };
     daemon.ClientCountChanged = [form = form_.get()](int delta) { form->ChangeClientCount(delta); };

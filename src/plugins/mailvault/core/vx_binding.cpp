@@ -75,7 +75,7 @@ std::string SysErrorText(int code) {
     return text;
 }
 
-std::string PlugInInstallFolder() { return kx::GetAppRootFolder() + "PlugIns/"; }
+std::string PlugInInstallFolder() { return kx::GetInstallPlugInsFolder(); }
 
 TVXBinding::~TVXBinding() { UnloadWebServiceLibrary(); }
 

@@ -4,6 +4,7 @@
 
 #include "common/files/folders.h"
 #include "common/files/password_form.h"
+#include "common/protocol/server_db_list.h"
 #include "common/protocol/conn_login_rec.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
@@ -37,7 +38,7 @@ bool DbListAttrBool(const XmlNode& node, std::string_view name, bool fallback) {
 
 }  // namespace
 
-std::string DefaultServiceDbListFile() { return GetAppRootFolder() + "Bin/conn_srv.xml"; }
+std::string DefaultServiceDbListFile() { return GetServerDbListFileName(); }
 
 int TServiceDbList::Find(std::string_view name) const {
     for (size_t i = 0; i < entries_.size(); ++i)

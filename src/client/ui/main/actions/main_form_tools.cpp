@@ -169,7 +169,7 @@ bool CreateDesktopShellLink(TfrmMain& main, const std::string& iconFile) {
 }
 
 std::string CompanionProgramFile(const std::string& exeName) {
-    const std::string folder = GetModuleFolder();
+    const std::string folder = GetProgramsFolder();
     const std::string stem = ExtractFileNameNoExt(exeName);
     for (const std::string& name : {stem, exeName}) {
         std::error_code error;
