@@ -4,6 +4,7 @@
 // the hand-overs of later starts. SIGTERM and SIGINT close the main window as
 // the user would, also while a modal box is open and also with CloseToTray.
 #include <QApplication>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include "client/ui/main/main_form_tray.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
+#include "common/files/program_data_check.h"
 #include "common/language/language_manager.h"
 #include "common/ui/close_signals.h"
 
@@ -61,6 +63,11 @@ int main(int argc, char** argv) {
     if (const std::optional<int> handedOver = HandOverToRunningClient(args)) return *handedOver;
 
     InitClientFolders();
+    if (const auto missing =
+            MissingProgramDataText(IniReadString(GetProductIniFileName(), "Misc", "Language", "czech.xml"))) {
+        QMessageBox::critical(nullptr, "Kartex4", QString::fromStdString(*missing));
+        return 1;
+    }
     std::unique_ptr<TfrmAbout> splash(ShowAbout(true));
     if (splash) splash->UpdateCaptions("loading Langs ...");
     InitLanguage();

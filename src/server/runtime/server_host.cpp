@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "common/files/folders.h"
+#include "common/files/install_layout.h"
+#include "common/files/program_data_check.h"
 #include "common/text/format_settings.h"
 #include "common/text/program_locale.h"
 #include "common/files/ini_file.h"
@@ -48,7 +50,8 @@ void InitLanguage(const TServerSettings& settings) {
 
 // The server log file that a failed start is recorded in.
 std::string BootLogFileName(TServerMode mode, const std::string& logPath) {
-    if (mode == TServerMode::Service) return GetAppRootFolder() + "Logs/KxSrv4.log";
+    if (mode == TServerMode::Service)
+        return InstalledLayout() ? ServerLogFileName(GetDefaultLogBaseFolder()) : GetAppRootFolder() + "Logs/KxSrv4.log";
     return ServerLogFileName(LogBaseFolder(logPath));
 }
 
@@ -141,6 +144,8 @@ int RunServer(TServerMode mode, TServerWindowLoop* window) {
     try {
         settings = ReadServerSettings(GetServerIniFileName(), GetProductIniFileName(), mode == TServerMode::Service);
         InitLanguage(settings);
+        // The server can serve on its built-in texts; its administrator learns at once what is missing.
+        if (const auto missing = MissingProgramDataText(settings.LanguageFile)) std::fprintf(stderr, "%s\n", missing->c_str());
         const TVersionInfo& program = ProgramVersionInfo();
         daemon = std::make_unique<TTcpDaemon>(io, MakeDaemonSettings(settings), ReadServerOptions(GetServerIniFileName()),
                                               BuildBannerText(program), BuildVersionText(program));
