@@ -5,6 +5,9 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/timing.sh"
 step deps bash "$root/scripts/deps.sh"
 step build bash "$root/scripts/build.sh"
+# The Debian packages of the built tree, checked and tried unpacked; the
+# suite's journey "installed" runs their client.
+step packages bash "$root/scripts/packages.sh"
 # Parsers of outside input once more under AddressSanitizer, then the fuzzers.
 step asan bash "$root/scripts/asan.sh"
 step fuzz bash "$root/scripts/fuzz.sh"
