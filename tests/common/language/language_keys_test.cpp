@@ -38,6 +38,9 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"STR_SEC_GROUP_", {"PUBLIC", "POWER", "DESIGN", "DBADMIN"}},  // rights levels
     {"STR_PROPKIND_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15", "16"}},
     {"STR_RECYCLEBINKIND_", {"0", "1", "2", "3", "4", "5", "6"}},
+    // the data box window's 26 detail rows
+    {"STR_DETAIL_CONTACT_", {"0",  "1",  "2",  "3",  "4",  "5",  "6",  "7",  "8",  "9",  "10", "11", "12",
+                             "13", "14", "15", "16", "17", "18", "19", "20", "21", "22", "23", "24", "25"}},
     {"STR_BOA_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},  // operations between objects
     {"STR_PROPSPECIAL_", {"0", "1", "2", "3", "4"}},
     {"STR_SECURITY_PAGE_", {"0", "1", "2", "3", "4", "5"}},  // rights dialog, by securable kind
@@ -175,7 +178,8 @@ const std::vector<TVariableLookup> kVariableLookups = {
      {"STR_BT_SAVE", "STR_BT_SEARCH", "STR_BT_RECEIVE_SEND", "STR_BT_CHECK", "STR_BT_ASSIGN", "STR_BT_FINISH"}},
     {"plugins/mailvault/ui/mailvault_window.cpp", "plugins/mailvault/ui/mailvault_window_pages.cpp",
      {"sbContact", "sbContactSearch", "sbMessage", "sbOutbox", "sbLogger", "sbClose", "vstContact",
-      "vstContactDetail", "vstNewContact", "vstContactSearch", "vstMessageIn", "vstMessageOut", "vstOutbox"}},
+      "vstContactDetail", "vstNewContact", "vstNewContactDetail", "vstContactSearch", "vstContactSearchDetail",
+      "vstMessageIn", "vstMessageOut", "vstOutbox"}},
     {"plugins/mailvault/ui/mailvault_window.cpp", "plugins/mailvault/ui/mailvault_window_files.h",
      {"ShowMarkReceive", "ShowSavedReceive", "ShowDeliveryOutbox", "ShowAcceptanceOutbox", "ShowMarkOutbox",
       "ShowSavedOutbox"}},
