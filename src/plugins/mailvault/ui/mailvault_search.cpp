@@ -7,13 +7,13 @@ void SetWhenGiven(TVXContact& c, void (TVXContact::*set)(std::string_view), cons
     if (!text.empty()) (c.*set)(text);
 }
 
-std::string Trimmed(const std::string& text) {
+}  // namespace
+
+std::string TrimBlanks(const std::string& text) {
     const size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
-
-}  // namespace
 
 TVXContact SearchQuery(const TSearchForm& form) {
     TVXContact c;
@@ -48,13 +48,13 @@ TVXContact SearchQuery(const TSearchForm& form) {
 }
 
 std::array<std::string, 3> SearchResultTexts(const TVXContact& r) {
-    const std::string name = r.firmName().empty() ? Trimmed(r.pnFirstName() + " " + r.pnLastName()) : r.firmName();
+    const std::string name = r.firmName().empty() ? TrimBlanks(r.pnFirstName() + " " + r.pnLastName()) : r.firmName();
     std::string street = r.adStreet() + " " + r.adNumberInStreet();
     if (!r.adNumberInStreet().empty() && !r.adNumberInMunicipality().empty()) street += "/";
     // The parts that are there, each once: an empty part leaves no separator behind.
     std::string address;
-    for (const std::string& part : {Trimmed(street + r.adNumberInMunicipality()),
-                                    Trimmed(r.adZipCode() + " " + r.adCity()), Trimmed(r.adState())}) {
+    for (const std::string& part : {TrimBlanks(street + r.adNumberInMunicipality()),
+                                    TrimBlanks(r.adZipCode() + " " + r.adCity()), TrimBlanks(r.adState())}) {
         if (part.empty()) continue;
         address += (address.empty() ? "" : ", ") + part;
     }

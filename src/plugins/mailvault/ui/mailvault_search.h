@@ -21,6 +21,9 @@ struct TSearchForm {
 // fields of the chosen type that are filled; always of active boxes.
 TVXContact SearchQuery(const TSearchForm& form);
 
+// text without blanks at either end.
+std::string TrimBlanks(const std::string& text);
+
 // The three columns of a result row: name, address, box id.
 std::array<std::string, 3> SearchResultTexts(const TVXContact& result);
 

@@ -6,9 +6,11 @@
 #include <QScreen>
 
 #include "common/language/language_manager.h"
+#include "common/text/format_text.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "plugins/mailvault/core/mailvault_settings.h"
 #include "plugins/mailvault/ui/mailvault_window_files.h"
+#include "plugins/support/server_commander.h"
 
 namespace mailvault {
 namespace {
@@ -27,6 +29,8 @@ TfrmMailvault::TfrmMailvault(QWidget* parent) : kx::TKxFormBase(parent) {
     if (QScreen* screen = this->screen()) scale_ = screen->logicalDotsPerInch() / 96.0;
     ++pageLock_;  // no page shows itself while being built
     BuildFrame();
+    ConnectMessageLists();
+    ConnectContactLists();
     SetSendErrorsHandler(&ShowSendErrors);
     LoadWindowState();
     --pageLock_;
@@ -35,6 +39,8 @@ TfrmMailvault::TfrmMailvault(QWidget* parent) : kx::TKxFormBase(parent) {
 TfrmMailvault::~TfrmMailvault() {
     BeginDestroy();
     pbProcess->Timer.stop();
+    // Replies still awaited find no window.
+    kx::ServerCommander().DropCommands(this);
     binding_.UnloadWebServiceLibrary();
     // Whoever needs the settings next loads them anew.
     MailvaultSettings().reset();
@@ -246,6 +252,11 @@ void TfrmMailvault::BackClick() {
                 WizardStep = wsContactList;
                 ShowPage(tsContact);
             } else if (ContactState == 25) {
+                // The row added for the search goes again.
+                const int row = vstContactSearch->currentIndex().row();
+                if (row >= 0 && row < static_cast<int>(ContactSearchRows.size()))
+                    ContactSearchRows.erase(ContactSearchRows.begin() + row);
+                FillContactSearchList();
                 ContactState = 21;
                 WizardStep = wsContactSearch;
                 ShowPage(tsContactSearch);
@@ -298,11 +309,19 @@ void TfrmMailvault::CheckOutboxClick() {
 }
 
 void TfrmMailvault::PostContactStep() {
-    QMetaObject::invokeMethod(this, [this] { CheckContactList(); }, Qt::QueuedConnection);
+    ++PostedSteps;
+    QMetaObject::invokeMethod(this, [this] {
+        --PostedSteps;
+        CheckContactList();
+    }, Qt::QueuedConnection);
 }
 
 void TfrmMailvault::PostMessageStep() {
-    QMetaObject::invokeMethod(this, [this] { CheckMessageList(); }, Qt::QueuedConnection);
+    ++PostedSteps;
+    QMetaObject::invokeMethod(this, [this] {
+        --PostedSteps;
+        CheckMessageList();
+    }, Qt::QueuedConnection);
 }
 
 void TfrmMailvault::FinishRun(const std::string& line) {
@@ -312,10 +331,10 @@ void TfrmMailvault::FinishRun(const std::string& line) {
     ShowPage(tsFinish);
 }
 
-void TfrmMailvault::AddRunHeader(const char* constant, const char* def) {
+void TfrmMailvault::AddRunHeader(const std::string& format) {
     const std::string now = QDateTime::currentDateTime().toString("dd.MM.yyyy hh:mm:ss").toStdString();
     const std::string ok = kx::LangConst("STR_SYNC_OK", "OK");
-    AddLog(kx::LangFormat(constant, {edtUserName->text().toStdString(), DisplayName, now, ok}, def));
+    AddLog(kx::FormatText(format, {edtUserName->text().toStdString(), DisplayName, now, ok}));
 }
 
 void TfrmMailvault::DoClose(kx::TCloseAction& action) {

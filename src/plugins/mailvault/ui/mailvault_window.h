@@ -10,10 +10,12 @@
 #include <QGroupBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStandardItem>
 #include <QTreeView>
 
 #include <array>
@@ -28,8 +30,13 @@
 #include "common/ui/kx_form_base.h"
 #include "plugins/mailvault/core/mailvault_records.h"
 #include "plugins/mailvault/core/vx_binding.h"
+#include "plugins/mailvault/ui/mailvault_contact_rows.h"
 #include "plugins/mailvault/ui/mailvault_search.h"
 #include "plugins/mailvault/ui/mailvault_working_bar.h"
+
+namespace kx {
+struct TTCPCommand;
+}
 
 namespace mailvault {
 
@@ -74,7 +81,7 @@ public:
     std::vector<std::string> LogLines() const;
     void AddLog(const std::string& line);
     // The header line of a run (its constant with user, display name, time, "OK").
-    void AddRunHeader(const char* constant, const char* def);
+    void AddRunHeader(const std::string& format);
 
     // Handlers of the form.
     void ConnectClick();
@@ -100,6 +107,87 @@ public:
     // Finishes a run on the log page; used by every end of a run, also an
     // early one, so that the window stays closable.
     void FinishRun(const std::string& line);
+    // Ends a run that cannot go on: the working page stops, the log says why.
+    void BreakRun(const std::string& reason);
+
+    // ---- The runs' lists and counters ----
+    std::vector<std::unique_ptr<TVXMessage>> ReceivedList, OutgoingList, SentList;
+    std::vector<TContactRow> ContactRows;
+    std::vector<std::unique_ptr<TVXContact>> ContactList, NewContactList;
+    std::vector<TNewContactRow> NewContactRows;
+    std::vector<TContactSearchRow> ContactSearchRows;
+    int ListIndex = 0;
+    int FoundCount = 0;
+    int SavedCount = 0;
+    int FailedCount = 0;
+    bool MarkPending = false;
+    bool HeaderWritten = false;
+    // The current row while the new-contact and contact-search rows are walked.
+    int CurrentRow = -1;
+
+    // The message run (message state machine and its operations).
+    void LoadReceivedList();
+    void LoadSentList();
+    void LoadOutgoingList();
+    void LoadMessage(TVXMessage& message);
+    bool FindMessageObject(TVXMessage& message);
+    void LoadStoredMessage(TVXMessage& message);
+    bool ConfirmMessageDelivery(TVXMessage& message);
+    bool DownloadMessage(TVXMessage& message);
+    bool SendMessage(TVXMessage& message);
+    bool MarkDownloaded(TVXMessage& message);
+    bool LoadSignedSentMessage(TVXMessage& message);
+    bool LoadDeliveryInfo(TVXMessage& message);
+    void SaveMessage(TVXMessage& message, bool withContents);
+    // The message's file from the message folder (attachments only for a
+    // message without id); a file that does not read is logged.
+    void LoadMessageFile(TVXMessage& message);
+    const TDBMailvault* ChosenAccountObject() const;
+    // The message's file in the message folder, when the settings keep one.
+    void WriteMessageFile(const TVXMessage& message);
+    // The message lists' rows and their display rules.
+    void FillMessageList(QTreeView* list, const std::vector<std::unique_ptr<TVXMessage>>& messages);
+    void ShowMessageReceiveClick();
+    void ShowMessageOutboxClick();
+    bool MessageRowShown(QTreeView* list, const TVXMessage& message) const;
+    void MessageChecked(QTreeView* list, int row, bool checked);
+    void SelectAllRows(QTreeView* list, int how);  // 1 all, 0 none, -1 invert
+    const std::vector<std::unique_ptr<TVXMessage>>& MessagesOf(const QTreeView* list) const;
+    void ConnectMessageLists();
+    void ConnectContactLists();
+    int CheckedRows(QTreeView* list, bool checked) const;
+
+    // The contact run.
+    void LoadContactList();
+    void LoadContact(TVXContact& contact);
+    void SearchContact(TContactRow& row);
+    bool LookUpNewContact(TVXContact& contact);
+    void LoadNewContactKey(TVXContact& contact);
+    void SaveContact(TVXContact& contact);
+    // The selected search result into a row's data box contact, its box id
+    // and the contact; false when no result is selected.
+    bool AssignSearchResult(std::unique_ptr<TVXContact>& box, std::string& boxID, TVXContact& target);
+    // Searches the directory; the number of boxes found (-1 after a service
+    // error), single filled when exactly one was.
+    int FindBoxes(const TVXContact& query, TVXContact* single);
+    // The page hint a run shows while it waits.
+    void ShowRunHint(const std::string& hint);
+    void FillContactList();
+    void FillNewContactList();
+    void FillContactSearchList();
+    void ShowContactDetail(QTreeView* detail, const TVXContact* contact, const TVXContact* box);
+    void vstContactClicked(const QModelIndex& index);
+    void vstNewContactNewText(int row, int column, int item);
+    void ContactSelClick(int row);
+    void vstContactSearchNewText(int row, int item);
+    void actAddContact();
+    void actDelContact();
+    void ContactDetailClicked(QTreeView* detail, const QModelIndex& index);
+
+    // The search page's default button and date.
+    void EnterSearch(QWidget* control);
+    void ExitSearch();
+    void acClearDate();
 
     // The working page.
     void BeginWorking(const std::string& text);
@@ -110,6 +198,8 @@ public:
 
     // Server commands of the window still waiting for their reply.
     int PendingCount = 0;
+    // Steps posted and not run yet.
+    int PostedSteps = 0;
 
     // Components.
     QLabel* lbPage;
@@ -151,7 +241,13 @@ public:
     QLineEdit* edtNumberInStreet;
     QPushButton* sbSearch;
     QTreeView* vstNewContact;
+    QTreeView* vstNewContactDetail;
     QTreeView* vstContactSearch;
+    QTreeView* vstContactSearchDetail;
+    QPushButton* sbAddContact;
+    QPushButton* sbDelContact;
+    QLabel* lbSearchHint;
+    QMenu* pumClear;
     QTreeView* vstMessageIn;
     QTreeView* vstMessageOut;
     QTreeView* vstOutbox;
@@ -166,6 +262,7 @@ public:
 
 protected:
     void DoClose(kx::TCloseAction& action) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void BuildFrame();
@@ -173,6 +270,7 @@ private:
     QWidget* BuildSelectionPage();
     QWidget* BuildListPage(std::vector<std::pair<QTreeView**, const char*>> lists);
     QWidget* BuildSearchPage();
+    QWidget* BuildContactSearchPage();
     QWidget* BuildMessagePage();
     QWidget* BuildOutboxPage();
     QWidget* BuildSettingsPage();
@@ -203,6 +301,34 @@ private:
     void PostMessageStep();
     void CheckContactList();
     void CheckMessageList();
+    // Runs one step; an error raised in it ends the run.
+    void RunStep(const std::function<void()>& step);
+    void MessageStep();
+    void ContactStep();
+    void StartMessageSync();
+    void LoadNextOutgoing();
+    void ReceiveNext();
+    void SendNext();
+    void StartOutboxCheck();
+    void TakeSentMessages();
+    void DeliveryNext();
+    void StartContactSync();
+    void LoadNextContact();
+    void SearchCheckedContacts();
+    void SaveNextContact();
+    void StartManualSearch();
+    void AssignManualSearch();
+    void StartNewContacts();
+    void LoadNextNewContactKey();
+    void NewContactsLoaded();
+    void SaveNextNewContact();
+    void SaveNextSearchedContact();
+    void StartAddedContactSearch();
+    void AssignAddedContact();
+    // Sends a command whose reply comes to done; counted as pending.
+    void Send(const std::string& name, const std::string& params, const std::string& stream,
+              std::function<void(kx::TTCPCommand&)> done);
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     TVXBinding binding_;
     bool vxReady_ = false;
@@ -213,6 +339,14 @@ private:
     bool closed_ = false;
     QFormLayout* searchForm_ = nullptr;
 };
+
+// A synchronous select's DATASET; empty when it failed.
+std::string SelectStream(const std::string& sql);
+// A cell of a list that is not edited in place.
+QStandardItem* ReadOnlyCell(const std::string& text);
+
+// The loaded settings of the runs (a run starts only after they loaded).
+const TKX_SettingMailvault& SyncSettings();
 
 // The texts of the data box window's language constants, Czech when the
 // plug-in's language file lacks one.

@@ -87,8 +87,8 @@ void TfrmMailvault::BuildFrame() {
     AddPage("tsSelection", BuildSelectionPage());
     AddPage("tsContact", BuildListPage({{&vstContact, "vstContact"}, {&vstContactDetail, "vstContactDetail"}}));
     AddPage("tsSearch", BuildSearchPage());
-    AddPage("tsNewContact", BuildListPage({{&vstNewContact, "vstNewContact"}}));
-    AddPage("tsContactSearch", BuildListPage({{&vstContactSearch, "vstContactSearch"}}));
+    AddPage("tsNewContact", BuildListPage({{&vstNewContact, "vstNewContact"}, {&vstNewContactDetail, "vstNewContactDetail"}}));
+    AddPage("tsContactSearch", BuildContactSearchPage());
     AddPage("tsMessage", BuildMessagePage());
     AddPage("tsOutbox", BuildOutboxPage());
     AddPage("tsSettings", BuildSettingsPage());
@@ -207,6 +207,21 @@ QWidget* TfrmMailvault::BuildListPage(std::vector<std::pair<QTreeView**, const c
         *list = NewList(page, name, kPageTexts[PageControl1->count()].caption);
         layout->addWidget(*list, 1);
     }
+    return page;
+}
+
+QWidget* TfrmMailvault::BuildContactSearchPage() {
+    QWidget* page = BuildListPage({{&vstContactSearch, "vstContactSearch"}, {&vstContactSearchDetail, "vstContactSearchDetail"}});
+    auto* tools = new QHBoxLayout;
+    sbAddContact = new QPushButton(QString::fromStdString(kx::LangConst("actAddContact", "Přidat kontakt")), page);
+    sbAddContact->setObjectName("actAddContact");
+    sbDelContact = new QPushButton(QString::fromStdString(kx::LangConst("actDelContact", "Odebrat kontakt")), page);
+    sbDelContact->setObjectName("actDelContact");
+    tools->addWidget(sbAddContact);
+    tools->addWidget(sbDelContact);
+    tools->addStretch(1);
+    static_cast<QVBoxLayout*>(page->layout())->insertLayout(0, tools);
+    vstContactSearch->setSelectionMode(QAbstractItemView::ExtendedSelection);
     return page;
 }
 

@@ -3,6 +3,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
@@ -67,6 +68,10 @@ QWidget* TfrmMailvault::BuildSearchPage() {
     sbSearch->setObjectName("sbSearch");
     form->addRow(QString(), sbSearch);
     layout->addWidget(grpSearch);
+    lbSearchHint = new QLabel(page);
+    lbSearchHint->setObjectName("lbSearchHint");
+    lbSearchHint->setWordWrap(true);
+    layout->addWidget(lbSearchHint);
     vstSearch = new QTreeView(page);
     vstSearch->setObjectName("vstSearch");
     vstSearch->setAccessibleName(QString::fromStdString(kx::LangConst("vstSearch", "Nalezené schránky")));
@@ -79,8 +84,65 @@ QWidget* TfrmMailvault::BuildSearchPage() {
     layout->addWidget(vstSearch, 1);
     connect(cmbDbType, &QComboBox::currentIndexChanged, this, &TfrmMailvault::DbTypeClick);
     connect(sbSearch, &QPushButton::clicked, this, &TfrmMailvault::SearchClick);
+    // Enter searches while a search field has the focus.
+    for (QWidget* control : grpSearch->findChildren<QWidget*>())
+        if (control != sbSearch && control->focusPolicy() != Qt::NoFocus) control->installEventFilter(this);
+    // pumClear over the date picker: acClearDate only.
+    pumClear = new QMenu(this);
+    pumClear->setObjectName("pumClear");
+    QAction* clearDate = pumClear->addAction(QString::fromStdString(kx::LangConst("acClearDate", "Vymazat datum")));
+    clearDate->setObjectName("acClearDate");
+    connect(clearDate, &QAction::triggered, this, &TfrmMailvault::acClearDate);
+    dtpDateOfBirth->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(dtpDateOfBirth, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { pumClear->popup(dtpDateOfBirth->mapToGlobal(at)); });
     DbTypeClick();
     return page;
+}
+
+void TfrmMailvault::EnterSearch(QWidget* control) {
+    sbNext->setDefault(false);
+    sbNext->setAutoDefault(false);
+    sbSearch->setAutoDefault(true);
+    sbSearch->setDefault(true);
+    lbSearchHint->setText(control->toolTip().isEmpty() ? control->accessibleName() : control->toolTip());
+}
+
+void TfrmMailvault::ExitSearch() {
+    sbSearch->setDefault(false);
+    sbSearch->setAutoDefault(false);
+    sbNext->setAutoDefault(true);
+    sbNext->setDefault(true);
+    lbSearchHint->clear();
+}
+
+void TfrmMailvault::acClearDate() {
+    if (dtpDateOfBirth->isEnabled()) dtpDateOfBirth->SetDateTime(0);
+}
+
+bool TfrmMailvault::eventFilter(QObject* watched, QEvent* event) {
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (control && event->type() == QEvent::FocusIn) EnterSearch(control);
+    if (control && event->type() == QEvent::FocusOut) ExitSearch();
+    // The form's Enter searches; the window's default button is then not pressed.
+    if (control && event->type() == QEvent::KeyPress && Page() == tsSearch) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            SearchClick();
+            return true;
+        }
+    }
+    return kx::TKxFormBase::eventFilter(watched, event);
+}
+
+void TfrmMailvault::keyPressEvent(QKeyEvent* e) {
+    // Enter elsewhere presses the default button Next.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && pnButtons->isVisible() && sbNext->isVisible() && sbNext->isEnabled()) {
+        sbNext->click();
+        return;
+    }
+    kx::TKxFormBase::keyPressEvent(e);
 }
 
 void TfrmMailvault::DbTypeClick() {

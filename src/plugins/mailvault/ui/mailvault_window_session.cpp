@@ -13,13 +13,13 @@
 #include "plugins/support/server_commander.h"
 
 namespace mailvault {
-namespace {
-
 std::string SelectStream(const std::string& sql) {
     kx::TTCPCommand reply;
     kx::ServerCommander().ExecCommand("sqlSelect", sql, "", reply);
     return reply.ReplyName == "commandFail" ? std::string() : reply.ReplyStream;
 }
+
+namespace {
 
 void ErrorBox(const std::string& text) {
     kx::MsgBox(text, kx::LangConst("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR);
@@ -201,10 +201,5 @@ void TfrmMailvault::SaveWindowState() {
     for (size_t i = 0; i < FilterBoxes.size(); ++i) state.Filters[i] = FilterBoxes[i]->isChecked();
     WriteWindowState(MailvaultIniFileName(), state);
 }
-
-// ---- The state machines ----
-
-void TfrmMailvault::CheckContactList() {}
-void TfrmMailvault::CheckMessageList() {}
 
 }  // namespace mailvault

@@ -48,12 +48,16 @@ protected:
         roots.reset();
     }
 
+    // What a test changes in the sample settings before they are saved.
+    virtual void AdjustSettings(TKX_SettingMailvault&) {}
+
     std::filesystem::path PlugIns() const { return roots->root() / "PlugIns"; }
     std::filesystem::path Store() const { return PlugIns() / "Data" / "Mailvault.xml"; }
 
     void SaveSampleSettings() {
         TKX_SettingMailvault s;
         FillSampleSettings(s);
+        AdjustSettings(s);
         int done = 0;
         s.OnSaved = [&](TKX_SettingMailvault&) { ++done; };
         s.OnError = [&](TKX_SettingMailvault&, const std::string& e) {
