@@ -207,7 +207,7 @@ void Connection::CloseAllCursors() {
 
 void Connection::Detach() {
     CloseAllCursors();
-    prepared_.reset();
+    DropKeptStatements();
     Status st;
     if (tr_ && !reading_) isc_rollback_transaction(st.get(), &tr_);
     tr_ = 0;
@@ -222,6 +222,7 @@ void Connection::Detach() {
 void Connection::MarkLost() {
     lost_ = true;
     EndCursors();
+    DropKeptStatements();
     Status st;
     if (tr_ && !reading_) fb_disconnect_transaction(st.get(), &tr_);
     if (readTr_) fb_disconnect_transaction(st.get(), &readTr_);
@@ -297,7 +298,30 @@ std::unique_ptr<Statement> Connection::TakeStatement(const std::string& sql) {
     if (!db_) throw FbError("The database is not open");
     if (prepared_ && prepared_->Sql() == sql) return std::move(prepared_);
     prepared_.reset();
+    if (auto kept = kept_.Take(sql)) return kept;
     return std::make_unique<Statement>(*this, sql);
+}
+
+void Connection::DropKeptStatements() {
+    prepared_.reset();
+    kept_.Clear();
+}
+
+void Connection::LetDefinitionsChange() {
+    DropKeptStatements();
+    // The kept read transaction holds what it read in use too: a read that
+    // is not running gives it up, the next read starts another.
+    if (!readTr_ || reading_) return;
+    Status st;
+    isc_commit_transaction(st.get(), &readTr_);
+    if (st.Failed()) {
+        Status ignore;
+        isc_rollback_transaction(ignore.get(), &readTr_);
+    }
+    // Cursors of earlier reads ended with it.
+    for (auto& [name, cursor] : cursors_)
+        if (cursor->KeepsStatement()) cursor->EndOfTransaction();
+    readTr_ = 0;
 }
 
 void Connection::KeepPrepared(std::unique_ptr<Statement> statement) {
@@ -322,7 +346,9 @@ const kx_field_list* Connection::OpenCursor(const std::string& name, const std::
         throw FbError("The statement returns no rows: " + sql);
     statement->BindParams(callback, userData);
     statement->Execute();
-    auto cursor = std::make_unique<Cursor>(std::move(statement));
+    // Only reads keep their statements: the read transaction stays open,
+    // so closing the cursor leaves the statement ready to run again.
+    auto cursor = std::make_unique<Cursor>(std::move(statement), reading_);
     const kx_field_list* fields = cursor->FieldList();
     cursors_[name] = std::move(cursor);
     return fields;
@@ -335,8 +361,9 @@ void Connection::CloseCursor(const std::string& name) {
         lastCursor_ = nullptr;
         lastCursorName_.clear();
     }
+    const bool keep = it->second->KeepsStatement() && !lost_;
     auto statement = it->second->Release();
-    if (statement) statement->CloseCursor();
+    if (statement && statement->CloseCursor() && keep) kept_.Keep(std::move(statement));
     cursors_.erase(it);
 }
 

@@ -12,13 +12,16 @@
 
 #include "server/db/provider_abi.h"
 #include "server/providers/firebird/fb_statement.h"
+#include "server/providers/firebird/fb_statement_cache.h"
 
 namespace kx::fb {
 
 // A result set under a cursor name, positioned on its current row.
 class Cursor {
 public:
-    explicit Cursor(std::unique_ptr<Statement> statement);
+    // keep: the statement may serve again once the cursor closes.
+    Cursor(std::unique_ptr<Statement> statement, bool keep);
+    bool KeepsStatement() const { return keep_; }
     const kx_field_list* FieldList() const {
         return reinterpret_cast<const kx_field_list*>(fieldList_.data());
     }
@@ -42,6 +45,7 @@ private:
     std::vector<std::vector<char>> values_;
     std::vector<int> types_;
     bool eof_ = false;
+    bool keep_ = false;
     size_t hint_ = 0;
 };
 
@@ -72,9 +76,17 @@ public:
     // its own error instead of a transaction still thought active.
     void MarkLost();
 
-    // A statement for the text: the one fetch_params prepared, or a new one.
+    // A statement for the text: the one fetch_params prepared, one kept
+    // from an earlier read, or a new one.
     std::unique_ptr<Statement> TakeStatement(const std::string& sql);
     void KeepPrepared(std::unique_ptr<Statement> statement);
+    // Frees every statement kept between uses (not those of open cursors).
+    void DropKeptStatements();
+    // Definitions are about to change: what the connection keeps between
+    // uses (statements, the read transaction when no read runs in it) would
+    // hold them in use or describe them as they were, and goes.
+    void LetDefinitionsChange();
+    size_t KeptStatements() const { return kept_.Size(); }
 
     int32_t FetchParams(const std::string& sql, kx_param_callback callback, void* userData);
     const kx_field_list* OpenCursor(const std::string& name, const std::string& sql,
@@ -112,7 +124,9 @@ private:
     bool reading_ = false;      // tr_ is readTr_
     bool lost_ = false;
     bool definitions_ = false;  // tr_ ran a definition statement
-    std::unique_ptr<Statement> prepared_;
+    std::unique_ptr<Statement> prepared_;  // by fetch_params, for the next use
+    // Statements of reads in the kept read transaction, ready to run again.
+    StatementCache kept_;
     std::unordered_map<std::string, std::unique_ptr<Cursor>> cursors_;
     Cursor* lastCursor_ = nullptr;
     std::string lastCursorName_;

@@ -59,7 +59,7 @@ T Read(const char* p) {
 
 }  // namespace
 
-Cursor::Cursor(std::unique_ptr<Statement> statement) : statement_(std::move(statement)) {
+Cursor::Cursor(std::unique_ptr<Statement> statement, bool keep) : statement_(std::move(statement)), keep_(keep) {
     const int n = statement_->OutCount();
     fieldList_.assign(sizeof(int32_t) + sizeof(kx_field_entry) * static_cast<size_t>(n) + 8, 0);
     auto* list = reinterpret_cast<kx_field_list*>(fieldList_.data());

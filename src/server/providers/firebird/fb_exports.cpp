@@ -80,6 +80,14 @@ void SetError(Connection* connection, const std::string& text) {
     (connection ? connection->LastError : t_error) = text;
 }
 
+// Before definitions change: no connection of the process keeps a
+// statement or a read transaction that holds them in use (the change would
+// fail) or that still describes them as they were.
+void LetDefinitionsChange() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    for (auto& [handle, connection] : g_connections) connection->LetDefinitionsChange();
+}
+
 // Runs one call on the connection of a handle, alone when `alone` says so
 // of the connection; failures become `failure`.
 template <class R, class A, class F>
@@ -89,6 +97,7 @@ R GuardAlone(kx_db_handle handle, R failure, A&& alone, F&& call) {
         if (!connection) throw FbError("Invalid database handle");
         if (alone(*connection)) {
             std::unique_lock<DefinitionsGate> lock(g_definitions);
+            LetDefinitionsChange();
             return call(*connection);
         }
         std::shared_lock<DefinitionsGate> lock(g_definitions);

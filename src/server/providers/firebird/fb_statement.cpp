@@ -268,11 +268,12 @@ bool Statement::Fetch() {
     return true;
 }
 
-void Statement::CloseCursor() {
-    if (!cursorOpen_) return;
+bool Statement::CloseCursor() {
+    if (!cursorOpen_) return true;
     cursorOpen_ = false;
     Status st;
     isc_dsql_free_statement(st.get(), &handle_, DSQL_close);
+    return !st.Failed();
 }
 
 int32_t Statement::RowsAffected() {

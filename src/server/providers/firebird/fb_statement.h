@@ -45,7 +45,8 @@ public:
     void Execute();
     // Next row of the cursor: true on a row, false at the end.
     bool Fetch();
-    void CloseCursor();
+    // false when the engine refused to close an open cursor.
+    bool CloseCursor();
     int32_t RowsAffected();
 
     Sqlda& Out() { return out_; }

@@ -1,0 +1,135 @@
+// Reads in the connection's read transaction keep their prepared
+// statements for the next read of the same text. What they keep must never
+// show: a read sees every row committed before it was asked, definitions
+// changed by another connection of the process commit and are seen at once,
+// and a statement that failed is not kept.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db_fixture.h"
+
+namespace kx::test {
+namespace {
+
+// A connection of its own, reading in read transactions as the pool's
+// workers do.
+struct TReader {
+    explicit TReader(const FbTestDb& db) {
+        database.Params = db.Params();
+        database.Open();
+        transaction.ReadsOnly = true;
+    }
+    // The first column of every row of the select, in one read.
+    std::vector<std::string> Read(const std::string& sql) {
+        transaction.StartTransaction();
+        std::vector<std::string> values;
+        try {
+            query.Close();
+            query.SetSQL(sql);
+            query.Prepare();
+            query.ExecQuery();
+            for (; !query.Eof(); query.Next()) values.push_back(query.Fields(0).GetAsString());
+            query.Close();
+        } catch (...) {
+            transaction.Commit();
+            throw;
+        }
+        transaction.Commit();
+        return values;
+    }
+    int FieldCount(const std::string& sql) {
+        transaction.StartTransaction();
+        query.Close();
+        query.SetSQL(sql);
+        query.Prepare();
+        query.ExecQuery();
+        const int count = query.FieldCount();
+        query.Close();
+        transaction.Commit();
+        return count;
+    }
+    TIBDatabase database;
+    TIBTransaction transaction{&database};
+    TIBSQL query{&database, &transaction};
+};
+
+class KeptStatements : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        Exec("create table T (N integer)");
+        transaction.Commit();
+        transaction.StartTransaction();
+        Exec("insert into T values (1)");
+        transaction.Commit();
+    }
+
+    // Statements the reader's attachment holds with the text, as the
+    // engine's monitoring tables count them (read in a fresh transaction).
+    int HeldStatements(TReader& reader, const std::string& sql) {
+        const std::string id = reader.Read("select current_connection from rdb$database").at(0);
+        transaction.StartTransaction();
+        Select("select count(*) from mon$statements where mon$attachment_id = " + id +
+               " and mon$sql_text = '" + sql + "'");
+        const int count = query.Fields(0).GetAsInteger();
+        query.Close();
+        transaction.Commit();
+        return count;
+    }
+
+    void Change(const std::string& sql) {
+        transaction.StartTransaction();
+        Exec(sql);
+        transaction.Commit();
+    }
+};
+
+TEST_F(KeptStatements, AReadRunAgainUsesItsKeptStatementAndSeesEveryCommittedRow) {
+    TReader reader(db);
+    const std::string sql = "select N from T order by N";
+    EXPECT_EQ(reader.Read(sql), std::vector<std::string>({"1"}));
+    EXPECT_EQ(HeldStatements(reader, sql), 1);
+    Change("insert into T values (2)");
+    EXPECT_EQ(reader.Read(sql), std::vector<std::string>({"1", "2"}));
+    EXPECT_EQ(HeldStatements(reader, sql), 1);  // the same one, not a second
+    Change("delete from T where N = 1");
+    EXPECT_EQ(reader.Read(sql), std::vector<std::string>({"2"}));
+}
+
+TEST_F(KeptStatements, DefinitionsChangedByAnotherConnectionCommitAndShowAtOnce) {
+    TReader reader(db);
+    EXPECT_EQ(reader.FieldCount("select * from T"), 1);
+    // A kept statement or read transaction would hold the table in use, and
+    // a kept statement would keep its old columns.
+    Change("alter table T add M integer");
+    EXPECT_EQ(reader.FieldCount("select * from T"), 2);
+    EXPECT_EQ(HeldStatements(reader, "select * from T"), 1);
+    Change("drop table T");
+    EXPECT_EQ(HeldStatements(reader, "select * from T"), 0);
+    EXPECT_THROW(reader.Read("select * from T"), std::exception);
+    Change("create table T (X varchar(5))");
+    Change("insert into T values ('new')");
+    EXPECT_EQ(reader.Read("select * from T"), std::vector<std::string>({"new"}));
+}
+
+TEST_F(KeptStatements, AConnectionOpenedAgainStartsWithoutKeptStatements) {
+    TReader reader(db);
+    const std::string sql = "select N from T";
+    reader.Read(sql);
+    reader.database.Close();
+    reader.database.Open();
+    EXPECT_EQ(HeldStatements(reader, sql), 0);
+    EXPECT_EQ(reader.Read(sql), std::vector<std::string>({"1"}));
+}
+
+TEST_F(KeptStatements, WritesKeepNoStatements) {
+    const std::string sql = "select N from T";
+    TReader writer(db);
+    writer.transaction.ReadsOnly = false;
+    writer.Read(sql);
+    EXPECT_EQ(HeldStatements(writer, sql), 0);
+}
+
+}  // namespace
+}  // namespace kx::test
