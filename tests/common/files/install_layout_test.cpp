@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "common/files/folders.h"
 #include "common/files/program_data_check.h"
 #include "support/folder_roots.h"
 #include "support/temp_dir.h"
@@ -60,6 +61,16 @@ TEST(InstallLayout, ABuildOrAStrayFileHasNone) {
     }
     // The running test program lies in the build.
     EXPECT_FALSE(InstalledLayout().has_value());
+}
+
+TEST(InstallLayout, ABuildKeepsItsProgramsLibrariesAndLogsWhereTheOverridesPutThem) {
+    TestFolderRoots roots;
+    const std::string root = roots.root().string() + "/";
+    EXPECT_EQ(GetProgramsFolder(), root + "Bin/");
+    EXPECT_EQ(GetInstallPlugInsFolder(), root + "PlugIns/");
+    EXPECT_EQ(GetDefaultLogBaseFolder(), roots.common().string() + "/");
+    // The providers lie beside the running module, whatever the program folder.
+    EXPECT_EQ(GetLibraryFolder(), fs::canonical("/proc/self/exe").parent_path().string() + "/");
 }
 
 TEST(ProgramData, AMissingLanguageFolderIsNamedInTheUsersLanguage) {
