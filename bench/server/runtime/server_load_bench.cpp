@@ -18,6 +18,7 @@
 //                clients (Debian's redis-server and redis-tools; reported
 //                as missing when they are not installed): the yardstick of
 //                a small request on this machine
+// server_cpu_us is the server's processor time per request (all its threads).
 // Every pooled figure is printed next to its floors: net_* are getDateTime's
 // at the same client count, x_net the ratios (p50 over the floor's p50,
 // throughput over the floor's throughput), engine_p50_us the engine's,
@@ -290,6 +291,21 @@ void BM_redisPing(benchmark::State& state) {
 TTarget Embedded() { return {"bench", kPassword}; }
 TTarget Remote() { return {"remote", Server().Firebird->Password()}; }
 
+// User and system time of a process so far, in clock ticks (fields 14 and 15
+// of /proc/<pid>/stat, after the command name in parentheses).
+long long CpuTicks(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return 0;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long long ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14) ticks += std::atoll(field.c_str());
+    return ticks;
+}
+
 TFigures Load(benchmark::State& state, const std::string& command, const TTarget& target = Embedded()) {
     const int clients = static_cast<int>(state.range(0));
     const int perClient = RequestsPerClient(clients);
@@ -310,6 +326,7 @@ TFigures Load(benchmark::State& state, const std::string& command, const TTarget
     }
     std::vector<double> all;
     double seconds = 0;
+    const long long ticksBefore = CpuTicks(server.Pid());
     for (auto _ : state) {
         std::vector<std::vector<double>> lat(clients);
         const auto start = steady_clock::now();
@@ -332,6 +349,8 @@ TFigures Load(benchmark::State& state, const std::string& command, const TTarget
     }
     const TFigures f = Summarize(all, seconds);
     Report(state, f);
+    state.counters["server_cpu_us"] = 1e6 * static_cast<double>(CpuTicks(server.Pid()) - ticksBefore) /
+                                      static_cast<double>(sysconf(_SC_CLK_TCK)) / static_cast<double>(all.size());
     return f;
 }
 
@@ -406,21 +425,6 @@ void BM_remotePooled(benchmark::State& state) {
 
 void BM_remotePooledWrite(benchmark::State& state) {
     ReportAgainstEmbedded(state, Load(state, PooledWrite(), Remote()), g_pooledWrite);
-}
-
-// User and system time of a process so far, in clock ticks (fields 14 and 15
-// of /proc/<pid>/stat, after the command name in parentheses).
-long long CpuTicks(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return 0;
-    std::istringstream fields(stat.substr(close + 2));
-    std::string field;
-    long long ticks = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i)
-        if (i >= 14) ticks += std::atoll(field.c_str());
-    return ticks;
 }
 
 void BM_idleCpu(benchmark::State& state) {
