@@ -22,6 +22,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/filters/filter_designer.h"
 #include "client/ui/filters/filter_sheet.h"
+#include "client/ui/filters/filter_sheet_paint.h"
 #include "client/ui/framework/preview_pane.h"
 #include "client/ui/reports/params_form_base.h"
 #include "client/ui/templates/template_tree_frame.h"
@@ -328,6 +329,9 @@ void TfrmFilters4::BuildLayout() {
             return int(Qt::AlignRight | Qt::AlignVCenter);
         if (role == Qt::ToolTipRole)
             if (const TSheetRowData* row = SheetRow(node)) return ToQString(row->Object.Note);
+        if (role == Qt::BackgroundRole && IsHeaderNode(node))
+            return GroupHeaderBrush(node == vstSheet->FocusedNode(), vstSheet->palette().color(QPalette::Base));
+        if (role == Qt::SizeHintRole && IsHeaderNode(node)) return QSize(-1, kGroupHeaderHeight);
         if (role == Qt::FontRole && IsHeaderNode(node)) {
             QFont f = vstSheet->font();
             f.setBold(true);
@@ -349,6 +353,9 @@ void TfrmFilters4::BuildLayout() {
         Sheet->CurrentGroupColumn = column;
         GroupSheet();
     });
+    BuildFind();
+    pumTemplates = new QMenu(this);
+    pumTemplates->setObjectName("pumTemplates");
     pumList = new QMenu(this);
     pumList->setObjectName("pumList");
     for (QAction* a : {acEdit, acNewAfter, acDelete, acRefreshCurrent}) pumList->addAction(a);
@@ -380,6 +387,7 @@ void TfrmFilters4::AfterLanguageChange() {
         Templates->acExecute->setText(ToQString(LangProperty("TfrmFilterDesigner.acExecute.Caption", "Spustit filtr")));
         Templates->acAddTemplate->setText(ToQString(LangConst("STR_NEWFILTER", "Nový filtr")));
     }
+    AfterLanguageChangeFind();
     UpdateCurrentCaption();
     UpdateRecordCount();
 }

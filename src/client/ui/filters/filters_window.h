@@ -23,6 +23,7 @@
 
 class QAction;
 class QLabel;
+class QLineEdit;
 class QMenu;
 class QSplitter;
 class QTabWidget;
@@ -128,12 +129,18 @@ public:
     QLabel *lbCurrentName, *lbCurrentDescr, *pFltStats;
     TVirtualStringTree* vstSheet;
     QTreeWidget* vstHistory;
-    QToolButton *tbStyleShowDetail, *tbPrint;
+    QToolButton *tbStyleShowDetail, *tbPrint, *tbLookUp;
+    QWidget* pLookup;
+    QLineEdit* edLookup;
+    // -1: the next find starts from the first row; 0: it goes on after the focused one.
+    int LookupTag = -1;
     QAction *acRefresh, *acEdit, *acDelete, *acNewAfter, *acRefreshCurrent, *acSetBookmark, *acShowInTree,
         *acDataToReport, *acPrint, *acExport, *acAutoColWidth;
     // The object actions on the sheet's rows.
     QAction *acCut, *acCopy, *acDuplicate, *acDuplicateN, *acRemoveBookmark, *acReminder, *acSecurity;
     QMenu* pumList;
+    // The templates tree as a menu, kept up to date with it.
+    QMenu* pumTemplates;
     TfrmTemplTree* Templates = nullptr;
     TfrmFilterDesigner* Designer = nullptr;  // owned by pFltDef
     IPreviewPane* Preview = nullptr;
@@ -182,6 +189,12 @@ private:
     void ExportSheet();
     void DataToReport();
     void PrintSheet();
+    void AddTemplateMenuItems(QMenu& menu, PVirtualNode parent);
+    void BuildFind();
+    void AfterLanguageChangeFind();
+    void LookUp();
+    // The first cell after the node (none: from the first row) whose text holds text, ignoring case.
+    std::optional<std::pair<PVirtualNode, int>> FindInSheet(PVirtualNode after, const std::string& text) const;
     void BuildRowActions();
     void UpdateRowActions(bool sheetPage);
     // Selected rows that are objects (no group headers), in tree order.

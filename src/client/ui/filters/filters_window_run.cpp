@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -105,7 +106,32 @@ void TfrmFilters4::TimerSelFilterTick() {
 }
 
 void TfrmFilters4::TemplatesLoaded() {
+    pumTemplates->clear();
+    AddTemplateMenuItems(*pumTemplates, Templates->vstTemplates->RootNode());
     if (!PendingStorage.Location.empty()) TimerSelFilter.start();
+}
+
+void TfrmFilters4::AddTemplateMenuItems(QMenu& menu, PVirtualNode parent) {
+    const TTemplateTreeNodes& nodes = Templates->Nodes;
+    TVirtualStringTree* tree = Templates->vstTemplates;
+    for (PVirtualNode n = tree->GetFirstChild(parent); n; n = tree->GetNextSibling(n)) {
+        const QString caption = ToQString(nodes.NodeText(n));
+        if (nodes.IsFolder(n)) {
+            AddTemplateMenuItems(*menu.addMenu(caption), n);
+            continue;
+        }
+        const TTemplateItem* item = nodes.TemplateOf(n);
+        if (!item) continue;
+        // The item finds its node again: the tree may have been reloaded since.
+        connect(menu.addAction(caption), &QAction::triggered, this, [this, storage = item->Storage] {
+            PVirtualNode node = Templates->FindTemplateNode(storage.Location, storage.User);
+            if (!node) return;
+            Templates->vstTemplates->SetFocusedNode(node);
+            Templates->vstTemplates->SetSelected(node, true);
+            Templates->UpdateActions();
+            if (Templates->acExecute->isEnabled()) Templates->acExecute->trigger();
+        });
+    }
 }
 
 void TfrmFilters4::TemplateLoaded(const TTemplateStorage& storage, const std::string& stream) {

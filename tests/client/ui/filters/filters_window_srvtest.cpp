@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include <QListWidget>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include "client/core/net/prc_response.h"
@@ -264,6 +265,42 @@ TEST_F(FiltersWindow, RowsGoToTheClipboardAndAreDuplicatedOnTheServer) {
     EXPECT_EQ(CopiesFromText("x"), 1);
     EXPECT_EQ(CopiesFromText(" 3 "), 3);
     EXPECT_EQ(CopiesFromText("-4"), 1);
+}
+
+TEST_F(FiltersWindow, TheFindBoxGoesThroughTheCellsAndSaysWhenNothingFollows) {
+    ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
+    ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));
+    const auto focused = [&] { return window->SheetText(window->vstSheet->FocusedNode(), 0); };
+    EXPECT_FALSE(window->tbLookUp->isEnabled());
+    window->edLookup->setText("  ");
+    EXPECT_FALSE(window->tbLookUp->isEnabled());
+    window->edLookup->setText("SYN");
+    ASSERT_TRUE(window->tbLookUp->isEnabled());
+    window->tbLookUp->click();
+    EXPECT_EQ(focused(), "Novák a syn");
+    EXPECT_EQ(window->vstSheet->SelectedNodes(), std::vector<PVirtualNode>{window->vstSheet->FocusedNode()});
+    EXPECT_TRUE(messages.empty());
+    // Nothing after it: the focus goes and the next find starts from the first row.
+    window->tbLookUp->click();
+    EXPECT_EQ(window->vstSheet->FocusedNode(), nullptr);
+    ASSERT_EQ(messages, std::vector<std::string>{"3|Další výskyt řetězce \"SYN\" nebyl nalezen.|"});
+    window->tbLookUp->click();
+    EXPECT_EQ(focused(), "Novák a syn");
+    window->edLookup->setText("Dvořák");
+    window->tbLookUp->click();
+    EXPECT_EQ(messages.back(), "3|Hledaný řetězec \"Dvořák\" nebyl nalezen.|");
+}
+
+TEST_F(FiltersWindow, TheTemplatesMenuMirrorsTheTreeAndRunsItsItems) {
+    ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
+    QAction* item = nullptr;
+    for (QAction* a : window->pumTemplates->actions())
+        if (a->text() == "Novákovi") item = a;
+    ASSERT_NE(item, nullptr);
+    window->SheetLoaded = false;
+    item->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return window->SheetLoaded; })) << ui.AllConsole() << server.ReadLog();
+    EXPECT_EQ(window->RecordCount(), 3);
 }
 
 TEST_F(FiltersWindow, DeletedHistoryEntriesLeaveThePane) {
