@@ -1,4 +1,5 @@
 #include "client/ui/filters/filter_designer.h"
+#include "client/ui/scripting/editor_search_actions.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -95,6 +96,11 @@ TfrmFilterDesigner::TfrmFilterDesigner(QWidget* parentPanel) : TQVC_Frame(parent
     TimerUpdateVisual->setSingleShot(true);
     TimerUpdateVisual->setInterval(50);
     connect(TimerUpdateVisual, &QTimer::timeout, this, [this] { RenderConditions(); });
+    // The lookup filters the available columns once the typing pauses.
+    TimerLookup = new QTimer(this);
+    TimerLookup->setSingleShot(true);
+    TimerLookup->setInterval(250);
+    connect(TimerLookup, &QTimer::timeout, this, [this] { UpdateAvailableColumns(); });
     TimerExecute = new QTimer(this);
     TimerExecute->setSingleShot(true);
     TimerExecute->setInterval(100);
@@ -210,6 +216,9 @@ void TfrmFilterDesigner::BuildPages() {
     sqlLayout->setContentsMargins(0, 0, 0, 0);
     seSQL = DesignerSqlEditor(tsSQL, "seSQL");
     sqlLayout->addWidget(seSQL);
+    // Find and replace of the program's one search service, as in the text editors.
+    SQLSearch = new TEditorSearchActions(tsSQL, [this] { return seSQL; });
+    SQLSearch->AddPopupMenu(seSQL, "pumSQL");
     connect(seSQL, &QsciScintilla::textChanged, this, [this] {
         if (!fillingHeader_) SetModified(true);
         UpdateActions();
@@ -290,6 +299,7 @@ void TfrmFilterDesigner::ResetView() {
 }
 
 void TfrmFilterDesigner::LanguageChanged() {
+    SQLSearch->ApplyLanguage();
     LoadExtensions();
     BuildMenus();
     cbColSumOp->clear();

@@ -37,6 +37,7 @@ class QsciScintilla;
 
 namespace kx {
 
+class TEditorSearchActions;
 class TfrmFilterDesigner;
 
 // The condition view: rows are selected by click and keys; a link click is
@@ -110,6 +111,9 @@ public:
     void ChooseOperator(int condition, int field, const std::string& code);
     // The value of input field j of condition i, as the value dialog gives it.
     void EnterInputValue(int condition, int field, const std::string& text, uint8_t storedAs, bool updateAllSame);
+    // The expression menu of the focused chosen column, filled as it opens.
+    void FillExpressionMenu();
+    void PopupExpressionMenu(QPoint at);
     // The conditions as the view shows them, without a selection.
     std::string ViewHtml();
 
@@ -158,11 +162,12 @@ public:
     QWidget* pSort;
     QLineEdit *edName, *edCathegory, *edVersion, *edLocation, *edSecurity;
     QPlainTextEdit* mDescr;
-    QMenu *pumAddCondition, *pumOperators, *miNextConditions, *miSysAttrConditions;
+    QMenu *pumAddCondition, *pumOperators, *miNextConditions, *miSysAttrConditions, *pumColExpr;
     QAction *acExecute, *acExecuteSimple, *acPost, *acPostAsNew, *acLoadFromFile, *acSaveToFile, *acDelCond, *acClearAllCond,
         *acMoveCondUp, *acMoveCondDn, *acDuplicateCond, *acRefreshColumns, *acAddColumn, *acDelColumn, *acMoveColUp,
         *acMoveColDn, *acGetColWidth, *acCopySQL;
-    QTimer *TimerUpdateVisual, *TimerExecute;
+    QTimer *TimerUpdateVisual, *TimerExecute, *TimerLookup;
+    TEditorSearchActions* SQLSearch;
     // The operator menu's condition and field.
     int MenuCondition = -1, MenuField = -1;
     bool NewNotStored = false;

@@ -8,14 +8,17 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "client/ui/filters/filter_designer.h"
+#include "client/ui/filters/filter_expression_menu.h"
 #include "common/ui/model/component_model.h"
 #include "common/language/language_manager.h"
 #include "common/records/dataset_fields.h"
@@ -136,13 +139,23 @@ void TfrmFilterDesigner::BuildColumnsPage() {
     cbColSumOp->setObjectName("cbColSumOp");
     edits->addRow(ToQString(LangConst("FLT_COLCAPTION", "Název sloupce")), mColCaption);
     edits->addRow(ToQString(LangConst("FLT_COLWIDTH", "Šířka")), edColWidth);
-    edits->addRow(" fx: ", mColExpr);
+    auto* fx = new QToolButton(tsColumns);
+    fx->setObjectName("lbColExpr");
+    fx->setText(" fx: ");
+    fx->setAutoRaise(true);
+    pumColExpr = new QMenu(fx);
+    pumColExpr->setObjectName("pumColExpr");
+    edits->addRow(fx, mColExpr);
+    connect(fx, &QToolButton::clicked, this, [this, fx] { PopupExpressionMenu(fx->mapToGlobal(fx->rect().bottomLeft())); });
+    mColExpr->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mColExpr, &QWidget::customContextMenuRequested, this,
+            [this](QPoint at) { PopupExpressionMenu(mColExpr->mapToGlobal(at)); });
     edits->addRow(ToQString(LangConst("FLT_COLSUMMARY", "Souhrn")), cbColSumOp);
     right->addLayout(edits);
     layout->addLayout(right, 1);
     pcPages->addWidget(tsColumns);
 
-    connect(edLookup, &QLineEdit::textChanged, this, [this] { UpdateAvailableColumns(); });
+    connect(edLookup, &QLineEdit::textChanged, this, [this] { TimerLookup->start(); });
     connect(vstColAvail, &QTreeWidget::itemDoubleClicked, this, [this] { AddColumnsFromSelection(); });
     connect(mNewColumn, &QLineEdit::returnPressed, this, [this] { AddColumnsFromSelection(); });
     connect(vstColumns, &QTreeWidget::itemDoubleClicked, this, [this] { DeleteSelectedColumns(); });
@@ -420,6 +433,20 @@ void TfrmFilterDesigner::CommitColumnEdits() {
     Template.SetColumn(focusedColumn_, c);
     columnEdited_ = false;
     SetModified(true);
+}
+
+void TfrmFilterDesigner::FillExpressionMenu() {
+    std::vector<std::pair<std::string, int>> others;
+    for (int i = 1; i < Template.GetColumnCount(); ++i) {
+        const TFilterColumn& c = Template.GetColumn(i);
+        if (i != focusedColumn_ && c.Kind != fckSummary) others.emplace_back(c.Caption, i);
+    }
+    kx::FillExpressionMenu(*pumColExpr, *mColExpr, others);
+}
+
+void TfrmFilterDesigner::PopupExpressionMenu(QPoint at) {
+    FillExpressionMenu();
+    pumColExpr->popup(at);
 }
 
 }  // namespace kx

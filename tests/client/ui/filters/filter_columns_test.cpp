@@ -6,9 +6,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidget>
 
+#include <Qsci/qsciscintilla.h>
+
+#include "client/core/options/kartex_conf.h"
 #include "client/ui/filters/filter_designer.h"
+#include "client/ui/filters/filter_expression_menu.h"
+#include "client/ui/scripting/editor_search_actions.h"
 #include "filters_lang.h"
 
 namespace kx {
@@ -121,6 +127,75 @@ TEST_F(FilterColumns, AnExpressionMakesACalculatedOrSummaryColumnAndClearingItAP
     designer->mColExpr->returnPressed();
     EXPECT_EQ(designer->Template.GetColumn(1).Kind, fckPlain);
     EXPECT_EQ(designer->Template.GetColumn(1).Tag, "Vlastn_");
+}
+
+TEST_F(FilterColumns, ExpressionItemsGoInAtTheCaretAndFunctionsWrapTheSelection) {
+    struct Case {
+        std::string text;
+        int start, length;
+        std::string item;
+        bool function;
+        std::string result;
+        int caret;
+    };
+    const Case cases[] = {
+        {"$1*2", 4, 0, "+", false, "$1*2+", 5},      {"", 0, 0, "abs()", true, "abs()", 4},
+        {"$1+$2", 0, 2, "abs()", true, "abs($1)+$2", 7}, {"ab", 1, 0, "pi", false, "apib", 3},
+        {"$1", 0, 2, " mod ", false, " mod ", 5},     {"x", 9, 0, "max(;)", true, "xmax(;)", 6},
+    };
+    for (const Case& c : cases) {
+        const auto [result, caret] = InsertExpressionItem(c.text, c.start, c.length, c.item, c.function);
+        EXPECT_EQ(result, c.result) << c.text << " " << c.item;
+        EXPECT_EQ(caret, c.caret) << c.text << " " << c.item;
+    }
+}
+
+TEST_F(FilterColumns, TheExpressionMenuOffersTheOtherColumnsAndTheVocabulary) {
+    for (const char* caption : {"A", "B", "C"}) {
+        designer->mNewColumn->setText(caption);
+        designer->acAddColumn->trigger();
+    }
+    designer->vstColumns->setCurrentItem(designer->vstColumns->topLevelItem(0));
+    designer->FillExpressionMenu();
+    std::vector<std::string> columns;
+    QAction* abs = nullptr;
+    const QList<QAction*> items = designer->pumColExpr->actions();
+    for (QAction* a : items) {
+        if (a->isSeparator()) break;
+        columns.push_back(a->text().toStdString());
+    }
+    for (QAction* a : items)
+        if (a->text() == "abs()") abs = a;
+    EXPECT_EQ(columns, (std::vector<std::string>{"B", "C"}));
+    ASSERT_NE(abs, nullptr);
+    items[1]->trigger();
+    EXPECT_EQ(designer->mColExpr->text().toStdString(), "$3");
+    designer->mColExpr->selectAll();
+    abs->trigger();
+    EXPECT_EQ(designer->mColExpr->text().toStdString(), "abs($3)");
+    // The edit counts as changed: Enter makes the column calculated.
+    designer->mColExpr->returnPressed();
+    EXPECT_EQ(designer->Template.GetColumn(1).Kind, fckCalculated);
+}
+
+TEST_F(FilterColumns, TheLookupFiltersOnceTheTypingPauses) {
+    const size_t all = Visible().size();
+    designer->edLookup->setText("plat");
+    EXPECT_TRUE(designer->TimerLookup->isActive());
+    EXPECT_EQ(Visible().size(), all);
+    ASSERT_TRUE(test::WaitUntil([&] { return Visible().size() == 3u; }));
+    for (const std::string& name : Visible()) EXPECT_NE(name.find("Plat"), std::string::npos) << name;
+}
+
+TEST_F(FilterColumns, TheSqlEditorFindsWithTheProgramsSearchText) {
+    designer->SetSQLText("select NAME from OBJECTS where NAME = 'x'");
+    KartexConf().gsSearchText = "where";
+    designer->SQLSearch->Update();
+    ASSERT_TRUE(designer->SQLSearch->acFindNext->isEnabled());
+    designer->SQLSearch->FindNext();
+    EXPECT_EQ(designer->seSQL->selectedText().toStdString(), "where");
+    EXPECT_EQ(designer->SQLSearch->acFind->shortcut(), QKeySequence("Ctrl+F"));
+    EXPECT_EQ(designer->SQLSearch->acReplace->shortcut(), QKeySequence("Ctrl+R"));
 }
 
 }  // namespace
