@@ -3,7 +3,7 @@
 makes the database, the unpacked KxSrv4 serves it, and the unpacked Kartex4,
 started as its desktop entry says, logs in and shows the installed default
 home page. The client has no KX_PROGRAM_DIR: it finds its data from where it
-lies."""
+lies; moved to a folder without data, it says so and ends."""
 
 import glob
 import os
@@ -98,6 +98,22 @@ def steps(j):
 
     j.menu("Databáze", "Konec")
     j.wait_client_exit()
+
+    # Moved to a folder without data, the client says where it looked and what moves it, and ends.
+    empty = os.path.join(j.root, "Empty")
+    os.makedirs(os.path.join(empty, "Bin"))
+    lost = j.start_program("Kartex4", env=dict(KX_PROGRAM_DIR=os.path.join(empty, "Bin"),
+                                               KX_USER_DIR=os.path.join(empty, "User"),
+                                               KX_COMMON_DIR=os.path.join(empty, "Common")))
+    box = j.window("Kartex4", app=j.app_of(lost))
+    text = j.text_of(box)
+    j.shot("data-missing")
+    j.check("Program nenašel svá data ve složce „%s/“" % empty in text and "KX_PROGRAM_DIR" in text,
+            "the client names the folder it looked in and the setting that moves it (it says %r)" % text)
+    lost.stopping = True
+    j.click(j.find("OK", "push button", box))
+    j.poll("Kartex4 without its data to end", lambda: not lost.running())
+    j.check(lost.popen.returncode == 1, "the client without its data ends with exit code 1 (%s)" % lost.popen.returncode)
 
 
 journey.Journey = InstalledJourney
