@@ -1,0 +1,140 @@
+"""Scheduled tasks as an administrator keeps them: `Kartex4 /C action.TfrmMain.acSchedTasks` (as a
+desktop shortcut runs it) opens the window "Plánované úlohy"; a new task named "Faktury" with a plan
+of every day at 12:00 is saved, and the database's TEMPLATES holds it as kind 9 ("sht") with its
+next run; the window's log action opens the scheduler's log with the log the server keeps. Then the
+script editor runs a script (Zobrazit) that opens the plan dialog of DoSchedulePlan."""
+
+import os
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+from menu_sweep_journey import close_by_button, close_message  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOLUTION = os.path.join(HERE, "..", "..", "data", "solutions", "kartoteka")
+SOLUTION_ITEM = "KARTOTEKA - Kartotéka (localhost\\%s)"
+TITLE = "Plánované úlohy"
+TASK = "Faktury"
+
+
+def run_command(j, command):
+    """The running client gets the command from a second start with /C, as a shortcut runs it."""
+    env = dict(j.env, KX_USER_DIR=os.path.join(j.root, "User"), KX_COMMON_DIR=os.path.join(j.root, "Common"),
+               QT_QPA_PLATFORM="xcb")
+    r = subprocess.run([os.path.join(j.bin, "Kartex4"), "/C", command], env=env, capture_output=True, text=True,
+                       timeout=journey.START_WAIT)
+    j.check(r.returncode == 0, "the running client takes %s (exit %d: %s%s)" % (command, r.returncode, r.stdout,
+                                                                               r.stderr))
+
+
+def tasks_window(j):
+    return j.poll("the window %s" % TITLE, lambda: next(
+        (w for w in j.windows() if (w.name or "").startswith(TITLE)), None), journey.START_WAIT)
+
+
+def new_task(j, window):
+    j.click(j.find("Nová naplánovaná úloha", "push button", window))
+    name = j.find("Název", "text", window)
+    j.fill(name, TASK)
+    j.shot("new-task")
+    j.click(j.find("Plán", "page tab", window))
+    j.click(j.find("Days", "radio button", window))
+    j.shot("task-plan")
+    j.click(j.find("Uložit", "push button", window))
+    rows = j.poll("the stored task", lambda: j.isql(
+        "select name, extension, special from templates where extension = 'sht'") or None, journey.START_WAIT)
+    j.shot("task-saved")
+    j.check(rows[0][0] == TASK and rows[0][1] == "sht", "TEMPLATES holds the task as kind 9 (%s)" % rows)
+    j.check(len(rows[0][2] or "") >= 10, "the stored task carries its next run (%r)" % rows[0][2])
+
+
+def last_scheduler_line(j):
+    """The last line of the newest scheduler log the server writes."""
+    folder = os.path.join(j.root, "Common", "Logs")
+    logs = sorted((f for f in os.listdir(folder) if f.startswith("KxSched_") and f.endswith(".log")),
+                  key=lambda f: int(f[8:-4]))
+    if not logs:
+        return None
+    with open(os.path.join(folder, logs[-1]), encoding="utf-8", errors="replace") as f:
+        lines = [line.strip() for line in f if line.strip()]
+    return lines[-1] if lines else None
+
+
+def scheduler_log(j, window):
+    j.click(j.find("Log plánovače", "push button", window))
+    log = j.poll("the scheduler's log", lambda: next(
+        (w for w in j.windows() if (w.name or "").startswith("Log plánovače")), None), journey.START_WAIT)
+    memo = j.find("Log", "text", log)
+    j.poll("the log's text", lambda: (j.text_of(memo) or "").strip() != "" or None, journey.START_WAIT)
+    j.shot("scheduler-log")
+    last = last_scheduler_line(j)
+    j.check(last and last in j.text_of(memo),
+            "the log window shows the server's scheduler log up to its last line %r (%r)" % (last, j.text_of(memo)[-200:]))
+    j.click(j.find("Ok", "push button", log))
+    j.wait_gone(log.name)
+
+
+PLAN_SCRIPT = """// Name=plan
+// Description=Plán spouštění
+var C, D: string; P: TPoint;
+begin
+  C := 'B001WeekYear12:00';
+  P.X := 0;
+  P.Y := 0;
+  DoSchedulePlan(C, D, 'Plán úlohy', P, 0);
+end.
+"""
+
+
+def prepare_script(j):
+    """The administrator's script in the all-users scripts folder."""
+    scripts = os.path.join(j.root, "Common", "Scripts")
+    os.makedirs(scripts, exist_ok=True)
+    with open(os.path.join(scripts, "plan.pas"), "w", encoding="utf-8", newline="\r\n") as f:
+        f.write(PLAN_SCRIPT)
+
+
+def plan_dialog_from_script(j):
+    """Zobrazit → Editor skriptů; the script run there opens the plan dialog with its plan."""
+    j.menu("Zobrazit", "Editor skriptů")
+    editor = j.poll("the script editor", lambda: next(
+        (w for w in j.windows() if (w.name or "").startswith("Editor skriptů")), None), journey.START_WAIT)
+    # A double-click opens the script in the editor.
+    j.click(j.find("plan", within=editor, test=lambda n: n.roleName in ("table cell", "tree item", "list item")),
+            double=True)
+    run = j.find("Spustit", "push button", editor)
+    j.poll("the script to load", lambda: run.sensitive or None)
+    j.shot("script-editor")
+    j.click(run)
+    dialog = j.window("Plán úlohy", journey.START_WAIT)
+    j.find(role="list item", within=dialog, test=lambda n: (n.name or "").startswith("každý den"))
+    j.shot("plan-dialog")
+    j.check(j.exists("Days", "radio button", dialog) is not None, "the plan dialog shows the plan's Days page")
+    j.click(j.find("Storno", "push button", dialog))
+    j.wait_gone("Plán úlohy")
+    j.check(j.client_running(), "the client runs after the plan dialog closed")
+    close_by_button(j, editor, "the script editor")
+
+
+def steps(j):
+    j.start_server()
+    prepare_script(j)
+    j.start_client()
+    j.login_as()
+    # Tasks are kept per solution.
+    j.choose_solution(SOLUTION_ITEM % j.alias)
+    run_command(j, "action.TfrmMain.acSchedTasks")
+    window = tasks_window(j)
+    j.shot("tasks-window")
+    new_task(j, window)
+    scheduler_log(j, window)
+    close_by_button(j, window, "the scheduled tasks window")
+    plan_dialog_from_script(j)
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit(timeout=journey.START_WAIT)
+
+
+if __name__ == "__main__":
+    journey.run(steps, solutions=[SOLUTION])
