@@ -19,6 +19,8 @@ install(TARGETS Schemer sqlgate_firebird LIBRARY DESTINATION ${KX_INSTALL_LIBDIR
 set_target_properties(schemer PROPERTIES INSTALL_RPATH "$ORIGIN/../${KX_INSTALL_LIBDIR}")
 install(PROGRAMS ${KX_PACKAGING_DIR}/kartex4-first-database DESTINATION ${KX_INSTALL_LIBDIR} COMPONENT server)
 install(FILES ${KX_PACKAGING_DIR}/kartex4-server.service DESTINATION lib/systemd/system COMPONENT server)
+# The service's documentation: the README's "Install on Debian".
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/kartex4-server COMPONENT server)
 
 # ---- kartex4-client: the client and its plug-ins, the manager, the terminal utilities
 install(TARGETS Kartex4 KxMngr4 Handcom32 beamget RUNTIME DESTINATION bin COMPONENT client)
