@@ -138,8 +138,10 @@ std::string ContactListSql(const TKX_SettingMailvault& settings) {
 }
 
 std::string ContactPropertiesSql(int32_t objectID) {
-    return "select data,data_to,extension,data_binary,property_id from object_props_by_key(" +
-           N(kMailvaultSolutionID) + "," + N(objectID) + ") where state_flag=0 and r_select=1";
+    // object_props_by_key is keyed by a property row's id: the object's rows
+    // come from object_props_for_object.
+    return "select data,data_to,extension,data_binary,property_id from object_props_for_object(" +
+           N(kMailvaultSolutionID) + ", " + N(objectID) + ", 0) where state_flag=0 and r_select=1";
 }
 
 std::string NewContactKeySql(const TKX_SettingMailvault& settings, std::string_view dbID) {

@@ -56,6 +56,8 @@ void TfrmMailvault::FillContactList() {
                                         ReadOnlyCell(row.BoxID.empty() ? kx::LangConst("STR_BT_SEARCH", "Hledat") : "")});
     }
     for (size_t i = 0; i < ContactRows.size(); ++i) vstContact->setRowHidden(static_cast<int>(i), {}, ContactRows[i].Hidden);
+    // The search cells once the boxes were searched.
+    vstContact->setColumnHidden(2, ContactState < 3);
     ShowContactDetail(vstContactDetail, nullptr, nullptr);
 }
 

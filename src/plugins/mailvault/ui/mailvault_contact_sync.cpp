@@ -42,7 +42,6 @@ void TfrmMailvault::StartContactSync() {
     BeginWorking(kx::LangConst("STR_CONTACT_LOAD_DB", "Načítají se kontakty..."));
     ContactRows.clear();
     FillContactList();
-    vstContact->setColumnHidden(2, true);
     ListIndex = 0;
     SavedCount = 0;
     LoadContactList();
@@ -82,12 +81,11 @@ void TfrmMailvault::SearchCheckedContacts() {
         if (!row.Stored->dbID().empty()) ++FoundCount;
     }
     EndWorking();
+    ContactState = 3;  // waits for Next
     FillContactList();
-    vstContact->setColumnHidden(2, false);
     ShowRunHint(kx::LangConst("STR_CONTACT_STATE_1", "Zkontrolujte nalezené schránky a stiskněte Uložit."));
     sbNext->setText(QString::fromStdString(kx::LangConst("STR_BT_SAVE", "Uložit")));
     ListIndex = 0;
-    ContactState = 3;  // waits for Next
 }
 
 void TfrmMailvault::SaveNextContact() {

@@ -84,9 +84,6 @@ QWidget* TfrmMailvault::BuildSearchPage() {
     layout->addWidget(vstSearch, 1);
     connect(cmbDbType, &QComboBox::currentIndexChanged, this, &TfrmMailvault::DbTypeClick);
     connect(sbSearch, &QPushButton::clicked, this, &TfrmMailvault::SearchClick);
-    // Enter searches while a search field has the focus.
-    for (QWidget* control : grpSearch->findChildren<QWidget*>())
-        if (control != sbSearch && control->focusPolicy() != Qt::NoFocus) control->installEventFilter(this);
     // pumClear over the date picker: acClearDate only.
     pumClear = new QMenu(this);
     pumClear->setObjectName("pumClear");
@@ -121,7 +118,9 @@ void TfrmMailvault::acClearDate() {
 }
 
 bool TfrmMailvault::eventFilter(QObject* watched, QEvent* event) {
+    // The form watches all its controls; the search fields are those of the group.
     auto* control = qobject_cast<QWidget*>(watched);
+    if (control && (control == sbSearch || !grpSearch->isAncestorOf(control))) control = nullptr;
     if (control && event->type() == QEvent::FocusIn) EnterSearch(control);
     if (control && event->type() == QEvent::FocusOut) ExitSearch();
     // The form's Enter searches; the window's default button is then not pressed.

@@ -1,7 +1,13 @@
 // What the search page sends for its form and how a result reads.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+
 #include "plugins/mailvault/ui/mailvault_search.h"
+#include "plugins/mailvault/ui/mailvault_window.h"
+#include "support/folder_roots.h"
 
 namespace mailvault {
 namespace {
@@ -97,6 +103,42 @@ TEST(MailvaultSearchPage, ResultRows) {
         EXPECT_EQ(texts[1], c.address);
         EXPECT_EQ(texts[2], "id1");
     }
+}
+
+// Enter searches while a search field has the focus and presses Next
+// elsewhere; the date picker's menu clears the date.
+TEST(MailvaultSearchPage, ASearchFieldMakesSearchTheDefaultButtonAndTheDateClears) {
+    kx::test::TestFolderRoots roots;
+    TfrmMailvault w;
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.ShowPage(tsSearch);
+    w.edtFirmName->setVisible(true);
+    w.cmbDbType->setCurrentIndex(2);
+    w.edtFirmName->setFocus();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.sbSearch->isDefault());
+    EXPECT_FALSE(w.sbNext->isDefault());
+    EXPECT_EQ(w.lbSearchHint->text(), w.edtFirmName->accessibleName());
+    w.vstSearch->setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.sbSearch->isDefault());
+    EXPECT_TRUE(w.sbNext->isDefault());
+    EXPECT_TRUE(w.lbSearchHint->text().isEmpty());
+
+    w.cmbDbType->setCurrentIndex(0);
+    w.dtpDateOfBirth->SetDateTime(30000);
+    QAction* clear = w.pumClear->findChild<QAction*>("acClearDate");
+    ASSERT_TRUE(clear);
+    clear->trigger();
+    EXPECT_EQ(w.dtpDateOfBirth->DateTime(), 0);
+    EXPECT_EQ(w.SearchFormValues().BirthDate, 0);  // no date is sent
+    // A disabled picker keeps its date.
+    w.dtpDateOfBirth->SetDateTime(30000);
+    w.dtpDateOfBirth->setEnabled(false);
+    clear->trigger();
+    EXPECT_EQ(w.dtpDateOfBirth->DateTime(), 30000);
 }
 
 }  // namespace
