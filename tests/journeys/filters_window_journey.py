@@ -1,7 +1,8 @@
 """The filters window as a clerk reaches it: `Kartex4 /C system.showFilter` on the filter X of the solution
-opens it without the templates list and shows the objects X finds; the filter's entry of the navigation
-panel's page "Nový" opens it too; saved from the designer under a new name it is a template of its own;
-the window closes by its close button."""
+opens it without the templates list and shows the objects X finds; in the designer a click on the value of
+X's condition opens the value dialog, whose "..." opens the calculator for an integer; the changed filter
+runs and, saved under a new name, is a template of its own holding the new value; the filter's entry of
+the navigation panel's page "Nový" opens X as it was; the window closes by its close button."""
 
 import os
 import subprocess
@@ -53,6 +54,58 @@ def from_command(j):
     return window
 
 
+def open_last_link(j, view, text):
+    """Opens the last link of the condition view from the keyboard: a click into the view below its
+    rows, Shift+Tab to the link, Enter. (Qt's accessible text gives every row of a table the first
+    row's height, so a link below the first row cannot be aimed at by its character extents.)"""
+    content = j.text_of(view)
+    j.check(content.rstrip("\ufdd0\ufdd1 ").endswith(text), "the condition ends with %r (%r)" % (text, content))
+    x, y, w, h = j.extents(view)
+    j.click_at(x + w // 2, y + h - 20)
+    j.key("shift+Tab", "Return")
+
+
+def value_dialog(j):
+    return j.poll("the value dialog", lambda: next((w for w in j.windows() if w.name == "Hodnota podmínky"
+                                                     and j.exists("Celé číslo", "radio button", w) is not None), None))
+
+
+def edit_value(j, window):
+    j.click(j.find("Návrh filtru", "page tab", window))
+    view = j.find("Podmínka", "label", window)
+    j.shot("designer-condition")
+    open_last_link(j, view, "Novák")
+    dialog = value_dialog(j)
+    edit = j.find("Hodnota podmínky", "text", dialog)
+    j.check(lambda: j.text_of(edit) == "Novák", "the dialog shows the condition's value")
+    j.shot("value-dialog")
+    # An integer is worked out on the calculator of the "..." button.
+    j.click(j.find("Celé číslo", "radio button", dialog))
+    j.fill(edit, "12")
+    j.click(j.find("...", "push button", dialog))
+    calculator = j.poll("the calculator", lambda: next((w for w in j.windows() if j.exists("=", "push button", w) is not None), None))
+    j.shot("calculator")
+    for key in ("+", "3", "4", "="):
+        j.click(j.find(key, "push button", calculator))
+    j.check(lambda: "46" in j.text_of(calculator), "12 + 34 = shows 46")
+    j.shot("calculator-46")
+    # "=" without an operation takes the display as the result.
+    j.click(j.find("=", "push button", calculator))
+    j.check(lambda: j.text_of(edit) == "46", "the calculator's result is the dialog's value")
+    j.shot("value-from-calculator")
+    # The name is a text: back to Normal with the new value.
+    j.click(j.find("Text", "radio button", dialog))
+    j.fill(edit, "Nováková")
+    j.click(j.find("OK", "push button", dialog))
+    j.wait_gone("Hodnota podmínky")
+    j.check(lambda: "Nováková" in j.text_of(view), "the condition shows the new value")
+    j.shot("condition-changed")
+    j.key("F5")
+    j.check(lambda: j.exists("Novák", "table cell", window) is None and
+            j.exists("Nováková", "table cell", window) is not None, "the changed filter finds Nováková alone")
+    j.shot("changed-filter-run")
+
+
 def save_as_new(j, window):
     j.click(j.find("Návrh filtru", "page tab", window))
     j.check(j.exists("Diagnostika", within=window, test=BUTTON) is None, "the diagnostics page shows only after a diagnostic run")
@@ -64,6 +117,10 @@ def save_as_new(j, window):
     j.check(lambda: j.isql("select count(*) from templates where name = 'Novákovi kopie' and extension = 'flt'")[0][0] == "1",
             "the filter saved under the new name is a template")
     j.check(j.isql("select count(*) from templates where name = 'X'")[0][0] == "1", "X stays as it was")
+    # The designer writes its filters in windows-1250.
+    j.check(int(j.isql("select position('<INPUT stored-as=\"0\">Nováková</INPUT>' in cast(template as blob sub_type text "
+                       "character set win1250)) from templates where name = 'Novákovi kopie'")[0][0]) > 0,
+            "the saved filter holds the value entered in the dialog")
     j.shot("saved-as-new")
 
 
@@ -89,6 +146,7 @@ def steps(j):
     main = j.login_as()
     j.window("Domovská stránka", journey.START_WAIT)
     window = from_command(j)
+    edit_value(j, window)
     save_as_new(j, window)
     from_panel(j, main)
     j.menu("Databáze", "Konec")

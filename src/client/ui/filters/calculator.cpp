@@ -154,7 +154,6 @@ TfrmCalculator::TfrmCalculator(const std::string& caption, bool integerMode, int
     stDisplay->setFrameShape(QFrame::Panel);
     stDisplay->setFrameShadow(QFrame::Sunken);
     stDisplay->setMinimumHeight(24);
-    stDisplay->setAccessibleName(QString::fromStdString(LangConst("STR_CALC_DISPLAY", "Displej")));
     layout->addWidget(stDisplay);
     auto* grid = new QGridLayout;
     layout->addLayout(grid);
