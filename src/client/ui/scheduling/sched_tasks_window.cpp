@@ -431,6 +431,7 @@ void TfrmSchedTasks::SetConnection(TConnectionRec* connection) {
         const bool v4 = GetDbVersion() == 4;
         edSecurity->setVisible(!v4);
         cbPrivate->setVisible(!v4);
+        if (auto* label = findChild<QLabel*>("lbSecurity")) label->setVisible(!v4);
         TemplateTree->RefreshTemplates();
         LoadUsers();
     } else {

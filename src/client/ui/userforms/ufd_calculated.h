@@ -12,11 +12,14 @@
 
 namespace kx {
 
+class TScriptEngine;
+
 struct TCalculatedComponent {
     QPointer<QObject> Control;
     std::vector<QObject*> Dependencies;
-    bool Recalculating = false;
+    bool Calculated = false;  // recomputed in the current cascade
     int Order = -1;
+    TScriptEngine* Script = nullptr;  // the entry's own engine, owned by the form's script host
     bool Compiled = false;
     std::string ScriptText;
     uint8_t ScriptKind = 0;  // 1 Pascal script, 2 num, 3 expr, 4 txt; 0 a hint expression

@@ -23,6 +23,7 @@
 #include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/language/language_manager.h"
+#include "common/text/format_settings.h"
 #include "common/text/text_case.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/components/component_factory_widgets.h"
@@ -239,6 +240,8 @@ void TfrmUFDForm::DetachControlHandlers(bool all) {
     }
     CalculatedControls.clear();
     HasParsers = false;
+    NumberParser.reset();
+    GeneralParser.reset();
 }
 
 void TfrmUFDForm::ApplyAccessFlag(QObject* control, const TUserFormMapping& m) {
@@ -406,6 +409,8 @@ void TfrmUFDForm::SetupCalculatedControls() {
     }
     if (!CalculatedControls.empty()) {
         HasParsers = true;
+        NumberParser = std::make_unique<TExprEvaluator>(TExprEvaluator::Number(RegionalSettings()->decimalSeparator));
+        GeneralParser = std::make_unique<TExprEvaluator>(TExprEvaluator::General());
         SortCalculatedControls();
     }
 }
@@ -413,14 +418,13 @@ void TfrmUFDForm::SetupCalculatedControls() {
 void TfrmUFDForm::SortCalculatedControls() { kx::SortCalculatedControls(CalculatedControls); }
 
 void TfrmUFDForm::RecalcComponents(QObject* control) {
-    if (!HasParsers || PauseExpressions || !RecalcComponent) return;
-    for (TCalculatedComponent& entry : CalculatedControls) {
-        if (entry.Recalculating) continue;
+    if (!NumberParser || PauseExpressions) return;
+    // By index: a script of an entry may not change the list, but stay safe if it does.
+    for (size_t i = 0; i < CalculatedControls.size(); ++i) {
+        TCalculatedComponent& entry = CalculatedControls[i];
         if (control && std::find(entry.Dependencies.begin(), entry.Dependencies.end(), control) == entry.Dependencies.end())
             continue;
-        entry.Recalculating = true;
-        RecalcComponent(*this, entry);
-        entry.Recalculating = false;
+        RecalcComponent(entry);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/framework/qvc_form.h"
 #include "client/ui/userforms/ufd_calculated.h"
+#include "common/expr/expr_evaluator.h"
 #include "common/records/rpl_key.h"
 #include "common/templates/forms/form_records.h"
 #include "common/text/param_list.h"
@@ -118,8 +119,12 @@ public:
     void SetupCalculatedControls();
     void SortCalculatedControls();
     void RecalcComponents(QObject* control);
-    // Filled by the script binding later; nothing computes until then.
-    std::function<void(TfrmUFDForm&, TCalculatedComponent&)> RecalcComponent;
+    // Recomputes one calculated control and those that depend on it.
+    void RecalcComponent(TCalculatedComponent& entry);
+    // A SIMPLE item's value: 2 number expression, 3 general expression, 4 text.
+    std::string EvaluateSimpleScript(int kind, const std::string& text);
+    std::string EvaluateHintExpression(const std::string& text);
+    void RunCalculatedScript(TCalculatedComponent& entry, const std::string& text);
 
     // --- Posting ---
     void PostChanges();
@@ -186,6 +191,10 @@ public:
     std::unique_ptr<TMappingList> Mappings;
     std::vector<TCalculatedComponent> CalculatedControls;
     bool HasParsers = false;
+    // The evaluators of the calculated controls (made when the form has one).
+    std::unique_ptr<TExprEvaluator> NumberParser, GeneralParser;
+    int RecalcDepth = 0;
+    int RecalcCount = 0;  // recomputations since the form was made
     std::vector<std::unique_ptr<TRegListTreeItem>> CodeListTrees;
     std::vector<TAfterLoadAction> AfterLoadActions;
     std::vector<QPointer<QObject>> DocumentFramesToSave;

@@ -124,7 +124,7 @@ protected:
                                            !form->TimerWait.isActive(); },
                               kWaitMs));
         QCoreApplication::processEvents();
-        form->RecalcComponent = [this](TfrmUFDForm&, TCalculatedComponent&) { ++recomputed; };
+        recomputedBefore = form->RecalcCount;
     }
     void TearDown() override {
         form.reset();
@@ -153,7 +153,8 @@ protected:
     test::TDocValueServer srv;
     std::unique_ptr<TScriptedForm> form;
     std::vector<std::string> errors;
-    int recomputed = 0;
+    int recomputedBefore = 0;
+    int Recomputed() const { return form->RecalcCount - recomputedBefore; }
 };
 
 TEST_F(FormScriptEngineServer, ScriptsReadTheLoginAndNeverThePassword) {
@@ -174,10 +175,10 @@ TEST_F(FormScriptEngineServer, ScriptsReadTheLoginAndNeverThePassword) {
 TEST_F(FormScriptEngineServer, PauseExpressionsStopsRecomputation) {
     ASSERT_TRUE(form->HasParsers);
     Run("CheckModified(EDNAME);");
-    EXPECT_EQ(recomputed, 1);
+    EXPECT_EQ(Recomputed(), 1);
     Run("PauseExpressions := True;\r\nCheckModified(EDNAME);");
     EXPECT_TRUE(form->PauseExpressions);
-    EXPECT_EQ(recomputed, 1);
+    EXPECT_EQ(Recomputed(), 1);
 }
 
 TEST_F(FormScriptEngineServer, NotEditableMakesPostChangesDontCloseSendNothing) {

@@ -488,15 +488,12 @@ TEST_F(UserFormChanges, HintExpressionsMakeCalculatedControlsAndAreLoggedAsObsol
     EXPECT_EQ(form->CalculatedControls[0].Dependencies.size(), 2u);
     ASSERT_EQ(form->LogLines.size(), 1u);
     EXPECT_EQ(form->LogLines[0], "Formulář obsahuje 1 zastaralé skripty v hintech, podpora ukončena verzí 4.0.3");
-    // A change of a dependency recalculates through the hook.
-    int recalculated = 0;
-    form->RecalcComponent = [&](TfrmUFDForm&, TCalculatedComponent& entry) {
-        if (entry.Control == form->FindControl("EDSUM")) ++recalculated;
-    };
+    // A change of a dependency recalculates the control, and nothing else does.
+    const int before = form->RecalcCount;
     form->MarkChanged(form->FindControl("EDAGE"), true);
-    EXPECT_EQ(recalculated, 1);
+    EXPECT_EQ(form->RecalcCount - before, 1);
     form->MarkChanged(form->FindControl("CBYESNO"), true);
-    EXPECT_EQ(recalculated, 1);
+    EXPECT_EQ(form->RecalcCount - before, 1);
 }
 
 TEST_F(UserFormChanges, TemplateScriptsNeedNamedDependenciesExceptPascalScripts) {
