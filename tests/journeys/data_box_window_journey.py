@@ -1,8 +1,10 @@
 """The data box window as a clerk reaches it: with the data box solution and its settings in the database,
 `Kartex4 /C pluginevent.Mailvault.ShowMessage` opens the window for the message jobs and
 `...ShowContact` for the contact jobs; the clerk logs in to the offline data box (qzvk/qzvk), sees the
-jobs of the mode, opens a job page and goes back, looks at the log and closes the window. The last
-user name is stored for the user on the server, the window's lines reach the data box log."""
+jobs of the mode, runs the message synchronisation (the three received messages become objects of the
+inbox, related to the account), looks at the log and closes the window; in the contact jobs he looks a
+data box up on the search page. The last user name is stored for the user on the server, the window's
+lines reach the data box log."""
 
 import glob
 import os
@@ -104,6 +106,10 @@ def jobs_shown(j, window, shown, hidden):
         j.check(j.exists(name, "push button", window) is None, "the job %s is not offered in this mode" % name)
 
 
+def a_list(j, window, name):
+    return j.find(within=window, test=lambda n: n.name == name and n.roleName in ("tree", "tree table", "table"))
+
+
 def message_window(j):
     window = open_window(j, "ShowMessage")
     log_in(j, window, "messages")
@@ -111,17 +117,41 @@ def message_window(j):
                ["Synchronizace kontaktů", "Vyhledání kontaktů"])
     j.click(j.find("Synchronizace zpráv", "push button", window))
     j.find("Přijaté zprávy", "label", window)
-    j.check(lambda: j.exists("Přijmout a odeslat", "push button", window) is not None,
-            "the message page offers to receive and send")
+    receive = j.find("Přijmout a odeslat", "push button", window)
+    received = a_list(j, window, "Přijaté zprávy")
+    for subject in ("Objednávka č. 17", "Faktura 2026/11", "Dotaz"):
+        j.check(lambda: j.exists(subject, within=received) is not None, "the received message %r is listed" % subject)
     j.shot("messages-page")
-    j.click(j.find("< Zpět", "push button", window))
+    j.click(receive)
+    # The run receives, then offers the three unknown senders as new contacts.
+    j.find("Nové kontakty", "label", window)
+    j.shot("messages-new-senders")
+    j.click(j.find("Uložit", "push button", window))
+    # Nothing was sent: the run ends on its log.
+    finish = j.find("Dokončit", "push button", window)
+    log = j.find("Protokol", "text", window)
+    j.check(lambda: "Přijaté zprávy: zpracováno 3, nezpracováno 0" in j.text_of(log),
+            "the log counts the three received messages (%r)" % j.text_of(log))
+    j.shot("messages-run-log")
+    j.click(finish)
     j.find("Výběr činnosti", "label", window)
     j.click(j.find("Protokol", "push button", window))
     j.find("Průběh zpracování.", "label", window)
     j.shot("messages-log-view")
     j.click(j.find("< Zpět", "push button", window))
-    j.click(j.find("Zavřít", "push button", window))
+    j.find("Výběr činnosti", "label", window)
+    j.close_button(TITLE)
     j.wait_gone(TITLE)
+
+
+def received_messages_stored(j):
+    """The received messages are objects under the inbox folder, each related to the account."""
+    rows = j.isql("select p.data, (select count(*) from object_rels r join objects a on a.object_id=r.object_id_to "
+                  "where r.object_id_from=o.object_id and r.relation_id=-83 and a.name='%s') from objects o "
+                  "join object_tree t on t.object_id=o.object_id join object_props p on p.object_id=o.object_id "
+                  "and p.property_id=-470 where t.parent_id=-4880 and p.data is not null order by p.data" % ACCOUNT)
+    j.check([r[0] for r in rows] == ["38", "39", "40"], "the inbox holds the messages 38, 39 and 40 (%r)" % rows)
+    j.check(all(r[1] == "1" for r in rows), "each message is related to the account %s (%r)" % (ACCOUNT, rows))
 
 
 def contact_window(j):
@@ -129,6 +159,19 @@ def contact_window(j):
     log_in(j, window, "contacts")
     jobs_shown(j, window, ["Synchronizace kontaktů", "Vyhledání kontaktů", "Protokol", "Zavřít"],
                ["Synchronizace zpráv", "Kontrola odeslaných zpráv"])
+    # A data box looked up for a new contact: the search page.
+    j.click(j.find("Vyhledání kontaktů", "push button", window))
+    j.click(j.find("Přidat kontakt", "push button", window))
+    j.find("Vyhledání datové schránky", "label", window)
+    j.fill(j.find("ID datové schránky", "text", window), "abc1234")
+    j.click(j.find("Hledat", "push button", window))
+    found = a_list(j, window, "Nalezené schránky")
+    j.check(lambda: j.exists("ABC Trading s.r.o.", within=found) is not None, "the search finds ABC Trading s.r.o.")
+    j.shot("contacts-search-page")
+    j.click(j.find("< Zpět", "push button", window))
+    j.find("Vyhledání kontaktů", "label", window)
+    j.click(j.find("< Zpět", "push button", window))
+    j.find("Výběr činnosti", "label", window)
     j.click(j.find("Zavřít", "push button", window))
     j.wait_gone(TITLE)
 
@@ -140,6 +183,7 @@ def steps(j):
     j.start_client()
     j.login_as("SYSDBA", j.password)
     message_window(j)
+    received_messages_stored(j)
     last = j.isql("select data from conf_usersol where sol_id=488 and section='MAILVAULT' and name='LAST_LOG'")
     j.check(last == [["qzvk"]], "the server keeps qzvk as the user's last data box log-in (%r)" % last)
     logs = glob.glob(os.path.join(j.root, "User", "**", "Logs", "MAILVAULT.log"), recursive=True)
