@@ -23,8 +23,10 @@ public:
     TExtensionChanged OnExtensionChanged;
     TStatusText StatusText;
 
-    bool SelfModified() const { return SelfModified_; }
-    void SetSelfModified(bool value) {
+    // A frame whose editor keeps its own record of changes (the HTML
+    // editor's undo) reads that too.
+    virtual bool SelfModified() const { return SelfModified_; }
+    virtual void SetSelfModified(bool value) {
         const bool changedToTrue = value && !SelfModified_;
         SelfModified_ = value;
         if (changedToTrue && OnSelfModified) OnSelfModified();

@@ -31,11 +31,14 @@
 #include "client/ui/browser/html_loading.h"
 #include "client/ui/browser/html_saving.h"
 #include "client/ui/browser/kx_web_browser.h"
+#include "client/ui/browser/page_scripts.h"
 #include "client/ui/browser/web_archive.h"
 #include "client/ui/documents/doc_kind_frames.h"
 #include "client/ui/documents/doc_view_settings.h"
+#include "client/ui/documents/html/doc_html_icons.h"
 #include "client/ui/documents/html/doc_html_rules.h"
 #include "client/ui/documents/html/html_table.h"
+#include "client/ui/preview/web_page_actions.h"
 #include "common/files/file_formats.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -45,10 +48,12 @@ namespace kx {
 namespace {
 
 // An action: its name, Czech caption and hint, shortcut, the editor command
-// it runs (none: a handler of its own) and whether it shows a check.
+// it runs (none: a handler of its own) and whether it shows a check. An
+// inert action has no effect, so it stays disabled.
 struct TActionDef {
     const char *name, *caption, *hint, *keys, *command;
     bool checkable;
+    bool inert = false;
 };
 
 const TActionDef kActions[] = {
@@ -89,7 +94,48 @@ const TActionDef kActions[] = {
     {"acLoadFromFile", "Načíst ze souboru...", "Načíst stránku ze souboru", "", "", false},
     {"acClear", "Vymazat", "Vymazat stránku", "", "", false},
     {"acViewSource", "Zdrojový text", "Zobrazit zdrojový text stránky", "", "", false},
+    {"acFindNext", "Najít další", "Najít další výskyt textu", "F3", "", false, true},
+    {"acInsertSymbol", "Symbol...", "Vložit symbol", "Shift+Ctrl+S", "", false, true},
+    {"acInsertRow", "Vložit řádek", "Vložit řádek tabulky", "", "", false, true},
+    {"acDeleteRow", "Odstranit řádek", "Odstranit řádek tabulky", "", "", false, true},
+    {"acInsertCol", "Vložit sloupec", "Vložit sloupec tabulky", "", "", false, true},
+    {"acDeleteCol", "Odstranit sloupec", "Odstranit sloupec tabulky", "", "", false, true},
+    {"acCellAlignTop", "Zarovnat nahoru", "Zarovnat obsah buněk nahoru", "", "", false, true},
+    {"acCellAlignCenter", "Zarovnat na střed", "Zarovnat obsah buněk na střed", "", "", false, true},
+    {"acCellAlignBottom", "Zarovnat dolů", "Zarovnat obsah buněk dolů", "", "", false, true},
+    {"acCellsJustify", "Vyrovnat buňky", "Vyrovnat šířku buněk", "", "", false, true},
+    {"acCellsMerge", "Sloučit buňky", "Sloučit vybrané buňky", "", "", false, true},
+    {"acCellsSplit", "Rozdělit buňky", "Rozdělit buňku", "", "", false, true},
+    {"acBorderAll", "Všechna ohraničení", "Ohraničit všechny buňky", "", "", false, true},
+    {"acBorderLeft", "Levé ohraničení", "Ohraničit vlevo", "", "", false, true},
+    {"acBorderRight", "Pravé ohraničení", "Ohraničit vpravo", "", "", false, true},
+    {"acBorderTop", "Horní ohraničení", "Ohraničit nahoře", "", "", false, true},
+    {"acBorderBottom", "Dolní ohraničení", "Ohraničit dole", "", "", false, true},
+    {"acBorderNone", "Bez ohraničení", "Odstranit ohraničení", "", "", false, true},
+    {"acShowSpecialBorders", "Zobrazit skrytá ohraničení", "Zobrazit ohraničení nulové šířky", "", "", true, true},
+    {"acSaveToFile", "Uložit do souboru...", "Uložit stránku do souboru", "", "", false, true},
+    {"acSetOriginal", "Původní stav", "Vrátit původní stav stránky", "", "", false, true},
 };
+
+// The drop-down menus of the tool bars: their button, menu and items.
+struct TDropDownDef {
+    const char *button, *menu;
+    std::vector<const char*> items;
+};
+
+const std::vector<TDropDownDef>& DropDowns() {
+    static const std::vector<TDropDownDef> defs = {
+        {"tbInsert", "pumInsert",
+         {"acInsertDateTime", "acInsertDate", "acInsertTime", "acInsertSeparator", "acInsertSymbol"}},
+        {"tbBorder", "pumBorder",
+         {"acBorderAll", "acBorderLeft", "acBorderRight", "acBorderTop", "acBorderBottom", "acBorderNone"}},
+        {"tbInsertRow", "pumTableIns",
+         {"acInsertRow", "acDeleteRow", "acInsertCol", "acDeleteCol", "", "acCellAlignTop", "acCellAlignCenter",
+          "acCellAlignBottom", "acCellsJustify", "acCellsMerge", "acCellsSplit"}},
+        {"tbClear", "pumTemplates", {"acClear", "acSetOriginal"}},
+    };
+    return defs;
+}
 
 // Commands whose value the action's check shows (the others only enable).
 bool ShowsState(const TActionDef& def) { return def.checkable && *def.command; }
@@ -212,6 +258,8 @@ void TfrmDocHtml::BuildActions() {
         if (*def.keys) action->setShortcut(QKeySequence(QString::fromLatin1(def.keys)));
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         action->setCheckable(def.checkable);
+        action->setIcon(HtmlActionIcon(def.name));
+        action->setEnabled(!def.inert);
         addAction(action);
         const std::string name = def.name;
         if (*def.command) {
@@ -248,14 +296,38 @@ void TfrmDocHtml::BuildActions() {
     connect(Action("acViewSource"), &QAction::triggered, this, [this] { ViewWebDocumentSource(wbHtml); });
 }
 
+void TfrmDocHtml::BuildDropDowns() {
+    Action("acInsertSymbol")->setVisible(false);
+    for (const TDropDownDef& def : DropDowns()) {
+        auto* menu = new QMenu(this);
+        menu->setObjectName(def.menu);
+        for (const char* item : def.items) {
+            if (*item) menu->addAction(Action(item));
+            else menu->addSeparator();
+        }
+        auto* button = new QToolButton(this);
+        button->setObjectName(def.button);
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->setMenu(menu);
+        button->setDefaultAction(Action(def.items.front()));
+    }
+    tbInsert = findChild<QToolButton*>("tbInsert");
+    // The insertion last made is the button's next one.
+    for (QAction* item : tbInsert->menu()->actions())
+        connect(item, &QAction::triggered, tbInsert, [this, item] { tbInsert->setDefaultAction(item); });
+}
+
 void TfrmDocHtml::BuildToolBars() {
+    BuildDropDowns();
     auto bar = [this](const char* name, std::initializer_list<const char*> actions) {
         auto* tools = new QToolBar(this);
         tools->setObjectName(name);
-        tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        tools->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        tools->setIconSize(QSize(16, 16));
         for (const char* a : actions) {
-            if (*a) tools->addAction(Action(a));
-            else tools->addSeparator();
+            if (!*a) tools->addSeparator();
+            else if (a[0] == 't') tools->addWidget(findChild<QToolButton*>(QString::fromLatin1(a)));
+            else tools->addAction(Action(a));
         }
         return tools;
     };
@@ -277,9 +349,10 @@ void TfrmDocHtml::BuildToolBars() {
     tbParaStyle->setPopupMode(QToolButton::InstantPopup);
     tbText->insertWidget(tbText->actions().at(4), tbParaStyle);
     tbCommon = bar("tbCommon", {"acJustifyLeft", "acJustifyCenter", "acJustifyRight", "acJustifyBlock", "", "acFind",
-                                "", "acUndo", "acRedo", "", "acBackGround", "acShowSpecial"});
+                                "acFindNext", "", "acUndo", "acRedo", "", "tbBorder", "acBackGround", "acShowSpecial"});
     tbMisc = bar("tbMisc", {"acFontGrow", "acFontUngrow", "acSuperScript", "acSubscript", "", "acCreateLink",
-                            "acCreateBookmark", "acInsertImage", "acInsertDateTime", "acInsertSeparator"});
+                            "acCreateBookmark", "acInsertImage", "tbInsert", "acInsertTable", "tbInsertRow", "",
+                            "tbClear", "acLoadFromFile", "acSaveToFile", "", "acCut", "acCopy", "acPaste"});
 }
 
 void TfrmDocHtml::BuildMenus() {
@@ -362,9 +435,18 @@ void TfrmDocHtml::PrepareEditing() {
     TimerSelection->start();
 }
 
+void TfrmDocHtml::ForgetUndo() { UndoEnabled = UndoAtSave = false; }
+
+void TfrmDocHtml::SetSelfModified(bool value) {
+    // Saved, the page is unchanged although the editor could still undo.
+    if (!value) UndoAtSave = UndoEnabled;
+    TDocKindFrame::SetSelfModified(value);
+}
+
 void TfrmDocHtml::ClearDocument() {
     // The waits below run events: a load that starts meanwhile wins.
     const int mine = ++Generation;
+    ForgetUndo();
     if (DocumentLoaded()) SetDesignMode(wbHtml, false);
     else NavigateToBlank(wbHtml);
     DesignOn = false;
@@ -376,6 +458,7 @@ void TfrmDocHtml::ClearDocument() {
 
 bool TfrmDocHtml::LoadFromFile(const std::string& fileName) {
     const int mine = ++Generation;
+    ForgetUndo();
     if (DocumentLoaded()) SetDesignMode(wbHtml, false);
     DesignOn = false;
     bool loaded = false;
@@ -435,21 +518,26 @@ std::string TfrmDocHtml::OpenDialogFilter() const {
            LangConst("FF_ALL_FILES", "Všechny soubory (*.*)|*");
 }
 
-void TfrmDocHtml::PrintPreview(const std::string& title) { Print(title, false); }
-
-void TfrmDocHtml::Print(const std::string&, bool direct) {
+// The engine prints the page bare, as the frame's "Clear" print template
+// asks: no header and no footer.
+void TfrmDocHtml::PrintPreview(const std::string&) {
     try {
-        auto* printer = new QPrinter(QPrinter::HighResolution);
+        WebPagePrintPreview(wbHtml);
+    } catch (const std::exception& e) {
+        MsgBox(LangConst("MT_COMMONERROR", "Nastala chyba."), LangConst("MT_ERROR", "Chyba"), MB_ICONERROR, e.what());
+    }
+}
+
+void TfrmDocHtml::Print(const std::string& title, bool direct) {
+    try {
         if (!direct) {
-            QPrintDialog dialog(printer, this);
-            if (dialog.exec() != QDialog::Accepted) {
-                delete printer;
-                return;
-            }
+            WebPagePrint(wbHtml);
+            return;
         }
-        connect(wbHtml, &QWebEngineView::printFinished, this, [printer](bool) { delete printer; },
-                Qt::SingleShotConnection);
-        wbHtml->print(printer);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setDocName(QString::fromStdString(title));
+        if (!WebPagePrintTo(wbHtml, printer))
+            MsgBox(LangConst("MT_COMMONERROR", "Nastala chyba."), LangConst("MT_ERROR", "Chyba"), MB_ICONERROR, {});
     } catch (const std::exception& e) {
         MsgBox(LangConst("MT_COMMONERROR", "Nastala chyba."), LangConst("MT_ERROR", "Chyba"), MB_ICONERROR, e.what());
     }
@@ -558,6 +646,19 @@ bool TfrmDocHtml::UpdateActions() {
     if (!self) return false;
     for (const char* a : {"acInsertDateTime", "acInsertDate", "acInsertTime", "acInsertTable"})
         Action(a)->setEnabled(text);
+    if (!tbInsert->defaultAction()->isEnabled())
+        for (QAction* item : tbInsert->menu()->actions())
+            if (item->isEnabled()) {
+                tbInsert->setDefaultAction(item);
+                break;
+            }
+    // A change the frame did not see (a drop inside the page) shows in the
+    // editor's undo stack; the engine's undo action tells only the focus.
+    const bool canUndo = PageScriptBool(web, QStringLiteral("document.queryCommandEnabled('undo')"));
+    if (!self) return false;
+    const bool wasModified = SelfModified();
+    UndoEnabled = canUndo;
+    if (!wasModified && SelfModified() && OnSelfModified) OnSelfModified();
     Refreshing = false;
     return true;
 }

@@ -49,6 +49,10 @@ public:
     bool CanPaste() const override;
     bool PasteFromClipboard(const std::string&, std::string&) override;
     void UpdateStatus() override;
+    // Changed also when the editor can undo a change made since the last
+    // load or save.
+    bool SelfModified() const override { return TDocKindFrame::SelfModified() || (UndoEnabled && !UndoAtSave); }
+    void SetSelfModified(bool value) override;
 
     // The font and size new text gets (HTML size 1..7; others keep it).
     void SetViewOptions(const std::string& fontName, int fontSize, int charset);
@@ -73,14 +77,17 @@ public:
     QMenu* pumParaStyle = nullptr;
     QMenu* pumCustomize = nullptr;  // shows and hides the three tool bars
     QToolButton* tbParaStyle = nullptr;
+    QToolButton* tbInsert = nullptr;  // its action: the insertion last made
 
 private:
     QAction* Action(const char* name) const;
     void BuildActions();
+    void BuildDropDowns();
     void BuildToolBars();
     void BuildMenus();
     bool DocumentLoaded() const;
     void PrepareEditing();
+    void ForgetUndo();
     void Modified();
     void RunCommand(const char* command);
     void FillParaStyles();
@@ -103,6 +110,9 @@ private:
     bool Refreshing = false;
     int Generation = 0;  // counts clears and loads
     bool DesignOn = false;
+    // The editor's undo as the last refresh found it, and at the last save.
+    bool UndoEnabled = false;
+    bool UndoAtSave = false;
 };
 
 // Makes the document host open HTML values in this frame.

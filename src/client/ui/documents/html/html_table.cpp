@@ -4,6 +4,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPoint>
 #include <QSpinBox>
 
@@ -59,12 +60,28 @@ TfrmHtmlTable::TfrmHtmlTable(const THtmlElementRef& table, QWidget* parent) : QD
     udCols = count("udCols", "lbCols", "Sloupce:");
     udFooters = count("udFooters", "lbFooters", "Řádky zápatí:");
     udRows = count("udRows", "lbRows", "Řádky:");
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    auto* buttons = new QDialogButtonBox(this);
+    auto* close = buttons->addButton(Text("btClose", "Zavřít"), QDialogButtonBox::RejectRole);
+    close->setObjectName("btClose");
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     UpdateTable();
-    connect(edCaption, &QLineEdit::textEdited, this,
-            [this](const QString& text) { SetTableCaption(Table, text.toStdString()); });
+    connect(edCaption, &QLineEdit::textEdited, this, [this] { ApplyCaption(); });
+}
+
+void TfrmHtmlTable::ApplyCaption() {
+    // Each change waits for the page, and keys typed meanwhile come in during
+    // the wait: they are applied after it, the last text winning.
+    if (Applying) {
+        Pending = true;
+        return;
+    }
+    Applying = true;
+    do {
+        Pending = false;
+        SetTableCaption(Table, edCaption->text().toStdString());
+    } while (Pending);
+    Applying = false;
 }
 
 void TfrmHtmlTable::UpdateTable() { edCaption->setText(QString::fromStdString(TableCaption(Table))); }

@@ -26,7 +26,9 @@ public:
     QSpinBox *udHeaders, *udCols, *udFooters, *udRows;
 
 private:
+    void ApplyCaption();
     THtmlElementRef Table;
+    bool Applying = false, Pending = false;
 };
 
 // The table's caption text ("" without one); an empty text removes the

@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "browser_fixture.h"
+#include "doc_html_fixture.h"
 #include "page_typing.h"
 #include "client/ui/browser/html_commands.h"
 #include "client/ui/browser/html_loading.h"
@@ -31,6 +32,7 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
+using test::DocHtmlFrame;
 
 TEST(DocHtml, PointSizesMapToHtmlSizes) {
     const std::pair<int, int> cases[] = {{6, 1}, {8, 1}, {10, 2}, {11, 2}, {14, 4}, {17, 4},
@@ -66,36 +68,6 @@ TEST(DocHtml, KeysThatChangeThePage) {
     };
     for (const auto& c : cases) EXPECT_EQ(KeyChangesPage(c.key, c.modifiers), c.changes) << c.key;
 }
-
-// A frame shown on its own, its empty page ready.
-class DocHtmlFrame : public ::testing::Test {
-protected:
-    void SetUp() override {
-        frame.resize(800, 600);
-        frame.show();
-        ASSERT_TRUE(test::WaitUntil([&] { return HasHtmlDocument(frame.wbHtml) && IsDesignMode(frame.wbHtml); }));
-        frame.OnExtensionChanged = [this](const std::string& ext) { extensionAsked = ext; };
-    }
-    fs::path Write(const std::string& name, const std::string& text) {
-        test::WriteFile(dir / name, text);
-        return dir / name;
-    }
-    std::string PngFile() {
-        // A 1x1 picture the engine can show.
-        static const unsigned char png[] = {
-            0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00,
-            0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x01, 0x08, 0x06, 0x00, 0x00, 0x00, 0x1f, 0x15, 0xc4, 0x89, 0x00,
-            0x00, 0x00, 0x0d, 0x49, 0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0xf8, 0xcf, 0xc0, 0xf0, 0x1f, 0x00, 0x05,
-            0x00, 0x01, 0xff, 0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42,
-            0x60, 0x82};
-        return Write("pic.png", std::string(reinterpret_cast<const char*>(png), sizeof png)).string();
-    }
-    size_t FileCount() const { return std::distance(fs::directory_iterator(dir.path()), {}); }
-
-    test::TempDir dir;
-    TfrmDocHtml frame;
-    std::optional<std::string> extensionAsked;
-};
 
 TEST_F(DocHtmlFrame, PlainPageUnderAnotherNameAsksForHtmAndWritesNothing) {
     const fs::path page = Write("x.html", "<html><body><p>Jen text</p></body></html>");
