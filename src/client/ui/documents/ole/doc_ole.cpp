@@ -120,8 +120,11 @@ bool TfrmDocOle::LoadPdf(const std::string& fileName) {
         auto* label = new QLabel(PagesPanel);
         label->setObjectName(QString("Page%1").arg(i + 1));
         label->setPixmap(QPixmap::fromImage(PageImage(image)));
-        label->setProperty("pageText", QString::fromUtf8(page->text().to_utf8().data(),
-                                                         static_cast<qsizetype>(page->text().to_utf8().size())));
+        const QString pageText = QString::fromUtf8(page->text().to_utf8().data(),
+                                                   static_cast<qsizetype>(page->text().to_utf8().size()));
+        label->setProperty("pageText", pageText);
+        // A screen reader reads the page's text, not a picture.
+        label->setAccessibleName(pageText.simplified());
         PagesLayout->addWidget(label);
         Pages.push_back(label);
     }
