@@ -4,8 +4,10 @@
 # them as installed: unpacked into a temporary root, the unpacked schemer
 # makes the first database as the server package does on its first install,
 # the unpacked KxSrv4 serves it on a loopback port, and a login and a select
-# through the server's connection pool are answered. The journey "installed"
-# then runs the unpacked client from the same packages.
+# through the server's connection pool are answered. Where this machine
+# allows a private mount namespace, dpkg then installs, upgrades and purges
+# them there (scripts/package_install.sh). The journey "installed" runs the
+# unpacked client from the same packages.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${KX_BUILD_DIR:-$root/build}"
@@ -48,47 +50,18 @@ step first-database quiet env KX_INSTALL_ROOT="$system" "$system/usr/lib/kartex4
 
 FIREBIRD_LOCK="$system/var/lib/kartex4/lock" "$system/usr/bin/KxSrv4" > "$system/server.out" 2>&1 &
 server=$!
-step installed-server python3 - "$port" "$system/etc/kartex4/SYSDBA.password" <<'PY' || {
-import socket, sys, time
-
-port, secret = int(sys.argv[1]), sys.argv[2]
-password = open(secret).read().strip()
-deadline = time.monotonic() + 60
-while True:
-    try:
-        s = socket.create_connection(("127.0.0.1", port), timeout=30)
-        break
-    except OSError:
-        if time.monotonic() > deadline:
-            sys.exit("the unpacked KxSrv4 does not listen on port %d" % port)
-        time.sleep(0.1)
-f = s.makefile("rb")
-
-def line():
-    text = f.readline().decode("cp1250").rstrip("\r\n")
-    if not text:
-        sys.exit("the server closed the connection")
-    return text
-
-def ask(text):
-    s.sendall(text.encode("cp1250") + b"\r\n")
-    return line()
-
-greeting = line()
-assert greeting.startswith("connected "), greeting
-answer = ask("login database=kartex4,username=SYSDBA,password=" + password)
-assert answer.startswith("loggedIn"), "login: " + answer
-# The select runs on a connection of the server's pool; the records
-# solution gave the new database its classes.
-header = ask("1 sqlSelectAsTXT select count(*) from CLASSES")
-assert " stream " in header, "select: " + header
-size = int(header.split(" stream ")[1].split()[0])
-rows = f.read(size).decode("cp1250").splitlines()
-count = int(rows[2].strip())
-assert count > 0, "the new database has no classes: %r" % rows
-print("installed server: logged in, %d classes selected through the pool" % count)
-PY
+step installed-server python3 "$root/scripts/package_login.py" "$port" "$system/etc/kartex4/SYSDBA.password" || {
   echo "--- the unpacked server's output and log:" >&2
   cat "$system/server.out" "$system"/var/log/kartex4/Logs/KxSrv4*.log >&2 2>/dev/null || true
   exit 1
 }
+
+# As dpkg installs them, where this machine lets that stay private: a mount
+# namespace with /etc, /var and /usr over throw-away layers.
+if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
+  layers="$system/layers"
+  mkdir -p "$layers"
+  step dpkg-install unshare --mount --fork bash "$root/scripts/package_install.sh" "$packages" "$layers"
+else
+  echo "packages: the installation by dpkg is not tried here (it needs root and a mount namespace)"
+fi
