@@ -117,8 +117,8 @@ def edit_page(j):
     """The page's editor is the web engine, which offers no text to the accessibility tree: the clerk clicks into
     the page below the tool bars and types."""
     window = edit_document(j, PAGE_PROP, PAGE)
-    j.check(lambda: j.exists("Tučně", within=window, timeout=2.0) and j.exists("Vodorovná čára", within=window,
-                                                                               timeout=0.5),
+    j.check(lambda: j.exists("Tučně", within=window, timeout=2.0) and j.exists("Tabulka", "push button",
+                                                                               within=window, timeout=0.5),
             "the HTML page opens in the HTML editor with its tool bars")
     j.shot("page-window")
     x, y, w, h = j.extents(window)
