@@ -16,13 +16,6 @@ namespace {
 // The message's id as the call's own wide copy.
 std::u16string WideId(const TVXMessage& m) { return kx::UTF8ToWide(m.dmID()); }
 
-template <typename In>
-void ListInput(In& in) {
-    in.dmStatusFilter = NewWideText(std::string_view("-1"));
-    in.dmOffset = 1;
-    in.dmLimit = SyncSettings().MaxDownMess;
-}
-
 }  // namespace
 
 const TKX_SettingMailvault& SyncSettings() {
@@ -37,66 +30,40 @@ const TDBMailvault* TfrmMailvault::ChosenAccountObject() const {
                : nullptr;
 }
 
-void TfrmMailvault::LoadReceivedList() {
-    ReceivedList.clear();
-    TVXListOfReceivedInput in{};
-    TVXListOfMessOutput out{};
-    in.dmRecipientOrgUnitNum = -1;
-    ListInput(in);
-    try {
-        binding_.GetListOfReceivedMessages(in, out);
-    } catch (...) {
-        ReleaseWideText(in.dmStatusFilter);
-        throw;
-    }
-    ReleaseWideText(in.dmStatusFilter);
-    if (!StatusOk(out.dmStatus)) {
-        ReleaseOutput(out);
-        ShowServiceError(VXText(out.dmStatus.dmStatusMessage));
-        return;
-    }
-    const TKX_SettingMailvault& settings = SyncSettings();
-    for (uint16_t i = 0; i < out.dmRecordsLen; ++i) {
-        auto m = std::make_unique<TVXMessage>();
-        m->Account = ChosenAccountObject();
-        m->AssignFromRecord(out.dmRecords[i]);
-        m->Checked = m->dmMessageStatus() < 7;
-        // Only a message that was accepted may be stored already.
-        if (m->dmMessageStatus() > 5 && FindMessageObject(*m)) LoadStoredMessage(*m);
-        if (m->ClassKey.SolID == 0 && m->ClassKey.ID == 0 && !settings.MessageInTypes.empty())
-            m->ClassKey = {settings.MessageInTypes.front()->SolID, settings.MessageInTypes.front()->ClassID};
-        ReceivedList.push_back(std::move(m));
-    }
-    ReleaseOutput(out);
-}
+void TfrmMailvault::LoadReceivedList() { LoadMessageList(true, ReceivedList); }
+void TfrmMailvault::LoadSentList() { LoadMessageList(false, SentList); }
 
-void TfrmMailvault::LoadSentList() {
-    SentList.clear();
-    TVXListOfSentInput in{};
+void TfrmMailvault::LoadMessageList(bool received, std::vector<std::unique_ptr<TVXMessage>>& list) {
+    list.clear();
     TVXListOfMessOutput out{};
-    in.dmSenderOrgUnitNum = -1;
-    ListInput(in);
-    try {
+    std::u16string allStates = u"-1";  // the call's own copy
+    const int64_t limit = SyncSettings().MaxDownMess;
+    if (received) {
+        TVXListOfReceivedInput in{0, 0, -1, allStates.data(), 1, limit};
+        binding_.GetListOfReceivedMessages(in, out);
+    } else {
+        TVXListOfSentInput in{0, 0, -1, allStates.data(), 1, limit};
         binding_.GetListOfSentMessages(in, out);
-    } catch (...) {
-        ReleaseWideText(in.dmStatusFilter);
-        throw;
     }
-    ReleaseWideText(in.dmStatusFilter);
     if (!StatusOk(out.dmStatus)) {
         ReleaseOutput(out);
         ShowServiceError(VXText(out.dmStatus.dmStatusMessage));
         return;
     }
     const TKX_SettingMailvault& settings = SyncSettings();
+    // A message not stored yet goes to the first class of its direction.
+    const TClassDB* first = nullptr;
+    if (received && !settings.MessageInTypes.empty()) first = settings.MessageInTypes.front().get();
+    if (!received && !settings.MessageOutTypes.empty()) first = settings.MessageOutTypes.front().get();
     for (uint16_t i = 0; i < out.dmRecordsLen; ++i) {
         auto m = std::make_unique<TVXMessage>();
         m->Account = ChosenAccountObject();
         m->AssignFromRecord(out.dmRecords[i]);
-        if (FindMessageObject(*m)) LoadStoredMessage(*m);
-        if (m->ClassKey.SolID == 0 && m->ClassKey.ID == 0 && !settings.MessageOutTypes.empty())
-            m->ClassKey = {settings.MessageOutTypes.front()->SolID, settings.MessageOutTypes.front()->ClassID};
-        SentList.push_back(std::move(m));
+        // A received message that was not accepted yet cannot be stored already.
+        if (received) m->Checked = m->dmMessageStatus() < 7;
+        if ((!received || m->dmMessageStatus() > 5) && FindMessageObject(*m)) LoadStoredMessage(*m);
+        if (m->ClassKey.SolID == 0 && m->ClassKey.ID == 0 && first) m->ClassKey = {first->SolID, first->ClassID};
+        list.push_back(std::move(m));
     }
     ReleaseOutput(out);
 }

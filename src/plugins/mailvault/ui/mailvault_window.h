@@ -128,6 +128,7 @@ public:
     // The message run (message state machine and its operations).
     void LoadReceivedList();
     void LoadSentList();
+    void LoadMessageList(bool received, std::vector<std::unique_ptr<TVXMessage>>& list);
     void LoadOutgoingList();
     void LoadMessage(TVXMessage& message);
     bool FindMessageObject(TVXMessage& message);
