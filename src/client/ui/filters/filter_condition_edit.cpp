@@ -34,6 +34,8 @@ std::string ReplaceFirstCaption(std::string text, std::string_view what, std::st
 
 }  // namespace
 
+bool IsListInput(const TConditionItem& item, int j) { return IsListCode(GoverningOperator(item, j)); }
+
 TConditionItem NewConditionItem(const std::string& key, const StringList& extensions, const TLangLookup& lang) {
     TConditionItem item;
     const size_t underscore = key.find('_');

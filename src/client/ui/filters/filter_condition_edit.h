@@ -26,6 +26,8 @@ void AddConditionByKey(TFilterTemplate& filter, const std::string& key, int row,
 // False when the code is the field's already.
 bool ChangeOperator(TConditionItem& item, int j, const std::string& code, const TLangLookup& lang);
 
+// Whether input j is a value of an IN or NOT_IN list.
+bool IsListInput(const TConditionItem& item, int j);
 // The value of input j; in a list a new text adds a value and an empty one
 // removes it (the only value is emptied instead).
 void SetInputValue(TConditionItem& item, int j, const std::string& text, uint8_t storedAs);

@@ -38,6 +38,7 @@ class QsciScintilla;
 namespace kx {
 
 class TEditorSearchActions;
+class TRecordsMimeData;
 class TfrmFilterDesigner;
 
 // The condition view: rows are selected by click and keys; a link click is
@@ -54,6 +55,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     TfrmFilterDesigner& designer_;
@@ -106,6 +110,10 @@ public:
     bool ViewKey(int key);
     // A "FILTER:i,j" link: the edit of that field.
     void LinkClicked(const std::string& url);
+    // Whether the records of a drag may land on a link (one row of a list
+    // that carries records); the drop of them onto the link's field.
+    static bool AcceptsLinkDrop(const TRecordsMimeData* records);
+    void DropOnLink(const std::string& url, const TRecordsMimeData& records);
     // Adds a condition of the menu key after the selected row.
     void AddCondition(const std::string& key);
     void ChooseOperator(int condition, int field, const std::string& code);
@@ -134,8 +142,10 @@ public:
     std::function<void(QAction* sender)> OnExecute;
     std::function<bool(QAction* sender)> OnExecuteUpd;
     std::function<void()> OnRequestColumns;
-    // Kind (the field's tag), the field, the screen point; true when chosen.
-    std::function<bool(int condition, int field, TConditionItemField& f, QPoint at)> OnChoose;
+    // Kind (the field's tag), the field, the screen point, the records of a
+    // drop (none: the host asks with a picker); true when chosen.
+    std::function<bool(int condition, int field, TConditionItemField& f, QPoint at, const TRecordsMimeData* dropped)>
+        OnChoose;
     std::function<void(int id, const std::string& colName, int& width)> OnGetColWidth;
     std::function<void()> OnRendered;
     // Whether the session's icon library knows the header's icon.

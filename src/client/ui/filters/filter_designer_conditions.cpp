@@ -79,6 +79,9 @@ TConditionBrowser::TConditionBrowser(TfrmFilterDesigner& designer, QWidget* pare
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setAccessibleName(ToQString(LangConst("FLT_PAGE_CONDITION", "Podmínka")));
+    // Rows of the program's lists may be dropped on the links.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     connect(this, &QTextBrowser::anchorClicked, this,
             [this](const QUrl& url) { designer_.LinkClicked(url.toString().toStdString()); });
 }
@@ -273,7 +276,7 @@ void TfrmFilterDesigner::LinkClicked(const std::string& url) {
         if (!ValueDialog || !ValueDialog(value, storedAs, updateAll)) return;
         EnterInputValue(i, j, value, storedAs, updateAll);
     } else {
-        if (OnChoose) OnChoose(i, j, field, QCursor::pos());
+        if (OnChoose) OnChoose(i, j, field, QCursor::pos(), nullptr);
         Template.SetCondition(i, item);
         SetModified(true);
         TimerUpdateVisual->start();

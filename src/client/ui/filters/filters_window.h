@@ -35,6 +35,7 @@ class QTreeWidget;
 namespace kx {
 
 class IPreviewPane;
+class TRecordsMimeData;
 class TfrmFilterDesigner;
 class TfrmTemplTree;
 struct TConditionItemField;
@@ -206,7 +207,9 @@ private:
     void RemoveRowBookmarks();
     void RowReminder();
     void RowSecurity();
-    bool ChooseConditionValue(int condition, int field, TConditionItemField& f, QPoint at);
+    // The key of a condition field from a picker, or from the records dropped on it.
+    bool ChooseConditionValue(int condition, int field, TConditionItemField& f, QPoint at,
+                              const TRecordsMimeData* dropped);
     // "SOL_ID=n" and ",SOL_ID=n" on a 4.x database, else empty.
     std::string ParamSol() const;
     std::string SolParamTail() const;

@@ -64,8 +64,9 @@ void TfrmFilters4::BindDesigner() {
     };
     Designer->OnExecute = [this](QAction* sender) { ExecuteFilterTemplate(sender, Designer->CurrentStorage); };
     Designer->OnExecuteUpd = [this](QAction*) { return ExecuteTemplateUpdate(); };
-    Designer->OnChoose = [this](int condition, int field, TConditionItemField& f, QPoint at) {
-        return ChooseConditionValue(condition, field, f, at);
+    Designer->OnChoose = [this](int condition, int field, TConditionItemField& f, QPoint at,
+                                const TRecordsMimeData* dropped) {
+        return ChooseConditionValue(condition, field, f, at, dropped);
     };
     Designer->OnGetColWidth = [this](int id, const std::string& colName, int& width) {
         if (!SheetLoaded || vstSheet->ColumnCount() == 0) return;

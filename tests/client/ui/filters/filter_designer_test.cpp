@@ -15,6 +15,7 @@
 
 #include "client/ui/filters/filter_condition_edit.h"
 #include "client/ui/filters/filter_designer.h"
+#include "client/ui/records_mime_data.h"
 #include "filters_lang.h"
 
 namespace kx {
@@ -208,6 +209,54 @@ TEST_F(FilterDesigner, TheOperatorMenuOffersTheGroupsOfTheConditionKind) {
     EXPECT_EQ(codes("OBJECT_PROPERTY_2"),
               (std::vector<std::string>{"BETWEEN", "NOT_BETWEEN", "IN", "NOT_IN", "LIKE", "NOT_LIKE", "EMPTY", "NOT_EMPTY"}));
     EXPECT_EQ(codes("OBJECT_NAME").size(), 18u);
+}
+
+TEST_F(FilterDesigner, ADroppedRowBecomesAnInputsTextOrAKeyFieldsRecord) {
+    designer->Template.AddCondition(NameCondition("EQUAL", {"a"}));
+    designer->Template.AddCondition(NameCondition("IN", {"x"}));
+    TConditionItem icon;
+    icon.Kind = cikCondition;
+    icon.Tag = "OBJECT_IS_OF_CLASS";
+    icon.Fields.push_back(test::Field(cfkKey, "CLASS"));
+    designer->Template.AddCondition(icon);
+    TRecordsMimeData object(107);
+    TObjectData novak;
+    novak.ClassName = "Osoba";
+    novak.Name = "Novák";
+    object.Objects.push_back(novak);
+    designer->DropOnLink("FILTER:0,1", object);
+    EXPECT_EQ(Inputs(0), (std::vector<std::string>{"Osoba Novák"}));
+    EXPECT_TRUE(designer->Modified());
+    // Behind IN an object is one more value of the list.
+    designer->DropOnLink("FILTER:1,1", object);
+    EXPECT_EQ(Inputs(1), (std::vector<std::string>{"x", "Osoba Novák"}));
+    // A key field asks the host with the dropped records.
+    TRecordsMimeData klass(105);
+    TClassData person;
+    person.Key = {1, 2};
+    person.Name = "Osoba";
+    klass.Classes.push_back(person);
+    const TRecordsMimeData* seen = nullptr;
+    designer->OnChoose = [&](int, int, TConditionItemField& f, QPoint, const TRecordsMimeData* dropped) {
+        seen = dropped;
+        f.Text = dropped->Classes[0].Name;
+        f.Key = "$SOL_ID,2";
+        return true;
+    };
+    designer->DropOnLink("FILTER:2,0", klass);
+    EXPECT_EQ(seen, &klass);
+    EXPECT_EQ(Item(2).Fields[0].Key, "$SOL_ID,2");
+    // Two rows, a drag from elsewhere or a link that is no field change nothing.
+    TRecordsMimeData two(107);
+    two.Objects = {novak, novak};
+    EXPECT_FALSE(TfrmFilterDesigner::AcceptsLinkDrop(&two));
+    EXPECT_FALSE(TfrmFilterDesigner::AcceptsLinkDrop(nullptr));
+    TRecordsMimeData foreign(42);
+    foreign.Objects.push_back(novak);
+    EXPECT_FALSE(TfrmFilterDesigner::AcceptsLinkDrop(&foreign));
+    designer->DropOnLink("FILTER:0,9", object);
+    designer->DropOnLink("FILTER:x,1", object);
+    EXPECT_EQ(Inputs(0), (std::vector<std::string>{"Osoba Novák"}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "client/ui/objects/object_row_commands.h"
 #include "client/ui/pickers/cache_pickers.h"
 #include "client/ui/pickers/rel_popup.h"
+#include "client/ui/records_mime_data.h"
 #include "common/xml/xml_document.h"
 #include "filters_server.h"
 #include "support/qt/modal_driver.h"
@@ -301,6 +302,31 @@ TEST_F(FiltersWindow, TheTemplatesMenuMirrorsTheTreeAndRunsItsItems) {
     item->trigger();
     ASSERT_TRUE(WaitUntil([&] { return window->SheetLoaded; })) << ui.AllConsole() << server.ReadLog();
     EXPECT_EQ(window->RecordCount(), 3);
+}
+
+TEST_F(FiltersWindow, ARecordDroppedOnAKeyFieldIsStoredAsThePickersChoiceWouldBe) {
+    TfrmFilterDesigner& d = *window->Designer;
+    d.Template.AddCondition(KeyCondition("CLASS"));
+    d.Template.AddCondition(KeyCondition("OBJECT"));
+    TRecordsMimeData klass(105);
+    TClassData person;
+    person.Key = {1, 2};
+    person.Name = "Osoba";
+    klass.Classes.push_back(person);
+    TRecordsMimeData object(106);
+    TObjectData novak;
+    novak.Key = {1, 11};
+    novak.Name = "Novák";
+    object.Objects.push_back(novak);
+    d.DropOnLink("FILTER:0,0", klass);
+    d.DropOnLink("FILTER:1,0", object);
+    // An object dropped on the class field has no class to give.
+    d.DropOnLink("FILTER:0,0", object);
+    d.Template.ClearCache();
+    EXPECT_EQ(d.Template.GetCondition(0).Fields.at(0).Key, "$SOL_ID,2");
+    EXPECT_EQ(d.Template.GetCondition(0).Fields.at(0).Text, "Osoba");
+    EXPECT_EQ(d.Template.GetCondition(1).Fields.at(0).Key, "11");
+    EXPECT_EQ(d.Template.GetCondition(1).Fields.at(0).Text, "Novák");
 }
 
 TEST_F(FiltersWindow, DeletedHistoryEntriesLeaveThePane) {
