@@ -3,7 +3,9 @@
 // scripts compiled once.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QTest>
 #include <QWidget>
 
 #include <cstdlib>
@@ -80,6 +82,58 @@ TEST(ScriptHostGlueForms, APickerOfTheExtendedClassIsADateTimePickerAndReadsZero
     EXPECT_EQ(engine.Run("var P: TDateTimePicker;\r\nP := dtp; Writeln(FloatToStr(dtp.DATETIME));"), "0\n");
     EXPECT_EQ(engine.Run("dtp.DATETIME := 45000.5; Writeln(FloatToStr(dtp.DATETIME));"), "45000.5\n");
     EXPECT_DOUBLE_EQ(picker->DateTime(), 45000.5);
+}
+
+TEST(ScriptHostGlueForms, PickersTakeBoundsColoursMenusAndEvents) {
+    QWidget form;
+    LoadComponentText(&form, "object frmD: TForm\n  object dtp: TDateTimePickerEx\n  end\n"
+                             "  object pm: TPopupMenu\n  end\nend\n");
+    auto* picker = form.findChild<TDateTimePickerEx*>("dtp");
+    ASSERT_NE(picker, nullptr);
+    TGlueEngine engine(&form);
+    EXPECT_EQ(engine.Run("procedure Changed(Sender: TObject);\r\nbegin\r\n  Writeln('changed');\r\nend;\r\nbegin\r\n"
+                         "dtp.MINDATE := 45000.25; dtp.MAXDATE := 45010; dtp.COLOR := $0000FF; dtp.ONCHANGE := @Changed;\r\n"
+                         "Writeln(FloatToStr(dtp.MINDATE) + ' ' + FloatToStr(dtp.MAXDATE) + ' ' + IntToStr(dtp.COLOR));\r\n"
+                         "dtp.DATETIME := 45005;\r\nend."),
+              "45000.25 45010 255\nchanged\n");
+    EXPECT_EQ(picker->minimumDateTime(), QDateTime(QDate(2023, 3, 15), QTime(6, 0)));
+    EXPECT_EQ(picker->palette().color(QPalette::Base), QColor(255, 0, 0));
+    StdOut().Text.clear();
+    picker->setDateTime(QDateTime(QDate(2023, 3, 18), QTime(0, 0)));
+    EXPECT_EQ(StdOut().Text, "changed\r\n");
+    EXPECT_EQ(engine.Run("var P: TDateTimePicker;\r\nP := dtp; P.ENABLED := False; P.POPUPMENU := pm;\r\n"
+                         "if dtp.POPUPMENU = pm then Writeln(IntToStr(Ord(P.ENABLED)));"),
+              "0\n");
+    EXPECT_FALSE(picker->isEnabled());
+    EXPECT_EQ(picker->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(engine.Run("{$USES std}\r\nvar P: TDateTimePicker;").rfind("compile: [Error]", 0), 0u);
+}
+
+TEST(ScriptHostGlueForms, AClickOnADayOfTheMonthCalendarCallsItsOnClick) {
+    QWidget form;
+    LoadComponentText(&form, "object frmD: TForm\n  object mc: TMonthCalendar\n  end\nend\n");
+    auto* calendar = form.findChild<QCalendarWidget*>("mc");
+    ASSERT_NE(calendar, nullptr);
+    calendar->setSelectedDate(QDate(2023, 3, 15));
+    TGlueEngine engine(&form);
+    ASSERT_EQ(engine.Run("procedure Day(Sender: TObject);\r\nbegin\r\n  Writeln(FormatDateTime('yyyy-mm-dd', mc.DATE));\r\n"
+                         "end;\r\nbegin\r\n  mc.ONCLICK := @Day;\r\nend."),
+              "");
+    form.resize(400, 300);
+    calendar->setGeometry(0, 0, 400, 300);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* days = calendar->findChild<QAbstractItemView*>();
+    ASSERT_NE(days, nullptr);
+    StdOut().Text.clear();
+    // The cell of the 20th in the days' view (row 0 names the days).
+    QModelIndex at;
+    for (int r = 0; r < days->model()->rowCount() && !at.isValid(); ++r)
+        for (int c = 0; c < days->model()->columnCount(); ++c)
+            if (days->model()->index(r, c).data().toString() == "20" && r > 0) at = days->model()->index(r, c);
+    ASSERT_TRUE(at.isValid());
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(at).center());
+    EXPECT_EQ(StdOut().Text, "2023-03-20\r\n");
 }
 
 TEST(ScriptHostGlueForms, AMonthCalendarGivesAndTakesWholeDays) {

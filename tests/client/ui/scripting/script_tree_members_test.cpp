@@ -13,7 +13,7 @@ namespace kx::script_glue_test {
 
 namespace {
 
-struct TCase {
+struct TTreeCase {
     const char* body;
     const char* output;
 };
@@ -21,7 +21,7 @@ struct TCase {
 }  // namespace
 
 TEST_F(ScriptTreeBindings, NodesKeepTheirDataAndAreInsertedWhereTheModeSays) {
-    const TCase cases[] = {
+    const TTreeCase cases[] = {
         {"N := vst.AddChild(0, 77); Writeln(IntToStr(vst.GetNodeData(N)) + IntToStr(vst.GetNodeData(A)));", "770\n"},
         {"N := vst.InsertNode(B, amInsertBefore, 5); vst.Text[N, 0] := 'X'; Writeln(T(vst.GetNextSibling(A)) +"
          " T(vst.GetNextSibling(N)) + IntToStr(vst.GetNodeData(N)));",
@@ -34,14 +34,14 @@ TEST_F(ScriptTreeBindings, NodesKeepTheirDataAndAreInsertedWhereTheModeSays) {
         {"Writeln(IntToStr(vst.InsertNode(A, amNoWhere, 0)) + IntToStr(vst.TotalCount));", "05\n"},
         {"vst.GetNodeData(0);", "error: Node must not be nil."},
     };
-    for (const TCase& c : cases) {
+    for (const TTreeCase& c : cases) {
         const std::string out = Run(c.body);
         EXPECT_EQ(out.rfind(c.output, 0), 0u) << c.body << "\n" << out;
     }
 }
 
 TEST_F(ScriptTreeBindings, StreamsHoldSubtreesAndRefuseBadBytes) {
-    const TCase cases[] = {
+    const TTreeCase cases[] = {
         {"vst.CheckState[B] := csCheckedNormal; vst.Expanded[A] := True; vst.SaveToStream(S, 0); S.Position := 0; vst.Clear;"
          " vst.LoadFromStream(S); N := vst.GetFirst; Writeln(T(N) + T(vst.GetFirstChild(N)) + IntToStr(vst.TotalCount) +"
          " IntToStr(Ord(vst.CheckState[vst.GetNextSibling(N)])) + IntToStr(Ord(vst.Expanded[N])) + IntToStr(S.Position - S.Size));",
@@ -56,14 +56,14 @@ TEST_F(ScriptTreeBindings, StreamsHoldSubtreesAndRefuseBadBytes) {
         {"S.LoadFromFile('/nonexistent/tree.bin');", "error: Soubor /nonexistent/tree.bin nelze přečíst."},
         {"vst.SaveToStream(nil, 0);", "error: Neplatný objekt: není to TMemoryStream."},
     };
-    for (const TCase& c : cases) {
+    for (const TTreeCase& c : cases) {
         const std::string out = Run(std::string("S := TMemoryStream.Create;\r\n") + c.body, "S: TMemoryStream;\r\n");
         EXPECT_EQ(out.rfind(c.output, 0), 0u) << c.body << "\n" << out;
     }
 }
 
 TEST_F(ScriptTreeBindings, TheClipboardCopiesCutsAndPastesUnderTheFocusedNode) {
-    const TCase cases[] = {
+    const TTreeCase cases[] = {
         {"vst.Selected[A1] := True; vst.CopyToClipBoard; vst.FocusedNode := C; if vst.PasteFromClipboard then"
          " Writeln(T(vst.GetFirstChild(C)) + T(vst.GetFirstChild(vst.GetFirstChild(C))) + IntToStr(vst.TotalCount) +"
          " T(vst.GetFirstCutCopy));",
@@ -78,7 +78,7 @@ TEST_F(ScriptTreeBindings, TheClipboardCopiesCutsAndPastesUnderTheFocusedNode) {
          "05\n0\n"},
         {"vst.Selected[C] := True; vst.CutToClipBoard; vst.FinishCutOrCopy; Writeln(IntToStr(vst.TotalCount));", "4\n"},
     };
-    for (const TCase& c : cases) {
+    for (const TTreeCase& c : cases) {
         tree_->clearSelection();
         const std::string out = Run(c.body);
         EXPECT_EQ(out, c.output) << c.body;
@@ -92,7 +92,7 @@ TEST_F(ScriptTreeBindings, HitTestsRectanglesAndScrollingIntoView) {
     tree_->setGeometry(0, 0, 240, 160);
     form_->show();
     const std::string vars = "R: TRect; H: THitInfo; I, Top: Integer;\r\n";
-    const TCase cases[] = {
+    const TTreeCase cases[] = {
         {"R := vst.GetDisplayRect(B, 0, False, False); N := vst.GetNodeAt(R.Left + 2, R.Top + 2); Writeln(T(N) + IntToStr(Ord(R.Bottom > R.Top)));"
          " vst.GetHitTestInfoAt(R.Left + 3, R.Top + 2, True, H); Writeln(T(H.HitNode) + IntToStr(Ord(hiOnItem in H.HitPositions)) +"
          " IntToStr(Ord(hiOnItemLabel in H.HitPositions)) + IntToStr(H.HitColumn));",
@@ -109,7 +109,7 @@ TEST_F(ScriptTreeBindings, HitTestsRectanglesAndScrollingIntoView) {
          " Writeln(IntToStr(Ord(vst.ScrollIntoView(A11, True, False))) + IntToStr(Ord(vst.Expanded[A])) + IntToStr(Ord(vst.Expanded[A1])));",
          "10\n111\n"},
     };
-    for (const TCase& c : cases) {
+    for (const TTreeCase& c : cases) {
         tree_->verticalScrollBar()->setValue(0);
         const std::string out = Run(c.body, vars);
         EXPECT_EQ(out, c.output) << c.body;

@@ -1,12 +1,12 @@
 // The string grid for scripts: cells, sizes, selection and row colours over
-// the table.
-#include <QColor>
+// the table (check boxes, images and events in grid_cells_binding.cpp).
 #include <QTableWidget>
 
 #include <algorithm>
 #include <vector>
 
 #include "client/ui/scripting/bindings/script_bindings.h"
+#include "client/ui/scripting/bindings/grid_script_cells.h"
 #include "common/script/script_binding.h"
 
 namespace kx {
@@ -14,28 +14,6 @@ namespace kx {
 namespace {
 
 using A = TScriptPropertyAccess;
-
-QTableWidget& Grid(TScriptCall& c) {
-    auto* g = qobject_cast<QTableWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!g) ScriptNotA(c, "TAdvStringGrid");
-    return *g;
-}
-
-// Delphi's colour: $00BBGGRR.
-QColor ColorOf(int64_t v) { return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)); }
-int64_t ColorValue(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
-
-QTableWidgetItem* CellItem(QTableWidget& g, int64_t col, int64_t row, TScriptCall& c, bool make) {
-    if (col < 0 || row < 0 || col >= g.columnCount() || row >= g.rowCount())
-        c.Run().Fail("Grid index out of range (" + std::to_string(col) + ", " + std::to_string(row) + ")");
-    QTableWidgetItem* item = g.item(int(row), int(col));
-    if (!item && make) {
-        item = new QTableWidgetItem;
-        g.setItem(int(row), int(col), item);
-    }
-    return item;
-}
-
 
 // Delphi's TAlignment: taLeftJustify, taRightJustify, taCenter.
 Qt::Alignment AlignmentOf(int64_t v) {
@@ -252,6 +230,7 @@ void AdvGridCompImport(TScriptEngine& engine) {
             },
             [](TScriptCall& c) { CellItem(Grid(c), c.Arg(2).i, c.Arg(3).i, c, true)->setText(QString::fromStdString(c.Arg(1).s)); });
     }
+    DeclareGridEventTypes(unit);
     unit.Type("TCellHAlign = ( haLeft, haRight, haCenter, haBeforeText, haAfterText, haFull )");
     unit.Type("TCellVAlign = ( vaTop, vaBottom, vaCenter, vaUnderText, vaAboveText, vaFull )");
     const char* cls = "TAdvStringGrid";
@@ -285,6 +264,8 @@ void AdvGridCompImport(TScriptEngine& engine) {
     });
     DeclareGridSelection(unit, cls);
     DeclareGridEditing(unit, cls);
+    DeclareGridCheckBoxesAndImages(unit, cls);
+    DeclareGridEvents(unit, engine, cls);
     unit.Method(cls, "function Search(s: string): Integer;", [](TScriptCall& c) {
         const QList<QTableWidgetItem*> found = Grid(c).findItems(QString::fromStdString(c.Arg(1).s), Qt::MatchContains);
         c.Result() = TScriptValue::Int(found.isEmpty() ? -1 : found.front()->row());

@@ -5,6 +5,8 @@
 #include <QTreeWidget>
 
 #include "client/ui/scripting/bindings/script_bindings.h"
+#include "client/ui/scripting/bindings/list_view_parts.h"
+#include "client/ui/scripting/bindings/script_values.h"
 #include "common/script/script_binding.h"
 #include "common/script_ui/script_strings.h"
 
@@ -13,12 +15,6 @@ namespace kx {
 namespace {
 
 using A = TScriptPropertyAccess;
-
-QTreeWidget& View(TScriptCall& c) {
-    auto* v = qobject_cast<QTreeWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!v) ScriptNotA(c, "TListView");
-    return *v;
-}
 
 // A list item's sub-items: the texts of its columns after the first.
 class TListSubItems : public TScriptStrings {
@@ -42,19 +38,6 @@ private:
     QPointer<QTreeWidget> view_;
     QTreeWidgetItem* item_;
 };
-
-// An item enters scripts with its list view: it is alive while the view holds it.
-TScriptValue ItemValue(TScriptCall& c, QTreeWidget* view, QTreeWidgetItem* item) {
-    if (!view || !item) return TScriptValue::NullValue();
-    QPointer<QTreeWidget> v(view);
-    return c.Run().objects->Value(item, [v, item] { return v && v->indexOfTopLevelItem(item) >= 0; }, {}, false);
-}
-
-QTreeWidgetItem& Item(TScriptCall& c) {
-    auto* item = static_cast<QTreeWidgetItem*>(ScriptHostPointer(c.Arg(0)));
-    if (!item) ScriptNotA(c, "TListItem");
-    return *item;
-}
 
 void DeclareListItem(TScriptBinding& unit) {
     const char* cls = "TListItem";
@@ -101,13 +84,13 @@ void DeclareListItems(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Property(cls, "Item", "TListItem Integer", A::ReadOnly, [](TScriptCall& c) {
         QTreeWidgetItem* item = View(c).topLevelItem(static_cast<int>(c.Arg(1).i));
         if (!item) c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
-        c.Result() = ItemValue(c, &View(c), item);
+        c.Result() = ItemValue(*c.Run().objects, &View(c), item);
     });
     unit.DefaultProperty(cls, "Item");
     unit.Method(cls, "function Add: TListItem;", [](TScriptCall& c) {
         auto* item = new QTreeWidgetItem(&View(c));
         if (View(c).property("kxCheckboxes").toBool()) item->setCheckState(0, Qt::Unchecked);
-        c.Result() = ItemValue(c, &View(c), item);
+        c.Result() = ItemValue(*c.Run().objects, &View(c), item);
     });
     unit.Method(cls, "procedure Clear;", [](TScriptCall& c) { View(c).clear(); });
     unit.Method(cls, "function Insert(Index: Integer): TListItem;", [](TScriptCall& c) {
@@ -116,10 +99,10 @@ void DeclareListItems(TScriptBinding& unit, TScriptEngine& engine) {
             c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
         auto* item = new QTreeWidgetItem;
         view.insertTopLevelItem(static_cast<int>(c.Arg(1).i), item);
-        c.Result() = ItemValue(c, &view, item);
+        c.Result() = ItemValue(*c.Run().objects, &view, item);
     });
     unit.Method(cls, "function IndexOf(Value: TListItem): Integer;", [](TScriptCall& c) {
-        auto* item = static_cast<QTreeWidgetItem*>(ScriptHostPointer(c.Arg(1)));
+        QTreeWidgetItem* item = ItemOf(c.Arg(1), View(c));
         c.Result() = TScriptValue::Int(item ? View(c).indexOfTopLevelItem(item) : -1);
     });
     unit.Method(cls, "procedure BeginUpdate;", [](TScriptCall& c) { View(c).setUpdatesEnabled(false); });
@@ -130,9 +113,7 @@ void DeclareListItems(TScriptBinding& unit, TScriptEngine& engine) {
         delete item;
     });
     unit.Property(cls, "Owner", "TCustomListView", A::ReadOnly, [&engine](TScriptCall& c) {
-        TScriptValue v = c.Run().objects->ValueOf<QObject>(&View(c), {}, {}, false);
-        if (v.box) v.box->classType = engine.FindType("TListView");
-        c.Result() = v;
+        c.Result() = ClassedValue(engine, *c.Run().objects, &View(c), "TListView");
     });
 }
 
@@ -208,10 +189,7 @@ void DeclareListColumns(TScriptBinding& unit, TScriptEngine& engine) {
     });
     unit.DefaultProperty(list, "Items");
     unit.Property("TListView", "Columns", "TListColumns", A::ReadOnly, [&engine](TScriptCall& c) {
-        QPointer<QObject> p(&View(c));
-        TScriptValue v = c.Run().objects->ValueOf<QObject>(&View(c), [p] { return !p.isNull(); }, {}, false);
-        if (v.box) v.box->classType = engine.FindType("TListColumns");
-        c.Result() = v;
+        c.Result() = ClassedValue(engine, *c.Run().objects, &View(c), "TListColumns");
     });
     unit.Property("TCustomListView", "Column", "TListColumn Integer", A::ReadOnly, [](TScriptCall& c) {
         QTreeWidget& view = View(c);
@@ -287,31 +265,28 @@ void ListViewCompImport(TScriptEngine& engine) {
         "TCustomListView", "Selected", "TListItem", A::ReadWrite,
         [](TScriptCall& c) {
             const QList<QTreeWidgetItem*> selected = View(c).selectedItems();
-            c.Result() = ItemValue(c, &View(c), selected.isEmpty() ? nullptr : selected.front());
+            c.Result() = ItemValue(*c.Run().objects, &View(c), selected.isEmpty() ? nullptr : selected.front());
         },
         [](TScriptCall& c) {
             QTreeWidget& view = View(c);
-            auto* item = static_cast<QTreeWidgetItem*>(ScriptHostPointer(c.Arg(1)));
+            QTreeWidgetItem* item = ItemOf(c.Arg(1), view);
             view.clearSelection();
-            if (item && item->treeWidget() == &view) item->setSelected(true);
+            if (item) item->setSelected(true);
         });
     unit.Property(
         "TCustomListView", "ItemFocused", "TListItem", A::ReadWrite,
-        [](TScriptCall& c) { c.Result() = ItemValue(c, &View(c), View(c).currentItem()); },
+        [](TScriptCall& c) { c.Result() = ItemValue(*c.Run().objects, &View(c), View(c).currentItem()); },
         [](TScriptCall& c) {
             QTreeWidget& view = View(c);
-            auto* item = static_cast<QTreeWidgetItem*>(ScriptHostPointer(c.Arg(1)));
-            view.setCurrentItem(item && item->treeWidget() == &view ? item : nullptr, 0, QItemSelectionModel::NoUpdate);
+            view.setCurrentItem(ItemOf(c.Arg(1), view), 0, QItemSelectionModel::NoUpdate);
         });
     unit.Class("TListView", "TCustomListView");
     DeclareListViewSwitches(unit);
     unit.Property("TListView", "Items", "TListItems", A::ReadOnly, [&engine](TScriptCall& c) {
-        QPointer<QObject> p(&View(c));
-        TScriptValue v = c.Run().objects->ValueOf<QObject>(&View(c), [p] { return !p.isNull(); }, {}, false);
-        if (v.box) v.box->classType = engine.FindType("TListItems");
-        c.Result() = v;
+        c.Result() = ClassedValue(engine, *c.Run().objects, &View(c), "TListItems");
     });
     DeclareListColumns(unit, engine);
+    DeclareListViewExtras(unit, engine);
 }
 
 }  // namespace kx

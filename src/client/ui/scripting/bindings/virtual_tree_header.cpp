@@ -20,13 +20,6 @@ TVTHeader& Header(TScriptCall& c) {
 
 TVirtualStringTree& TreeOf(TScriptCall& c) { return *Header(c).Treeview(); }
 
-TScriptValue AsClass(TScriptEngine& engine, TScriptCall& c, QObject* o, const char* cls) {
-    QPointer<QObject> p(o);
-    TScriptValue v = c.Run().objects->ValueOf<QObject>(o, [p] { return !p.isNull(); }, {}, false);
-    if (v.box) v.box->classType = engine.FindType(cls);
-    return v;
-}
-
 struct TTreeColumnRef {
     QPointer<TVirtualStringTree> Tree;
     int Index = 0;
@@ -101,7 +94,7 @@ void DeclareColumn(TScriptBinding& unit, TScriptEngine& engine) {
                   [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).Tree->header()->sectionPosition(Column(c).Index)); });
     unit.Property(cls, "Index", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).Index); });
     unit.Property(cls, "Owner", "TVirtualTreeColumns", A::ReadOnly,
-                  [&engine](TScriptCall& c) { c.Result() = AsClass(engine, c, Column(c).Tree->Header(), "TVirtualTreeColumns"); });
+                  [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, Column(c).Tree->Header(), "TVirtualTreeColumns"); });
     unit.Method(cls, "Function GetRect : TRect", [](TScriptCall& c) {
         TTreeColumnRef& col = Column(c);
         QHeaderView* h = col.Tree->header();
@@ -141,7 +134,7 @@ void DeclareColumns(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Property(cls, "Items", "TVirtualTreeColumn TColumnIndex", A::ReadOnly,
                   [](TScriptCall& c) { c.Result() = ColumnValue(c, TreeOf(c), static_cast<int>(c.Arg(1).i)); });
     unit.DefaultProperty(cls, "Items");
-    unit.Property(cls, "Header", "TVTHeader", A::ReadOnly, [&engine](TScriptCall& c) { c.Result() = AsClass(engine, c, &Header(c), "TVTHeader"); });
+    unit.Property(cls, "Header", "TVTHeader", A::ReadOnly, [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, &Header(c), "TVTHeader"); });
     for (const char* name : {"ClickIndex", "TrackIndex"})
         unit.Property(cls, name, "TColumnIndex", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(-1); });
     unit.Method(cls, "Function IsValidColumn( Column : TColumnIndex) : Boolean", [](TScriptCall& c) {
@@ -180,9 +173,9 @@ void DeclareColumns(TScriptBinding& unit, TScriptEngine& engine) {
 void DeclareHeaderMembers(TScriptBinding& unit, TScriptEngine& engine) {
     const char* cls = "TVTHeader";
     unit.Property(cls, "Columns", "TVirtualTreeColumns", A::ReadOnly,
-                  [&engine](TScriptCall& c) { c.Result() = AsClass(engine, c, &Header(c), "TVirtualTreeColumns"); });
+                  [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, &Header(c), "TVirtualTreeColumns"); });
     unit.Property(cls, "Treeview", "TBaseVirtualTree", A::ReadOnly,
-                  [&engine](TScriptCall& c) { c.Result() = AsClass(engine, c, &TreeOf(c), "TVirtualStringTree"); });
+                  [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, &TreeOf(c), "TVirtualStringTree"); });
     unit.Property(cls, "UseColumns", "Boolean", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Bool(TreeOf(c).ColumnCount() > 0); });
     unit.Property(
         cls, "Height", "Cardinal", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Header(c).height()); },
@@ -239,7 +232,7 @@ void DeclareOptions(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Property("TCustomVirtualTreeOptions", "Owner", "TBaseVirtualTree", A::ReadOnly, [&engine](TScriptCall& c) {
         auto* ref = ScriptHostAs<TTreeOptionsRef>(c.Arg(0));
         if (!ref || !ref->Tree) ScriptNotA(c, "TCustomVirtualTreeOptions");
-        c.Result() = AsClass(engine, c, ref->Tree.data(), "TVirtualStringTree");
+        c.Result() = ClassedValue(engine, *c.Run().objects, ref->Tree.data(), "TVirtualStringTree");
     });
     unit.Class("TVirtualTreeOptions", "TCustomVirtualTreeOptions");
     unit.Class("TCustomStringTreeOptions", "TCustomVirtualTreeOptions");
@@ -262,7 +255,7 @@ void DeclareTreeHeader(TScriptBinding& unit, TScriptEngine& engine) {
 // The members of the string tree class itself that reach these classes.
 void DeclareStringTreeParts(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Property("TVirtualStringTree", "Header", "TVTHeader", A::ReadOnly,
-                  [&engine](TScriptCall& c) { c.Result() = AsClass(engine, c, ScriptTree(c).Header(), "TVTHeader"); });
+                  [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, ScriptTree(c).Header(), "TVTHeader"); });
     unit.Property(
         "TVirtualStringTree", "TreeOptions", "TStringTreeOptions", A::ReadWrite,
         [&engine](TScriptCall& c) {

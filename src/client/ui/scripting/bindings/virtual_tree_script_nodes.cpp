@@ -58,17 +58,4 @@ QModelIndex NodeIndex(TVirtualStringTree& tree, PVirtualNode node, int column) {
     return tree.model()->index(static_cast<int>(node->Index), std::max(0, column), parent);
 }
 
-TScriptValue RectValue(const QRect& r) {
-    auto box = std::make_shared<TScriptBox>();
-    box->byValue = true;
-    for (int v : {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}) box->items.push_back(TScriptValue::Int(v));
-    return TScriptValue::Boxed(TScriptValueKind::Record, std::move(box));
-}
-
-QPoint PointOf(const TScriptValue& v) {
-    const TScriptValue& p = v.kind == TScriptValueKind::Reference ? *v.ref : v;
-    if (!p.box || p.box->items.size() < 2) return {};
-    return {static_cast<int>(p.box->items[0].i), static_cast<int>(p.box->items[1].i)};
-}
-
 }  // namespace kx

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/scripting/bindings/script_values.h"
 #include "common/script/script_binding.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
@@ -27,9 +28,6 @@ PVirtualNode NodeOf(TScriptCall& c, TVirtualStringTree& tree, const TScriptValue
 QModelIndex NodeIndex(TVirtualStringTree& tree, PVirtualNode node, int column = 0);
 // The script error of a number that names no node of the tree.
 [[noreturn]] void ScriptBadNode(TScriptCall& c, int64_t number);
-// The script's TRect and TPoint records.
-TScriptValue RectValue(const QRect& r);
-QPoint PointOf(const TScriptValue& v);
 
 // Members declared by the tree's other files (on TBaseVirtualTree).
 void DeclareTreeNodeExtras(TScriptBinding& unit, const char* cls);

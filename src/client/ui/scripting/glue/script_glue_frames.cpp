@@ -1,35 +1,15 @@
-// The month calendar and the preview frame as scripts see them. The frame
-// shows pages in the web engine and lives in a library above this one: it is
-// reached through its published properties.
-#include <QCalendarWidget>
+// The preview frame as scripts see it. The frame shows pages in the web
+// engine and lives in a library above this one: it is reached through its
+// published properties.
 
 #include "client/ui/scripting/glue/script_glue_internal.h"
 #include "common/script/script_binding.h"
-#include "common/text/date_time.h"
 
 namespace kx {
 
 namespace {
 
 using A = TScriptPropertyAccess;
-
-// Date-time values count days from 1899-12-30; a calendar holds whole days.
-const QDate kDayZero(1899, 12, 30);
-
-TScriptValue DateValue(const QDate& date) {
-    return TScriptValue::Float(static_cast<double>(kDayZero.daysTo(date)));
-}
-
-QDate DateOf(const TScriptValue& v) {
-    const double value = v.kind == TScriptValueKind::Float ? v.f : static_cast<double>(v.i);
-    return kDayZero.addDays(DatePart(value));
-}
-
-QCalendarWidget& Calendar(TScriptCall& c) {
-    auto* calendar = qobject_cast<QCalendarWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!calendar) ScriptNotA(c, "TMonthCalendar");
-    return *calendar;
-}
 
 QObject& Preview(TScriptCall& c) {
     QObject* frame = ScriptHostAs<QObject>(c.Arg(0));
@@ -54,19 +34,6 @@ void PreviewProperty(TScriptBinding& unit, const char* name, const char* type, b
 }
 
 }  // namespace
-
-void DeclareMonthCalendar(TScriptBinding& unit) {
-    unit.Class("TMONTHCALENDAR", "TCOMMONCALENDAR");
-    unit.Property("TMONTHCALENDAR", "DATE", "TDateTime", A::ReadWrite,
-                  [](TScriptCall& c) { c.Result() = DateValue(Calendar(c).selectedDate()); },
-                  [](TScriptCall& c) { Calendar(c).setSelectedDate(DateOf(c.Arg(1))); });
-    unit.Property("TMONTHCALENDAR", "MINDATE", "TDateTime", A::ReadWrite,
-                  [](TScriptCall& c) { c.Result() = DateValue(Calendar(c).minimumDate()); },
-                  [](TScriptCall& c) { Calendar(c).setMinimumDate(DateOf(c.Arg(1))); });
-    unit.Property("TMONTHCALENDAR", "MAXDATE", "TDateTime", A::ReadWrite,
-                  [](TScriptCall& c) { c.Result() = DateValue(Calendar(c).maximumDate()); },
-                  [](TScriptCall& c) { Calendar(c).setMaximumDate(DateOf(c.Arg(1))); });
-}
 
 void DeclarePreviewFrame(TScriptBinding& unit) {
     unit.Class("TfrmPreviewFrame", "TWINCONTROL");

@@ -13,7 +13,8 @@ namespace kx {
 
 void DeclareGlueFunctions(TScriptEngine& engine);
 void DeclareGlueFormatVariables(TScriptEngine& engine);
-void DeclareMonthCalendar(TScriptBinding& unit);
+// TCOMMONCALENDAR, the date pickers and the month calendar.
+void DeclareDateControls(TScriptEngine& engine, TScriptBinding& unit);
 void DeclarePreviewFrame(TScriptBinding& unit);
 
 // A program object as a script value (nil for none), alive while it lives.

@@ -32,7 +32,7 @@ using A = TScriptPropertyAccess;
 const std::set<std::string>& GlueKnownClasses() {
     static const std::set<std::string> known = {
         "tdatetimepicker", "tmonthcalendar", "tvirtualstringtree", "tlistview", "tadvstringgrid",
-        "tpagecontrol",    "ttabsheet",      "tselectobjectedit",  "tfrmpreviewframe"};
+        "tpagecontrol",    "ttabsheet",      "tselectobjectedit",  "tfrmpreviewframe", "tpopupmenu"};
     return known;
 }
 
@@ -94,31 +94,6 @@ private:
     TScriptWidgets* widgets_;
     std::set<std::string> seen_;
 };
-
-void DeclareDateControls(TScriptBinding& unit) {
-    unit.Class("TCOMMONCALENDAR", "TWINCONTROL");
-    unit.Class("TDATETIMEPICKER", "TCOMMONCALENDAR");
-    const auto picker = [](TScriptCall& c) {
-        auto* p = qobject_cast<TDateTimePickerEx*>(ScriptHostAs<QObject>(c.Arg(0)));
-        if (!p) ScriptNotA(c, "TDateTimePicker");
-        return p;
-    };
-    for (const char* cls : {"TDATETIMEPICKER", "TDATETIMEPICKEREX"}) {
-        if (std::string(cls) == "TDATETIMEPICKEREX") unit.Class("TDATETIMEPICKEREX", "TDATETIMEPICKER");
-        // The extended picker's date-time: 0 for an empty date.
-        unit.Property(
-            cls, "DATETIME", "TDateTime", A::ReadWrite,
-            [picker](TScriptCall& c) {
-                TDateTimePickerEx* p = picker(c);
-                c.Result() = TScriptValue::Float(p->Blank() ? 0.0 : p->DateTime());
-            },
-            [picker](TScriptCall& c) {
-                const TScriptValue& v = c.Arg(1);
-                picker(c)->SetDateTime(v.kind == TScriptValueKind::Float ? v.f : static_cast<double>(v.i));
-            });
-    }
-    DeclareMonthCalendar(unit);
-}
 
 QTabWidget& Pages(TScriptCall& c) {
     auto* pages = qobject_cast<QTabWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
@@ -241,12 +216,13 @@ void ScriptCompImport(TScriptEngine& engine) {
     unit.Type("TImageIndex = Integer");
     unit.Type("TColor = Integer");
     unit.Type("TPoint = record X, Y: Integer; end");
-    // Of the controls and classes units, which the bindings below name.
+    // Of the controls, classes and menus units, which the bindings below name.
     unit.Type("TRect = record Left, Top, Right, Bottom: Integer; end");
     unit.Type("TAlignment = ( taLeftJustify, taRightJustify, taCenter )");
+    unit.Class("TPOPUPMENU", "TCOMPONENT");
     DeclareMemoryStreams(unit);
     unit.Class("TApplication", "TComponent");
-    if (d.UsesUnit("datectrls")) DeclareDateControls(unit);
+    if (d.UsesUnit("datectrls")) DeclareDateControls(engine, unit);
     DeclarePreviewFrame(unit);
     if (d.UsesUnit("comctrls")) DeclareTabControls(engine, unit);
     if (d.UsesUnit("inifiles")) IniFilesCompImport(engine);

@@ -1,0 +1,50 @@
+#include "client/ui/scripting/bindings/script_values.h"
+
+#include <QPointer>
+
+#include "common/text/colour_utils.h"
+
+namespace kx {
+
+namespace {
+
+TScriptValue IntRecord(std::initializer_list<int> fields) {
+    auto box = std::make_shared<TScriptBox>();
+    box->byValue = true;
+    for (int v : fields) box->items.push_back(TScriptValue::Int(v));
+    return TScriptValue::Boxed(TScriptValueKind::Record, std::move(box));
+}
+
+const TScriptValue& Target(const TScriptValue& v) { return v.kind == TScriptValueKind::Reference ? *v.ref : v; }
+
+int Field(const TScriptValue& v, size_t n) {
+    const TScriptValue& r = Target(v);
+    return r.box && r.box->items.size() > n ? static_cast<int>(r.box->items[n].i) : 0;
+}
+
+}  // namespace
+
+TScriptValue ClassedValue(TScriptEngine& engine, TScriptObjectTable& objects, QObject* o, const char* cls) {
+    if (!o) return TScriptValue::NullValue();
+    QPointer<QObject> p(o);
+    TScriptValue v = objects.ValueOf<QObject>(o, [p] { return !p.isNull(); }, {}, false);
+    if (v.box) v.box->classType = engine.FindType(cls);
+    return v;
+}
+
+TScriptValue RectValue(const QRect& r) { return IntRecord({r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}); }
+
+QRect RectOf(const TScriptValue& v) { return QRect(QPoint(Field(v, 0), Field(v, 1)), QPoint(Field(v, 2) - 1, Field(v, 3) - 1)); }
+
+QPoint PointOf(const TScriptValue& v) { return {Field(v, 0), Field(v, 1)}; }
+
+TScriptValue PointValue(const QPoint& p) { return IntRecord({p.x(), p.y()}); }
+
+QColor ColorOf(int64_t v) {
+    const TColor rgb = ColorToRGB(static_cast<TColor>(v));
+    return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));
+}
+
+int64_t ColorValue(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
+
+}  // namespace kx
