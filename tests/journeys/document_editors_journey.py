@@ -162,19 +162,28 @@ def open_objects(j):
     return objects
 
 
-def steps(j):
+def start(j, prepare):
+    """The server with the prepared database, the client logged in to it in the solution."""
     j.start_server()
-    prepare_database(j)
+    prepare(j)
     j.start_client()
     j.login_as()
     j.choose_solution(SOLUTION_ITEM % j.alias)
+
+
+def end(j):
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit(timeout=journey.START_WAIT)
+
+
+def steps(j):
+    start(j, prepare_database)
     open_objects(j)
     type_note(j)
     open_letter(j)
     edit_page(j)
     date_preview(j)
-    j.menu("Databáze", "Konec")
-    j.wait_client_exit(timeout=journey.START_WAIT)
+    end(j)
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import document_files  # noqa: E402
-from document_editors_journey import SOLUTION, SOLUTION_ITEM, edit_document, value_holds  # noqa: E402
+from document_editors_journey import SOLUTION, edit_document, end, start, value_holds  # noqa: E402
 
 SOL, CLASS_ID = 1, 5301
 CLASS, OBJECT = "Zakázka", "Oprava střechy"
@@ -106,18 +106,13 @@ def page_table(j):
 
 
 def steps(j):
-    j.start_server()
-    prepare_database(j)
-    j.start_client()
-    j.login_as()
-    j.choose_solution(SOLUTION_ITEM % j.alias)
+    start(j, prepare_database)
     sound(j)
     contract(j)
     office_text(j, MINUTES, "Zapis z porady", "minutes-window")
     office_text(j, PRICES, "Taska", "prices-window")
     page_table(j)
-    j.menu("Databáze", "Konec")
-    j.wait_client_exit(timeout=journey.START_WAIT)
+    end(j)
 
 
 if __name__ == "__main__":

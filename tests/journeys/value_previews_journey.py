@@ -12,7 +12,7 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 from clerks_day_journey import cell_value, sys_edit_grid, widen_detail  # noqa: E402
-from document_editors_journey import SOLUTION, SOLUTION_ITEM  # noqa: E402
+from document_editors_journey import SOLUTION, end, start  # noqa: E402
 
 SOL, CLASS_ID, UNITS = 1, 5401, 54
 CLASS, OBJECT = "Zboží", "Střešní taška"
@@ -107,8 +107,10 @@ def post(j, objects):
     button = j.find("Uložit", "push button", objects)
     j.click(button)
     j.poll("the post to end", lambda: not button.getState().contains(pyatspi.STATE_ENABLED))
-    j.check(stored(j, CODE[0], "data") == "123456789012-" + ADD_ON, "the database holds the barcode with the new add-on")
-    j.check(stored(j, UNIT[0], "reg_list_id") == "5402" and stored(j, UNIT[0], "data") == "kilogram",
+    # The rows are written one by one while the button is already off.
+    j.check(lambda: stored(j, CODE[0], "data") == "123456789012-" + ADD_ON,
+            "the database holds the barcode with the new add-on")
+    j.check(lambda: stored(j, UNIT[0], "reg_list_id") == "5402" and stored(j, UNIT[0], "data") == "kilogram",
             "the database holds the chosen unit")
     j.shot("posted")
 
@@ -123,19 +125,14 @@ def open_objects(j):
 
 
 def steps(j):
-    j.start_server()
-    prepare_database(j)
-    j.start_client()
-    j.login_as()
-    j.choose_solution(SOLUTION_ITEM % j.alias)
+    start(j, prepare_database)
     objects = open_objects(j)
     page_preview(j, objects)
     barcode_preview(j, objects)
     unit_preview(j, objects)
     manual_preview(j, objects)
     post(j, objects)
-    j.menu("Databáze", "Konec")
-    j.wait_client_exit(timeout=journey.START_WAIT)
+    end(j)
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "browser_fixture.h"
+#include "client/ui/browser/html_elements.h"
 #include "client/ui/browser/html_loading.h"
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/documents/html/doc_html.h"
@@ -40,6 +41,12 @@ protected:
             0x00, 0x01, 0xff, 0x89, 0x99, 0x3d, 0x1d, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42,
             0x60, 0x82};
         return Write("pic.png", std::string(reinterpret_cast<const char*>(png), sizeof png)).string();
+    }
+    // A page with one paragraph, selected, and a new table after it.
+    THtmlElementRef TableOnPage() {
+        const fs::path page = Write("x.htm", "<html><body><p id=t>Tabulka</p></body></html>");
+        if (!frame.LoadFromFile(page.string()) || !SelectElement(*frame.wbHtml, "t")) return {};
+        return InsertTableAtSelection(frame.wbHtml);
     }
     size_t FileCount() const { return std::distance(fs::directory_iterator(dir.path()), {}); }
 

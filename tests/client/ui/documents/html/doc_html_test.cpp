@@ -160,10 +160,7 @@ TEST_F(DocHtmlFrame, FontDialogSizesAndGrowAtTheTop) {
 }
 
 TEST_F(DocHtmlFrame, TableCaptionFollowsTheDialogsEdit) {
-    const fs::path page = Write("x.htm", "<html><body><p id=t>Tabulka</p></body></html>");
-    ASSERT_TRUE(frame.LoadFromFile(page.string()));
-    ASSERT_TRUE(test::SelectElement(*frame.wbHtml, "t"));
-    const THtmlElementRef table = InsertTableAtSelection(frame.wbHtml);
+    const THtmlElementRef table = TableOnPage();
     ASSERT_TRUE(table);
     TfrmHtmlTable dialog(table);
     EXPECT_EQ(dialog.edCaption->text(), "");
