@@ -42,7 +42,6 @@ TfrmDocBarcode::TfrmDocBarcode(QWidget* owner, TChange onChange, const std::stri
     sLabel->setStyleSheet("QFrame#sLabel { background: white; border: 1px solid #808080; }");
     aBarcode = new TBarcode(sLabel);
     aBarcode->setObjectName("aBarcode");
-    aBarcode->SetScale(2);
     sbPrint = new QPushButton(pPreview);
     sbPrint->setObjectName("sbPrint");
     layout->addWidget(pPreview);
