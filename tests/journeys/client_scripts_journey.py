@@ -3,7 +3,11 @@ script command (Kartex4 /C script.probe.Run) while the client runs, turns a
 delimited text of the clerk's into a dBase table that another program reads.
 Then a sample's user form, whose save script sets an OnCheckValues handler
 that refuses a note starting with a small letter, shows that error on Ctrl+S
-(the shortcut of the form's menu item Uložit) and posts nothing.
+(the shortcut of the form's menu item Uložit) and posts nothing. Its button
+Naplnit runs a script that fills a grid with check boxes and a tree and
+gives the month calendar a click handler; the clerk ticks a grid check box,
+picks a tree node and clicks a day, the handler writes what he chose into
+the note, and Ctrl+S stores that note.
 
 Prepared beside the programs, as an administrator would: the script
 probe.pas in the all-users scripts folder, the clerk's text file in his home
@@ -26,6 +30,7 @@ SAMPLE, SAMPLE_ID, NOTE_PROP = "Vzorek A", -8811, -881
 STORED_NOTE = "Původní poznámka"
 FORM_TITLE = "Vzorek A"
 ERROR_TEXT = "Poznámka musí začínat velkým písmenem."
+CHOSEN_NOTE = "Den 2024-03-15: Jablka v Regál B"
 
 PROBE = """// Name=probe
 // Description=Převod seznamu lidí do tabulky dBase
@@ -112,6 +117,32 @@ def refused_save(j):
     j.shot("form-kept")
 
 
+def cell(j, name, within):
+    return j.find(name, within=within, test=lambda n: n.roleName in ("table cell", "tree item", "list item"))
+
+
+def chosen_by_hand(j):
+    """The form's own controls driven by its script: a grid check box, a tree node and a day."""
+    form = j.window(FORM_TITLE)
+    j.click(j.find("Naplnit", "push button", form))
+    apples = cell(j, "Jablka", form)
+    j.shot("controls-filled")
+    x, y, w, h = j.extents(apples)
+    # The check box stands at the left of its cell.
+    j.click_at(x + 12, y + h // 2)
+    j.shot("apples-ticked")
+    j.click(cell(j, "Regál B", form))
+    j.shot("shelf-chosen")
+    j.click(cell(j, "15", form))
+    note = j.beside("Poznámka:", within=form)
+    j.check(lambda: note.text == CHOSEN_NOTE, "the calendar's click handler writes the choice into the note (%r)" % note.text)
+    j.shot("day-clicked")
+    j.key("ctrl+s")
+    j.check(lambda: note_in_database(j) == CHOSEN_NOTE, "Ctrl+S stores the note the script wrote (%r)" % note_in_database(j),
+            journey.START_WAIT)
+    j.shot("note-stored")
+
+
 def steps(j):
     table = prepare_files(j)
     j.start_server()
@@ -120,6 +151,7 @@ def steps(j):
     run_script_command(j, table)
     j.choose_solution(SOLUTION_ITEM % j.alias)
     refused_save(j)
+    chosen_by_hand(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
 
