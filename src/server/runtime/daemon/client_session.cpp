@@ -10,6 +10,7 @@
 #include "common/text/tick_counter.h"
 #include "server/runtime/daemon/command_hash.h"
 #include "server/runtime/daemon/io_threads.h"
+#include "server/runtime/pool/after_unlock.h"
 #include "server/runtime/daemon/server_texts.h"
 #include "server/runtime/daemon/tcp_daemon.h"
 
@@ -47,7 +48,9 @@ void TWSClientInstance::Deliver(std::function<void()> call) {
     mail_.push_back(std::move(call));
     if (mailPosted_) return;
     mailPosted_ = true;
-    asio::post(thread_.IoContext(), [self = shared_from_this()] { self->TakeMail(); });
+    WakeAfterUnlock([self = shared_from_this()] {
+        asio::post(self->thread_.IoContext(), [self] { self->TakeMail(); });
+    });
 }
 
 void TWSClientInstance::TakeMail() {

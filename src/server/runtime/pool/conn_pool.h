@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "common/text/param_list.h"
+#include "server/runtime/pool/after_unlock.h"
 #include "server/runtime/pool/dm_worker.h"
 #include "server/runtime/pool/pool_balance.h"
 #include "server/runtime/pool/thr_linked_list.h"
@@ -173,7 +174,7 @@ public:
 
 private:
     using TItemPtr = std::shared_ptr<TConnPoolItem>;
-    using TGuard = std::lock_guard<std::mutex>;
+    using TGuard = TLockWakingAfter;
 
     std::unique_ptr<TConnRequest> NewRequest(TPoolSession session, bool connectOnly);
     std::unique_ptr<TConnRequest> CloneConnect(const TConnRequest& request);

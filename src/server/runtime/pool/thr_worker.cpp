@@ -1,6 +1,7 @@
 #include "server/runtime/pool/thr_worker.h"
 
 #include "common/logging/class_name.h"
+#include "server/runtime/pool/after_unlock.h"
 
 namespace kx {
 
@@ -43,7 +44,15 @@ void TThrWorker::Signal() {
         std::lock_guard guard(wakeLock_);
         signalled_ = true;
     }
-    wakeEvent_.notify_one();
+    // A started worker is held by its thread until it ends.
+    std::weak_ptr<TThrWorker> weak = weak_from_this();
+    if (weak.expired()) {
+        wakeEvent_.notify_one();
+        return;
+    }
+    WakeAfterUnlock([weak] {
+        if (auto self = weak.lock()) self->wakeEvent_.notify_one();
+    });
 }
 
 void TThrWorker::Shutdown() {
