@@ -19,6 +19,8 @@
 #include "client/ui/browser/html_saving.h"
 #include "client/ui/browser/page_scripts.h"
 #include "client/ui/documents/html/html_table.h"
+#include "common/language/language_manager.h"
+#include "support/test_paths.h"
 
 namespace kx {
 namespace {
@@ -124,6 +126,24 @@ TEST_F(DocHtmlFrame, ACaptionTypedFasterThanThePageAnswersArrivesWhole) {
     }
     EXPECT_TRUE(test::WaitUntil([&] { return TableCaption(table) == typed.toStdString(); }))
         << TableCaption(table) << " / " << dialog.edCaption->text().toStdString();
+}
+
+TEST_F(DocHtmlFrame, TheButtonsAndMenusSpeakTheChosenLanguage) {
+    const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
+    UseCompiledFiles = false;
+    LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
+    const struct {
+        const char *file, *bold, *insertRow, *font;
+    } languages[] = {{"english.xml", "Bold", "Insert row", "Font"}, {"czech.xml", "Tučně", "Vložit řádek", "Písmo"}};
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.file);
+        ASSERT_TRUE(LanguageManager().SetLanguage(l.file));
+        frame.LanguageChanged();
+        EXPECT_EQ(Act(frame, "acBold")->text().toStdString(), l.bold);
+        EXPECT_EQ(Act(frame, "acInsertRow")->text().toStdString(), l.insertRow);
+        EXPECT_EQ(frame.pumContext->findChild<QMenu*>("miFont")->title().toStdString(), l.font);
+    }
+    LanguageManager().ClearTexts();
 }
 
 }  // namespace
