@@ -20,34 +20,34 @@ struct TReader {
         database.Open();
         transaction.ReadsOnly = true;
     }
-    // The first column of every row of the select, in one read.
-    std::vector<std::string> Read(const std::string& sql) {
+    // Runs the select in one read and hands its open result to use.
+    template <class Use>
+    auto InRead(const std::string& sql, Use&& use) {
         transaction.StartTransaction();
-        std::vector<std::string> values;
         try {
             query.Close();
             query.SetSQL(sql);
             query.Prepare();
             query.ExecQuery();
-            for (; !query.Eof(); query.Next()) values.push_back(query.Fields(0).GetAsString());
+            auto result = use(query);
             query.Close();
+            transaction.Commit();
+            return result;
         } catch (...) {
             transaction.Commit();
             throw;
         }
-        transaction.Commit();
-        return values;
+    }
+    // The first column of every row.
+    std::vector<std::string> Read(const std::string& sql) {
+        return InRead(sql, [](TIBSQL& q) {
+            std::vector<std::string> values;
+            for (; !q.Eof(); q.Next()) values.push_back(q.Fields(0).GetAsString());
+            return values;
+        });
     }
     int FieldCount(const std::string& sql) {
-        transaction.StartTransaction();
-        query.Close();
-        query.SetSQL(sql);
-        query.Prepare();
-        query.ExecQuery();
-        const int count = query.FieldCount();
-        query.Close();
-        transaction.Commit();
-        return count;
+        return InRead(sql, [](TIBSQL& q) { return q.FieldCount(); });
     }
     TIBDatabase database;
     TIBTransaction transaction{&database};
