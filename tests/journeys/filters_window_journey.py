@@ -11,6 +11,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import journey  # noqa: E402
+from clerks_day_journey import sys_edit_grid, widen_detail  # noqa: E402
 
 # Prepared by the administrator outside the client: solution 1 with four persons and the filter X
 # ("Novákovi": the name starts with Novák), installed by schemer.
@@ -140,6 +141,35 @@ def from_panel(j, main):
     j.wait_gone(TITLE)
 
 
+def age(j):
+    rows = j.isql("select data from object_props where object_id = 101 and property_id = -11 and state_flag = 0")
+    return rows[0][0] if rows else None
+
+
+def calculator_in_grid(j):
+    """The objects window's system edit grid: the "..." of an integer value opens the calculator, whose
+    result the grid saves."""
+    j.menu("Zobrazit", "Objekty")
+    objects = j.window("Objekty")
+    widen_detail(j, objects)
+    j.click(j.find("Nováková", "table cell", objects))
+    grid = sys_edit_grid(j, objects)
+    value = j.find("30", "table cell", grid)
+    x, y, w, h = j.extents(value)
+    j.xdotool("mousemove", "--sync", x + min(20, w // 2), y + h // 2, "click", 1)
+    j.shot("grid-editor")
+    # Alt+Down is the key of the editor's "..." button.
+    j.key("alt+Down")
+    calculator = j.poll("the calculator", lambda: next((w for w in j.windows() if j.exists("=", "push button", w) is not None), None))
+    j.check(lambda: "30" in j.text_of(calculator), "the calculator starts at the grid's value")
+    j.shot("grid-calculator")
+    for key in ("+", "1", "2", "=", "="):
+        j.click(j.find(key, "push button", calculator))
+    j.key("ctrl+s")
+    j.check(lambda: age(j) == "42", "30 + 12 from the calculator is saved as the value (%r)" % age(j))
+    j.shot("grid-calculator-saved")
+
+
 def steps(j):
     j.start_server()
     j.start_client()
@@ -149,6 +179,7 @@ def steps(j):
     edit_value(j, window)
     save_as_new(j, window)
     from_panel(j, main)
+    calculator_in_grid(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit()
 

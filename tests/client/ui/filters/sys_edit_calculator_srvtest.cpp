@@ -69,6 +69,29 @@ TEST_P(SysEditCalculator, AnIntegerCellOpensTheCalculatorAndTakesItsResult) {
     EXPECT_EQ(edit->text().toStdString(), "15");
     button->CancelEdit();
 }
+TEST_P(SysEditCalculator, TheResultReachesTheRowWhenTheCalculatorEndedTheEdit) {
+    auto window = OpenWindow();
+    TfrmObjects4& w = *window;
+    ASSERT_TRUE(Settled(w));
+    w.SetDetailIndex(1);
+    ASSERT_TRUE(Settled(w));
+    w.vstTree->SetFocusedNode(w.FindNode({1, 5}));
+    ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, 908); }));
+    ASSERT_TRUE(Settled(w));
+    PVirtualNode count = ValueRow(w, 908);
+    ASSERT_TRUE(w.vstSysEdit->EditNode(count, 1));
+    auto* button = w.vstSysEdit->findChild<TThinSpeedButton*>();
+    ASSERT_NE(button, nullptr);
+    test::OnModal([&](QWidget* modal) {
+        // The calculator takes the focus, which ends the grid's edit.
+        w.vstSysEdit->EndEditNode();
+        QTest::keyClicks(modal, "+3=");
+        QTest::keyClick(modal, Qt::Key_Return);
+    });
+    button->click();
+    EXPECT_FALSE(w.vstSysEdit->IsEditing());
+    EXPECT_EQ(w.SysEditText(count, 1), "15");
+}
 INSTANTIATE_TEST_SUITE_P(Generations, SysEditCalculator, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
 
 }  // namespace

@@ -146,8 +146,14 @@ std::shared_ptr<IVTEditLink> TfrmObjects4::CreateSysEditEditor(PVirtualNode node
                 [this, integer](TVirtualStringTree* tree, PVirtualNode n, int c, std::string& text) {
                     const QRect cell = tree->CellRect(n, c);
                     const QPoint at = tree->viewport()->mapToGlobal(cell.bottomRight());
-                    ExecuteCalculator(SysEditRow(n) && SysEditRow(n)->Property ? SysEditRow(n)->Property->Name : "",
-                                      at, text, 6, integer);
+                    if (!ExecuteCalculator(SysEditRow(n) && SysEditRow(n)->Property ? SysEditRow(n)->Property->Name
+                                                                                    : "",
+                                           at, text, 6, integer))
+                        return;
+                    // The calculator took the focus and so ended the edit: its result goes to the row itself.
+                    if (tree->IsEditing()) return;
+                    for (PVirtualNode x = tree->GetFirst(); x; x = tree->GetNext(x))
+                        if (x == n) return SetSysEditValue(n, c, text);
                 },
                 QPixmap(), 2, {}, false);
         }
