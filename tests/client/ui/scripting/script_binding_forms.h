@@ -1,12 +1,15 @@
 #pragma once
-// Forms of stored component text for the binding tests, and the tree
-// fixture: Alpha, Beta, Bet on top; Alpha holds A1, which holds A11.
+// Forms of stored component text for the binding tests, shown as a person
+// sees them, and the tree fixture: Alpha, Beta, Bet on top; Alpha holds A1,
+// which holds A11.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/ui/client_component_classes.h"
 #include "common/ui/components/component_factory.h"
@@ -20,6 +23,14 @@ inline std::unique_ptr<QWidget> Form(const std::string& text) {
     auto form = std::make_unique<QWidget>();
     LoadComponentText(form.get(), text);
     return form;
+}
+
+// Shows the form with the control filling size, as a person sees it.
+inline void ShowForm(QWidget& form, QWidget& control, QSize size) {
+    form.resize(size);
+    control.setGeometry(QRect(QPoint(0, 0), size));
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
 }
 
 class ScriptTreeBindings : public ::testing::Test {
@@ -42,6 +53,18 @@ protected:
                             "A1 := vst.AddChild(A, 0); vst.Text[A1, 0] := 'A1'; A11 := vst.AddChild(A1, 0);\r\n"
                             "vst.Text[A11, 0] := 'A11';\r\n" +
                             body + "\r\nend.");
+    }
+
+    struct TTreeCase {
+        std::string body, output;
+    };
+    // Each body, run after before (with the variables vars), writes output or
+    // an error that begins with it.
+    void ExpectOutputs(const std::vector<TTreeCase>& cases, const std::string& before = {}, const std::string& vars = {}) {
+        for (const TTreeCase& c : cases) {
+            const std::string out = Run(before + c.body, vars);
+            EXPECT_EQ(out.rfind(c.output, 0), 0u) << c.body << "\n" << out;
+        }
     }
 
     std::unique_ptr<QWidget> form_;

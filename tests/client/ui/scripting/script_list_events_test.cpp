@@ -63,10 +63,7 @@ TEST(ScriptListBindings, GridCellsTakeCheckBoxesAndImageIndexes) {
                     {"grd.SetCheckBoxState(5, 1, True);", "error: Grid index out of range (5, 1)"},
                 });
     // A person's click on the check box changes what the script reads.
-    form->resize(400, 300);
-    grid->setGeometry(0, 0, 400, 300);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ShowForm(*form, *grid, QSize(400, 300));
     QTableWidgetItem* item = grid->item(1, 1);
     ASSERT_NE(item, nullptr);
     item->setCheckState(Qt::Unchecked);
@@ -91,10 +88,7 @@ TEST(ScriptListBindings, GridEventsCallTheScriptsProceduresWithTheirCells) {
                          "  grd.OnCanEditCell := @CanEdit; grd.OnCellValidate := @Validate; grd.OnAutoAddRow := nil;\r\n"
                          "  if grd.OnClickCell <> nil then Writeln('set');\r\nend."),
               "set\n");
-    form->resize(400, 300);
-    grid->setGeometry(0, 0, 400, 300);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ShowForm(*form, *grid, QSize(400, 300));
     grid->setItem(1, 1, new QTableWidgetItem("a"));
     StdOut().Text.clear();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(1, 1)).center());
@@ -167,10 +161,7 @@ TEST(ScriptListBindings, ListViewEventsFollowSelectionEditingAndInsertedItems) {
                          "  lv.Items.Add.Caption := 'první'; lv.Items.Add.Caption := 'pevná';\r\nend."),
               "insert\ninsert\n");
     for (int i = 0; i < view->topLevelItemCount(); ++i) view->topLevelItem(i)->setFlags(view->topLevelItem(i)->flags() | Qt::ItemIsEditable);
-    form->resize(300, 200);
-    view->setGeometry(0, 0, 300, 200);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    ShowForm(*form, *view, QSize(300, 200));
     StdOut().Text.clear();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(0)).center());
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(view->topLevelItem(1)).center());

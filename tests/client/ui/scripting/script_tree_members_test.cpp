@@ -11,17 +11,8 @@
 
 namespace kx::script_glue_test {
 
-namespace {
-
-struct TTreeCase {
-    const char* body;
-    const char* output;
-};
-
-}  // namespace
-
 TEST_F(ScriptTreeBindings, NodesKeepTheirDataAndAreInsertedWhereTheModeSays) {
-    const TTreeCase cases[] = {
+    ExpectOutputs({
         {"N := vst.AddChild(0, 77); Writeln(IntToStr(vst.GetNodeData(N)) + IntToStr(vst.GetNodeData(A)));", "770\n"},
         {"N := vst.InsertNode(B, amInsertBefore, 5); vst.Text[N, 0] := 'X'; Writeln(T(vst.GetNextSibling(A)) +"
          " T(vst.GetNextSibling(N)) + IntToStr(vst.GetNodeData(N)));",
@@ -33,15 +24,11 @@ TEST_F(ScriptTreeBindings, NodesKeepTheirDataAndAreInsertedWhereTheModeSays) {
          "YW3\n"},
         {"Writeln(IntToStr(vst.InsertNode(A, amNoWhere, 0)) + IntToStr(vst.TotalCount));", "05\n"},
         {"vst.GetNodeData(0);", "error: Node must not be nil."},
-    };
-    for (const TTreeCase& c : cases) {
-        const std::string out = Run(c.body);
-        EXPECT_EQ(out.rfind(c.output, 0), 0u) << c.body << "\n" << out;
-    }
+    });
 }
 
 TEST_F(ScriptTreeBindings, StreamsHoldSubtreesAndRefuseBadBytes) {
-    const TTreeCase cases[] = {
+    ExpectOutputs({
         {"vst.CheckState[B] := csCheckedNormal; vst.Expanded[A] := True; vst.SaveToStream(S, 0); S.Position := 0; vst.Clear;"
          " vst.LoadFromStream(S); N := vst.GetFirst; Writeln(T(N) + T(vst.GetFirstChild(N)) + IntToStr(vst.TotalCount) +"
          " IntToStr(Ord(vst.CheckState[vst.GetNextSibling(N)])) + IntToStr(Ord(vst.Expanded[N])) + IntToStr(S.Position - S.Size));",
@@ -55,11 +42,7 @@ TEST_F(ScriptTreeBindings, StreamsHoldSubtreesAndRefuseBadBytes) {
         {"try vst.LoadFromStream(S); except end; Writeln(IntToStr(vst.TotalCount));", "5\n"},
         {"S.LoadFromFile('/nonexistent/tree.bin');", "error: Soubor /nonexistent/tree.bin nelze přečíst."},
         {"vst.SaveToStream(nil, 0);", "error: Neplatný objekt: není to TMemoryStream."},
-    };
-    for (const TTreeCase& c : cases) {
-        const std::string out = Run(std::string("S := TMemoryStream.Create;\r\n") + c.body, "S: TMemoryStream;\r\n");
-        EXPECT_EQ(out.rfind(c.output, 0), 0u) << c.body << "\n" << out;
-    }
+    }, "S := TMemoryStream.Create;\r\n", "S: TMemoryStream;\r\n");
 }
 
 TEST_F(ScriptTreeBindings, TheClipboardCopiesCutsAndPastesUnderTheFocusedNode) {
@@ -88,9 +71,7 @@ TEST_F(ScriptTreeBindings, TheClipboardCopiesCutsAndPastesUnderTheFocusedNode) {
 }
 
 TEST_F(ScriptTreeBindings, HitTestsRectanglesAndScrollingIntoView) {
-    form_->resize(240, 160);
-    tree_->setGeometry(0, 0, 240, 160);
-    form_->show();
+    ShowForm(*form_, *tree_, QSize(240, 160));
     const std::string vars = "R: TRect; H: THitInfo; I, Top: Integer;\r\n";
     const TTreeCase cases[] = {
         {"R := vst.GetDisplayRect(B, 0, False, False); N := vst.GetNodeAt(R.Left + 2, R.Top + 2); Writeln(T(N) + IntToStr(Ord(R.Bottom > R.Top)));"

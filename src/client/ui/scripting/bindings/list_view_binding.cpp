@@ -129,23 +129,15 @@ int ListColumnCount(const QTreeWidget& view) {
     return none ? 0 : view.columnCount();
 }
 
-// A column of a list view as scripts hold it: alive while the view has it.
-struct TListColumnRef {
-    QPointer<QTreeWidget> View;
-    int Index = 0;
-    bool Alive() const { return View && Index < View->columnCount(); }
-};
+using TListColumnRef = TScriptColumnRef<QTreeWidget>;
+
+int ViewColumns(const QTreeWidget& view) { return view.columnCount(); }
 
 TScriptValue ColumnValue(TScriptCall& c, QTreeWidget& view, int index) {
-    auto* ref = new TListColumnRef{&view, index};
-    return c.Run().objects->ValueOf(ref, [ref] { return ref->Alive(); }, [ref] { delete ref; });
+    return ColumnRefValue(*c.Run().objects, view, index, ViewColumns);
 }
 
-TListColumnRef& Column(TScriptCall& c) {
-    auto* ref = ScriptHostAs<TListColumnRef>(c.Arg(0));
-    if (!ref || !ref->Alive()) ScriptNotA(c, "TListColumn");
-    return *ref;
-}
+TListColumnRef& Column(TScriptCall& c) { return ColumnRef<QTreeWidget>(c, "TListColumn"); }
 
 // The view's own columns; the header shows them in the report style.
 void DeclareListColumns(TScriptBinding& unit, TScriptEngine& engine) {

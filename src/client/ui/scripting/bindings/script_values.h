@@ -6,6 +6,9 @@
 #include <QPoint>
 #include <QRect>
 
+#include <QPointer>
+
+#include "common/script/script_binding.h"
 #include "common/script/script_engine.h"
 
 namespace kx {
@@ -17,6 +20,30 @@ TScriptValue RectValue(const QRect& r);
 QRect RectOf(const TScriptValue& v);
 QPoint PointOf(const TScriptValue& v);
 TScriptValue PointValue(const QPoint& p);
+// A column of a view as scripts hold it: alive while the view has that many
+// columns (count tells).
+template <class TView>
+struct TScriptColumnRef {
+    QPointer<TView> View;
+    int Index = 0;
+    int (*Count)(const TView&) = nullptr;
+    bool Alive() const { return View && Index < Count(*View); }
+};
+
+template <class TView>
+TScriptValue ColumnRefValue(TScriptObjectTable& objects, TView& view, int index, int (*count)(const TView&)) {
+    auto* ref = new TScriptColumnRef<TView>{&view, index, count};
+    return objects.ValueOf(ref, [ref] { return ref->Alive(); }, [ref] { delete ref; });
+}
+
+// The column a bound call is made on; fails the script for anything else.
+template <class TView>
+TScriptColumnRef<TView>& ColumnRef(TScriptCall& c, const char* cls) {
+    auto* ref = ScriptHostAs<TScriptColumnRef<TView>>(c.Arg(0));
+    if (!ref || !ref->Alive()) ScriptNotA(c, cls);
+    return *ref;
+}
+
 // Delphi's colour: $00BBGGRR (system colours resolved).
 QColor ColorOf(int64_t v);
 int64_t ColorValue(const QColor& c);

@@ -20,23 +20,16 @@ TVTHeader& Header(TScriptCall& c) {
 
 TVirtualStringTree& TreeOf(TScriptCall& c) { return *Header(c).Treeview(); }
 
-struct TTreeColumnRef {
-    QPointer<TVirtualStringTree> Tree;
-    int Index = 0;
-    bool Alive() const { return Tree && Index < Tree->ColumnCount(); }
-};
+using TTreeColumnRef = TScriptColumnRef<TVirtualStringTree>;
+
+int TreeColumns(const TVirtualStringTree& tree) { return tree.ColumnCount(); }
 
 TScriptValue ColumnValue(TScriptCall& c, TVirtualStringTree& tree, int index) {
     if (index < 0 || index >= tree.ColumnCount()) c.Run().Fail("List index out of bounds (" + std::to_string(index) + ")");
-    auto* ref = new TTreeColumnRef{&tree, index};
-    return c.Run().objects->ValueOf(ref, [ref] { return ref->Alive(); }, [ref] { delete ref; });
+    return ColumnRefValue(*c.Run().objects, tree, index, TreeColumns);
 }
 
-TTreeColumnRef& Column(TScriptCall& c) {
-    auto* ref = ScriptHostAs<TTreeColumnRef>(c.Arg(0));
-    if (!ref || !ref->Alive()) ScriptNotA(c, "TVirtualTreeColumn");
-    return *ref;
-}
+TTreeColumnRef& Column(TScriptCall& c) { return ColumnRef<TVirtualStringTree>(c, "TVirtualTreeColumn"); }
 
 // What a column keeps beside its caption and width, on the tree.
 QByteArray ColumnKey(const TTreeColumnRef& col, const char* name) {
@@ -69,41 +62,41 @@ void DeclareColumn(TScriptBinding& unit, TScriptEngine& engine) {
         cls, "Text", "String", A::ReadWrite,
         [](TScriptCall& c) {
             TTreeColumnRef& col = Column(c);
-            c.Result() = TScriptValue::Str(col.Tree->model()->headerData(col.Index, Qt::Horizontal).toString().toStdString());
+            c.Result() = TScriptValue::Str(col.View->model()->headerData(col.Index, Qt::Horizontal).toString().toStdString());
         },
-        [](TScriptCall& c) { Column(c).Tree->SetColumnCaption(Column(c).Index, c.Arg(1).s); });
+        [](TScriptCall& c) { Column(c).View->SetColumnCaption(Column(c).Index, c.Arg(1).s); });
     unit.Property(
-        cls, "Width", "Integer", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).Tree->ColumnWidth(Column(c).Index)); },
+        cls, "Width", "Integer", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).View->ColumnWidth(Column(c).Index)); },
         [](TScriptCall& c) {
             TTreeColumnRef& col = Column(c);
             int width = static_cast<int>(c.Arg(1).i);
-            const QVariant min = col.Tree->property(ColumnKey(col, "MinWidth")), max = col.Tree->property(ColumnKey(col, "MaxWidth"));
+            const QVariant min = col.View->property(ColumnKey(col, "MinWidth")), max = col.View->property(ColumnKey(col, "MaxWidth"));
             if (min.isValid()) width = std::max(width, min.toInt());
             if (max.isValid() && max.toInt() > 0) width = std::min(width, max.toInt());
-            col.Tree->header()->resizeSection(col.Index, width);
+            col.View->header()->resizeSection(col.Index, width);
         });
     unit.Property(
         cls, "Position", "TColumnPosition", A::ReadWrite,
-        [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).Tree->header()->visualIndex(Column(c).Index)); },
+        [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).View->header()->visualIndex(Column(c).Index)); },
         [](TScriptCall& c) {
             TTreeColumnRef& col = Column(c);
-            const int to = static_cast<int>(std::clamp<int64_t>(c.Arg(1).i, 0, col.Tree->ColumnCount() - 1));
-            col.Tree->header()->moveSection(col.Tree->header()->visualIndex(col.Index), to);
+            const int to = static_cast<int>(std::clamp<int64_t>(c.Arg(1).i, 0, col.View->ColumnCount() - 1));
+            col.View->header()->moveSection(col.View->header()->visualIndex(col.Index), to);
         });
     unit.Property(cls, "Left", "Integer", A::ReadOnly,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).Tree->header()->sectionPosition(Column(c).Index)); });
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).View->header()->sectionPosition(Column(c).Index)); });
     unit.Property(cls, "Index", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).Index); });
     unit.Property(cls, "Owner", "TVirtualTreeColumns", A::ReadOnly,
-                  [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, Column(c).Tree->Header(), "TVirtualTreeColumns"); });
+                  [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, Column(c).View->Header(), "TVirtualTreeColumns"); });
     unit.Method(cls, "Function GetRect : TRect", [](TScriptCall& c) {
         TTreeColumnRef& col = Column(c);
-        QHeaderView* h = col.Tree->header();
+        QHeaderView* h = col.View->header();
         c.Result() = RectValue(QRect(h->sectionPosition(col.Index), 0, h->sectionSize(col.Index), h->height()));
     });
     unit.Method(cls, "Function Equals( OtherColumn : TVirtualTreeColumn) : Boolean", [](TScriptCall& c) {
         TTreeColumnRef& col = Column(c);
         auto* other = ScriptHostAs<TTreeColumnRef>(c.Arg(1));
-        c.Result() = TScriptValue::Bool(other && other->Tree == col.Tree && other->Index == col.Index);
+        c.Result() = TScriptValue::Bool(other && other->View == col.View && other->Index == col.Index);
     });
     // Kept with the column for scripts: the hint, tag, width bounds and alignment.
     for (const auto& [name, type] : {std::pair{"Hint", "String"}, {"Tag", "Integer"}, {"MinWidth", "Integer"},
@@ -112,12 +105,12 @@ void DeclareColumn(TScriptBinding& unit, TScriptEngine& engine) {
         unit.Property(
             cls, name, type, A::ReadWrite,
             [name, text](TScriptCall& c) {
-                const QVariant v = Column(c).Tree->property(ColumnKey(Column(c), name));
+                const QVariant v = Column(c).View->property(ColumnKey(Column(c), name));
                 c.Result() = text ? TScriptValue::Str(v.toString().toStdString()) : TScriptValue::Int(v.toLongLong());
             },
             [name, text](TScriptCall& c) {
                 const TScriptValue& v = c.Arg(1);
-                Column(c).Tree->setProperty(ColumnKey(Column(c), name),
+                Column(c).View->setProperty(ColumnKey(Column(c), name),
                                             text ? QVariant(QString::fromStdString(v.s)) : QVariant(static_cast<qlonglong>(v.i)));
             });
     }
