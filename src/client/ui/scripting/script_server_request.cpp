@@ -32,22 +32,31 @@ bool ScriptConnectionLost(const TConnectionRec& connection) {
 }  // namespace
 
 bool ScriptServerRequest(TConnectionRec* connection, std::string& command, std::string& params, std::string& data,
-                         const std::function<bool()>& stop) {
+                         const std::function<bool()>& stop, const TScriptRequestOptions& options) {
     if (!connection || ScriptConnectionLost(*connection)) return false;
     try {
-        TTmpConnectionRequest request(connection, 0);
+        TTmpConnectionRequest request(connection, options.RequesterFlag);
         const std::string folder = GetTempFolder();
-        request.OnConvertStream = [&folder](TTmpConnectionRequest&, const std::string& stream, std::string& text,
-                                            bool isInline) {
-            text = StoreScriptAnswerStream(folder, stream, isInline ? ".mht" : ".dat");
+        if (!options.RawStreams) request.OnConvertStream = [&folder, &options](TTmpConnectionRequest&, const std::string& stream, std::string& text,
+                                                      bool isInline) {
+            text = options.StoreStream ? options.StoreStream(stream, isInline)
+                                       : StoreScriptAnswerStream(folder, stream, isInline ? ".mht" : ".dat");
         };
+        // The watcher hears of the end on every way out.
+        struct TWatch {
+            const TScriptRequestOptions& options;
+            ~TWatch() {
+                if (options.Waiting) options.Waiting(nullptr);
+            }
+        } watch{options};
+        if (options.Waiting) options.Waiting(&request);
         const int sent = request.SendRequest(command, params, data);
         if (sent != srQueued && sent != srHeld) return false;
         while (request.Busy) {
             if (QCoreApplication::closingDown() || (stop && stop()) || ScriptConnectionLost(*connection)) return false;
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
         }
-        if (!request.Answered) return false;
+        if (!request.Answered || (stop && stop())) return false;
         command = request.AnswerName;
         params = request.AnswerParams;
         data = request.AnswerData;

@@ -254,6 +254,9 @@ void TfrmUFDForm::EndRequestProgress() {
 void TfrmUFDForm::ProcessCommand(TPrcResponse& response) {
     const std::string& name = response.Event;
     const auto is = [&](const char* what) { return SameTextAscii(name, what); };
+    const bool own = is("objectFormNotFound") || is("objectFormFailed") || is("RecVer") || is("objectFormPosted") ||
+                     is("objectFormPostFailed");
+    if (!own && !ScriptReceivers.empty()) return DispatchScriptReply(name, response.Params, false, false, {});
     if (is("objectFormNotFound") || is("objectFormFailed")) {
         setEnabled(true);
         TimerProgress.stop();
@@ -288,6 +291,10 @@ void TfrmUFDForm::ProcessStream(TPrcResponse& response) {
     const size_t blank = header.find(' ');
     const std::string command = header.substr(0, blank);
     const std::string rest = blank == std::string::npos ? std::string() : header.substr(blank + 1);
+    const bool own = SameTextAscii(command, "objectForm") || SameTextAscii(command, "objectFormPosted2");
+    if (!own && !ScriptReceivers.empty())
+        return DispatchScriptReply(header.empty() ? std::string() : command, rest, true, response.IsMfStream,
+                                   response.Stream);
     if (SameTextAscii(command, "objectForm")) {
         LoadFormFromStream(rest, response.Stream);
     } else if (SameTextAscii(command, "objectFormPosted2")) {
@@ -483,6 +490,11 @@ void TfrmUFDForm::DoClose(TCloseAction& action) {
     }
     FormClose();
     action = caFree;
+    // A script waiting for the server runs on this form: it goes when the wait is over.
+    if (WaitingRequests > 0 && !Destroying()) {
+        ClosedWhileWaiting = true;
+        action = caHide;
+    }
     TQVC_Form::DoClose(action);
 }
 

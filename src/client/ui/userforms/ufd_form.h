@@ -126,6 +126,32 @@ public:
     std::string EvaluateHintExpression(const std::string& text);
     void RunCalculatedScript(TCalculatedComponent& entry, const std::string& text);
 
+    // --- Requests of form scripts ---
+    // The synchronous request; false without a connection, when it drops or
+    // when the form closes while waiting (Command, Params, Data then stay).
+    // rawStreams: a bare stream answer comes as its bytes instead of a stored file.
+    bool DoServerRequest(TConnectionRec* server, std::string& command, std::string& params, std::string& data,
+                         bool logging, bool rawStreams = false);
+    // A bare stream answer into the user's Reports folder: a web archive as
+    // "Tmp<n>.mht", else the container's entries by their plain file names;
+    // the main file's path, empty when nothing was stored.
+    std::string StoreServerRequestData(const std::string& stream, bool isReport);
+    bool ScriptSqlExec(const std::string& sql, int& rowsAffected, std::string& errMsg);
+    bool ScriptSqlSelect(const std::string& sql, std::string& data, std::string& errMsg);
+    // The asynchronous commands: the receiver's script gets the answer.
+    void ScriptSendRemote(const std::string& command, const std::string& params, const std::string* data,
+                          QObject* receiver);
+    // An answer that is not the form's own goes to the newest receiver.
+    void DispatchScriptReply(const std::string& command, const std::string& params, bool isData, bool flag,
+                             const std::string& stream);
+    // The opener's client-request handler (the main window's command executor).
+    std::function<int(QObject* sender, const std::string& command, const std::string& params,
+                      const std::string& aliases, const std::string& extra, std::string& errMess, bool showError)>
+        ClientRequestHandler;
+    std::vector<QPointer<QObject>> ScriptReceivers;
+    int WaitingRequests = 0;
+    bool ClosedWhileWaiting = false;
+
     // --- Posting ---
     void PostChanges();
     void PostChangesDontClose();

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "client/core/connections/connection_rec.h"
 #include "client/core/session/object_cmm.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/scripting/bindings/script_bindings.h"
@@ -50,6 +51,18 @@ std::string UfdRoutineName(const std::string& declaration) {
     while (end < declaration.size() && (std::isalnum(static_cast<unsigned char>(declaration[end])) || declaration[end] == '_'))
         ++end;
     return declaration.substr(start, end - start);
+}
+
+// ServerRequest and ServerRequestEx: the var parameters from the argument first.
+void UfdServerRequest(TfrmUFDForm& form, TScriptCall& c, TConnectionRec* server, size_t first) {
+    std::string command = c.Arg(first).s, params = c.Arg(first + 1).s, data = c.Arg(first + 2).s;
+    const bool ok = server && form.DoServerRequest(server, command, params, data, true);
+    if (ok || params != c.Arg(first + 1).s) c.Arg(first + 1) = TScriptValue::Str(params);
+    if (ok) {
+        c.Arg(first) = TScriptValue::Str(command);
+        c.Arg(first + 2) = TScriptValue::Str(data);
+    }
+    c.Result() = TScriptValue::Bool(ok);
 }
 
 TScriptHostFunction UfdNotAvailable(const std::string& name) {
@@ -145,17 +158,63 @@ void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
         {1,
          "function OMSCommand_Execute(Sender:TObject;Command:string;Params,ParamAliases,Extra:string;var "
          "ErrMess:string;ShowError:Boolean):Integer;",
-         {}},
+         [&f](TScriptCall& c) {
+             std::string err = c.Arg(5).s;
+             const int result = f.ClientRequestHandler ? f.ClientRequestHandler(UfdSenderOf(c), c.Arg(1).s, c.Arg(2).s,
+                                                                                   c.Arg(3).s, c.Arg(4).s, err, c.Arg(6).i != 0)
+                                                       : -1;
+             c.Arg(5) = TScriptValue::Str(err);
+             c.Result() = TScriptValue::Int(result);
+         }},
         {1,
          "function ClientRequest(Sender:TObject;Command:string;Params,ParamAliases,Extra:string;var "
          "ErrMess:string;ShowError:Boolean):Integer;",
-         {}},
-        {1, "function CurrentServer:TObject;", {}},
-        {1, "procedure ServerParamsInfo(Server:TObject;var ServerName:string;var DBAlias:string;var UserName:string);", {}},
-        {1, "function ServerRequest(var command:string;var params:string;var data:string):boolean;", {}},
-        {1, "function ServerRequestEx(Server:TObject;var command:string;var params:string;var data:string):Boolean;", {}},
-        {1, "function sqlExec(const aSQL: string; var rowsAffected: Integer; var errMsg: string): Boolean;", {}},
-        {1, "function sqlSelect(const aSQL: string; var Data: String; var errMsg: string): Boolean;", {}},
+         [&f](TScriptCall& c) {
+             std::string err = c.Arg(5).s;
+             const int result = f.ClientRequestHandler ? f.ClientRequestHandler(UfdSenderOf(c), c.Arg(1).s, c.Arg(2).s,
+                                                                                   c.Arg(3).s, c.Arg(4).s, err, c.Arg(6).i != 0)
+                                                       : -1;
+             c.Arg(5) = TScriptValue::Str(err);
+             c.Result() = TScriptValue::Int(result);
+         }},
+        {1, "function CurrentServer:TObject;",
+         [&f](TScriptCall& c) {
+             TConnectionRec* rec = f.GetConnection();
+             c.Result() = rec ? c.Run().objects->ValueOf(rec, {}, {}, false) : TScriptValue::NullValue();
+         }},
+        {1, "procedure ServerParamsInfo(Server:TObject;var ServerName:string;var DBAlias:string;var UserName:string);",
+         [&f](TScriptCall& c) {
+             // Only the form's own connection is known here.
+             TConnectionRec* rec = ScriptHostAs<TConnectionRec>(c.Arg(0));
+             const bool known = rec && rec == f.GetConnection();
+             c.Arg(1) = TScriptValue::Str(known ? std::string(rec->Server) : std::string());
+             c.Arg(2) = TScriptValue::Str(known ? std::string(rec->Alias) : std::string());
+             c.Arg(3) = TScriptValue::Str(known ? std::string(rec->UserName) : std::string());
+         }},
+        {1, "function ServerRequest(var command:string;var params:string;var data:string):boolean;",
+         [&f](TScriptCall& c) { UfdServerRequest(f, c, f.GetConnection(), 0); }},
+        {1, "function ServerRequestEx(Server:TObject;var command:string;var params:string;var data:string):Boolean;",
+         [&f](TScriptCall& c) {
+             TConnectionRec* rec = ScriptHostAs<TConnectionRec>(c.Arg(0));
+             UfdServerRequest(f, c, rec == f.GetConnection() ? rec : nullptr, 1);
+         }},
+        {1, "function sqlExec(const aSQL: string; var rowsAffected: Integer; var errMsg: string): Boolean;",
+         [&f](TScriptCall& c) {
+             int rows = -1;
+             std::string err;
+             const bool ok = f.ScriptSqlExec(c.Arg(0).s, rows, err);
+             c.Arg(1) = TScriptValue::Int(rows);
+             c.Arg(2) = TScriptValue::Str(err);
+             c.Result() = TScriptValue::Bool(ok);
+         }},
+        {1, "function sqlSelect(const aSQL: string; var Data: String; var errMsg: string): Boolean;",
+         [&f](TScriptCall& c) {
+             std::string data, err;
+             const bool ok = f.ScriptSqlSelect(c.Arg(0).s, data, err);
+             c.Arg(1) = TScriptValue::Str(data);
+             c.Arg(2) = TScriptValue::Str(err);
+             c.Result() = TScriptValue::Bool(ok);
+         }},
         {1, "procedure FireRefreshEvent(aDb, aID : Integer; aOperation:String);", {}},
         {1,
          "function AttachDoc( aApplicationType: string; aTemplateFN, aWorkFN: string; bOverWrite: Boolean; "
@@ -184,8 +243,13 @@ void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
              const bool known = std::find(wordDocuments_.begin(), wordDocuments_.end(), doc) != wordDocuments_.end();
              c.Result() = TScriptValue::Int(known ? ReplaceMacrosInDocument(doc, c.Arg(1).s, WordControlLookup()) : 3);
          }},
-        {2, "procedure ScriptSendRemoteCommand(command:string;params:string;ReceiveComp:TComponent);", {}},
-        {2, "procedure ScriptSendRemoteData(command:string;params:string;data:string;ReceiveComp:TComponent);", {}},
+        {2, "procedure ScriptSendRemoteCommand(command:string;params:string;ReceiveComp:TComponent);",
+         [&f](TScriptCall& c) { f.ScriptSendRemote(c.Arg(0).s, c.Arg(1).s, nullptr, UfdSenderOf(c, 2)); }},
+        {2, "procedure ScriptSendRemoteData(command:string;params:string;data:string;ReceiveComp:TComponent);",
+         [&f](TScriptCall& c) {
+             const std::string data = c.Arg(2).s;
+             f.ScriptSendRemote(c.Arg(0).s, c.Arg(1).s, &data, UfdSenderOf(c, 3));
+         }},
         {2, "function GetEditFrameFileName(const FrameName:string):string;", {}},
         {2, "function IsEditFrameModified(const FrameName:string):boolean;", {}},
         {2, "procedure EditFrame_Load(const FrameName:string;KeyDB:Integer;KeyID:integer;Destination:Integer);", {}},

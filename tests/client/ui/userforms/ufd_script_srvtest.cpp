@@ -163,13 +163,11 @@ TEST_F(FormScriptEngineServer, ScriptsReadTheLoginAndNeverThePassword) {
     EXPECT_EQ(Global(engine, "P"), "");
     EXPECT_EQ(Global(engine, "U"), "SYSDBA");
     EXPECT_EQ(Global(engine, "R"), "RUNTIME");
-    // A function whose behaviour comes later names itself.
-    try {
-        Run("var Rows: Integer; Err: string;\r\nbegin\r\n  sqlExec('delete from T', Rows, Err);\r\nend.");
-        ADD_FAILURE() << "sqlExec ran";
-    } catch (const EScriptRunError& e) {
-        EXPECT_NE(std::string(e.what()).find("sqlExec"), std::string::npos) << e.what();
-    }
+    // sqlExec of a statement the server refuses: false, no rows, the server's text.
+    TScriptEngine& exec = Run("var Rows: Integer; Err: string; B: Boolean;\r\nbegin\r\n"
+                              "  B := sqlExec('delete from NOSUCHTABLE', Rows, Err);\r\nend.");
+    EXPECT_EQ(exec.GetVariable("Rows")->i, -1);
+    EXPECT_NE(Global(exec, "Err").find("NOSUCHTABLE"), std::string::npos) << Global(exec, "Err");
 }
 
 TEST_F(FormScriptEngineServer, PauseExpressionsStopsRecomputation) {
