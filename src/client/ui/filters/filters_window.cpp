@@ -361,6 +361,7 @@ void TfrmFilters4::BuildLayout() {
     for (QAction* a : {acEdit, acNewAfter, acDelete, acRefreshCurrent}) pumList->addAction(a);
     pumList->addSeparator();
     for (QAction* a : {acCut, acCopy, acDuplicate, acDuplicateN}) pumList->addAction(a);
+    pumList->addMenu(miAddCopy);
     pumList->addSeparator();
     for (QAction* a : {acSetBookmark, acRemoveBookmark, acReminder, acSecurity, acShowInTree}) pumList->addAction(a);
     pumList->addSeparator();
@@ -388,6 +389,7 @@ void TfrmFilters4::AfterLanguageChange() {
         Templates->acAddTemplate->setText(ToQString(LangConst("STR_NEWFILTER", "Nový filtr")));
     }
     AfterLanguageChangeFind();
+    BuildAddCopyMenu();
     UpdateCurrentCaption();
     UpdateRecordCount();
 }
@@ -430,6 +432,8 @@ void TfrmFilters4::SetConnection(TConnectionRec* connection) {
         Designer->Reset();
     }
     if (Preview) Preview->ClearPreview();
+    miAddCopy->setEnabled(Connection != nullptr);
+    BuildAddCopyMenu();
     UpdateCurrentCaption();
     UpdateActions();
 }

@@ -116,6 +116,8 @@ public:
     std::function<std::string(const std::string& proposed)> ChooseExportFile;
     // The number of copies asked for (caption, label, value in and out).
     std::function<bool(const std::string&, const std::string&, std::string&)> AskLine;
+    // The object picker of the add-copy sources (at, chosen in and out).
+    std::function<bool(TConnectionRec*, QPoint, TObjectData& chosen)> SelectObjectKey;
     // The main window's new reminder for a row.
     std::function<void(TConnectionRec*, const TObjectData&, QDate, const std::string& text)> OnReminder;
     // Lines of the connections console ("OMS", "FLT").
@@ -138,7 +140,11 @@ public:
     QAction *acRefresh, *acEdit, *acDelete, *acNewAfter, *acRefreshCurrent, *acSetBookmark, *acShowInTree,
         *acDataToReport, *acPrint, *acExport, *acAutoColWidth;
     // The object actions on the sheet's rows.
-    QAction *acCut, *acCopy, *acDuplicate, *acDuplicateN, *acRemoveBookmark, *acReminder, *acSecurity;
+    QAction *acCut, *acCopy, *acDuplicate, *acDuplicateN, *acRemoveBookmark, *acReminder, *acSecurity,
+        *acSetAddCopySource, *acRemAddCopySource;
+    // The add-copy sources of the database, before the separator miAddCopyN.
+    QMenu* miAddCopy;
+    QAction* miAddCopyN;
     QMenu* pumList;
     // The templates tree as a menu, kept up to date with it.
     QMenu* pumTemplates;
@@ -204,6 +210,11 @@ private:
     void CopyRows(bool cut);
     void DuplicateRows(int copies);
     void DuplicateRowsN();
+    void DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies, int levelIndex);
+    void SetRowAddCopySource();
+    void RemRowAddCopySource();
+    void BuildAddCopyMenu();
+    void UserObjectTemplateClick(int index);
     void RemoveRowBookmarks();
     void RowReminder();
     void RowSecurity();

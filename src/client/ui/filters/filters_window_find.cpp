@@ -20,10 +20,8 @@ void TfrmFilters4::BuildFind() {
     layout->setContentsMargins(0, 0, 0, 0);
     edLookup = new QLineEdit(pLookup);
     edLookup->setObjectName("edLookup");
-    edLookup->setAccessibleName(ToQString(LangConst("ED_FIND_IN_FILTER", "Hledat ve výsledku filtru")));
     tbLookUp = new QToolButton(pLookup);
     tbLookUp->setObjectName("tbLookUp");
-    tbLookUp->setText(ToQString(LangConst("STR_FIND", "Hledat")));
     tbLookUp->setEnabled(false);
     layout->addWidget(edLookup);
     layout->addWidget(tbLookUp);
@@ -47,6 +45,7 @@ void TfrmFilters4::BuildFind() {
     });
 }
 
+// The texts of the box and its button (the window's language change runs it once it is built).
 void TfrmFilters4::AfterLanguageChangeFind() {
     edLookup->setPlaceholderText(ToQString(LangConst("ED_FIND_IN_FILTER", "Hledat ve výsledku filtru")));
     edLookup->setAccessibleName(edLookup->placeholderText());

@@ -9,6 +9,7 @@
 #include "client/ui/filters/filters_window.h"
 #include "client/ui/filters/filters_window_install.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/pickers/object_popup.h"
 #include "client/ui/reminders/object_reminder.h"
 #include "client/ui/templates/template_popup.h"
 
@@ -29,6 +30,9 @@ QWidget* CreateFiltersWindow(TfrmMain& main, QWidget* owner) {
     };
     window->AskLine = [window](const std::string& caption, const std::string& label, std::string& value) {
         return InputLineDialog(caption, label, value, caption, window);
+    };
+    window->SelectObjectKey = [](TConnectionRec* connection, QPoint at, TObjectData& chosen) {
+        return SelectObjectKeyAt(connection, at, chosen, {}, {}, {});
     };
     window->OnReminder = [&main](TConnectionRec* connection, const TObjectData& record, QDate date,
                                  const std::string& text) { NewObjectReminder(connection, record, date, text, &main); };

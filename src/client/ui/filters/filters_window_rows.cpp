@@ -1,10 +1,12 @@
 // The object actions of the objects window on the filters window's rows:
-// the program's clipboard, duplicates, bookmarks, a reminder and the rights
-// of the focused object. Group header rows are never objects.
+// the program's clipboard, duplicates and the add-copy sources, bookmarks,
+// a reminder and the rights of the focused object. Group header rows are never objects.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QCursor>
 #include <QMenu>
+#include <QToolBar>
 
 #include "client/core/caches/bookmark_list.h"
 #include "client/core/connections/connection_rec.h"
@@ -12,6 +14,7 @@
 #include "client/core/options/internal_clipboard.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/filters/filters_window.h"
+#include "client/ui/objects/add_copy_menu.h"
 #include "client/ui/objects/object_row_commands.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/component_model.h"
@@ -38,6 +41,15 @@ void TfrmFilters4::BuildRowActions() {
         action("acRemoveBookmark", LangConst("AC_REMOVEBOOKMARK", "Odebrat záložku"), [this] { RemoveRowBookmarks(); });
     acReminder = action("acReminder", LangConst("AC_REMINDER", "Připomínka"), [this] { RowReminder(); });
     acSecurity = action("acSecurity", LangConst("STR_SECURITYDLG", "Nastavení práv"), [this] { RowSecurity(); });
+    acSetAddCopySource = action("acSetAddCopySource", LangConst("AC_SETADDCOPYSOURCE", "Nastavit jako zdroj kopie"),
+                                [this] { SetRowAddCopySource(); });
+    acRemAddCopySource = action("acRemAddCopySource", LangConst("AC_REMADDCOPYSOURCE", "Odebrat zdroj kopie"),
+                                [this] { RemRowAddCopySource(); });
+    miAddCopy = new QMenu(ToQString(LangConst("AC_ADDCOPY", "Přidat kopii")), this);
+    miAddCopy->setObjectName("miAddCopy");
+    miAddCopyN = miAddCopy->addSeparator();
+    miAddCopy->addAction(acSetAddCopySource);
+    miAddCopy->addAction(acRemAddCopySource);
     acDuplicateN->setToolTip(ToQString(LangConst("AC_DUPLICATEOBJECTN", "Duplikovat N-krát...")));
     acDuplicateN->setData(1);  // the last number of copies
     // The clipboard keys belong to the sheet while it has the focus.
@@ -60,6 +72,8 @@ void TfrmFilters4::UpdateRowActions(bool sheetPage) {
     acRemoveBookmark->setEnabled(connected && OpenDatabase && !selected.empty());
     acReminder->setEnabled(connected && sheetPage && objectRow && OnReminder);
     acSecurity->setEnabled(connected && sheetPage && focused);
+    acSetAddCopySource->setEnabled(connected && objectRow);
+    acRemAddCopySource->setEnabled(connected && objectRow);
 }
 
 std::vector<PVirtualNode> TfrmFilters4::SelectedObjectRows() const {
@@ -88,14 +102,19 @@ void TfrmFilters4::CopyRows(bool cut) {
 
 void TfrmFilters4::DuplicateRows(int copies) {
     const std::vector<PVirtualNode> rows = SelectedObjectRows();
-    if (rows.empty() || !Connection) return;
+    if (rows.empty()) return;
     TRPL_KEYS keys;
     for (PVirtualNode node : rows) keys.push_back(SheetRow(node)->Object.Key);
     const TObjectData& first = SheetRow(rows.front())->Object;
+    // The copies follow the first selected object.
+    DuplicateObjects(keys, first.ParentKey, copies, first.LevelIndex + 1);
+}
+
+void TfrmFilters4::DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies, int levelIndex) {
+    if (keys.empty() || !Connection) return;
     std::string sol;
     AddSolIdParam(0, sol);
-    // The copies follow the first selected object.
-    const TDuplicateCommand command = MakeDuplicateCommand(keys, first.ParentKey, copies, first.LevelIndex + 1, sol);
+    const TDuplicateCommand command = MakeDuplicateCommand(keys, parentKey, copies, levelIndex, sol);
     if (command.Data.empty())
         SendCommand(command.Command, command.Params);
     else
@@ -110,6 +129,40 @@ void TfrmFilters4::DuplicateRowsN() {
     const int copies = CopiesFromText(value);
     acDuplicateN->setData(copies);
     DuplicateRows(copies);
+}
+
+// --- add-copy sources ---
+
+void TfrmFilters4::SetRowAddCopySource() {
+    const TSheetRowData* row = SheetRow(vstSheet->FocusedNode());
+    if (!row || !Connection) return;
+    kx::SetAddCopySource(UserObjectTemplates(), DatabaseIdentity(Connection), row->Object.Key, RowCaption(*row));
+    BuildAddCopyMenu();
+}
+
+void TfrmFilters4::RemRowAddCopySource() {
+    if (const TSheetRowData* row = SheetRow(vstSheet->FocusedNode()))
+        RemoveUserObjectTemplate(UserObjectTemplates(), DatabaseIdentity(Connection), row->Object.Key);
+    BuildAddCopyMenu();
+}
+
+void TfrmFilters4::BuildAddCopyMenu() {
+    FillAddCopyItems(*miAddCopy, miAddCopyN, UserObjectTemplates(), DatabaseIdentity(Connection),
+                     [this](int index) { UserObjectTemplateClick(index); });
+}
+
+void TfrmFilters4::UserObjectTemplateClick(int index) {
+    const TSheetRowData* row = SheetRow(vstSheet->FocusedNode());
+    const TUserObjectTemplates& list = UserObjectTemplates();
+    if (!row || index < 0 || index >= static_cast<int>(list.size()) || !SelectObjectKey) return;
+    const TRPL_KEY parent = row->Object.Key;
+    TObjectData chosen;
+    chosen.Key = list[static_cast<size_t>(index)].Key;
+    QWidget* button = AdvToolBar1->widgetForAction(acNewAfter);
+    const QPoint at = button ? button->mapToGlobal(button->rect().bottomRight()) : QCursor::pos();
+    if (!SelectObjectKey(Connection, at, chosen) || chosen.Key.IsEmpty()) return;
+    // The copy goes under the focused row, as its last child.
+    DuplicateObjects({chosen.Key}, parent, 1, -1);
 }
 
 void TfrmFilters4::RemoveRowBookmarks() {

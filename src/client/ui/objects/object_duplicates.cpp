@@ -15,6 +15,7 @@
 #include "client/ui/connections/input_line_dialog.h"
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/object_list_actions.h"
+#include "client/ui/objects/add_copy_menu.h"
 #include "client/ui/objects/object_row_commands.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/pickers/object_popup.h"
@@ -24,11 +25,6 @@
 #include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
-namespace {
-
-constexpr size_t kAddCopyCaptionLength = 128;
-
-}  // namespace
 
 void TfrmObjects4::DuplicateSelected(int copies) {
     const std::vector<PVirtualNode> selected = SelectedObjectNodes();
@@ -82,17 +78,10 @@ bool TfrmObjects4::DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& paren
 void TfrmObjects4::SetAddCopySource() {
     const TObjectData* focused = FocusedObject();
     if (!focused || !Connection) return;
-    TUserObjectTemplates& list = UserObjectTemplates();
-    const std::string database = DatabaseIdentity();
-    int index = IndexOfUserObjectTemplate(list, database, focused->Key);
-    if (index < 0) {
-        list.push_back({database.substr(0, kAddCopyCaptionLength), focused->Key, {}});
-        index = static_cast<int>(list.size()) - 1;
-    }
     const bool root = focused->Key.IsEmpty() && focused->ParentKey.IsEmpty();
     const std::string caption = root ? ConnectionDisplayName(Connection, LangConst("STR_LOCALHOSTALIAS", "localhost"))
                                      : ObjectCaption(*focused);
-    list[static_cast<size_t>(index)].Title = caption.substr(0, kAddCopyCaptionLength);
+    kx::SetAddCopySource(UserObjectTemplates(), DatabaseIdentity(), focused->Key, caption);
     FillAddCopyMenu();
 }
 
@@ -104,32 +93,12 @@ void TfrmObjects4::RemAddCopySource() {
 
 void TfrmObjects4::FillAddCopyMenu() {
     if (!miAddCopy) return;
-    for (QAction* item : miAddCopy->actions()) {
-        if (item == miAddCopyN) break;
-        miAddCopy->removeAction(item);
-        item->deleteLater();
+    if (!HasSession()) {
+        FillAddCopyItems(*miAddCopy, miAddCopyN, {}, {}, {});
+        return;
     }
-    if (!HasSession()) return;
-    const std::string database = DatabaseIdentity();
-    const TUserObjectTemplates& list = UserObjectTemplates();
-    for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].Database != database) continue;
-        const QString caption = QString::fromStdString(list[i].Title);
-        auto* item = new QAction(caption, miAddCopy);
-        item->setData(static_cast<int>(i));
-        const int index = static_cast<int>(i);
-        connect(item, &QAction::triggered, this, [this, index] { UserObjectTemplateClick(index); });
-        // Sorted by caption: before the first item that is not less.
-        QAction* before = miAddCopyN;
-        for (QAction* other : miAddCopy->actions()) {
-            if (other == miAddCopyN) break;
-            if (QString::localeAwareCompare(other->text().toLower(), caption.toLower()) >= 0) {
-                before = other;
-                break;
-            }
-        }
-        miAddCopy->insertAction(before, item);
-    }
+    FillAddCopyItems(*miAddCopy, miAddCopyN, UserObjectTemplates(), DatabaseIdentity(),
+                     [this](int index) { UserObjectTemplateClick(index); });
 }
 
 void TfrmObjects4::UserObjectTemplateClick(int index) {

@@ -355,9 +355,7 @@ std::string TfrmObjects4::ObjectCaption(const TObjectData& data) const {
     return ObjectDisplayName(data, GetDbVersion() >= 4);
 }
 
-std::string TfrmObjects4::DatabaseIdentity() const {
-    return Connection ? Connection->Server.str() + "_" + Connection->Alias.str() : std::string();
-}
+std::string TfrmObjects4::DatabaseIdentity() const { return kx::DatabaseIdentity(Connection); }
 
 std::vector<PVirtualNode> TfrmObjects4::SelectedObjectNodes() const {
     const std::vector<PVirtualNode> selected = vstTree->SelectedNodes();

@@ -1,5 +1,6 @@
 #include "client/ui/objects/object_row_commands.h"
 
+#include "client/core/connections/connection_rec.h"
 #include "client/core/net/oms_request.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/session_rows.h"
@@ -50,6 +51,10 @@ std::unique_ptr<TOMS_Request> SecurityObjectRequest(const TRPL_KEY& key, const s
     request->Params.push_back("key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID));
     request->Params.push_back("title=" + title);
     return request;
+}
+
+std::string DatabaseIdentity(const TConnectionRec* connection) {
+    return connection ? connection->Server.str() + "_" + connection->Alias.str() : std::string();
 }
 
 std::string ObjectDisplayName(const TObjectData& data, bool v4) {

@@ -11,6 +11,7 @@
 namespace kx {
 
 class TOMS_Request;
+struct TConnectionRec;
 
 // duplicateObject for one key (sol: the solution tail of the session),
 // duplicateObjects with the keys as Data for several.
@@ -29,5 +30,9 @@ std::unique_ptr<TOMS_Request> SecurityObjectRequest(const TRPL_KEY& key, const s
 
 // 4.x: the name; 3.x: class name and name.
 std::string ObjectDisplayName(const TObjectData& data, bool v4);
+
+// Server "_" database: what the user's lists of add-copy sources and
+// default previews are kept by; empty without a connection.
+std::string DatabaseIdentity(const TConnectionRec* connection);
 
 }  // namespace kx

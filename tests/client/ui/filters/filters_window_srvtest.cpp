@@ -329,6 +329,40 @@ TEST_F(FiltersWindow, ARecordDroppedOnAKeyFieldIsStoredAsThePickersChoiceWouldBe
     EXPECT_EQ(d.Template.GetCondition(1).Fields.at(0).Text, "Novák");
 }
 
+TEST_F(FiltersWindow, AnAddCopySourceIsDuplicatedUnderTheFocusedRow) {
+    ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
+    ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));
+    const auto items = [&] {
+        std::vector<std::string> captions;
+        for (QAction* a : window->miAddCopy->actions()) {
+            if (a == window->miAddCopyN) break;
+            captions.push_back(a->text().toStdString());
+        }
+        return captions;
+    };
+    window->vstSheet->SetFocusedNode(RowNamed(*window, "Dvořák"));
+    EXPECT_TRUE(items().empty());
+    window->vstSheet->SetFocusedNode(RowNamed(*window, "Novák"));
+    window->acSetAddCopySource->trigger();
+    ASSERT_EQ(items(), std::vector<std::string>{"Novák"});
+    // The picker starts at the source; the copy becomes the last child of the focused row.
+    TRPL_KEY started;
+    window->SelectObjectKey = [&](TConnectionRec*, QPoint, TObjectData& chosen) {
+        started = chosen.Key;
+        return true;
+    };
+    window->vstSheet->SetFocusedNode(RowNamed(*window, "Nováková"));
+    window->miAddCopy->actions().front()->trigger();
+    EXPECT_EQ(started, (TRPL_KEY{1, 11}));
+    ASSERT_TRUE(WaitUntil([&] {
+        return Value("SELECT COUNT(*) AS V FROM OBJECTS O JOIN OBJECT_TREE T ON T.OBJECT_ID = O.OBJECT_ID "
+                     "WHERE O.NAME = 'Novák' AND T.PARENT_ID = 10") == "1";
+    })) << ui.AllConsole() << server.ReadLog();
+    window->vstSheet->SetFocusedNode(RowNamed(*window, "Novák"));
+    window->acRemAddCopySource->trigger();
+    EXPECT_TRUE(items().empty());
+}
+
 TEST_F(FiltersWindow, DeletedHistoryEntriesLeaveThePane) {
     ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
     ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));

@@ -30,6 +30,16 @@ protected:
             s.push_back(more);
         return s;
     }
+    // The system edit grid of object 5 with its integer row.
+    void ShowCountRow(TfrmObjects4& w, PVirtualNode& count) {
+        ASSERT_TRUE(Settled(w));
+        w.SetDetailIndex(1);
+        ASSERT_TRUE(Settled(w));
+        w.vstTree->SetFocusedNode(w.FindNode({1, 5}));
+        ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, 908); }));
+        ASSERT_TRUE(Settled(w));
+        count = ValueRow(w, 908);
+    }
     PVirtualNode ValueRow(TfrmObjects4& w, int id) {
         PVirtualNode group = w.FindSysEditGroup(secProperties);
         for (PVirtualNode n = group ? w.vstSysEdit->GetFirstChild(group) : nullptr; n; n = w.vstSysEdit->GetNextSibling(n))
@@ -41,13 +51,8 @@ protected:
 TEST_P(SysEditCalculator, AnIntegerCellOpensTheCalculatorAndTakesItsResult) {
     auto window = OpenWindow();
     TfrmObjects4& w = *window;
-    ASSERT_TRUE(Settled(w));
-    w.SetDetailIndex(1);
-    ASSERT_TRUE(Settled(w));
-    w.vstTree->SetFocusedNode(w.FindNode({1, 5}));
-    ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, 908); }));
-    ASSERT_TRUE(Settled(w));
-    PVirtualNode count = ValueRow(w, 908);
+    PVirtualNode count = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowCountRow(w, count));
     auto link = w.CreateSysEditEditor(count, 1);
     auto* button = dynamic_cast<TButtonEditLinkEx*>(link.get());
     ASSERT_NE(button, nullptr);
@@ -72,13 +77,8 @@ TEST_P(SysEditCalculator, AnIntegerCellOpensTheCalculatorAndTakesItsResult) {
 TEST_P(SysEditCalculator, TheResultReachesTheRowWhenTheCalculatorEndedTheEdit) {
     auto window = OpenWindow();
     TfrmObjects4& w = *window;
-    ASSERT_TRUE(Settled(w));
-    w.SetDetailIndex(1);
-    ASSERT_TRUE(Settled(w));
-    w.vstTree->SetFocusedNode(w.FindNode({1, 5}));
-    ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, 908); }));
-    ASSERT_TRUE(Settled(w));
-    PVirtualNode count = ValueRow(w, 908);
+    PVirtualNode count = nullptr;
+    ASSERT_NO_FATAL_FAILURE(ShowCountRow(w, count));
     ASSERT_TRUE(w.vstSysEdit->EditNode(count, 1));
     auto* button = w.vstSysEdit->findChild<TThinSpeedButton*>();
     ASSERT_NE(button, nullptr);
