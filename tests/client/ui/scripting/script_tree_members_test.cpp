@@ -119,4 +119,44 @@ TEST_F(ScriptTreeBindings, TheHeaderNamesSizesMovesAndSortsItsColumns) {
     EXPECT_EQ(tree_->header()->sortIndicatorOrder(), Qt::DescendingOrder);
 }
 
+TEST_F(ScriptTreeBindings, WalkingVariantsMovesCopiesIterationAndContent) {
+    const std::string visit =
+        "Count: Integer;\r\n"
+        "procedure Visit(Sender: TBaseVirtualTree; Node: PVirtualNode; Data: Cardinal; var Abort: Boolean);\r\nbegin\r\n"
+        "  Count := Count + Data; Abort := vst.Text[Node, 0] = 'A1';\r\nend;\r\n";
+    ExpectOutputs({
+        {"Writeln(T(vst.GetNextNoInit(A)) + T(vst.GetPreviousInitialized(B)) + T(vst.GetLastNoInit(0)) + T(vst.GetFirstNoInit) +"
+         " T(vst.GetLastChildNoInit(A)));",
+         "A1A11BetAlphaA1\n"},
+        {"vst.IsVisible[B] := False; Writeln(T(vst.GetNextVisibleSibling(A)) + T(vst.GetPreviousVisibleSibling(C)) +"
+         " T(vst.GetFirstVisibleChild(0)) + T(vst.GetLastVisibleChild(0)) + T(vst.GetLastVisible(0)) + T(vst.GetVisibleParent(A11)));",
+         "BetAlphaAlphaBetBetAlpha\n"},
+        {"vst.MoveTo(C, A, amInsertBefore, False); Writeln(T(vst.GetFirst) + T(vst.GetNextSibling(vst.GetFirst)));"
+         " vst.MoveTo(B, A1, amAddChildFirst, False); Writeln(T(vst.GetFirstChild(A1)) + T(vst.GetNextSibling(vst.GetFirstChild(A1))));",
+         "BetAlpha\nBetaA11\n"},
+        {"vst.MoveTo(A, A11, amAddChildLast, False);", "error: Uzel nelze přesunout do jeho vlastního podstromu."},
+        {"N := vst.CopyTo2(A, C, amAddChildLast, False); Writeln(T(N) + T(vst.GetFirstChild(N)) + IntToStr(vst.TotalCount) +"
+         " T(vst.GetFirstChild(A)));",
+         "AlphaA18A1\n"},
+        {"N := vst.CopyTo2(A, B, amInsertAfter, True); Writeln(T(N) + T(vst.GetNextSibling(B)) + T(vst.GetFirstChild(N)) +"
+         " IntToStr(vst.TotalCount));",
+         "A1A1A117\n"},
+        {"vst.Selected[A] := True; vst.InvertSelection(False); Writeln(IntToStr(vst.SelectedCount) + IntToStr(Ord(vst.Selected[A])));",
+         "40\n"},
+        {"Count := 0; N := vst.IterateSubtree(0, @Visit, 1, [], False, False); Writeln(T(N) + IntToStr(Count));\r\n"
+         "vst.Expanded[A] := True; Count := 0; N := vst.IterateSubtree(0, @Visit, 1, [vsExpanded], False, False);"
+         " Writeln(T(N) + IntToStr(Count)); Count := 0; vst.IterateSubtree(A, @Visit, 5, [], False, True); Writeln(IntToStr(Count));",
+         "A12\n01\n5\n"},
+        {"Writeln(vst.ContentToText(tstAll, ';')); vst.Selected[B] := True; Writeln(vst.ContentToText(tstSelected, ';'));"
+         " Writeln(vst.ContentToHTML(tstSelected, 'Vybrané & další'));",
+         "Alpha\nA1\nA11\nBeta\nBet\n\nBeta\n\n<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+         "</head><body><table><caption>Vybrané &amp; další</caption><tr><td>Beta</td></tr></table></body></html>\n"},
+        {"Writeln(IntToStr(Ord(vst.VisiblePath[A11]))); vst.FullyVisible[A11] := True; Writeln(IntToStr(Ord(vst.Expanded[A])) +"
+         " IntToStr(Ord(vst.Expanded[A1])) + IntToStr(Ord(vst.FullyVisible[A11])) + IntToStr(Ord(vst.ChildrenInitialized[A])));",
+         "0\n1111\n"},
+        {"vst.ResetNode(A); Writeln(IntToStr(vst.TotalCount) + IntToStr(Ord(vst.IsMouseSelecting)));", "30\n"},
+        {"vst.IterateSubtree(0, nil, 0, [], False, False);", "error: Procedural value is nil"},
+    }, {}, visit);
+}
+
 }  // namespace kx::script_glue_test

@@ -32,6 +32,10 @@ QModelIndex NodeIndex(TVirtualStringTree& tree, PVirtualNode node, int column = 
 // Members declared by the tree's other files (on TBaseVirtualTree).
 void DeclareTreeNodeExtras(TScriptBinding& unit, const char* cls);
 void DeclareTreeClipboard(TScriptBinding& unit, const char* cls);
+// The walking variants (every node of ours is initialized: the NoInit and
+// Initialized ones walk as the plain ones), moving and copying nodes,
+// iterating, the view's offsets and node sizes, and the content as text.
+void DeclareTreeWalkingMore(TScriptBinding& unit, const char* cls);
 // TVTHeader, its columns and the option classes.
 void DeclareTreeHeader(TScriptBinding& unit, TScriptEngine& engine);
 // TVirtualStringTree's Header and TreeOptions.

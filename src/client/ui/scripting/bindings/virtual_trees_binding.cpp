@@ -184,6 +184,11 @@ void DeclareTypes(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Type("TVTSearchDirection = ( sdForward, sdBackward )");
     unit.Type("TVTSearchStart = ( ssAlwaysStartOver, ssLastHit, ssFocusedNode )");
     unit.Type("TVSTTextSourceType = ( tstAll, tstInitialized, tstSelected, tstCutCopySet, tstVisible )");
+    unit.Type("TVirtualNodeState = ( vsInitialized, vsChecking, vsCutOrCopy, vsDisabled, vsDeleting, vsExpanded, vsHasChildren, "
+              "vsVisible, vsSelected, vsOnFreeNodeCallRequired, vsAllChildrenHidden, vsClearing, vsMultiline, vsHeightMeasured, "
+              "vsToggling )");
+    unit.Type("TVirtualNodeStates = set of TVirtualNodeState");
+    unit.Type("TVTGetNodeProc = Procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Data : Cardinal; var Abort : Boolean)");
     unit.Type("THitPosition = ( hiAbove, hiBelow, hiNowhere, hiOnItem, hiOnItemButton, hiOnItemCheckbox, hiOnItemIndent, "
               "hiOnItemLabel, hiOnItemLeft, hiOnItemRight, hiOnNormalIcon, hiOnStateIcon, hiToLeft, hiToRight )");
     unit.Type("THitPositions = set of THitPosition");
@@ -428,6 +433,7 @@ void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
     DeclareMoreTreeMembers(unit, cls);
     DeclareTreeNodeExtras(unit, cls);
     DeclareTreeClipboard(unit, cls);
+    DeclareTreeWalkingMore(unit, cls);
 }
 
 }  // namespace
