@@ -372,7 +372,7 @@ void TfrmDocHtml::BuildMenus() {
     }
     pumContext = new QMenu(this);
     pumContext->setObjectName("pumContext");
-    pumContext->addActions({Action("acFind"), Action("acUndo"), Action("acRedo")});
+    pumContext->addActions({Action("acFind"), Action("acFindNext"), Action("acUndo"), Action("acRedo")});
     pumContext->addSeparator();
     QMenu* font = pumContext->addMenu(QString());
     font->setObjectName("miFont");
@@ -389,7 +389,7 @@ void TfrmDocHtml::BuildMenus() {
     pumContext->addActions({Action("acCreateLink"), Action("acCreateBookmark"), Action("acInsertImage")});
     QMenu* insert = pumContext->addMenu(QString());
     insert->setObjectName("miInsert");
-    for (const char* a : {"acInsertDate", "acInsertTime", "acInsertDateTime", "acInsertSeparator", "acInsertTable"})
+    for (const char* a : {"acInsertDate", "acInsertTime", "acInsertDateTime", "acInsertSymbol", "acInsertSeparator"})
         insert->addAction(Action(a));
     pumContext->addSeparator();
     pumContext->addActions({Action("acShowSpecial"), Action("acViewSource")});
