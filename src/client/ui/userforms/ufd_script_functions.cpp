@@ -111,6 +111,15 @@ TWordControlLookup TUfdScriptHost::WordControlLookup() {
 
 void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
     TfrmUFDForm& f = form_;
+    // OMSCommand_Execute and ClientRequest: the opener's handler, -1 without one.
+    const TScriptHostFunction clientRequest = [&f](TScriptCall& c) {
+        std::string err = c.Arg(5).s;
+        const int result = f.ClientRequestHandler ? f.ClientRequestHandler(UfdSenderOf(c), c.Arg(1).s, c.Arg(2).s,
+                                                                          c.Arg(3).s, c.Arg(4).s, err, c.Arg(6).i != 0)
+                                                  : -1;
+        c.Arg(5) = TScriptValue::Str(err);
+        c.Result() = TScriptValue::Int(result);
+    };
     // With a sender: the window's own operation on that control.
     const auto onSender = [&f](void (TfrmUFDForm::*op)(QObject*)) {
         return [&f, op](TScriptCall& c) {
@@ -158,25 +167,11 @@ void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
         {1,
          "function OMSCommand_Execute(Sender:TObject;Command:string;Params,ParamAliases,Extra:string;var "
          "ErrMess:string;ShowError:Boolean):Integer;",
-         [&f](TScriptCall& c) {
-             std::string err = c.Arg(5).s;
-             const int result = f.ClientRequestHandler ? f.ClientRequestHandler(UfdSenderOf(c), c.Arg(1).s, c.Arg(2).s,
-                                                                                   c.Arg(3).s, c.Arg(4).s, err, c.Arg(6).i != 0)
-                                                       : -1;
-             c.Arg(5) = TScriptValue::Str(err);
-             c.Result() = TScriptValue::Int(result);
-         }},
+         clientRequest},
         {1,
          "function ClientRequest(Sender:TObject;Command:string;Params,ParamAliases,Extra:string;var "
          "ErrMess:string;ShowError:Boolean):Integer;",
-         [&f](TScriptCall& c) {
-             std::string err = c.Arg(5).s;
-             const int result = f.ClientRequestHandler ? f.ClientRequestHandler(UfdSenderOf(c), c.Arg(1).s, c.Arg(2).s,
-                                                                                   c.Arg(3).s, c.Arg(4).s, err, c.Arg(6).i != 0)
-                                                       : -1;
-             c.Arg(5) = TScriptValue::Str(err);
-             c.Result() = TScriptValue::Int(result);
-         }},
+         clientRequest},
         {1, "function CurrentServer:TObject;",
          [&f](TScriptCall& c) {
              TConnectionRec* rec = f.GetConnection();
