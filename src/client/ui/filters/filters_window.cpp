@@ -53,6 +53,9 @@ TfrmFilters4::TfrmFilters4(QWidget* parent) : TQVC_Form(parent) {
     setWindowTitle(ToQString(LangConst("AC_FILTERS", "Filtry")));
     DesktopFile = [] { return ParamsDesktopFile(); };
     ShowMessage = [](int kind, const std::string& text, const std::string& detail) { MsgDlg(uint8_t(kind), text, detail); };
+    ConfirmChange = [](const std::string& question) {
+        return MsgBox(question, LangConst("MT_QUESTION", "Dotaz"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
     Console = [this](const std::string& name, const std::string& text) { LogIFMActivity(name, RequesterId, text); };
     for (QTimer* t : {&TimerSelFilter, &TimerDetail}) InitFiltersTimer(*t, 250);
     InitFiltersTimer(TimerPreview, 50);
@@ -91,6 +94,7 @@ TfrmFilters4::TfrmFilters4(QWidget* parent) : TQVC_Form(parent) {
     });
     BuildActions();
     BuildLayout();
+    InstallSheetDrops();
     BindTemplates();
     BindDesigner();
     AfterLanguageChange();
@@ -100,7 +104,8 @@ TfrmFilters4::TfrmFilters4(QWidget* parent) : TQVC_Form(parent) {
 
 TfrmFilters4::~TfrmFilters4() {
     destroying_ = true;
-    for (QTimer* t : {&TimerSelFilter, &TimerDetail, &TimerPreview, &TimerMsg, &TimerObjHistRefresh, &TimerNavigate_FC})
+    for (QTimer* t : {&TimerSelFilter, &TimerDetail, &TimerPreview, &TimerMsg, &TimerObjHistRefresh, &TimerNavigate_FC,
+                      &TimerChangeClass})
         t->stop();
     ClearSheet();
     std::error_code ec;
@@ -569,13 +574,7 @@ void TfrmFilters4::ProcessStream(TPrcResponse& response) {
         }
         ShowHistoryRows();
     } else if (is("object")) {
-        try {
-            const XmlDocument doc = XmlDocument::LoadMemory(response.Stream, "object");
-            if (!doc.root().child("R")) {
-                if (PVirtualNode node = vstSheet->FocusedNode(); node && SheetRow(node)) RemoveObjectRow(SheetRow(node)->Object.Key);
-            }
-        } catch (const std::exception&) {
-        }
+        LoadObjectFromStream(response.Stream);
     }
 }
 

@@ -100,6 +100,13 @@ public:
     // The focused object of the sheet (new objects of menus go under it).
     std::optional<TRPL_KEY> FocusedItem() const;
 
+    // --- drops and single rows ---
+    // A class dropped on an object row: the class change once the user agrees.
+    void DropClassOnRow(const TRPL_KEY& object, const TRPL_KEY& classKey);
+    // The answer object: the awaited (else the answer's, else the focused)
+    // row is read anew, or leaves the sheet when the object is gone.
+    void LoadObjectFromStream(const std::string& stream);
+
     // --- detail ---
     void RequestHistory();
     void ClearCurrentDetail();
@@ -118,6 +125,8 @@ public:
     std::function<bool(const std::string&, const std::string&, std::string&)> AskLine;
     // The object picker of the add-copy sources (at, chosen in and out).
     std::function<bool(TConnectionRec*, QPoint, TObjectData& chosen)> SelectObjectKey;
+    // Asks the user a yes/no question; true for yes.
+    std::function<bool(const std::string& question)> ConfirmChange;
     // The main window's new reminder for a row.
     std::function<void(TConnectionRec*, const TObjectData&, QDate, const std::string& text)> OnReminder;
     // Lines of the connections console ("OMS", "FLT").
@@ -151,7 +160,7 @@ public:
     TfrmTemplTree* Templates = nullptr;
     TfrmFilterDesigner* Designer = nullptr;  // owned by pFltDef
     IPreviewPane* Preview = nullptr;
-    QTimer TimerSelFilter, TimerDetail, TimerPreview, TimerMsg, TimerObjHistRefresh, TimerNavigate_FC;
+    QTimer TimerSelFilter, TimerDetail, TimerPreview, TimerMsg, TimerObjHistRefresh, TimerNavigate_FC, TimerChangeClass;
 
     // --- state ---
     std::unique_ptr<TFilterDataSet> Sheet;
@@ -166,6 +175,8 @@ public:
     bool DiagnosticRun = false;
     int64_t SendTick = 0;
     TRPL_KEY DetailKey;
+    // The row whose object answer is awaited.
+    TRPL_KEY AwaitedKey;
     std::vector<TObjHistRow> HistoryRows;
     int HistoryRequests = 0;
 
@@ -197,6 +208,10 @@ private:
     void DataToReport();
     void PrintSheet();
     void AddTemplateMenuItems(QMenu& menu, PVirtualNode parent);
+    void InstallSheetDrops();
+    // The object row under a viewport point that a drag of one class may land on.
+    const TSheetRowData* ClassDropTarget(const TRecordsMimeData* records, QPoint viewportPoint) const;
+    void ChangeClassTick();
     void BuildFind();
     void AfterLanguageChangeFind();
     void LookUp();
@@ -225,6 +240,7 @@ private:
     std::string ParamSol() const;
     std::string SolParamTail() const;
 
+    TRPL_KEY changeClassObject_, changeClassKey_;
     bool showTemplates_ = true;
     int recordCount_ = 0;
     std::string lastCommand_;

@@ -363,6 +363,34 @@ TEST_F(FiltersWindow, AnAddCopySourceIsDuplicatedUnderTheFocusedRow) {
     EXPECT_TRUE(items().empty());
 }
 
+TEST_F(FiltersWindow, AClassDroppedOnARowChangesTheObjectsClassOnceAgreed) {
+    ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
+    ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));
+    std::vector<std::string> asked;
+    bool agree = false;
+    window->ConfirmChange = [&](const std::string& question) {
+        asked.push_back(question);
+        return agree;
+    };
+    const TRPL_KEY novak{1, 11}, person{1, 2}, firm{1, 3};
+    // The same class, or no: nothing is sent.
+    window->DropClassOnRow(novak, person);
+    EXPECT_TRUE(asked.empty());
+    window->DropClassOnRow(novak, firm);
+    ASSERT_EQ(asked, std::vector<std::string>{"Opravdu chcete změnit třídu objektu?"});
+    EXPECT_FALSE(window->TimerChangeClass.isActive());
+    agree = true;
+    window->DropClassOnRow(novak, firm);
+    ASSERT_TRUE(WaitUntil([&] { return Value("SELECT CLASS_ID AS V FROM OBJECTS WHERE OBJECT_ID = 11") == "3"; }))
+        << ui.AllConsole() << server.ReadLog();
+    // The answer refreshes the row.
+    ASSERT_TRUE(WaitUntil([&] {
+        const TSheetRowData* row = window->SheetRow(window->FindSheetNode(novak));
+        return row && row->Object.ClassKey == firm;
+    })) << ui.AllConsole();
+    EXPECT_TRUE(window->AwaitedKey.IsEmpty());
+}
+
 TEST_F(FiltersWindow, DeletedHistoryEntriesLeaveThePane) {
     ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
     ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));
