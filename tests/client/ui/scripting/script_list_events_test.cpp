@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
@@ -100,10 +102,42 @@ TEST(ScriptListBindings, GridEventsCallTheScriptsProceduresWithTheirCells) {
     grid->setItem(1, 0, new QTableWidgetItem("pevné"));
     TypeIntoCell(*grid, grid->model()->index(1, 0), "zmena");
     EXPECT_EQ(grid->item(1, 0)->text().toStdString(), "pevné") << "a cell the script refuses gets no editor";
+    // CheckCell asks OnCellValidate about the cell's text.
+    EXPECT_EQ(engine.Run("procedure Validate(Sender: TObject; ACol, ARow: Integer; var Value: String; var Valid: Boolean);\r\n"
+                         "begin\r\n  Valid := Value <> 'x'; Value := UpperCase(Value);\r\nend;\r\n"
+                         "var V: Boolean;\r\nbegin\r\n  grd.OnCellValidate := @Validate; grd.Cells[0, 1] := 'x';"
+                         " V := grd.CheckCell(0, 1); grd.Cells[0, 0] := 'abc';\r\n"
+                         "  Writeln(IntToStr(Ord(V)) + IntToStr(Ord(grd.CheckCell(0, 0))) + grd.Cells[0, 0] + grd.Cells[0, 1]);\r\nend."),
+              "01ABCx\n");
     // Nil takes the procedure away; the grid goes on by itself.
     EXPECT_EQ(engine.Run("grd.OnCellValidate := nil; if grd.OnCellValidate = nil then Writeln('gone');"), "gone\n");
     TypeIntoCell(*grid, grid->model()->index(1, 1), "x");
     EXPECT_EQ(grid->item(1, 1)->text().toStdString(), "x");
+}
+
+TEST(ScriptListBindings, GridEditorsObjectsOfCellsAndFixedRows) {
+    auto form = Form("object frmG: TForm\n  object grd: TAdvStringGrid\n  end\nend\n");
+    auto* grid = form->findChild<QTableWidget*>("grd");
+    ASSERT_NE(grid, nullptr);
+    TGlueEngine engine(form.get());
+    ExpectCases(engine, "var L: TStringList;\r\nbegin\r\ngrd.ColCount := 2; grd.RowCount := 3;\r\n",
+                {
+                    {"L := TStringList.Create; grd.Objects[1, 1] := L; if grd.Objects[1, 1] = L then Writeln('kept');"
+                     " if grd.Objects[0, 0] = nil then Writeln('none'); L.Free; if grd.Objects[1, 1] = nil then Writeln('freed');",
+                     "kept\nnone\nfreed\n"},
+                    {"if (grd.ComboBox <> nil) and (grd.NormalEdit <> nil) and (grd.Btn <> nil) then Writeln('editors');"
+                     " grd.ComboBox.Enabled := False; Writeln(IntToStr(Ord(grd.ComboBox.Enabled)));",
+                     "editors\n0\n"},
+                    {"grd.ComboBox := nil;", "compile: [Error]"},
+                    {"grd.FixedRows := 0; Writeln(IntToStr(grd.FixedRows) + IntToStr(grd.FixedCols));", "01\n"},
+                    {"grd.SelectRange(0, 1, 0, 1); grd.RemoveSelectedRows; Writeln(IntToStr(grd.RowCount));", "1\n"},
+                    {"grd.ActiveRowShow := True; grd.ActiveRowColor := $FF0000; Writeln(IntToStr(Ord(grd.ActiveRowShow)) +"
+                     " IntToStr(grd.ActiveRowColor));",
+                     "116711680\n"},
+                });
+    EXPECT_TRUE(grid->horizontalHeader()->isHidden());
+    ASSERT_NE(grid->findChild<QComboBox*>("kxComboEditor"), nullptr);
+    EXPECT_FALSE(grid->findChild<QComboBox*>("kxComboEditor")->isEnabled());
 }
 
 TEST(ScriptListBindings, ListItemsAreFoundByCaptionAndStateAndKeepImagesAndPlaces) {

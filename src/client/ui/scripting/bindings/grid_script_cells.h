@@ -20,5 +20,8 @@ QTableWidgetItem* CellItem(QTableWidget& g, int64_t col, int64_t row, TScriptCal
 void DeclareGridEventTypes(TScriptBinding& unit);
 void DeclareGridCheckBoxesAndImages(TScriptBinding& unit, const char* cls);
 void DeclareGridEvents(TScriptBinding& unit, TScriptEngine& engine, const char* cls);
+// The cell editors, the objects of cells, the active row, fixed rows and
+// columns, editing and checking a cell, removing the selected rows.
+void DeclareGridEditors(TScriptBinding& unit, TScriptEngine& engine, const char* cls);
 
 }  // namespace kx
