@@ -71,10 +71,11 @@ void TfrmFilters4::LookUp() {
     if (!found) {
         LookupTag = -1;
         if (continued) vstSheet->SetFocusedNode(nullptr);
-        const char* key = continued ? "MT_NONEXTSEARCH" : "MT_NOSEARCHRESULT";
-        const char* fallback = continued ? "Další výskyt řetězce \"%s\" nebyl nalezen."
-                                         : "Hledaný řetězec \"%s\" nebyl nalezen.";
-        if (ShowMessage) ShowMessage(3, LangFormat(key, {edLookup->text().toStdString()}, fallback), {});
+        const std::string typed = edLookup->text().toStdString();
+        const std::string message =
+            continued ? LangFormat("MT_NONEXTSEARCH", {typed}, "Další výskyt řetězce \"%s\" nebyl nalezen.")
+                      : LangFormat("MT_NOSEARCHRESULT", {typed}, "Hledaný řetězec \"%s\" nebyl nalezen.");
+        if (ShowMessage) ShowMessage(3, message, {});
         return;
     }
     for (PVirtualNode n : vstSheet->SelectedNodes()) vstSheet->SetSelected(n, false);
