@@ -437,6 +437,9 @@ void TfrmDocHtml::PrepareEditing() {
 
 void TfrmDocHtml::ForgetUndo() { UndoEnabled = UndoAtSave = false; }
 
+// The editor's own undo stack; the engine's undo action tells only the focus.
+bool TfrmDocHtml::CanUndo() { return PageScriptBool(wbHtml, QStringLiteral("document.queryCommandEnabled('undo')")); }
+
 void TfrmDocHtml::SetSelfModified(bool value) {
     // Saved, the page is unchanged although the editor could still undo.
     if (!value) UndoAtSave = UndoEnabled;
@@ -505,6 +508,12 @@ bool TfrmDocHtml::SaveToFile(const std::string& fileName) {
             QFile::remove(temp);
             return false;
         }
+        // The undo as it stands now, not as the last refresh found it: what
+        // was typed since then is saved too.
+        const QPointer<TfrmDocHtml> self(this);
+        const bool canUndo = CanUndo();
+        if (!self) return false;
+        UndoEnabled = canUndo;
         SetSelfModified(false);
         return true;
     } catch (...) {
@@ -653,8 +662,8 @@ bool TfrmDocHtml::UpdateActions() {
                 break;
             }
     // A change the frame did not see (a drop inside the page) shows in the
-    // editor's undo stack; the engine's undo action tells only the focus.
-    const bool canUndo = PageScriptBool(web, QStringLiteral("document.queryCommandEnabled('undo')"));
+    // editor's undo stack.
+    const bool canUndo = CanUndo();
     if (!self) return false;
     const bool wasModified = SelfModified();
     UndoEnabled = canUndo;

@@ -88,6 +88,7 @@ private:
     bool DocumentLoaded() const;
     void PrepareEditing();
     void ForgetUndo();
+    bool CanUndo();
     void Modified();
     void RunCommand(const char* command);
     void FillParaStyles();

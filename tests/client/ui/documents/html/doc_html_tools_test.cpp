@@ -110,6 +110,14 @@ TEST_F(DocHtmlFrame, AChangeOnlyTheUndoKnowsMarksThePageUntilItIsSaved) {
     ASSERT_TRUE(frame.LoadFromFile(page.string()));
     EXPECT_FALSE(frame.SelfModified());
     EXPECT_NE(GetWebDocumentText(frame.wbHtml).find("ABC"), std::string::npos);
+    // Saved before any refresh saw the change: the save still counts.
+    ASSERT_TRUE(PutCaret(frame, "t", 3));
+    ASSERT_TRUE(PageScriptBool(frame.wbHtml, "document.execCommand('insertText', false, 'D')"));
+    ASSERT_TRUE(frame.SaveToFile(page.string()));
+    for (int refresh = 0; refresh < 3; ++refresh) {
+        ASSERT_TRUE(frame.UpdateActions());
+        EXPECT_FALSE(frame.SelfModified());
+    }
 }
 
 TEST_F(DocHtmlFrame, ACaptionTypedFasterThanThePageAnswersArrivesWhole) {
