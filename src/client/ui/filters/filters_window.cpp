@@ -363,7 +363,9 @@ void TfrmFilters4::BuildLayout() {
     pumTemplates->setObjectName("pumTemplates");
     pumList = new QMenu(this);
     pumList->setObjectName("pumList");
-    for (QAction* a : {acEdit, acNewAfter, acDelete, acRefreshCurrent}) pumList->addAction(a);
+    pumList->addAction(acEdit);
+    pumList->addMenu(miEditByForm);
+    for (QAction* a : {acNewAfter, acDelete, acRefreshCurrent}) pumList->addAction(a);
     pumList->addSeparator();
     for (QAction* a : {acCut, acCopy, acDuplicate, acDuplicateN}) pumList->addAction(a);
     pumList->addMenu(miAddCopy);
@@ -376,6 +378,7 @@ void TfrmFilters4::BuildLayout() {
     vstSheet->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vstSheet, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         UpdateActions();
+        FillUserFormItems();
         pumList->popup(vstSheet->viewport()->mapToGlobal(at));
     });
 }

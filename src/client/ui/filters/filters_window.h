@@ -100,6 +100,9 @@ public:
     // The focused object of the sheet (new objects of menus go under it).
     std::optional<TRPL_KEY> FocusedItem() const;
 
+    // The user forms of the focused row's class into miEditByForm (as the sheet's menu opens).
+    void FillUserFormItems();
+
     // --- drops and single rows ---
     // A class dropped on an object row: the class change once the user agrees.
     void DropClassOnRow(const TRPL_KEY& object, const TRPL_KEY& classKey);
@@ -151,6 +154,8 @@ public:
     // The object actions on the sheet's rows.
     QAction *acCut, *acCopy, *acDuplicate, *acDuplicateN, *acRemoveBookmark, *acReminder, *acSecurity,
         *acSetAddCopySource, *acRemAddCopySource;
+    // The user forms of the focused row's class, filled as the sheet's menu opens.
+    QMenu* miEditByForm;
     // The add-copy sources of the database, before the separator miAddCopyN.
     QMenu* miAddCopy;
     QAction* miAddCopyN;
@@ -226,6 +231,7 @@ private:
     void DuplicateRows(int copies);
     void DuplicateRowsN();
     void DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies, int levelIndex);
+    void EditRowByForm(int index);
     void SetRowAddCopySource();
     void RemRowAddCopySource();
     void BuildAddCopyMenu();

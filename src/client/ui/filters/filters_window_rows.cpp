@@ -1,6 +1,6 @@
 // The object actions of the objects window on the filters window's rows:
-// the program's clipboard, duplicates and the add-copy sources, bookmarks,
-// a reminder and the rights of the focused object. Group header rows are never objects.
+// the program's clipboard, duplicates and the add-copy sources, the user
+// forms, bookmarks, a reminder and the rights of the focused object. Group header rows are never objects.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -16,6 +16,7 @@
 #include "client/ui/filters/filters_window.h"
 #include "client/ui/objects/add_copy_menu.h"
 #include "client/ui/objects/object_row_commands.h"
+#include "client/ui/objects/user_form_items.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/component_model.h"
 
@@ -45,6 +46,8 @@ void TfrmFilters4::BuildRowActions() {
                                 [this] { SetRowAddCopySource(); });
     acRemAddCopySource = action("acRemAddCopySource", LangConst("AC_REMADDCOPYSOURCE", "Odebrat zdroj kopie"),
                                 [this] { RemRowAddCopySource(); });
+    miEditByForm = new QMenu(ToQString(LangConst("AC_EDITBYFORM", "Otevřít ve formuláři")), this);
+    miEditByForm->setObjectName("miEditByForm");
     miAddCopy = new QMenu(ToQString(LangConst("AC_ADDCOPY", "Přidat kopii")), this);
     miAddCopy->setObjectName("miAddCopy");
     miAddCopyN = miAddCopy->addSeparator();
@@ -129,6 +132,26 @@ void TfrmFilters4::DuplicateRowsN() {
     const int copies = CopiesFromText(value);
     acDuplicateN->setData(copies);
     DuplicateRows(copies);
+}
+
+// --- user forms ---
+
+void TfrmFilters4::FillUserFormItems() {
+    miEditByForm->clear();
+    const TSheetRowData* row = SheetRow(vstSheet->FocusedNode());
+    miEditByForm->setEnabled(acEdit->isEnabled() && row && Connection);
+    if (!miEditByForm->isEnabled()) return;
+    InsertUserFormItems(*miEditByForm, nullptr, ClassUserForms(*Connection, row->Object.ClassKey),
+                        [this](QAction* item) { EditRowByForm(item->property("Tag").toInt()); });
+    miEditByForm->setEnabled(!miEditByForm->isEmpty());
+}
+
+void TfrmFilters4::EditRowByForm(int index) {
+    const TSheetRowData* row = SheetRow(vstSheet->FocusedNode());
+    if (!row || !Connection || !OpenDatabase) return;
+    const TUserObjectForms forms = ClassUserForms(*Connection, row->Object.ClassKey);
+    if (index < 0 || index >= static_cast<int>(forms.size())) return;
+    OpenInUserForm(*OpenDatabase, row->Object, forms[static_cast<size_t>(index)], GetDbVersion() >= 4);
 }
 
 // --- add-copy sources ---

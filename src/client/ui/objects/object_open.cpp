@@ -11,6 +11,7 @@
 #include "client/core/records/client_records.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/objects/objects_window.h"
+#include "client/ui/objects/user_form_items.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -49,17 +50,10 @@ void TfrmObjects4::EditObjectByForm(QAction* item) {
     }
     EditNode = node;
     if (OpenDatabase && OpenDatabase->OnOpenObjectForm) {
-        TUserObjectForms forms;
-        GetCachedUserObjectForms(LanguageManager().GetLangID(), data->ClassKey, Connection->LoginUser.str(), forms,
-                                 FormsDatabaseName(Connection->Server.str(), Connection->Alias.str()));
+        const TUserObjectForms forms = ClassUserForms(*Connection, data->ClassKey);
         const int index = item->property("Tag").toInt();
         if (index < 0 || index >= static_cast<int>(forms.size())) return;
-        const TUserObjectForm& form = forms[static_cast<size_t>(index)];
-        const std::string caption = GetDbVersion() >= 4 ? TrimWhiteSpace(data->Name)
-                                                        : TrimWhiteSpace(data->ClassName + " " + data->Name);
-        QObject* window = nullptr;
-        OpenDatabase->OnOpenObjectForm(*OpenDatabase, data->Key, {}, caption, 0, true, form.UserName.str(),
-                                       form.Location.str(), form.LangId.str(), window);
+        OpenInUserForm(*OpenDatabase, *data, forms[static_cast<size_t>(index)], GetDbVersion() >= 4);
         return;
     }
     if (!KartexConf().NoAutoQuickIfNoForm || detailVisible_) ShowHiddenDenied();
@@ -74,23 +68,8 @@ void TfrmObjects4::FillUserFormItems() {
     UpdateObjectActions();
     const TObjectData* data = NodeData(vstTree->FocusedNode());
     if (!acEdit->isEnabled() || !data || !Connection) return;
-    TUserObjectForms forms;
-    GetCachedUserObjectForms(LanguageManager().GetLangID(), data->ClassKey, Connection->LoginUser.str(), forms,
-                             FormsDatabaseName(Connection->Server.str(), Connection->Alias.str()));
-    for (size_t i = 0; i < forms.size(); ++i) {
-        const TUserObjectForm& form = forms[i];
-        auto* item = new QAction(ToQString(form.Name.empty() ? form.Location.str() : form.Name.str()), pumEdit);
-        item->setToolTip(ToQString(form.Descr.str()));
-        item->setProperty("Tag", static_cast<int>(i));
-        if (form.Default) {
-            QFont bold = item->font();
-            bold.setBold(true);
-            item->setFont(bold);
-        }
-        connect(item, &QAction::triggered, this, [this, item] { EditObjectByForm(item); });
-        pumEdit->insertAction(NUFS, item);
-        UserFormItems.push_back(item);
-    }
+    UserFormItems = InsertUserFormItems(*pumEdit, NUFS, ClassUserForms(*Connection, data->ClassKey),
+                                        [this](QAction* item) { EditObjectByForm(item); });
 }
 
 void TfrmObjects4::ShowHiddenDenied() {

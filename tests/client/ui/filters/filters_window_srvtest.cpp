@@ -20,7 +20,11 @@
 #include <QTreeWidget>
 
 #include "client/core/net/prc_response.h"
+#include "client/core/forms/user_object_forms.h"
 #include "client/core/options/internal_clipboard.h"
+#include "client/core/records/record_keys.h"
+#include "client/core/session/open_databases.h"
+#include "common/text/text_case.h"
 #include "client/ui/filters/filter_sheet.h"
 #include "client/ui/objects/object_row_commands.h"
 #include "client/ui/pickers/cache_pickers.h"
@@ -389,6 +393,40 @@ TEST_F(FiltersWindow, AClassDroppedOnARowChangesTheObjectsClassOnceAgreed) {
         return row && row->Object.ClassKey == firm;
     })) << ui.AllConsole();
     EXPECT_TRUE(window->AwaitedKey.IsEmpty());
+}
+
+TEST_F(FiltersWindow, TheUserFormsOfTheRowsClassOpenTheRow) {
+    ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
+    ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));
+    UserObjectForms().clear();
+    for (const auto& [location, classKey] : {std::pair{"Formy\\A", TRPL_KEY{1, 2}}, {"Formy\\C", TRPL_KEY{1, 3}}}) {
+        TUserObjectForm form;
+        form.LangId = LanguageManager().GetLangID();
+        form.ClassKey = classKey;
+        form.Location = location;
+        form.UserName = "SYSDBA";
+        form.ForUser = AsciiUpperCase(rec.LoginUser.str());
+        form.Database = FormsDatabaseName(rec.Server.str(), rec.Alias.str());
+        UserObjectForms().push_back(form);
+    }
+    std::vector<std::string> opened;
+    session->OnOpenObjectForm = [&](TKartexOpenDatabase&, const TRPL_KEY& key, const std::string&,
+                                    const std::string& caption, int, bool, const std::string&,
+                                    const std::string& location, const std::string&, QObject*&) {
+        opened.push_back(KeyToStr(key) + " " + caption + " " + location);
+        return 0;
+    };
+    window->vstSheet->SetFocusedNode(RowNamed(*window, "Novák"));
+    window->FillUserFormItems();
+    ASSERT_EQ(window->miEditByForm->actions().size(), 1);
+    window->miEditByForm->actions().front()->trigger();
+    EXPECT_EQ(opened, std::vector<std::string>{"1,11 Novák Formy\\A"});
+    // A firm's class has its own form; the list is made anew each time.
+    window->vstSheet->SetFocusedNode(RowNamed(*window, "Novák a syn"));
+    window->FillUserFormItems();
+    ASSERT_EQ(window->miEditByForm->actions().size(), 1);
+    EXPECT_EQ(window->miEditByForm->actions().front()->text().toStdString(), "Formy\\C");
+    UserObjectForms().clear();
 }
 
 TEST_F(FiltersWindow, DeletedHistoryEntriesLeaveThePane) {
