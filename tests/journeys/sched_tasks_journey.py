@@ -2,7 +2,11 @@
 desktop shortcut runs it) opens the window "Plánované úlohy"; a new task named "Faktury" with a plan
 of every day at 12:00 is saved, and the database's TEMPLATES holds it as kind 9 ("sht") with its
 next run; the window's log action opens the scheduler's log with the log the server keeps. Then the
-script editor runs a script (Zobrazit) that opens the plan dialog of DoSchedulePlan."""
+script editor runs a script (Zobrazit) that opens the plan dialog of DoSchedulePlan. Last, an object's
+user form whose Celkem is Cena times Počet follows a typed count, and the posted form stores it.
+
+Prepared as an administrator would: the solution package of tests/fixtures/calc_forms (the class
+Položka with price, count and total, its user form and one item)."""
 
 import os
 import subprocess
@@ -13,8 +17,9 @@ import journey  # noqa: E402
 from menu_sweep_journey import close_by_button, close_message  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SOLUTION = os.path.join(HERE, "..", "..", "data", "solutions", "kartoteka")
-SOLUTION_ITEM = "KARTOTEKA - Kartotéka (localhost\\%s)"
+SOLUTION = os.path.join(HERE, "..", "fixtures", "calc_forms")
+SOLUTION_ITEM = "CENIK - Ceník (localhost\\%s)"
+ITEM, ITEM_ID, TOTAL_PROP = "Položka A", -8911, -893
 TITLE = "Plánované úlohy"
 TASK = "Faktury"
 
@@ -118,6 +123,29 @@ def plan_dialog_from_script(j):
     close_by_button(j, editor, "the script editor")
 
 
+def stored_total(j):
+    rows = j.isql("select data from object_props where object_id = %d and property_id = %d and state_flag = 0" %
+                  (ITEM_ID, TOTAL_PROP))
+    return rows[0][0] if rows else None
+
+
+def calculated_edit(j):
+    """An object's user form: Celkem is Cena times Počet, follows a typed count and is posted with it."""
+    j.menu("Zobrazit", "Objekty")
+    objects = j.window("Objekty")
+    j.click(j.find(role="table cell", within=objects, test=lambda n: ITEM in (n.name or "")), double=True)
+    form = j.window("Položka", journey.START_WAIT)
+    total = j.beside("Celkem:", within=form)
+    j.check(lambda: total.text == "20", "the form computes Celkem from the stored values (%r)" % total.text)
+    j.fill(j.beside("Počet:", within=form), "3")
+    j.check(lambda: total.text == "30", "Celkem follows the typed count (%r)" % total.text)
+    j.shot("calculated-edit")
+    j.key("ctrl+s")
+    j.check(lambda: stored_total(j) == "30", "the posted form stores the computed Celkem (%r)" % stored_total(j),
+            journey.START_WAIT)
+    j.shot("calculated-posted")
+
+
 def steps(j):
     j.start_server()
     prepare_script(j)
@@ -132,6 +160,7 @@ def steps(j):
     scheduler_log(j, window)
     close_by_button(j, window, "the scheduled tasks window")
     plan_dialog_from_script(j)
+    calculated_edit(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
 

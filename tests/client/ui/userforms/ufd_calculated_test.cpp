@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
@@ -144,6 +145,8 @@ TEST_F(CalculatedControls, NumberExpressionsShowTheFormatOfTheirValue) {
         Type("EDCOUNT", c.Count);
         if (*c.Price) EXPECT_EQ(Text("EDTOTAL"), c.Total) << c.Price << "*" << c.Count;
     }
+    // A computed value is changed as a typed one is: it is posted.
+    EXPECT_EQ(ControlTag(E("EDTOTAL")), 1);
 }
 
 TEST_F(CalculatedControls, TrueIsTheYesTextAndChecksACheckBox) {

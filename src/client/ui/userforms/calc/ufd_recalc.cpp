@@ -217,8 +217,14 @@ void TfrmUFDForm::RecalcComponent(TCalculatedComponent& entry) {
             if (KartexConf().ufdDebugScripts) ReportError(place, "PAS script error: " + value);
         }
     }
-    if (scriptRan) FireCalcChange(control);
-    else WriteCalcValue(control, indexCopy, value, LangConst("STR_YES"), settings);
+    if (scriptRan) {
+        FireCalcChange(control);
+    } else {
+        WriteCalcValue(control, indexCopy, value, LangConst("STR_YES"), settings);
+        // As the control's own change event would: a computed value is posted
+        // like a typed one (nothing is marked while the form loads).
+        ExtraCheckModified(control);
+    }
     RecalcComponents(control);
     if (--RecalcDepth == 0)
         for (TCalculatedComponent& e : CalculatedControls) e.Calculated = false;
