@@ -86,10 +86,20 @@ def page_table(j):
     window = open_value(j, PAGE)
     j.check(lambda: j.exists("Tučně", within=window, timeout=1.0), "the page opens in the HTML editor")
     j.shot("page-window")
+    import pyatspi
+    table = j.find("Tabulka", "push button", within=window)
     x, y, w, h = j.extents(window)
-    j.click_at(x + w // 2, y + h // 2)
-    j.key("ctrl+End")
-    j.click(j.find("Tabulka", "push button", within=window))
+    # The table button is offered once the caret stands in the page; a click made
+    # while the page still comes up is made again, as a person would.
+    for attempt in range(3):
+        j.click_at(x + w // 2, y + h // 2)
+        j.key("ctrl+End")
+        try:
+            j.poll("the table button offered", lambda: table.getState().contains(pyatspi.STATE_ENABLED), 5.0)
+            break
+        except journey.JourneyFailed:
+            pass
+    j.click(table)
     dialog = j.window("Tabulka")
     j.shot("table-dialog")
     caption = j.find(role="text", within=dialog)
