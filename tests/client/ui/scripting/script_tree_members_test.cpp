@@ -159,4 +159,21 @@ TEST_F(ScriptTreeBindings, WalkingVariantsMovesCopiesIterationAndContent) {
     }, {}, visit);
 }
 
+TEST_F(ScriptTreeBindings, ColoursAndScrollBarOptionsBelongToTheirTree) {
+    ExpectOutputs({
+        {"vst.Colors.FocusedSelectionColor := $0000FF; vst.Colors.GridLineColor := $00FF00;"
+         " Writeln(IntToStr(vst.Colors.FocusedSelectionColor) + ' ' + IntToStr(vst.Colors.GridLineColor) + ' ' +"
+         " IntToStr(TVTColors.Create(vst).GridLineColor));",
+         "255 65280 65280\n"},
+        {"vst.ScrollBarOptions.ScrollBars := ssVertical; vst.ScrollBarOptions.AlwaysVisible := True;"
+         " vst.ScrollBarOptions.VerticalIncrement := 7; Writeln(IntToStr(Ord(vst.ScrollBarOptions.ScrollBars)) +"
+         " IntToStr(Ord(vst.ScrollBarOptions.AlwaysVisible)) + IntToStr(vst.ScrollBarOptions.VerticalIncrement));",
+         "217\n"},
+        {"vst.ScrollBarOptions.ScrollBars := TScrollStyle(9);", "error: Invalid scroll style"},
+    });
+    EXPECT_EQ(tree_->palette().color(QPalette::Active, QPalette::Highlight), QColor(255, 0, 0));
+    EXPECT_EQ(tree_->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(tree_->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
 }  // namespace kx::script_glue_test

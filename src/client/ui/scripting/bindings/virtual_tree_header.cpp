@@ -216,16 +216,10 @@ void DeclareHeaderMembers(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Method(cls, "Procedure RestoreColumns", [](TScriptCall&) {});
 }
 
-struct TTreeOptionsRef {
-    QPointer<TVirtualStringTree> Tree;
-};
-
 void DeclareOptions(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Class("TCustomVirtualTreeOptions");
     unit.Property("TCustomVirtualTreeOptions", "Owner", "TBaseVirtualTree", A::ReadOnly, [&engine](TScriptCall& c) {
-        auto* ref = ScriptHostAs<TTreeOptionsRef>(c.Arg(0));
-        if (!ref || !ref->Tree) ScriptNotA(c, "TCustomVirtualTreeOptions");
-        c.Result() = ClassedValue(engine, *c.Run().objects, ref->Tree.data(), "TVirtualStringTree");
+        c.Result() = ClassedValue(engine, *c.Run().objects, &TreeOfPart(c, "TCustomVirtualTreeOptions"), "TVirtualStringTree");
     });
     unit.Class("TVirtualTreeOptions", "TCustomVirtualTreeOptions");
     unit.Class("TCustomStringTreeOptions", "TCustomVirtualTreeOptions");
@@ -243,6 +237,7 @@ void DeclareTreeHeader(TScriptBinding& unit, TScriptEngine& engine) {
     DeclareColumns(unit, engine);
     DeclareHeaderMembers(unit, engine);
     DeclareOptions(unit, engine);
+    DeclareTreeColors(unit, engine);
 }
 
 // The members of the string tree class itself that reach these classes.
@@ -251,15 +246,13 @@ void DeclareStringTreeParts(TScriptBinding& unit, TScriptEngine& engine) {
                   [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, ScriptTree(c).Header(), "TVTHeader"); });
     unit.Property(
         "TVirtualStringTree", "TreeOptions", "TStringTreeOptions", A::ReadWrite,
-        [&engine](TScriptCall& c) {
-            TVirtualStringTree& t = ScriptTree(c);
-            auto* ref = new TTreeOptionsRef{&t};
-            TScriptValue v = c.Run().objects->ValueOf(ref, [ref] { return !ref->Tree.isNull(); }, [ref] { delete ref; });
-            if (v.box) v.box->classType = engine.FindType("TStringTreeOptions");
-            c.Result() = v;
-        },
+        [&engine](TScriptCall& c) { c.Result() = TreePartValue(engine, c, ScriptTree(c), "TStringTreeOptions"); },
         // The option classes have no members of their own: nothing to take over.
         [](TScriptCall& c) { ScriptTree(c); });
+    unit.Property("TVirtualStringTree", "Colors", "TVTColors", A::ReadOnly,
+                  [&engine](TScriptCall& c) { c.Result() = TreePartValue(engine, c, ScriptTree(c), "TVTColors"); });
+    unit.Property("TVirtualStringTree", "ScrollBarOptions", "TScrollBarOptions", A::ReadOnly,
+                  [&engine](TScriptCall& c) { c.Result() = TreePartValue(engine, c, ScriptTree(c), "TScrollBarOptions"); });
 }
 
 }  // namespace kx

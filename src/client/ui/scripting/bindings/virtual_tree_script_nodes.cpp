@@ -52,6 +52,19 @@ void ScriptBadNode(TScriptCall& c, int64_t number) {
     c.Run().Fail(LangFormat("ERR_SCRIPT_BADNODE", {std::to_string(number)}, "Neplatný uzel: %s"));
 }
 
+TScriptValue TreePartValue(TScriptEngine& engine, TScriptCall& c, TVirtualStringTree& tree, const char* cls) {
+    auto* ref = new TTreePartRef{&tree};
+    TScriptValue v = c.Run().objects->ValueOf(ref, [ref] { return !ref->Tree.isNull(); }, [ref] { delete ref; });
+    if (v.box) v.box->classType = engine.FindType(cls);
+    return v;
+}
+
+TVirtualStringTree& TreeOfPart(TScriptCall& c, const char* cls) {
+    auto* ref = ScriptHostAs<TTreePartRef>(c.Arg(0));
+    if (!ref || !ref->Tree) ScriptNotA(c, cls);
+    return *ref->Tree;
+}
+
 QModelIndex NodeIndex(TVirtualStringTree& tree, PVirtualNode node, int column) {
     if (!node || node == tree.RootNode() || !tree.model()) return {};
     const QModelIndex parent = NodeIndex(tree, node->Parent, 0);

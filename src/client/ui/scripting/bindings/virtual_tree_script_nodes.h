@@ -4,6 +4,7 @@
 // none), checked at every use, so a forged or stale number is a script
 // error, never a dangling node.
 #include <QModelIndex>
+#include <QPointer>
 
 #include <string>
 #include <vector>
@@ -29,6 +30,15 @@ QModelIndex NodeIndex(TVirtualStringTree& tree, PVirtualNode node, int column = 
 // The script error of a number that names no node of the tree.
 [[noreturn]] void ScriptBadNode(TScriptCall& c, int64_t number);
 
+// A part of a tree scripts hold as an object of its own (its options,
+// colours, scroll bar options): alive while the tree lives.
+struct TTreePartRef {
+    QPointer<TVirtualStringTree> Tree;
+};
+TScriptValue TreePartValue(TScriptEngine& engine, TScriptCall& c, TVirtualStringTree& tree, const char* cls);
+// The tree of the part a bound call is made on; fails the script for anything else.
+TVirtualStringTree& TreeOfPart(TScriptCall& c, const char* cls);
+
 // Members declared by the tree's other files (on TBaseVirtualTree).
 void DeclareTreeNodeExtras(TScriptBinding& unit, const char* cls);
 void DeclareTreeClipboard(TScriptBinding& unit, const char* cls);
@@ -38,7 +48,9 @@ void DeclareTreeClipboard(TScriptBinding& unit, const char* cls);
 void DeclareTreeWalkingMore(TScriptBinding& unit, const char* cls);
 // TVTHeader, its columns and the option classes.
 void DeclareTreeHeader(TScriptBinding& unit, TScriptEngine& engine);
-// TVirtualStringTree's Header and TreeOptions.
+// TVTColors and TScrollBarOptions.
+void DeclareTreeColors(TScriptBinding& unit, TScriptEngine& engine);
+// TVirtualStringTree's Header, TreeOptions, Colors and ScrollBarOptions.
 void DeclareStringTreeParts(TScriptBinding& unit, TScriptEngine& engine);
 
 }  // namespace kx
