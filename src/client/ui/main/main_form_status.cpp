@@ -67,7 +67,7 @@ void TfrmMain::UpdateStatusBar(int kind, const std::string& text) {
     if (TfrmAbout* splash = SplashWindow()) splash->UpdateMessage(StatusText(0));
     if (kind == 3 && StatusText(1) != text) {
         statusPanels_[1]->setText(QString::fromStdString(text));
-        statusBar_->repaint();
+        statusBar_->update();
     }
 }
 
@@ -113,7 +113,7 @@ std::string TfrmMain::StatusText(int panel) const {
 void TfrmMain::StatusActivityText(TConnectionRec* connection, const std::string& text) {
     if (Stopping() || statusPanels_.size() < 4 || text == StatusText(1)) return;
     statusPanels_[1]->setText(QString::fromStdString(text));
-    statusBar_->repaint();
+    statusBar_->update();
     if (text.empty() && StatusImage(1) != kIdleImage) StatusActivityImage(connection, 0);
 }
 
@@ -122,7 +122,7 @@ void TfrmMain::StatusActivityImage(TConnectionRec*, int kind) {
     const int image = kIdleImage + (kind & 0x7F);
     if (StatusImage(1) == image) return;
     SetStatusImage(1, image);
-    statusBar_->repaint();
+    statusBar_->update();
 }
 
 }  // namespace kx

@@ -8,6 +8,7 @@
 #include <QMenuBar>
 #include <QTabWidget>
 #include <QProcess>
+#include <QStatusBar>
 
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,33 @@ TEST_F(MainLanguageStatus, HelpTopicsComeFromTheHelpFileOfTheLanguage) {
     EXPECT_TRUE(fs::exists(page.parent_path() / "img" / "help.css"));
     EXPECT_EQ(helpTopics[1], "Missing.htm");
     EXPECT_EQ(helpTopics[2], "https://example.org/help.htm");
+}
+
+// Every line the connections send or receive changes the activity panel; a
+// window drawn without a graphics card paints the whole window for each
+// synchronous repaint, so the panel is painted with the next turn of the loop.
+TEST_F(MainLanguageStatus, ABurstOfActivityTextsPaintsTheStatusBarOnceLater) {
+    main->show();
+    auto* bar = main->findChild<QStatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    QCoreApplication::processEvents();
+    struct TPaints : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++Count;
+            return false;
+        }
+    } paints;
+    bar->installEventFilter(&paints);
+    for (int i = 0; i < 50; ++i) {
+        main->StatusActivityText(nullptr, "Přijímám data " + std::to_string(i));
+        main->StatusActivityText(nullptr, "");
+    }
+    EXPECT_EQ(paints.Count, 0);
+    EXPECT_EQ(main->StatusText(1), "");
+    QCoreApplication::processEvents();
+    EXPECT_LE(paints.Count, 2);
+    bar->removeEventFilter(&paints);
 }
 
 }  // namespace
