@@ -43,6 +43,8 @@ PASSED_SIGNALS = ("SIGPIPE SIGUSR1 SIGUSR2 SIGTERM SIGINT SIGHUP SIGCHLD SIGALRM
 JOURNEY_SECONDS = float(os.environ.get("KX_JOURNEY_SECONDS", "150"))
 WAIT = 10.0          # default deadline of a wait for the user interface
 START_WAIT = 30.0    # deadline of a program's start
+# Item views whose own showing state Qt does not report, although their rows and cells show.
+UNSURE_SHOWING = ("tree", "table", "tree table", "list", "list box")
 # The accessibility library's error when a program did not answer within its time-out.
 NO_REPLY = "Did not receive a reply"
 DOUBLE_CLICK_SECONDS = 1.0  # above Qt's double-click time (400 ms unless the desktop sets it)
@@ -65,6 +67,17 @@ def _ppid(pid):
     try:
         with open("/proc/%d/stat" % pid) as f:
             return int(f.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def _cpu_seconds(pid):
+    """User and system CPU seconds a process and the children it has waited for
+    have used so far (None once it is gone)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return sum(int(v) for v in fields[11:15]) / os.sysconf("SC_CLK_TCK")
     except (OSError, IndexError, ValueError):
         return None
 
@@ -445,6 +458,30 @@ class Journey:
                     pass
                 p.popen.wait()
 
+    def _print_cpu(self):
+        # Where the journey's CPU went (a run on few cores is as slow as its
+        # CPU seconds): every program still running under the driver, by name.
+        totals, todo = {}, [os.getpid()]
+        while todo:
+            pid = todo.pop()
+            kids = _children(pid)
+            todo += kids
+            if pid == os.getpid():
+                continue
+            try:
+                with open("/proc/%d/comm" % pid) as f:
+                    name = f.read().strip()
+            except OSError:
+                continue
+            cpu = _cpu_seconds(pid)
+            if cpu is not None:
+                totals[name] = totals.get(name, 0.0) + cpu
+        own = os.times()
+        totals["driver"] = own.user + own.system
+        totals["programs that ended"] = own.children_user + own.children_system
+        print("journey %s: CPU seconds: %s" % (self.name, ", ".join(
+            "%s %.1f" % kv for kv in sorted(totals.items(), key=lambda kv: -kv[1]))), flush=True)
+
     def teardown(self):
         if self._torn_down:
             return
@@ -453,6 +490,7 @@ class Journey:
         for sig in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP, signal.SIGALRM):
             signal.signal(sig, signal.SIG_IGN)
         t = time.monotonic()
+        self._print_cpu()
         for p in reversed(self.programs):
             self._stop(p)
         # Whatever is left of our descendants came back to us as orphans.
@@ -475,6 +513,9 @@ class Journey:
         A program too busy to answer the accessibility bus in time is asked again."""
         deadline = time.monotonic() + timeout
         unanswered = None
+        # Each try may walk much of the accessibility tree, which keeps the
+        # program busy answering: the longer a wait, the rarer the tries.
+        pause = interval
         while True:
             if watch:
                 self.check_programs()
@@ -489,7 +530,8 @@ class Journey:
             if time.monotonic() > deadline:
                 raise JourneyFailed("timed out after %.0f s waiting for %s%s" %
                                     (timeout, what, " (last: %s)" % unanswered if unanswered else ""))
-            time.sleep(interval)
+            time.sleep(min(pause, max(0.0, deadline - time.monotonic())))
+            pause = min(pause * 1.5, max(interval, 0.4))
 
     # ---- the accessibility tree ---------------------------------------------
 
@@ -544,12 +586,38 @@ class Journey:
             except Exception:
                 return False
 
-        def look():
+        return self.poll("%s %r" % (role or "control", name), lambda: self._search(base, matches, showing), timeout)
+
+    def _search(self, base, matches, showing):
+        """The first node in depth-first order from base (base included) that matches. Each
+        node answers several calls over the bus, so the walk visits each node once, and when
+        only showing controls count it does not go below a node that does not show: nothing
+        under it shows either (item views excepted, see UNSURE_SHOWING)."""
+        stack = [base]
+        while stack:
+            n = stack.pop()
             try:
-                return base.findChild(matches, retry=False, requireResult=False)
+                if showing and n is not base and not self._showing(n) and n.roleName not in UNSURE_SHOWING:
+                    continue
+                if matches(n):
+                    return n
+                kids = [c for c in n]
             except Exception:
-                return None
-        return self.poll("%s %r" % (role or "control", name), look, timeout)
+                continue
+            stack.extend(reversed(kids))
+        return None
+
+    def find_all(self, test, within=None, showing=True):
+        """Every control under within (default: the client) passing test, in depth-first order;
+        with showing, only those that show."""
+        found = []
+
+        def collect(n):
+            if test(n):
+                found.append(n)
+            return False
+        self._search(within if within is not None else self.app(), collect, showing)
+        return found
 
     def exists(self, name=None, role=None, within=None, timeout=1.0, exact=True, test=None):
         try:
