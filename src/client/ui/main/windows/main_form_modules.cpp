@@ -353,6 +353,12 @@ TQVC_Form* TfrmMain::OpenUserForm(TKartexOpenDatabase* session, const TRPL_KEY& 
         else AddServerError(text);
     };
     form->OnErrorLine = [this](const std::string& line) { AddServerError(line); };
+    // Its scripts' ClientRequest runs in the main window's command executor.
+    form->ClientRequestHandler = [this](QObject* sender, const std::string& command, const std::string& params,
+                                        const std::string& aliases, const std::string& extra, std::string& errMess,
+                                        bool showError) {
+        return ExecuteCommand(sender, command, params, aliases, extra, errMess, showError);
+    };
     form->InitHook();
     form->show();
     form->OpenForm(session->Connection, key, params, caption, editable, user, location,
