@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,6 +125,21 @@ TEST_F(SchedTasksWindowServer, TheTestOfATaskAsksTheSchedulerForThatTask) {
     EXPECT_EQ(sent.back(), "schedForceCheck activeonly=1,SOL_ID=1,\"location=Nightly\"");
     // The scheduler answers; a refusal shows its box.
     ASSERT_TRUE(test::WaitUntil([&] { return window->PendingCount == 0; }));
+}
+
+TEST_F(SchedTasksWindowServer, ATestRunStoresNowAndAsksForEveryActiveTask) {
+    window->NewTask();
+    window->edName->setText("Zkouska");
+    window->Plan->SetPlanCode("J001WeekYear12:00");
+    window->cbExecKind->setCurrentIndex(sekMessageOnly);
+    const std::string before = DateTimeToIsoStr("yyyy-mm-dd hh:nn", Now());
+    window->acTest->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return std::find(sent.begin(), sent.end(), "schedForceCheck activeonly=1") != sent.end();
+    })) << ::testing::PrintToString(sent);
+    const std::string after = DateTimeToIsoStr("yyyy-mm-dd hh:nn", Now());
+    const std::string special = Special("Zkouska").substr(0, 16);
+    EXPECT_TRUE(special == before || special == after) << special;
 }
 
 }  // namespace
