@@ -144,7 +144,7 @@ TEST(ScriptListBindings, ListItemsAreFoundByCaptionAndStateAndKeepImagesAndPlace
     auto form = Form("object frmL: TForm\n  object lv: TListView\n  end\nend\n");
     TGlueEngine engine(form.get());
     const std::string fill =
-        "var I: TListItem; W: TWorkArea; R: TRect; P: TPoint; S: string;\r\nbegin\r\nlv.Items.Clear;\r\n"
+        "var I: TListItem; W: TWorkArea; R: TRect; P: TPoint; S: string; C: TListColumn;\r\nbegin\r\nlv.Items.Clear;\r\n"
         "lv.Items.Add.Caption := 'Jablko'; lv.Items.Add.Caption := 'hruška'; lv.Items.Add.Caption := 'Jahoda';\r\n";
     ExpectCases(engine, fill,
                 {
@@ -171,6 +171,12 @@ TEST(ScriptListBindings, ListItemsAreFoundByCaptionAndStateAndKeepImagesAndPlace
                      "lv.WorkAreas.Delete(0); Writeln(IntToStr(lv.WorkAreas.Count) + IntToStr(lv.Items[0].WorkArea) + IntToStr(W.Color));",
                      "210-1200150\n1065280\n"},
                     {"lv.WorkAreas.Clear;", "compile: "},
+                    {"C := lv.Columns.Add; C.Caption := 'Cena'; C.Alignment := taRightJustify; C.Tag := 5; C.MinWidth := 40;"
+                     " Writeln(IntToStr(Ord(C.Alignment)) + IntToStr(C.Tag) + IntToStr(C.MinWidth) + IntToStr(C.ImageIndex));"
+                     " if (lv.Items[0].ListView = lv) and (lv.Items[0].Owner = lv.Items) then Writeln('owner');"
+                     " lv.DropTarget := lv.Items[2]; Writeln(lv.DropTarget.Caption + IntToStr(Ord(lv.Items[2].DropTarget)) +"
+                     " IntToStr(Ord(lv.Items[0].DropTarget)));",
+                     "1540-1\nowner\nJahoda10\n"},
                     {"W := lv.WorkAreas[3];", "error: List index out of bounds (3)"},
                     {"lv.IconOptions.AutoArrange := True; lv.IconOptions.Arrangement := iaLeft; lv.SmallImages := lv;\r\n"
                      "Writeln(IntToStr(Ord(lv.IconOptions.AutoArrange)) + IntToStr(Ord(lv.IconOptions.Arrangement)) +"

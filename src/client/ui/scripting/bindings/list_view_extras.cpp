@@ -54,7 +54,7 @@ void DeclareTypes(TScriptBinding& unit) {
     unit.Type("TLVInfoTipEvent = Procedure ( Sender : TObject; Item : TListItem; var InfoTip : string)");
 }
 
-void DeclareItemExtras(TScriptBinding& unit) {
+void DeclareItemExtras(TScriptBinding& unit, TScriptEngine& engine) {
     const char* cls = "TListItem";
     for (const auto& [name, role] : {std::pair{"ImageIndex", kImageIndex}, {"StateIndex", kStateIndex},
                                      {"OverlayIndex", kOverlayIndex}, {"Indent", kIndent}}) {
@@ -100,11 +100,58 @@ void DeclareItemExtras(TScriptBinding& unit) {
         QTreeWidget* view = Item(c).treeWidget();
         c.Result() = RectValue(view ? view->visualItemRect(&Item(c)) : QRect());
     });
+    unit.Method(cls, "procedure CancelEdit;", [](TScriptCall& c) {
+        if (QTreeWidget* view = Item(c).treeWidget()) view->setFocus();
+    });
+    unit.Property(cls, "ListView", "TCustomListView", A::ReadOnly, [&engine](TScriptCall& c) {
+        c.Result() = ClassedValue(engine, *c.Run().objects, Item(c).treeWidget(), "TListView");
+    });
+    unit.Property(cls, "Owner", "TListItems", A::ReadOnly, [&engine](TScriptCall& c) {
+        c.Result() = ClassedValue(engine, *c.Run().objects, Item(c).treeWidget(), "TListItems");
+    });
     unit.Method(cls, "function EditCaption: Boolean;", [](TScriptCall& c) {
         QTreeWidget* view = Item(c).treeWidget();
         if (view) view->editItem(&Item(c), 0);
         c.Result() = TScriptValue::Bool(view != nullptr);
     });
+}
+
+// A list column's further members: its alignment follows the header's and
+// the column's texts; its bounds, tag and image are kept for scripts.
+void DeclareColumnExtras(TScriptBinding& unit) {
+    const char* cls = "TListColumn";
+    const auto column = [](TScriptCall& c) -> TScriptColumnRef<QTreeWidget>& { return ColumnRef<QTreeWidget>(c, "TListColumn"); };
+    unit.Property(
+        cls, "Alignment", "TAlignment", A::ReadWrite,
+        [column](TScriptCall& c) {
+            const int a = column(c).View->headerItem()->textAlignment(column(c).Index);
+            c.Result() = TScriptValue::Int(a & Qt::AlignRight ? 1 : a & Qt::AlignHCenter ? 2 : 0);
+        },
+        [column](TScriptCall& c) {
+            auto& col = column(c);
+            const Qt::Alignment a = (c.Arg(1).i == 1 ? Qt::AlignRight : c.Arg(1).i == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+            col.View->headerItem()->setTextAlignment(col.Index, a);
+            for (int i = 0; i < col.View->topLevelItemCount(); ++i) col.View->topLevelItem(i)->setTextAlignment(col.Index, a);
+        });
+    for (const auto& [name, type] : {std::pair{"AutoSize", "Boolean"}, {"ImageIndex", "TImageIndex"}, {"MaxWidth", "TWidth"},
+                                     {"MinWidth", "TWidth"}, {"Tag", "Integer"}}) {
+        const bool flag = std::string(type) == "Boolean";
+        unit.Property(
+            cls, name, type, A::ReadWrite,
+            [column, name, flag](TScriptCall& c) {
+                const QVariant v = column(c).View->headerItem()->data(column(c).Index, Qt::UserRole + 1).toMap().value(name);
+                c.Result() = flag ? TScriptValue::Bool(v.toBool()) : TScriptValue::Int(v.isValid() ? v.toLongLong() : std::string(name) == "ImageIndex" ? -1 : 0);
+            },
+            [column, name](TScriptCall& c) {
+                auto& col = column(c);
+                QVariantMap kept = col.View->headerItem()->data(col.Index, Qt::UserRole + 1).toMap();
+                kept[name] = static_cast<qlonglong>(c.Arg(1).i);
+                col.View->headerItem()->setData(col.Index, Qt::UserRole + 1, kept);
+                if (std::string(name) == "AutoSize" && c.Arg(1).i) col.View->resizeColumnToContents(col.Index);
+            });
+    }
+    unit.Property(cls, "WidthType", "TWidth", A::ReadOnly,
+                  [column](TScriptCall& c) { c.Result() = TScriptValue::Int(column(c).View->columnWidth(column(c).Index)); });
 }
 
 QTreeWidgetItem* TopItem(QTreeWidget& v, int i) { return i >= 0 && i < v.topLevelItemCount() ? v.topLevelItem(i) : nullptr; }
@@ -184,6 +231,37 @@ void DeclareFinding(TScriptBinding& unit) {
         }
         c.Result() = TScriptValue::Boxed(TScriptValueKind::Set, std::move(set));
     });
+    // The item at the point, else the nearest one in the direction (across the rows).
+    unit.Method(cls, "function GetNearestItem(Point: TPoint; Direction: TSearchDirection): TListItem;", [](TScriptCall& c) {
+        QTreeWidget& v = View(c);
+        const QPoint p = PointOf(c.Arg(1));
+        QTreeWidgetItem* found = v.itemAt(p);
+        const bool down = c.Arg(2).i != sdAbove;
+        for (int i = 0; !found && i < v.topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = v.topLevelItem(down ? i : v.topLevelItemCount() - 1 - i);
+            const QRect r = v.visualItemRect(item);
+            if (down ? r.top() >= p.y() : r.bottom() <= p.y()) found = item;
+        }
+        c.Result() = ItemValue(*c.Run().objects, &v, found);
+    });
+    unit.Method(cls, "function GetSearchString: string;", [](TScriptCall& c) {
+        View(c);
+        c.Result() = TScriptValue::Str({});
+    });
+    unit.Property(
+        cls, "DropTarget", "TListItem", A::ReadWrite,
+        [](TScriptCall& c) {
+            QTreeWidget& v = View(c);
+            QTreeWidgetItem* found = nullptr;
+            for (int i = 0; !found && i < v.topLevelItemCount(); ++i)
+                if (v.topLevelItem(i)->data(0, kDropTarget).toBool()) found = v.topLevelItem(i);
+            c.Result() = ItemValue(*c.Run().objects, &v, found);
+        },
+        [](TScriptCall& c) {
+            QTreeWidget& v = View(c);
+            QTreeWidgetItem* target = ItemOf(c.Arg(1), v);
+            for (int i = 0; i < v.topLevelItemCount(); ++i) v.topLevelItem(i)->setData(0, kDropTarget, v.topLevelItem(i) == target);
+        });
     unit.Method(cls, "function AlphaSort: Boolean;", [](TScriptCall& c) {
         View(c).sortItems(0, Qt::AscendingOrder);
         c.Result() = TScriptValue::Bool(true);
@@ -447,7 +525,8 @@ void DeclareListViewExtras(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Class("TWorkArea");
     unit.Class("TWorkAreas");
     unit.Class("TIconOptions");
-    DeclareItemExtras(unit);
+    DeclareItemExtras(unit, engine);
+    DeclareColumnExtras(unit);
     DeclareFinding(unit);
     DeclareWorkAreas(unit, engine);
     DeclareViewSwitches(unit, engine);
