@@ -370,15 +370,20 @@ void TfrmFilters4::BuildLayout() {
     for (QAction* a : {acCut, acCopy, acDuplicate, acDuplicateN}) pumList->addAction(a);
     pumList->addMenu(miAddCopy);
     pumList->addSeparator();
-    for (QAction* a : {acSetBookmark, acRemoveBookmark, acReminder, acSecurity, acShowInTree}) pumList->addAction(a);
+    for (QAction* a : {acSetBookmark, acRemoveBookmark, acReminder, acSecurity, acOutlookSync, acShowInTree})
+        pumList->addAction(a);
     pumList->addSeparator();
     for (QAction* a : {acPrint, acExport, acDataToReport, acAutoColWidth}) pumList->addAction(a);
     vstSheet->addAction(acCut);
     vstSheet->addAction(acCopy);
+    // The user forms and the Outlook action follow the focused row as the menu opens.
+    connect(pumList, &QMenu::aboutToShow, this, [this] {
+        FillUserFormItems();
+        UpdateOutlookSync();
+    });
     vstSheet->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vstSheet, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
         UpdateActions();
-        FillUserFormItems();
         pumList->popup(vstSheet->viewport()->mapToGlobal(at));
     });
 }

@@ -153,7 +153,7 @@ public:
         *acDataToReport, *acPrint, *acExport, *acAutoColWidth;
     // The object actions on the sheet's rows.
     QAction *acCut, *acCopy, *acDuplicate, *acDuplicateN, *acRemoveBookmark, *acReminder, *acSecurity,
-        *acSetAddCopySource, *acRemAddCopySource;
+        *acSetAddCopySource, *acRemAddCopySource, *acOutlookSync;
     // The user forms of the focused row's class, filled as the sheet's menu opens.
     QMenu* miEditByForm;
     // The add-copy sources of the database, before the separator miAddCopyN.
@@ -232,6 +232,9 @@ private:
     void DuplicateRowsN();
     void DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies, int levelIndex);
     void EditRowByForm(int index);
+    // acOutlookSync shows when the session synchronises the rows' classes with Outlook.
+    void UpdateOutlookSync();
+    void OutlookSyncRows();
     void SetRowAddCopySource();
     void RemRowAddCopySource();
     void BuildAddCopyMenu();

@@ -14,6 +14,7 @@
 #include "client/core/options/internal_clipboard.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/filters/filters_window.h"
+#include "client/ui/import/outlook_sync.h"
 #include "client/ui/objects/add_copy_menu.h"
 #include "client/ui/objects/object_row_commands.h"
 #include "client/ui/objects/user_form_items.h"
@@ -46,6 +47,9 @@ void TfrmFilters4::BuildRowActions() {
                                 [this] { SetRowAddCopySource(); });
     acRemAddCopySource = action("acRemAddCopySource", LangConst("AC_REMADDCOPYSOURCE", "Odebrat zdroj kopie"),
                                 [this] { RemRowAddCopySource(); });
+    acOutlookSync = action("acOutlookSync", LangConst("AC_OUTLOOKSYNC", "Synchronizovat s Outlookem"),
+                           [this] { OutlookSyncRows(); });
+    acOutlookSync->setVisible(false);
     miEditByForm = new QMenu(ToQString(LangConst("AC_EDITBYFORM", "Otevřít ve formuláři")), this);
     miEditByForm->setObjectName("miEditByForm");
     miAddCopy = new QMenu(ToQString(LangConst("AC_ADDCOPY", "Přidat kopii")), this);
@@ -132,6 +136,29 @@ void TfrmFilters4::DuplicateRowsN() {
     const int copies = CopiesFromText(value);
     acDuplicateN->setData(copies);
     DuplicateRows(copies);
+}
+
+// --- Outlook ---
+
+void TfrmFilters4::UpdateOutlookSync() {
+    const TSheetRowData* focused = SheetRow(vstSheet->FocusedNode());
+    TRPL_KEYS classes;
+    for (PVirtualNode node : SelectedObjectRows()) classes.push_back(SheetRow(node)->Object.ClassKey);
+    acOutlookSync->setVisible(focused && acEdit->isEnabled() &&
+                              OffersOutlookSync(OpenDatabase, focused->Object.ClassKey, classes));
+}
+
+void TfrmFilters4::OutlookSyncRows() {
+    std::vector<PVirtualNode> rows = SelectedObjectRows();
+    if (rows.empty() && SheetRow(vstSheet->FocusedNode())) rows.push_back(vstSheet->FocusedNode());
+    if (rows.empty()) return;
+    std::vector<TRPL_KEY> keys, classKeys;
+    for (PVirtualNode node : rows) {
+        keys.push_back(SheetRow(node)->Object.Key);
+        classKeys.push_back(SheetRow(node)->Object.ClassKey);
+    }
+    if (!ShowOutlookSync(Connection, keys, classKeys, QRect())) return;
+    (rows.size() == 1 ? acRefreshCurrent : acRefresh)->trigger();
 }
 
 // --- user forms ---

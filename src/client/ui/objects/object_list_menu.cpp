@@ -331,17 +331,10 @@ void TfrmObjects4::ListPopup() {
     // The user forms of the focused object (none when it cannot be opened).
     FillUserFormItems();
     const TObjectData* focused = FocusedObject();
-    const TOutlSyncSetting* setting = OpenDatabase ? OpenDatabase->OutlookSetting.get() : nullptr;
     // Synchronisation is offered for objects of the classes the session synchronises.
-    bool sync = false;
-    if (OutlookAvailable && setting && focused && acEdit->isEnabled()) {
-        const std::vector<PVirtualNode> selected = SelectedObjectNodes();
-        if (selected.size() < 2)
-            sync = setting->HasSyncClass(focused->ClassKey);
-        else
-            for (PVirtualNode node : selected) sync = sync || setting->HasSyncClass(NodeData(node)->ClassKey);
-    }
-    acOutlookSync->setVisible(sync);
+    TRPL_KEYS classes;
+    for (PVirtualNode node : SelectedObjectNodes()) classes.push_back(NodeData(node)->ClassKey);
+    acOutlookSync->setVisible(focused && acEdit->isEnabled() && OffersOutlookSync(OpenDatabase, focused->ClassKey, classes));
     for (QAction* item : miAddCopy->actions()) {
         if (item == miAddCopyN) break;
         item->setEnabled(true);

@@ -1,8 +1,12 @@
 #include "client/ui/objects/object_row_commands.h"
 
+#include <algorithm>
+
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/oms_request.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/core/outlook/outlook_setting.h"
+#include "client/core/session/open_databases.h"
 #include "client/core/session/session_rows.h"
 #include "common/text/str_utils.h"
 
@@ -51,6 +55,15 @@ std::unique_ptr<TOMS_Request> SecurityObjectRequest(const TRPL_KEY& key, const s
     request->Params.push_back("key=" + std::to_string(key.DbID) + "," + std::to_string(key.ID));
     request->Params.push_back("title=" + title);
     return request;
+}
+
+bool OffersOutlookSync(const TKartexOpenDatabase* session, const TRPL_KEY& focusedClass,
+                       const TRPL_KEYS& selectedClasses) {
+    const TOutlSyncSetting* setting = session ? session->OutlookSetting.get() : nullptr;
+    if (!OutlookAvailable || !setting) return false;
+    if (selectedClasses.size() < 2) return setting->HasSyncClass(focusedClass);
+    return std::any_of(selectedClasses.begin(), selectedClasses.end(),
+                       [setting](const TRPL_KEY& c) { return setting->HasSyncClass(c); });
 }
 
 std::string DatabaseIdentity(const TConnectionRec* connection) {

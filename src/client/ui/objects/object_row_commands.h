@@ -10,6 +10,7 @@
 
 namespace kx {
 
+class TKartexOpenDatabase;
 class TOMS_Request;
 struct TConnectionRec;
 
@@ -30,6 +31,12 @@ std::unique_ptr<TOMS_Request> SecurityObjectRequest(const TRPL_KEY& key, const s
 
 // 4.x: the name; 3.x: class name and name.
 std::string ObjectDisplayName(const TObjectData& data, bool v4);
+
+// Outlook synchronisation is offered (Outlook being on the computer) for
+// the focused object's class, or with several selected for the class of
+// any of them.
+bool OffersOutlookSync(const TKartexOpenDatabase* session, const TRPL_KEY& focusedClass,
+                       const TRPL_KEYS& selectedClasses);
 
 // Server "_" database: what the user's lists of add-copy sources and
 // default previews are kept by; empty without a connection.

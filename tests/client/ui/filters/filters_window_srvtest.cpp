@@ -22,6 +22,8 @@
 #include "client/core/net/prc_response.h"
 #include "client/core/forms/user_object_forms.h"
 #include "client/core/options/internal_clipboard.h"
+#include "client/core/outlook/outlook_setting.h"
+#include "client/ui/import/outlook_sync.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/session/open_databases.h"
 #include "common/text/text_case.h"
@@ -427,6 +429,36 @@ TEST_F(FiltersWindow, TheUserFormsOfTheRowsClassOpenTheRow) {
     ASSERT_EQ(window->miEditByForm->actions().size(), 1);
     EXPECT_EQ(window->miEditByForm->actions().front()->text().toStdString(), "Formy\\C");
     UserObjectForms().clear();
+}
+
+TEST_F(FiltersWindow, OutlookSynchronisationIsOfferedForTheClassesTheSessionSynchronises) {
+    ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
+    ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));
+    std::vector<size_t> synced;
+    OutlookSyncWizard() = [&](TConnectionRec*, const std::vector<TRPL_KEY>& keys, const std::vector<TRPL_KEY>& classes,
+                              const QRect&) {
+        EXPECT_EQ(classes.size(), keys.size());
+        synced.push_back(keys.size());
+        return false;
+    };
+    if (!session->OutlookSetting) session->OutlookSetting = std::make_unique<TOutlSyncSetting>();
+    TClassContactDB* contacts = session->OutlookSetting->AddContactClass();
+    contacts->SolID = 1;
+    contacts->ClassID = 2;  // Osoba
+    window->vstSheet->SetFocusedNode(RowNamed(*window, "Novák"));
+    emit window->pumList->aboutToShow();
+    EXPECT_FALSE(window->acOutlookSync->isVisible());
+    const bool available = std::exchange(OutlookAvailable, true);
+    emit window->pumList->aboutToShow();
+    EXPECT_TRUE(window->acOutlookSync->isVisible());
+    window->acOutlookSync->trigger();
+    EXPECT_EQ(synced, std::vector<size_t>{1});
+    // A firm is not synchronised.
+    window->vstSheet->SetFocusedNode(RowNamed(*window, "Novák a syn"));
+    emit window->pumList->aboutToShow();
+    EXPECT_FALSE(window->acOutlookSync->isVisible());
+    OutlookAvailable = available;
+    OutlookSyncWizard() = nullptr;
 }
 
 TEST_F(FiltersWindow, DeletedHistoryEntriesLeaveThePane) {
