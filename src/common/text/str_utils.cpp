@@ -198,6 +198,15 @@ void SplitQuotedList(StringList& list, std::string_view text) {
     }
 }
 
+std::string QuoteStr(std::string_view text, char quote) {
+    std::string out(1, quote);
+    for (char c : text) {
+        if (c == quote) out += quote;
+        out += c;
+    }
+    return out + quote;
+}
+
 std::string DequoteStr(std::string_view text, char quote) {
     if (text.empty() || text.front() != quote) return std::string(text);
     std::string out;

@@ -27,6 +27,8 @@ void SplitQuotedList(StringList& list, std::string_view text);
 // When text begins with quote: the quoted part with doubled quotes made
 // single (what follows the closing quote is dropped); else text unchanged.
 std::string DequoteStr(std::string_view text, char quote = '"');
+// The reverse: text between two quotes, each quote inside doubled.
+std::string QuoteStr(std::string_view text, char quote = '"');
 
 // Command-line tokens: blanks separate, double quotes group. Index 0 is the
 // first token (the program); the count excludes it. Beyond the last: "".

@@ -52,6 +52,9 @@ TEST(SplitStr, QuotedListAndDequote) {
     EXPECT_EQ(DequoteStr("plain", '"'), "plain");
     EXPECT_EQ(DequoteStr("\"unclosed", '"'), "unclosed");
     EXPECT_EQ(DequoteStr("", '"'), "");
+    for (const std::string text : {"", "plain", "say \"hi\"", "\"\"", "a;b"})
+        EXPECT_EQ(DequoteStr(QuoteStr(text)), text) << text;
+    EXPECT_EQ(QuoteStr("it's", '\''), "'it''s'");
 }
 
 TEST(CmdLine, TokensWithQuotes) {

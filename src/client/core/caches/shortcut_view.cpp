@@ -6,6 +6,7 @@
 #include "common/logging/kx_assert.h"
 #include "common/text/base64.h"
 #include "common/text/param_list.h"
+#include "common/text/str_utils.h"
 
 namespace kx {
 
@@ -17,15 +18,9 @@ std::string IconFile(const std::string& text) {
     return ico;
 }
 
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return out + "\"";
-}
-
 void AddEntry(std::string& text, std::string_view entry) {
     if (!text.empty()) text += ",";
-    text += Quoted(entry);
+    text += QuoteStr(entry);
 }
 
 bool Contains(const StringList& sorted, const std::string& item) {

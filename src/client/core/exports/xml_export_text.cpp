@@ -4,6 +4,7 @@
 
 #include "client/core/exports/xml_export.h"
 #include "common/text/code_pages.h"
+#include "common/text/str_utils.h"
 
 namespace kx {
 
@@ -21,15 +22,6 @@ bool NullCell(const XmlNode& cell) {
 bool LongValueType(const XmlNode& cell) {
     std::string type = cell.attr("type");
     return type == "text" || type == "binary";
-}
-
-std::string Quoted(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + '"';
 }
 
 std::string DropFirst(const std::string& text) { return text.empty() ? text : text.substr(1); }
@@ -116,7 +108,7 @@ void TDatasetTextWriter::writeRow(const XmlNode& row, int indent, int colCount, 
         if (NullCell(cell))
             text += ";";
         else if (cell.attr("type") == "string")
-            text += ";" + Quoted(cell.text());
+            text += ";" + QuoteStr(cell.text());
         else
             text += ";" + cell.text();
     }
@@ -130,10 +122,10 @@ void TDatasetTextWriter::writeRow(const XmlNode& row, int indent, int colCount, 
 }
 
 std::string TreeGridField(const XmlNode& cell) {
-    if (cell.name() == "NODE") return Quoted(cell.text());
+    if (cell.name() == "NODE") return QuoteStr(cell.text());
     if (NullCell(cell)) return {};
     std::string type = cell.attr("type");
-    if (type.empty() || type == "string") return Quoted(cell.text());
+    if (type.empty() || type == "string") return QuoteStr(cell.text());
     return cell.text();
 }
 
@@ -151,12 +143,12 @@ std::vector<std::string> TreeGridLines(const XmlDocument& doc) {
     XmlNode first = data ? data.child("NODE") : XmlNode();
     std::vector<std::string> fields;
     if (header) {
-        for (const XmlNode& column : header.children("COLUMN")) fields.push_back(Quoted(column.text()));
+        for (const XmlNode& column : header.children("COLUMN")) fields.push_back(QuoteStr(column.text()));
         lines.push_back(JoinFields(fields));
     } else if (first) {
         for (const XmlNode& cell : first.children()) {
             if (LongValueType(cell)) continue;
-            fields.push_back(cell.name() == "C" ? Quoted(cell.text()) : cell.name());
+            fields.push_back(cell.name() == "C" ? QuoteStr(cell.text()) : cell.name());
         }
         lines.push_back(JoinFields(fields));
     }

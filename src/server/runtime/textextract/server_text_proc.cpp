@@ -14,7 +14,7 @@ namespace text_service {
 
 constexpr double kTextMsPerDay = 86400000.0;
 constexpr int64_t kCycleMs = 351000;
-constexpr int64_t kNextDatabaseMs = 937;
+constexpr int64_t kTextNextDatabaseMs = 937;
 
 inline constexpr TServerText kStarted{"STR_SCHEDULERSTARTED", "Služba plánovače spuštěna"};
 inline constexpr TServerText kStopped{"STR_SCHEDULERSTOPPED", "Služba plánovače zastavena"};
@@ -99,7 +99,7 @@ void TServerTextProc::NextDatabase() {
             Arm(kCycleMs);
             return;
         }
-        interval_ = position_ + 1 < entries_.Count() ? kNextDatabaseMs : kCycleMs;
+        interval_ = position_ + 1 < entries_.Count() ? kTextNextDatabaseMs : kCycleMs;
         nextCheck_ = Now() + (interval_ - 500) / kTextMsPerDay;
         worker_->StartDatabase(entries_[position_], files_);
     } catch (const std::exception& e) {
