@@ -27,7 +27,7 @@ TVXContact NameQuery(const TVXContact& c) {
 
 }  // namespace
 
-int TfrmMailvault::FindBoxes(const TVXContact& query, TVXContact* single) {
+int TfrmMailvault::FindOwners(const TVXContact& query, std::vector<TVXContact>& found) {
     TVXFindDBInput in{};
     TVXFindDBOutput out{};
     query.AssignToOwnerInfo(in.dbOwnerInfo);
@@ -43,9 +43,19 @@ int TfrmMailvault::FindBoxes(const TVXContact& query, TVXContact* single) {
         ShowServiceError(VXText(out.dbStatus.dbStatusMessage));
         return -1;
     }
-    const int count = out.dbResultsLen;
-    if (count == 1 && single) single->AssignFromOwnerInfo(out.dbResults[0]);
+    found.clear();
+    for (uint16_t i = 0; i < out.dbResultsLen; ++i) {
+        found.emplace_back();
+        found.back().AssignFromOwnerInfo(out.dbResults[i]);
+    }
     ReleaseOutput(out);
+    return static_cast<int>(found.size());
+}
+
+int TfrmMailvault::FindBoxes(const TVXContact& query, TVXContact* single) {
+    std::vector<TVXContact> found;
+    const int count = FindOwners(query, found);
+    if (count == 1 && single) CopyContactData(found.front(), *single);
     return count;
 }
 

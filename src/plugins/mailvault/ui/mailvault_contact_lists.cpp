@@ -44,6 +44,17 @@ T* Ptr(QTreeView* list, const char* name) {
     return static_cast<T*>(list->property(name).value<void*>());
 }
 
+// Starts editing a cell once the focus change is done; the rows may have
+// been refilled by then, which leaves nothing to edit.
+void OpenEditorLater(QTreeView* list, const QModelIndex& index) {
+    const QPersistentModelIndex at(index);
+    QMetaObject::invokeMethod(
+        list, [list, at] {
+            if (at.isValid()) list->edit(at);
+        },
+        Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void TfrmMailvault::FillContactList() {
@@ -236,8 +247,7 @@ void TfrmMailvault::ConnectContactLists() {
                           keyed && r.Type != 0 ? r.Box : nullptr);
         // The user is led to the next choice of the row.
         if (r.Type != 0 && !r.ClassName.empty()) return;
-        const QModelIndex at = ModelOf(vstNewContact)->index(i.row(), r.Type == 0 ? 1 : 2);
-        QMetaObject::invokeMethod(this, [this, at] { vstNewContact->edit(at); }, Qt::QueuedConnection);
+        OpenEditorLater(vstNewContact, ModelOf(vstNewContact)->index(i.row(), r.Type == 0 ? 1 : 2));
     });
     connect(vstContactSearch->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& i) {
@@ -246,8 +256,7 @@ void TfrmMailvault::ConnectContactLists() {
                 const bool keyed = r.Contact && (r.Contact->ClassKey.SolID != 0 || r.Contact->ClassKey.ID != 0);
                 ShowContactDetail(vstContactSearchDetail, keyed ? r.Contact.get() : nullptr, nullptr);
                 if (!keyed) {
-                    const QModelIndex at = ModelOf(vstContactSearch)->index(i.row(), 2);
-                    QMetaObject::invokeMethod(this, [this, at] { vstContactSearch->edit(at); }, Qt::QueuedConnection);
+                    OpenEditorLater(vstContactSearch, ModelOf(vstContactSearch)->index(i.row(), 2));
                 }
             });
     for (QTreeView* detail : {vstContactDetail, vstNewContactDetail})

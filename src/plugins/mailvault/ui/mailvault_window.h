@@ -171,6 +171,8 @@ public:
     // Searches the directory; the number of boxes found (-1 after a service
     // error), single filled when exactly one was.
     int FindBoxes(const TVXContact& query, TVXContact* single);
+    // Every box the directory finds for query, in its order (-1 after a service error).
+    int FindOwners(const TVXContact& query, std::vector<TVXContact>& found);
     // The page hint a run shows while it waits.
     void ShowRunHint(const std::string& hint);
     void FillContactList();

@@ -29,10 +29,6 @@ QLineEdit* NewSearchEdit(QWidget* parent, const char* name, const char* caption,
 
 std::string Text(const QLineEdit* edit) { return edit->text().trimmed().toStdString(); }
 
-std::string WideField(const char16_t* text) {
-    return text ? kx::WideStringToString(std::u16string_view(text), kx::kCodePageUtf8) : std::string();
-}
-
 }  // namespace
 
 QWidget* TfrmMailvault::BuildSearchPage() {
@@ -189,36 +185,14 @@ void TfrmMailvault::ClearSearchPage() {
 void TfrmMailvault::SearchClick() {
     auto* model = static_cast<QStandardItemModel*>(vstSearch->model());
     model->removeRows(0, model->rowCount());
-    TVXFindDBInput in{};
-    TVXFindDBOutput out{};
-    SearchQuery(SearchFormValues()).AssignToOwnerInfo(in.dbOwnerInfo);
-    try {
-        binding_.FindMailvault(in, out);
-    } catch (...) {
-        ReleaseOwnerInfoTexts(in.dbOwnerInfo);
-        throw;
-    }
-    ReleaseOwnerInfoTexts(in.dbOwnerInfo);
-    const std::string code = WideField(out.dbStatus.dbStatusCode);
-    if (code != "0000") {
-        FreeResultArray(out.dbResults);
-        ShowServiceError(WideField(out.dbStatus.dbStatusMessage));
-        return;
-    }
-    SearchResults.clear();
-    for (uint16_t i = 0; i < out.dbResultsLen; ++i) {
-        TVXContact result;
-        result.AssignFromOwnerInfo(out.dbResults[i]);
+    std::vector<TVXContact> found;
+    if (FindOwners(SearchQuery(SearchFormValues()), found) < 0) return;
+    SearchResults = std::move(found);
+    for (const TVXContact& result : SearchResults) {
         QList<QStandardItem*> row;
-        for (const std::string& text : SearchResultTexts(result)) {
-            auto* item = new QStandardItem(QString::fromStdString(text));
-            item->setEditable(false);
-            row.append(item);
-        }
+        for (const std::string& text : SearchResultTexts(result)) row.append(ReadOnlyCell(text));
         model->appendRow(row);
-        SearchResults.push_back(std::move(result));
     }
-    FreeResultArray(out.dbResults);
 }
 
 void TfrmMailvault::ShowServiceError(const std::string& statusMessage) {

@@ -109,6 +109,38 @@ TEST_F(MailvaultContactSync, TwoMessagesFromOneSenderGiveOneNewContactAndAKnownS
     EXPECT_NE(std::find(log.begin(), log.end(), "Uloženo nových kontaktů: 1"), log.end());
 }
 
+TEST_F(MailvaultContactSync, ASenderAssignedToAPickedObjectGivesThatObjectItsBox) {
+    TwoMessagesFromOneSender();
+    // The client's object picker answers with the firm without a box.
+    const auto host = mainWindow.Answer;
+    std::vector<int32_t> asked;
+    mainWindow.Answer = [&](int32_t type, const std::string& request) -> std::string {
+        asked.push_back(type);
+        if (type != 1) return host(type, request);
+        EXPECT_NE(request.find("TCP_Connection="), std::string::npos);
+        return "Object_Key_DB=488\r\nObject_Key_ID=-4892\r\nObject_Class_DB=488\r\nObject_Class_ID=-342\r\n"
+               "Object_Name=Firma bez schránky\r\n";
+    };
+    TfrmMailvault& w = Ready(3);
+    RunMessages(w);
+    ASSERT_EQ(NewBoxes(), std::vector<std::string>{"abc1234"});
+    w.vstNewContactNewText(0, 1, 2);  // assign to an existing object
+    w.ContactSelClick(0);
+    ASSERT_TRUE(Settle());
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 1), asked.end());
+    const TNewContactRow& row = w.NewContactRows[0];
+    EXPECT_EQ(row.Contact->ObjectKey, (TRecordKey{488, -4892}));
+    EXPECT_EQ(row.ClassName, "Firma bez schránky");
+    EXPECT_EQ(w.vstNewContact->model()->index(0, 2).data().toString().toStdString(), "Firma bez schránky");
+    EXPECT_EQ(row.Contact->firmName(), "Firma bez schránky");  // loaded: without person names the name is the firm
+    w.NextClick();
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(w.Page(), tsFinish);
+    EXPECT_EQ(Isql().Query("select DATA from OBJECT_PROPS where OBJECT_ID=-4892 and PROPERTY_ID=-460;").at(0).at("DATA"),
+              "abc1234");
+    mainWindow.Answer = host;
+}
+
 TEST_F(MailvaultContactSync, AContactNotFoundIsSearchedByHandAndTheChosenBoxAssigned) {
     TfrmMailvault& w = Ready(2);
     w.SyncContactClick();
