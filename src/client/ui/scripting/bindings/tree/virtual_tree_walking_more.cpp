@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "client/ui/scripting/bindings/virtual_tree_node_stream.h"
-#include "client/ui/scripting/bindings/virtual_tree_script_nodes.h"
+#include "client/ui/scripting/bindings/tree/virtual_tree_node_stream.h"
+#include "client/ui/scripting/bindings/tree/virtual_tree_script_nodes.h"
 #include "common/language/language_manager.h"
 
 namespace kx {

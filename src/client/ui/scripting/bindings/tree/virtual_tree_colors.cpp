@@ -3,7 +3,7 @@
 // kept with the tree for scripts.
 #include <QScrollBar>
 
-#include "client/ui/scripting/bindings/virtual_tree_script_nodes.h"
+#include "client/ui/scripting/bindings/tree/virtual_tree_script_nodes.h"
 
 namespace kx {
 

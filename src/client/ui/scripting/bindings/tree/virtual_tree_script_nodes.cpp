@@ -1,4 +1,4 @@
-#include "client/ui/scripting/bindings/virtual_tree_script_nodes.h"
+#include "client/ui/scripting/bindings/tree/virtual_tree_script_nodes.h"
 
 #include <QPointer>
 

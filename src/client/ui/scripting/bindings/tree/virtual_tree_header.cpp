@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QPointer>
 
-#include "client/ui/scripting/bindings/virtual_tree_script_nodes.h"
+#include "client/ui/scripting/bindings/tree/virtual_tree_script_nodes.h"
 
 namespace kx {
 

@@ -11,7 +11,7 @@
 
 #include "client/ui/scripting/bindings/script_bindings.h"
 #include "common/script/script_binding.h"
-#include "client/ui/scripting/bindings/virtual_tree_script_nodes.h"
+#include "client/ui/scripting/bindings/tree/virtual_tree_script_nodes.h"
 
 namespace kx {
 

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "client/ui/scripting/bindings/virtual_tree_script_nodes.h"
+#include "client/ui/scripting/bindings/tree/virtual_tree_script_nodes.h"
 
 namespace kx {
 
