@@ -119,13 +119,7 @@ void TfrmFilters4::DuplicateRows(int copies) {
 
 void TfrmFilters4::DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies, int levelIndex) {
     if (keys.empty() || !Connection) return;
-    std::string sol;
-    AddSolIdParam(0, sol);
-    const TDuplicateCommand command = MakeDuplicateCommand(keys, parentKey, copies, levelIndex, sol);
-    if (command.Data.empty())
-        SendCommand(command.Command, command.Params);
-    else
-        SendStream(command.Data, command.Command, command.Params);
+    SendDuplicateCommand(*this, keys, parentKey, copies, levelIndex);
 }
 
 void TfrmFilters4::DuplicateRowsN() {

@@ -63,13 +63,7 @@ bool TfrmObjects4::DuplicateObjects(const TRPL_KEYS& keys, const TRPL_KEY& paren
         else
             return false;
     }
-    std::string sol;
-    AddSolIdParam(0, sol);
-    const TDuplicateCommand command = MakeDuplicateCommand(keys, parentKey, copies, levelIndex, sol);
-    if (command.Data.empty())
-        SendCommand(command.Command, command.Params);
-    else
-        SendStream(command.Data, command.Command, command.Params);
+    SendDuplicateCommand(*this, keys, parentKey, copies, levelIndex);
     return true;
 }
 

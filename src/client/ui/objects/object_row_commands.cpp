@@ -8,6 +8,7 @@
 #include "client/core/outlook/outlook_setting.h"
 #include "client/core/session/open_databases.h"
 #include "client/core/session/session_rows.h"
+#include "client/ui/framework/qvc_form.h"
 #include "common/text/str_utils.h"
 
 namespace kx {
@@ -37,6 +38,17 @@ TDuplicateCommand MakeDuplicateCommand(const TRPL_KEYS& keys, const TRPL_KEY& pa
                 {}};
     // The rows name the objects by RPL_GUID_DB and RPL_GUID_ID in both generations.
     return {"duplicateObjects", CopyKeyParam("parentKey", parentKey) + "," + tail, KeyRowsDataSet(keys, false)};
+}
+
+void SendDuplicateCommand(TQVC_Form& window, const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies,
+                          int levelIndex) {
+    std::string sol;
+    window.AddSolIdParam(0, sol);
+    const TDuplicateCommand command = MakeDuplicateCommand(keys, parentKey, copies, levelIndex, sol);
+    if (command.Data.empty())
+        window.SendCommand(command.Command, command.Params);
+    else
+        window.SendStream(command.Data, command.Command, command.Params);
 }
 
 int CopiesFromText(const std::string& text) {

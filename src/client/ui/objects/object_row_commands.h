@@ -11,6 +11,7 @@
 namespace kx {
 
 class TKartexOpenDatabase;
+class TQVC_Form;
 class TOMS_Request;
 struct TConnectionRec;
 
@@ -21,6 +22,10 @@ struct TDuplicateCommand {
 };
 TDuplicateCommand MakeDuplicateCommand(const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies, int levelIndex,
                                        const std::string& sol);
+
+// Sends MakeDuplicateCommand's command through the window, with its solution.
+void SendDuplicateCommand(TQVC_Form& window, const TRPL_KEYS& keys, const TRPL_KEY& parentKey, int copies,
+                          int levelIndex);
 
 // The number of copies typed into the question; 1 for what is no number
 // or below 1.

@@ -33,6 +33,7 @@
 #include "client/ui/pickers/rel_popup.h"
 #include "client/ui/records_mime_data.h"
 #include "common/xml/xml_document.h"
+#include "client/ui/objects/cached_user_forms.h"
 #include "filters_server.h"
 #include "support/qt/modal_driver.h"
 
@@ -401,16 +402,8 @@ TEST_F(FiltersWindow, TheUserFormsOfTheRowsClassOpenTheRow) {
     ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
     ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));
     UserObjectForms().clear();
-    for (const auto& [location, classKey] : {std::pair{"Formy\\A", TRPL_KEY{1, 2}}, {"Formy\\C", TRPL_KEY{1, 3}}}) {
-        TUserObjectForm form;
-        form.LangId = LanguageManager().GetLangID();
-        form.ClassKey = classKey;
-        form.Location = location;
-        form.UserName = "SYSDBA";
-        form.ForUser = AsciiUpperCase(rec.LoginUser.str());
-        form.Database = FormsDatabaseName(rec.Server.str(), rec.Alias.str());
-        UserObjectForms().push_back(form);
-    }
+    test::CacheUserForm(rec, "Formy\\A", {1, 2});
+    test::CacheUserForm(rec, "Formy\\C", {1, 3});
     std::vector<std::string> opened;
     session->OnOpenObjectForm = [&](TKartexOpenDatabase&, const TRPL_KEY& key, const std::string&,
                                     const std::string& caption, int, bool, const std::string&,

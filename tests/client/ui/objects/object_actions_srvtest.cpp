@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "client/ui/objects/cached_user_forms.h"
 #include "client/core/forms/user_object_forms.h"
 #include "client/core/session/search4_cmm.h"
 #include "client/ui/objects/object_queries.h"
@@ -339,16 +340,8 @@ TEST_P(ObjectCreateServer, UserFormItemsOpenTheObjectInTheirForm) {
     // Two cached forms of the object's class for this user and database, one of another class.
     UserObjectForms().clear();
     for (const auto& [location, classKey] : {std::pair{"Formy\\A", object.ClassKey}, {"Formy\\B", object.ClassKey},
-                                             {"Formy\\C", TRPL_KEY{1, 1}}}) {
-        TUserObjectForm form;
-        form.LangId = LanguageManager().GetLangID();
-        form.ClassKey = classKey;
-        form.Location = location;
-        form.UserName = "SYSDBA";
-        form.ForUser = AsciiUpperCase(rec.LoginUser.str());
-        form.Database = FormsDatabaseName(rec.Server.str(), rec.Alias.str());
-        UserObjectForms().push_back(form);
-    }
+                                             {"Formy\\C", TRPL_KEY{1, 1}}})
+        test::CacheUserForm(rec, location, classKey);
     struct Opened {
         TRPL_KEY key;
         std::string caption, location;
