@@ -440,7 +440,10 @@ void TfrmSchedTasks::SetConnection(TConnectionRec* connection) {
     UpdateCaption();
 }
 
-void TfrmSchedTasks::LoadUsers() { SendCommand("sqlSelect", kUsersSql); }
+void TfrmSchedTasks::LoadUsers() {
+    usersRequested_ = true;
+    SendCommand("sqlSelect", kUsersSql);
+}
 
 void TfrmSchedTasks::ProcessCommand(TPrcResponse& r) {
     if (SameTextAscii(r.Event, "templateUploaded")) {
@@ -449,6 +452,11 @@ void TfrmSchedTasks::ProcessCommand(TPrcResponse& r) {
         std::string text;
         const int box = SchedForceFailedBox(r.Params, text);
         ShowMessage(box, text, {});
+    } else if (usersRequested_ && SameTextAscii(r.Event, "commandFail")) {
+        // The users are only offered for the mail list: a user whose rights do not
+        // read them gets an empty list, not an error at opening.
+        usersRequested_ = false;
+        Users.clear();
     } else if (SameTextAscii(r.Event, "commandFail") || SameTextAscii(r.Event, "commandWarning") ||
                SameTextAscii(r.Event, "Error")) {
         ShowMessage(0, r.Params, {});
@@ -458,6 +466,7 @@ void TfrmSchedTasks::ProcessCommand(TPrcResponse& r) {
 
 void TfrmSchedTasks::ProcessStream(TPrcResponse& r) {
     if (!r.StreamName.empty()) return;
+    usersRequested_ = false;
     Users.clear();
     const TXmlRows rows = XmlStreamFirstNode(r.Stream);
     for (XmlNode row = rows.First; row; row = row.nextSibling())

@@ -138,6 +138,7 @@ private:
     int loading_ = 0;
     int msgKind_ = smkText;
     int msgKindBox_ = 0;
+    bool usersRequested_ = false;  // the users' select is on its way
     std::string msgText_, msgDetail_;
 };
 
