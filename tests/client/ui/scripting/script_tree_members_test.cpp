@@ -111,9 +111,12 @@ TEST_F(ScriptTreeBindings, TheHeaderNamesSizesMovesAndSortsItsColumns) {
                   "Writeln(IntToStr(vst.Header.Columns[0].Width) + vst.Header.Columns[0].Hint + IntToStr(vst.Header.Columns.TotalWidth));\r\n"
                   "if (vst.Header.Treeview = vst) and (vst.TreeOptions.Owner = vst) and (vst.Header.Columns[1].Owner.Header = vst.Header)"
                   " then Writeln('owners');\r\n"
+                  "vst.Header.Columns.AnimatedResize(0, 90); vst.Header.Columns[1].ImageIndex := 4; Writeln(IntToStr(Length("
+                  "vst.Header.Columns.GetVisibleColumns)) + IntToStr(vst.Header.Columns[0].Width) + IntToStr(vst.Header.Columns[1].ImageIndex) +"
+                  " IntToStr(Ord(vst.Header.PopupMenu = nil)) + vst.Header.Columns.GetVisibleColumns[0].Text);\r\n"
                   "vst.Text[A, 1] := 'Praha'; Writeln(vst.Text[A, 1]);\r\n"
                   "Writeln(vst.Header.Columns[5].Text);"),
-              "2Jméno801-1\n1010\n111\n60Celé jméno140\nowners\nPraha\nerror: List index out of bounds (5)");
+              "2Jméno801-1\n1010\n111\n60Celé jméno140\nowners\n29041Město\nPraha\nerror: List index out of bounds (5)");
     EXPECT_EQ(tree_->ColumnCount(), 2);
     EXPECT_EQ(tree_->header()->visualIndex(1), 0);
     EXPECT_EQ(tree_->header()->sortIndicatorOrder(), Qt::DescendingOrder);

@@ -40,6 +40,18 @@ QPoint PointOf(const TScriptValue& v) { return {Field(v, 0), Field(v, 1)}; }
 
 TScriptValue PointValue(const QPoint& p) { return IntRecord({p.x(), p.y()}); }
 
+void SetPopupMenu(QWidget& w, QMenu* menu) {
+    w.setProperty("kxPopupMenu", QVariant::fromValue(QPointer<QMenu>(menu)));
+    w.setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    if (w.property("kxPopupConnected").toBool()) return;
+    w.setProperty("kxPopupConnected", true);
+    QObject::connect(&w, &QWidget::customContextMenuRequested, &w, [&w](const QPoint& at) {
+        if (QMenu* m = PopupMenuOf(w)) m->popup(w.mapToGlobal(at));
+    });
+}
+
+QMenu* PopupMenuOf(QWidget& w) { return w.property("kxPopupMenu").value<QPointer<QMenu>>(); }
+
 QColor ColorOf(int64_t v) {
     const TColor rgb = ColorToRGB(static_cast<TColor>(v));
     return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));

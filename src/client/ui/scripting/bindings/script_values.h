@@ -2,6 +2,7 @@
 // Script values the binding units make alike: a control shown as one of
 // its classes, the TRect and TPoint records and Delphi's colours.
 #include <QColor>
+#include <QMenu>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -43,6 +44,11 @@ TScriptColumnRef<TView>& ColumnRef(TScriptCall& c, const char* cls) {
     if (!ref || !ref->Alive()) ScriptNotA(c, cls);
     return *ref;
 }
+
+// The menu a control shows on a right click, as a script gave it (none:
+// the control's own).
+void SetPopupMenu(QWidget& w, QMenu* menu);
+QMenu* PopupMenuOf(QWidget& w);
 
 // Delphi's colour: $00BBGGRR (system colours resolved).
 QColor ColorOf(int64_t v);

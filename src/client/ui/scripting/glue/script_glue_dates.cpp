@@ -50,17 +50,6 @@ TDateTimePickerEx& Picker(TScriptCall& c) {
 
 QObject* PickerObject(TScriptCall& c) { return &Picker(c); }
 
-// The menu a control shows on a right click, as a script gave it.
-void SetPopupMenu(QWidget& w, QMenu* menu) {
-    w.setProperty("kxPopupMenu", QVariant::fromValue(QPointer<QMenu>(menu)));
-    w.setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
-    if (w.property("kxPopupConnected").toBool()) return;
-    w.setProperty("kxPopupConnected", true);
-    QObject::connect(&w, &QWidget::customContextMenuRequested, &w, [&w](const QPoint& at) {
-        if (QMenu* m = w.property("kxPopupMenu").value<QPointer<QMenu>>()) m->popup(w.mapToGlobal(at));
-    });
-}
-
 void Notify(TFire fire) {
     TScriptValues args;
     fire(args);
@@ -105,8 +94,7 @@ void DeclarePickers(TScriptEngine& engine, TScriptBinding& unit) {
         unit.Property(
             cls, "POPUPMENU", "TPopupMenu", A::ReadWrite,
             [&engine](TScriptCall& c) {
-                QMenu* menu = Picker(c).property("kxPopupMenu").value<QPointer<QMenu>>();
-                c.Result() = ClassedValue(engine, *c.Run().objects, menu, "TPOPUPMENU");
+                c.Result() = ClassedValue(engine, *c.Run().objects, PopupMenuOf(Picker(c)), "TPOPUPMENU");
             },
             [](TScriptCall& c) { SetPopupMenu(Picker(c), qobject_cast<QMenu*>(ScriptHostAs<QObject>(c.Arg(1)))); });
         events->Declare(unit, cls, "ONCHANGE", "TNOTIFYEVENT", PickerObject, [](QObject* o, QObject* context, TFire fire, TScriptObjectTable&) {

@@ -98,9 +98,10 @@ void DeclareColumn(TScriptBinding& unit, TScriptEngine& engine) {
         auto* other = ScriptHostAs<TTreeColumnRef>(c.Arg(1));
         c.Result() = TScriptValue::Bool(other && other->View == col.View && other->Index == col.Index);
     });
-    // Kept with the column for scripts: the hint, tag, width bounds and alignment.
+    // Kept with the column for scripts: the hint, tag, width bounds, alignment, image and spaces.
     for (const auto& [name, type] : {std::pair{"Hint", "String"}, {"Tag", "Integer"}, {"MinWidth", "Integer"},
-                                     {"MaxWidth", "Integer"}, {"Alignment", "TAlignment"}}) {
+                                     {"MaxWidth", "Integer"}, {"Alignment", "TAlignment"}, {"ImageIndex", "TImageIndex"},
+                                     {"Margin", "Integer"}, {"Spacing", "Integer"}}) {
         const bool text = std::string(type) == "String";
         unit.Property(
             cls, name, type, A::ReadWrite,
@@ -153,6 +154,20 @@ void DeclareColumns(TScriptBinding& unit, TScriptEngine& engine) {
         TVirtualStringTree& t = TreeOf(c);
         const int64_t pos = c.Arg(1).i;
         c.Result() = TScriptValue::Int(pos < 0 || pos >= t.ColumnCount() ? -2 : t.header()->logicalIndex(static_cast<int>(pos)));
+    });
+    unit.Method(cls, "Function GetVisibleColumns : TColumnsArray", [](TScriptCall& c) {
+        TVirtualStringTree& t = TreeOf(c);
+        auto box = std::make_shared<TScriptBox>();
+        for (int pos = 0; pos < t.ColumnCount(); ++pos) {
+            const int col = t.header()->logicalIndex(pos);
+            if (ColumnShown(t, col)) box->items.push_back(ColumnValue(c, t, col));
+        }
+        c.Result() = TScriptValue::Boxed(TScriptValueKind::Array, std::move(box));
+    });
+    unit.Method(cls, "Procedure AnimatedResize( Column : TColumnIndex; NewWidth : Integer)", [](TScriptCall& c) {
+        TVirtualStringTree& t = TreeOf(c);
+        if (c.Arg(1).i < 0 || c.Arg(1).i >= t.ColumnCount()) c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
+        t.header()->resizeSection(static_cast<int>(c.Arg(1).i), static_cast<int>(std::max<int64_t>(0, c.Arg(2).i)));
     });
     unit.Method(cls, "Procedure GetColumnBounds( Column : TColumnIndex; var Left, Right : Integer)", [](TScriptCall& c) {
         TVirtualStringTree& t = TreeOf(c);
@@ -214,6 +229,10 @@ void DeclareHeaderMembers(TScriptBinding& unit, TScriptEngine& engine) {
         for (int i = 0; i < t.ColumnCount(); ++i) t.resizeColumnToContents(i);
     });
     unit.Method(cls, "Procedure RestoreColumns", [](TScriptCall&) {});
+    unit.Property(
+        cls, "PopupMenu", "TPopupMenu", A::ReadWrite,
+        [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, PopupMenuOf(Header(c)), "TPOPUPMENU"); },
+        [](TScriptCall& c) { SetPopupMenu(Header(c), qobject_cast<QMenu*>(ScriptHostAs<QObject>(c.Arg(1)))); });
 }
 
 void DeclareOptions(TScriptBinding& unit, TScriptEngine& engine) {
@@ -233,6 +252,7 @@ void DeclareTreeHeader(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Class("TVirtualTreeColumns");
     unit.Class("TVTHeader");
     unit.Class("TVirtualTreeColumn");
+    unit.Type("TColumnsArray = array of TVirtualTreeColumn");
     DeclareColumn(unit, engine);
     DeclareColumns(unit, engine);
     DeclareHeaderMembers(unit, engine);
