@@ -171,6 +171,9 @@ TEST(ScriptListBindings, ListItemsAreFoundByCaptionAndStateAndKeepImagesAndPlace
                      "lv.WorkAreas.Delete(0); Writeln(IntToStr(lv.WorkAreas.Count) + IntToStr(lv.Items[0].WorkArea) + IntToStr(W.Color));",
                      "210-1200150\n1065280\n"},
                     {"lv.WorkAreas.Clear;", "compile: "},
+                    {"if (TListItems.Create(lv) = lv.Items) and (TListColumns.Create(lv) = lv.Columns) then Writeln('own');"
+                     " Writeln(TListItems.Create(lv)[1].Caption);",
+                     "own\nhruška\n"},
                     {"C := lv.Columns.Add; C.Caption := 'Cena'; C.Alignment := taRightJustify; C.Tag := 5; C.MinWidth := 40;"
                      " Writeln(IntToStr(Ord(C.Alignment)) + IntToStr(C.Tag) + IntToStr(C.MinWidth) + IntToStr(C.ImageIndex));"
                      " if (lv.Items[0].ListView = lv) and (lv.Items[0].Owner = lv.Items) then Writeln('owner');"

@@ -158,6 +158,8 @@ TEST_F(ScriptTreeBindings, WalkingVariantsMovesCopiesIterationAndContent) {
          " IntToStr(Ord(vst.Expanded[A1])) + IntToStr(Ord(vst.FullyVisible[A11])) + IntToStr(Ord(vst.ChildrenInitialized[A])));",
          "0\n1111\n"},
         {"vst.ResetNode(A); Writeln(IntToStr(vst.TotalCount) + IntToStr(Ord(vst.IsMouseSelecting)));", "30\n"},
+        {"vst.Text[B, 0] := 'Béta{x}'; vst.Selected[B] := True; Writeln(vst.ContentToRTF(tstSelected));",
+         "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\nB\\u233?ta\\{x\\}\\par\n}\n"},
         {"vst.IterateSubtree(0, nil, 0, [], False, False);", "error: Procedural value is nil"},
     }, {}, visit);
 }

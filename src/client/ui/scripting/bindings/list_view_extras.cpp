@@ -518,6 +518,17 @@ void DeclareEvents(TScriptBinding& unit, TScriptEngine& engine) {
     events->Declare(unit, cls, "OnChanging", "TLVChangingEvent", ViewObject, [](QObject*, QObject*, TFire, TScriptObjectTable&) {});
 }
 
+// The collections of a view made for it: the view's own ones.
+void DeclareConstructors(TScriptBinding& unit, TScriptEngine& engine) {
+    for (const char* cls : {"TListItems", "TListColumns", "TIconOptions"}) {
+        unit.Method(cls, "constructor Create(AOwner: TCustomListView);", [&engine, cls](TScriptCall& c) {
+            auto* view = qobject_cast<QTreeWidget*>(ScriptHostAs<QObject>(c.Arg(0)));
+            if (!view) ScriptNotA(c, "TCustomListView");
+            c.Result() = ClassedValue(engine, *c.Run().objects, view, cls);
+        });
+    }
+}
+
 }  // namespace
 
 void DeclareListViewExtras(TScriptBinding& unit, TScriptEngine& engine) {
@@ -525,6 +536,7 @@ void DeclareListViewExtras(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Class("TWorkArea");
     unit.Class("TWorkAreas");
     unit.Class("TIconOptions");
+    DeclareConstructors(unit, engine);
     DeclareItemExtras(unit, engine);
     DeclareColumnExtras(unit);
     DeclareFinding(unit);

@@ -258,6 +258,18 @@ std::vector<std::vector<std::string>> ContentRows(TVirtualStringTree& t, int sou
 
 std::string HtmlEscaped(const std::string& text) { return QString::fromStdString(text).toHtmlEscaped().toStdString(); }
 
+// RTF's text of UTF-8: the escapes RTF needs and the other letters as \uN?.
+std::string RtfEscaped(const std::string& text) {
+    std::string out;
+    for (const QChar ch : QString::fromStdString(text)) {
+        const char16_t u = ch.unicode();
+        if (u == '\\' || u == '{' || u == '}') out += std::string("\\") + static_cast<char>(u);
+        else if (u < 128) out += static_cast<char>(u);
+        else out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
+    }
+    return out;
+}
+
 void DeclareContent(TScriptBinding& unit, const char* cls) {
     for (const char* decl : {"Function ContentToText( Source : TVSTTextSourceType; Separator : Char) : string",
                              "Function ContentToUnicode( Source : TVSTTextSourceType; Separator : WideChar) : WideString"}) {
@@ -282,6 +294,14 @@ void DeclareContent(TScriptBinding& unit, const char* cls) {
             head = false;
         }
         c.Result() = TScriptValue::Str(out + "</table></body></html>");
+    });
+    unit.Method(cls, "Function ContentToRTF( Source : TVSTTextSourceType) : string", [](TScriptCall& c) {
+        std::string out = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\r\n";
+        for (const auto& row : ContentRows(ScriptTree(c), static_cast<int>(c.Arg(1).i))) {
+            for (size_t i = 0; i < row.size(); ++i) out += (i ? "\\tab " : "") + RtfEscaped(row[i]);
+            out += "\\par\r\n";
+        }
+        c.Result() = TScriptValue::Str(out + "}");
     });
 }
 
