@@ -28,7 +28,7 @@ constexpr const char* kQuery =
     "select o.OBJECT_ID, ot.SOL_ID, o.NAME, o.CSOL_ID, o.CLASS_ID from OBJECTS o join OBJECT_TREE ot on "
     "ot.OBJECT_ID = o.OBJECT_ID where o.CSOL_ID = 101 and o.CLASS_ID = 5 and o.STATE_FLAG = 0 order by o.NAME";
 
-std::string Seed() {
+std::string ViewSeed() {
     const std::string tmpl =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"Faktury\" description=\"Všechny faktury\">"
         "<PARAMETER special=\"ADD_OBJECT\" alias=\"Nová faktura\" formatted=\"icon:5;action-after:InsertNode;"
@@ -63,7 +63,7 @@ public:
 class TreeViewWindowServer : public ::testing::Test, protected test::TSolutionSession {
 protected:
     void SetUp() override {
-        Start(Seed(), 101, "Fakturace");
+        Start(ViewSeed(), 101, "Fakturace");
         if (HasFatalFailure()) return;
         session->LoadDBInfo();
         ASSERT_TRUE(test::WaitUntil([&] { return session->GetSecurityLevel() >= 3; }));
