@@ -81,4 +81,12 @@ void ScriptNotA(TScriptCall& c, std::string_view cls) {
     c.Run().Fail(LangFormat("ERR_SCRIPT_NOTCLASS", {std::string(cls)}, "Neplatný objekt: není to %s."));
 }
 
+void ScriptListIndexError(TScriptCall& c, int64_t index) {
+    c.Run().Fail(LangFormat("ERR_SCRIPT_LISTINDEX", {std::to_string(index)}, "Index seznamu je mimo rozsah (%s)."));
+}
+
+void ScriptGridIndexError(TScriptCall& c, int64_t col, int64_t row) {
+    c.Run().Fail(LangFormat("ERR_SCRIPT_GRIDINDEX", {std::to_string(col), std::to_string(row)}, "Buňka mřížky (%s, %s) je mimo rozsah."));
+}
+
 }  // namespace kx

@@ -71,6 +71,9 @@ private:
 // The script error of a helper called on an object that is no cls (the
 // user's language names the class).
 [[noreturn]] void ScriptNotA(TScriptCall& c, std::string_view cls);
+// The script errors of an index outside a list and of a cell outside a grid.
+[[noreturn]] void ScriptListIndexError(TScriptCall& c, int64_t index);
+[[noreturn]] void ScriptGridIndexError(TScriptCall& c, int64_t col, int64_t row);
 
 // The host object a bound method is called on (its first argument) as a T;
 // a dead or missing one is a script error that names the class it should be.

@@ -155,7 +155,7 @@ TEST(ScriptListBindings, GridRowsAndColumnsMoveClearAndSelect) {
          " IntToStr(Ord(grd.Alignments[0, 0])) + IntToStr(Ord(grd.RowModified[2])) + IntToStr(Ord(grd.RowModified[1])));",
          "102010\n"},
         {"grd.AllColWidths[1] := 77; grd.RowFontColor[0] := $00FF00; Writeln(IntToStr(grd.AllColWidths[1]));", "77\n"},
-        {"grd.SwapRows(0, 5);", "error: Grid index out of range"},
+        {"grd.SwapRows(0, 5);", "error: Buňka mřížky"},
     };
     for (const TCase& c : cases) {
         grid->clearSelection();
@@ -207,7 +207,7 @@ TEST(ScriptListBindings, TheListViewsColumnsSwitchesAndFocus) {
          "Writeln(IntToStr(Ord(lv.ViewStyle)) + IntToStr(Ord(lv.RowSelect)) + IntToStr(Ord(lv.MultiSelect)) +"
          " IntToStr(Ord(lv.ReadOnly)) + IntToStr(Ord(lv.ShowColumnHeaders)));",
          "31111\n"},
-        {"Writeln(lv.Columns[5].Caption);", "error: List index out of bounds (5)"},
+        {"Writeln(lv.Columns[5].Caption);", "error: Index seznamu je mimo rozsah (5)."},
     };
     for (const TCase& c : cases) {
         const std::string out = engine.Run(fill + c.body + "\r\nend.");

@@ -62,7 +62,7 @@ TEST(ScriptListBindings, GridCellsTakeCheckBoxesAndImageIndexes) {
                     {"grd.AddImageIdx(2, 0, 4, haLeft, vaTop); I := -1; S := IntToStr(Ord(grd.GetImageIdx(2, 0, I))) + IntToStr(I);"
                      " grd.RemoveImageIdx(2, 0); Writeln(S + IntToStr(Ord(grd.GetImageIdx(2, 0, I))));",
                      "140\n"},
-                    {"grd.SetCheckBoxState(5, 1, True);", "error: Grid index out of range (5, 1)"},
+                    {"grd.SetCheckBoxState(5, 1, True);", "error: Buňka mřížky (5, 1) je mimo rozsah."},
                 });
     // A person's click on the check box changes what the script reads.
     ShowForm(*form, *grid, QSize(400, 300));
@@ -180,7 +180,7 @@ TEST(ScriptListBindings, ListItemsAreFoundByCaptionAndStateAndKeepImagesAndPlace
                      " lv.DropTarget := lv.Items[2]; Writeln(lv.DropTarget.Caption + IntToStr(Ord(lv.Items[2].DropTarget)) +"
                      " IntToStr(Ord(lv.Items[0].DropTarget)));",
                      "1540-1\nowner\nJahoda10\n"},
-                    {"W := lv.WorkAreas[3];", "error: List index out of bounds (3)"},
+                    {"W := lv.WorkAreas[3];", "error: Index seznamu je mimo rozsah (3)."},
                     {"lv.IconOptions.AutoArrange := True; lv.IconOptions.Arrangement := iaLeft; lv.SmallImages := lv;\r\n"
                      "Writeln(IntToStr(Ord(lv.IconOptions.AutoArrange)) + IntToStr(Ord(lv.IconOptions.Arrangement)) +"
                      " IntToStr(Ord(lv.SmallImages = lv)) + IntToStr(Ord(lv.LargeImages = nil)));",

@@ -116,7 +116,7 @@ TEST_F(ScriptTreeBindings, TheHeaderNamesSizesMovesAndSortsItsColumns) {
                   " IntToStr(Ord(vst.Header.PopupMenu = nil)) + vst.Header.Columns.GetVisibleColumns[0].Text);\r\n"
                   "vst.Text[A, 1] := 'Praha'; Writeln(vst.Text[A, 1]);\r\n"
                   "Writeln(vst.Header.Columns[5].Text);"),
-              "2Jméno801-1\n1010\n111\n60Celé jméno140\nowners\n29041Město\nPraha\nerror: List index out of bounds (5)");
+              "2Jméno801-1\n1010\n111\n60Celé jméno140\nowners\n29041Město\nPraha\nerror: Index seznamu je mimo rozsah (5).");
     EXPECT_EQ(tree_->ColumnCount(), 2);
     EXPECT_EQ(tree_->header()->visualIndex(1), 0);
     EXPECT_EQ(tree_->header()->sortIndicatorOrder(), Qt::DescendingOrder);

@@ -68,7 +68,7 @@ void DeclareMessages(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Method("TCheckMsgs", "function AddWarning(aSource: TAbstractMapping; aSourceMsg: string): Integer;",
                 add(chmWarning));
     unit.Method("TCheckMsgs", "procedure Delete(aIDX: Integer);", [](TScriptCall& c) {
-        if (c.Arg(1).i < 0 || c.Arg(1).i >= Msgs(c).Count()) c.Run().Fail("List index out of bounds");
+        if (c.Arg(1).i < 0 || c.Arg(1).i >= Msgs(c).Count()) ScriptListIndexError(c, c.Arg(1).i);
         Msgs(c).Delete(static_cast<int>(c.Arg(1).i));
     });
     unit.Method("TCheckMsgs", "function FindMsgByComponentName(ControlName: string; var aMsg: TCheckMsg): boolean;",
@@ -79,7 +79,7 @@ void DeclareMessages(TScriptBinding& unit, TScriptEngine& engine) {
                     c.Result() = TScriptValue::Bool(ok);
                 });
     unit.Property("TCheckMsgs", "Items", "TCheckMsg Integer", A::ReadOnly, [](TScriptCall& c) {
-        if (c.Arg(1).i < 0 || c.Arg(1).i >= Msgs(c).Count()) c.Run().Fail("List index out of bounds");
+        if (c.Arg(1).i < 0 || c.Arg(1).i >= Msgs(c).Count()) ScriptListIndexError(c, c.Arg(1).i);
         c.Result() = Plain(c, &Msgs(c).Items(static_cast<int>(c.Arg(1).i)));
     });
     unit.Property("TCheckMsgs", "Count", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Msgs(c).Count()); });
@@ -125,7 +125,7 @@ void DeclareMappings(TScriptBinding& unit, TScriptEngine& engine) {
     const char* ml = "TMappingList";
     number(ml, "Count", "Integer", [](TScriptCall& c) { return int64_t(List(c).Count()); });
     unit.Property(ml, "Items", "TAbstractMapping Integer", A::ReadOnly, [&engine](TScriptCall& c) {
-        if (c.Arg(1).i < 0 || c.Arg(1).i >= List(c).Count()) c.Run().Fail("List index out of bounds");
+        if (c.Arg(1).i < 0 || c.Arg(1).i >= List(c).Count()) ScriptListIndexError(c, c.Arg(1).i);
         c.Result() = MappingValue(engine, c, &List(c).Items(static_cast<int>(c.Arg(1).i)));
     });
     unit.Property(ml, "ItemByControl", "TAbstractMapping string", A::ReadOnly, [&engine](TScriptCall& c) {
@@ -133,7 +133,7 @@ void DeclareMappings(TScriptBinding& unit, TScriptEngine& engine) {
     });
     number(ml, "ControlCount", "Integer", [](TScriptCall& c) { return int64_t(List(c).ControlCount()); });
     unit.Property(ml, "ControlNames", "string Integer", A::ReadOnly, [](TScriptCall& c) {
-        if (c.Arg(1).i < 0 || c.Arg(1).i >= List(c).ControlCount()) c.Run().Fail("List index out of bounds");
+        if (c.Arg(1).i < 0 || c.Arg(1).i >= List(c).ControlCount()) ScriptListIndexError(c, c.Arg(1).i);
         c.Result() = TScriptValue::Str(List(c).ControlNames(static_cast<int>(c.Arg(1).i)));
     });
     unit.Property(ml, "Props", "TPropertyMapping Integer Integer", A::ReadOnly, [&engine](TScriptCall& c) {

@@ -114,7 +114,7 @@ void DeclareCellMembers(TScriptBinding& unit, const char* cls) {
                 c.Result() = TScriptValue::Int(h->isHidden() ? 0 : 1);
             },
             [rows](TScriptCall& c) {
-                if (c.Arg(1).i < 0 || c.Arg(1).i > 1) c.Run().Fail("Grid index out of range (" + std::to_string(c.Arg(1).i) + ")");
+                if (c.Arg(1).i < 0 || c.Arg(1).i > 1) ScriptListIndexError(c, c.Arg(1).i);
                 (rows ? Grid(c).horizontalHeader() : Grid(c).verticalHeader())->setVisible(c.Arg(1).i == 1);
             });
     };

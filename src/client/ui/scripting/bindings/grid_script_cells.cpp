@@ -13,7 +13,7 @@ QTableWidget& Grid(TScriptCall& c) {
 
 QTableWidgetItem* CellItem(QTableWidget& g, int64_t col, int64_t row, TScriptCall& c, bool make) {
     if (col < 0 || row < 0 || col >= g.columnCount() || row >= g.rowCount())
-        c.Run().Fail("Grid index out of range (" + std::to_string(col) + ", " + std::to_string(row) + ")");
+        ScriptGridIndexError(c, col, row);
     QTableWidgetItem* item = g.item(int(row), int(col));
     if (!item && make) {
         item = new QTableWidgetItem;

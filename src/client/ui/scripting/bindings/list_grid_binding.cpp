@@ -54,7 +54,7 @@ void DeclareGridSelection(TScriptBinding& unit, const char* cls) {
     });
     unit.Property(cls, "SelectedRow", "Integer Integer", A::ReadOnly, [selectedRows](TScriptCall& c) {
         const std::vector<int> rows = selectedRows(Grid(c));
-        if (c.Arg(1).i < 0 || c.Arg(1).i >= static_cast<int64_t>(rows.size())) c.Run().Fail("List index out of bounds");
+        if (c.Arg(1).i < 0 || c.Arg(1).i >= static_cast<int64_t>(rows.size())) ScriptListIndexError(c, c.Arg(1).i);
         c.Result() = TScriptValue::Int(rows[static_cast<size_t>(c.Arg(1).i)]);
     });
     const auto lineSelected = [&unit, cls](const char* name, bool rows) {

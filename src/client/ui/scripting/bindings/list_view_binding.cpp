@@ -83,7 +83,7 @@ void DeclareListItems(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Property(cls, "Count", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(View(c).topLevelItemCount()); });
     unit.Property(cls, "Item", "TListItem Integer", A::ReadOnly, [](TScriptCall& c) {
         QTreeWidgetItem* item = View(c).topLevelItem(static_cast<int>(c.Arg(1).i));
-        if (!item) c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
+        if (!item) ScriptListIndexError(c, c.Arg(1).i);
         c.Result() = ItemValue(*c.Run().objects, &View(c), item);
     });
     unit.DefaultProperty(cls, "Item");
@@ -96,7 +96,7 @@ void DeclareListItems(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Method(cls, "function Insert(Index: Integer): TListItem;", [](TScriptCall& c) {
         QTreeWidget& view = View(c);
         if (c.Arg(1).i < 0 || c.Arg(1).i > view.topLevelItemCount())
-            c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
+            ScriptListIndexError(c, c.Arg(1).i);
         auto* item = new QTreeWidgetItem;
         view.insertTopLevelItem(static_cast<int>(c.Arg(1).i), item);
         c.Result() = ItemValue(*c.Run().objects, &view, item);
@@ -109,7 +109,7 @@ void DeclareListItems(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Method(cls, "procedure EndUpdate;", [](TScriptCall& c) { View(c).setUpdatesEnabled(true); });
     unit.Method(cls, "procedure Delete(Index: Integer);", [](TScriptCall& c) {
         QTreeWidgetItem* item = View(c).topLevelItem(static_cast<int>(c.Arg(1).i));
-        if (!item) c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
+        if (!item) ScriptListIndexError(c, c.Arg(1).i);
         delete item;
     });
     unit.Property(cls, "Owner", "TCustomListView", A::ReadOnly, [&engine](TScriptCall& c) {
@@ -176,7 +176,7 @@ void DeclareListColumns(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Property(list, "Items", "TListColumn Integer", A::ReadOnly, [](TScriptCall& c) {
         QTreeWidget& view = View(c);
         if (c.Arg(1).i < 0 || c.Arg(1).i >= view.columnCount())
-            c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
+            ScriptListIndexError(c, c.Arg(1).i);
         c.Result() = ColumnValue(c, view, static_cast<int>(c.Arg(1).i));
     });
     unit.DefaultProperty(list, "Items");
@@ -186,7 +186,7 @@ void DeclareListColumns(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Property("TCustomListView", "Column", "TListColumn Integer", A::ReadOnly, [](TScriptCall& c) {
         QTreeWidget& view = View(c);
         if (c.Arg(1).i < 0 || c.Arg(1).i >= view.columnCount())
-            c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
+            ScriptListIndexError(c, c.Arg(1).i);
         c.Result() = ColumnValue(c, view, static_cast<int>(c.Arg(1).i));
     });
 }

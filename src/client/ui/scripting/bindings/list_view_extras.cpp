@@ -330,7 +330,7 @@ TWorkAreaData& Area(TScriptCall& c) {
 
 size_t AreaIndex(TScriptCall& c, size_t count, int64_t index, bool end) {
     if (index < 0 || index > static_cast<int64_t>(count) || (!end && index == static_cast<int64_t>(count)))
-        c.Run().Fail("List index out of bounds (" + std::to_string(index) + ")");
+        ScriptListIndexError(c, index);
     return static_cast<size_t>(index);
 }
 

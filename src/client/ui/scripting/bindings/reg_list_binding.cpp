@@ -22,7 +22,7 @@ double Number(const TScriptValue& v) { return v.kind == TScriptValueKind::Float 
 
 int Index(TScriptCall& c, int count) {
     const int64_t i = c.Arg(1).i;
-    if (i < 0 || i >= count) c.Run().Fail("List index out of bounds (" + std::to_string(i) + ")");
+    if (i < 0 || i >= count) ScriptListIndexError(c, i);
     return static_cast<int>(i);
 }
 

@@ -124,7 +124,7 @@ void DeclareTabControls(TScriptEngine& engine, TScriptBinding& unit) {
     unit.Property("TPAGECONTROL", "PAGECOUNT", "INTEGER", A::ReadOnly,
                   [](TScriptCall& c) { c.Result() = TScriptValue::Int(Pages(c).count()); });
     unit.Property("TPAGECONTROL", "PAGES", "TTABSHEET INTEGER", A::ReadOnly, [sheetValue](TScriptCall& c) {
-        if (c.Arg(1).i < 0 || c.Arg(1).i >= Pages(c).count()) c.Run().Fail("List index out of bounds");
+        if (c.Arg(1).i < 0 || c.Arg(1).i >= Pages(c).count()) ScriptListIndexError(c, c.Arg(1).i);
         c.Result() = sheetValue(c, Pages(c).widget(static_cast<int>(c.Arg(1).i)));
     });
     unit.Property(

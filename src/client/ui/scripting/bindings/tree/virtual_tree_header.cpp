@@ -25,7 +25,7 @@ using TTreeColumnRef = TScriptColumnRef<TVirtualStringTree>;
 int TreeColumns(const TVirtualStringTree& tree) { return tree.ColumnCount(); }
 
 TScriptValue ColumnValue(TScriptCall& c, TVirtualStringTree& tree, int index) {
-    if (index < 0 || index >= tree.ColumnCount()) c.Run().Fail("List index out of bounds (" + std::to_string(index) + ")");
+    if (index < 0 || index >= tree.ColumnCount()) ScriptListIndexError(c, index);
     return ColumnRefValue(*c.Run().objects, tree, index, TreeColumns);
 }
 
@@ -166,7 +166,7 @@ void DeclareColumns(TScriptBinding& unit, TScriptEngine& engine) {
     });
     unit.Method(cls, "Procedure AnimatedResize( Column : TColumnIndex; NewWidth : Integer)", [](TScriptCall& c) {
         TVirtualStringTree& t = TreeOf(c);
-        if (c.Arg(1).i < 0 || c.Arg(1).i >= t.ColumnCount()) c.Run().Fail("List index out of bounds (" + std::to_string(c.Arg(1).i) + ")");
+        if (c.Arg(1).i < 0 || c.Arg(1).i >= t.ColumnCount()) ScriptListIndexError(c, c.Arg(1).i);
         t.header()->resizeSection(static_cast<int>(c.Arg(1).i), static_cast<int>(std::max<int64_t>(0, c.Arg(2).i)));
     });
     unit.Method(cls, "Procedure GetColumnBounds( Column : TColumnIndex; var Left, Right : Integer)", [](TScriptCall& c) {
