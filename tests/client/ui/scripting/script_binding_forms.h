@@ -25,6 +25,19 @@ inline std::unique_ptr<QWidget> Form(const std::string& text) {
     return form;
 }
 
+// A stored form holding one control of a stored class, the control and an
+// engine of the form.
+template <class W>
+struct TOneControlForm {
+    TOneControlForm(const std::string& storedClass, const std::string& name)
+        : Form(script_glue_test::Form("object frmC: TForm\n  object " + name + ": " + storedClass + "\n  end\nend\n")),
+          Control(Form->findChild<W*>(QString::fromStdString(name))),
+          Engine(std::make_unique<TGlueEngine>(Form.get())) {}
+    std::unique_ptr<QWidget> Form;
+    W* Control;
+    std::unique_ptr<TGlueEngine> Engine;
+};
+
 // Shows the form with the control filling size, as a person sees it.
 inline void ShowForm(QWidget& form, QWidget& control, QSize size) {
     form.resize(size);

@@ -15,6 +15,7 @@
 #include "client/ui/scripting/glue/script_run.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/controls/date_time_picker_ex.h"
+#include "script_binding_forms.h"
 #include "script_glue_test_engine.h"
 #include "support/temp_dir.h"
 
@@ -110,19 +111,15 @@ TEST(ScriptHostGlueForms, PickersTakeBoundsColoursMenusAndEvents) {
 }
 
 TEST(ScriptHostGlueForms, AClickOnADayOfTheMonthCalendarCallsItsOnClick) {
-    QWidget form;
-    LoadComponentText(&form, "object frmD: TForm\n  object mc: TMonthCalendar\n  end\nend\n");
-    auto* calendar = form.findChild<QCalendarWidget*>("mc");
-    ASSERT_NE(calendar, nullptr);
+    TOneControlForm<QCalendarWidget> one("TMonthCalendar", "mc");
+    ASSERT_NE(one.Control, nullptr);
+    QCalendarWidget* calendar = one.Control;
     calendar->setSelectedDate(QDate(2023, 3, 15));
-    TGlueEngine engine(&form);
+    TGlueEngine& engine = *one.Engine;
     ASSERT_EQ(engine.Run("procedure Day(Sender: TObject);\r\nbegin\r\n  Writeln(FormatDateTime('yyyy-mm-dd', mc.DATE));\r\n"
                          "end;\r\nbegin\r\n  mc.ONCLICK := @Day;\r\nend."),
               "");
-    form.resize(400, 300);
-    calendar->setGeometry(0, 0, 400, 300);
-    form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ShowForm(*one.Form, *calendar, QSize(400, 300));
     auto* days = calendar->findChild<QAbstractItemView*>();
     ASSERT_NE(days, nullptr);
     StdOut().Text.clear();
