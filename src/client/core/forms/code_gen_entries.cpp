@@ -71,7 +71,7 @@ struct Word {
 
 }  // namespace
 
-std::string_view ScriptLanguageName(int language) {
+std::string_view CodeEntryLanguageName(int language) {
     return language >= 0 && language < static_cast<int>(kLanguageNames.size()) ? kLanguageNames[language] : "";
 }
 
@@ -171,7 +171,7 @@ void TControlScript::Load() {
 
 void TControlScript::Post() {
     const std::string hint = FLanguage != 0 && !FText.empty()
-                                 ? std::string(ScriptLanguageName(FLanguage)) + ":\r\n" + FText
+                                 ? std::string(CodeEntryLanguageName(FLanguage)) + ":\r\n" + FText
                                  : FText;
     SetHint(FControl, hint);
     if (FLanguage == kLanguagePascal) {
@@ -285,7 +285,7 @@ void TEventExtraData::Load() {
 
 void TEventExtraData::Post() {
     if (FParamsAsCode) {
-        FCommand = std::string(ScriptLanguageName(FLanguage));
+        FCommand = std::string(CodeEntryLanguageName(FLanguage));
         FParams = FText;
     }
     TCodeScript::Post();

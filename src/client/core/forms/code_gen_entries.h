@@ -29,7 +29,7 @@ public:
 
 // Script languages 0..8; 4..8 have a stored name ("PascalScript", ...).
 inline constexpr int kLanguagePascal = 4;
-std::string_view ScriptLanguageName(int language);
+std::string_view CodeEntryLanguageName(int language);
 
 class TCodeBuffer {
 public:

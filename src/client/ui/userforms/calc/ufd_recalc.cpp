@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/core/plugins/script_cache_kinds.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/documents/values/barcode_component.h"
 #include "client/ui/scripting/glue/script_run.h"
@@ -48,15 +49,6 @@ int ExtractScriptLanguage(std::string& text) {
     const int language = prefix == "pascalscript" ? 1 : prefix == "javascript" ? 2 : prefix == "vbscript" ? 3 : 0;
     if (language != 0) text.erase(0, colon + 1);
     return language;
-}
-
-const char* ScriptLanguageName(int language) {
-    switch (language) {
-    case 1: return "PascalScript";
-    case 2: return "JavaScript";
-    case 3: return "VBScript";
-    default: return "SimpleScript";
-    }
 }
 
 // FloatFormat for a number with a fractional part, else its part before the
@@ -198,7 +190,7 @@ void TfrmUFDForm::RecalcComponent(TCalculatedComponent& entry) {
         try {
             if (script) {
                 if (language == 1 || entry.Compiled) RunCalculatedScript(entry, text);
-                else ExecuteScriptText(text, ScriptLanguageName(language), {}, nullptr, {});
+                else ExecuteScriptText(text, ScriptLanguageName(static_cast<TScriptKind>(language)), {}, nullptr, {});
                 scriptRan = true;
             } else if (hint) {
                 value = TrimWhiteSpace(EvaluateHintExpression(text));
@@ -213,7 +205,7 @@ void TfrmUFDForm::RecalcComponent(TCalculatedComponent& entry) {
             }
         } catch (const std::exception& e) {
             script = false;
-            value = name + " - " + ScriptLanguageName(language) + ", " + e.what();
+            value = name + " - " + ScriptLanguageName(static_cast<TScriptKind>(language)) + ", " + e.what();
             if (KartexConf().ufdDebugScripts) ReportError(place, "PAS script error: " + value);
         }
     }
