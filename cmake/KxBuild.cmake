@@ -48,7 +48,7 @@ function(kx_library target)
   # Its files are compiled in batches: file-local names must differ
   # across a library's files.
   if(KX_UNITY_BUILD)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KX_UNITY_BATCH})
   endif()
 endfunction()
 
@@ -263,7 +263,7 @@ function(kx_test target)
     set_target_properties(${target} PROPERTIES KX_TEST_PATHS_IN_PCH ON)
   endif()
   if(KX_UNITY_TESTS)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${KX_UNITY_BATCH})
   endif()
   if(NOT KX_NO_DISCOVERY)
     gtest_discover_tests(${target}
