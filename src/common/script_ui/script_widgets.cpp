@@ -136,14 +136,14 @@ void TScriptWidgets::DeclareStrings() {
                       const std::vector<std::string> lines = list(c)->Lines();
                       const int64_t i = c.Arg(1).i;
                       if (i < 0 || i >= static_cast<int64_t>(lines.size()))
-                          c.Run().Fail("List index out of bounds (" + std::to_string(i) + ")");
+                          ScriptListIndexError(c, i);
                       c.Result() = TScriptValue::Str(lines[static_cast<size_t>(i)]);
                   },
                   [list](TScriptCall& c) {
                       std::vector<std::string> lines = list(c)->Lines();
                       const int64_t i = c.Arg(2).i;
                       if (i < 0 || i >= static_cast<int64_t>(lines.size()))
-                          c.Run().Fail("List index out of bounds (" + std::to_string(i) + ")");
+                          ScriptListIndexError(c, i);
                       lines[static_cast<size_t>(i)] = c.Arg(1).s;
                       list(c)->SetLines(std::move(lines));
                   });
@@ -171,7 +171,7 @@ void TScriptWidgets::DeclareStrings() {
         std::vector<std::string> lines = list(c)->Lines();
         const int64_t i = c.Arg(1).i;
         if (i < 0 || i >= static_cast<int64_t>(lines.size()))
-            c.Run().Fail("List index out of bounds (" + std::to_string(i) + ")");
+            ScriptListIndexError(c, i);
         lines.erase(lines.begin() + i);
         list(c)->SetLines(std::move(lines));
     });
@@ -203,7 +203,7 @@ void TScriptWidgets::DeclareClasses() {
         const std::vector<QObject*> owned = OwnedComponents(WidgetOf(c));
         const int64_t i = c.Arg(1).i;
         if (i < 0 || i >= static_cast<int64_t>(owned.size()))
-            c.Run().Fail("List index out of bounds (" + std::to_string(i) + ")");
+            ScriptListIndexError(c, i);
         c.Result() = ValueOf(owned[static_cast<size_t>(i)]);
     });
     unit.Method("TComponent", "function FindComponent(const AName: string): TComponent;", [this](TScriptCall& c) {

@@ -98,6 +98,19 @@ TEST(ScriptWidgetsForm, ScriptsReadAndWriteTheWidgets) {
     }
 }
 
+TEST(ScriptWidgetsForm, AnIndexOutsideAListIsAScriptErrorInTheUsersLanguage) {
+    const Case cases[] = {
+        {"Writeln(Memo1.Lines[2]);", "run: Index seznamu je mimo rozsah (2)."},
+        {"Memo1.Lines[-1] := 'x';", "run: Index seznamu je mimo rozsah (-1)."},
+        {"Memo1.Lines.Delete(5);", "run: Index seznamu je mimo rozsah (5)."},
+        {"Writeln(Self.Components[9].Name);", "run: Index seznamu je mimo rozsah (9)."},
+    };
+    for (const Case& c : cases) {
+        FormScript f;
+        EXPECT_EQ(f.Run(c.script), c.output) << c.script;
+    }
+}
+
 TEST(ScriptWidgetsForm, WidgetsHoldWhatTheScriptWrote) {
     FormScript f;
     ASSERT_EQ(f.Run("Edit1.Text := 'x'; CheckBox1.Checked := True; ComboBox1.Items.Add('b'); ComboBox1.ItemIndex := 1;"),
