@@ -1,9 +1,10 @@
 #pragma once
 // TdmMailvault: the data box plug-in's one data module. It holds the
-// plug-in's event list and the taken user-form windows and opens the data
-// box window for its message and contact actions after checking the
-// connection. Still to come: its menu, the settings action and the
-// signing actions, which only note their call in the log.
+// plug-in's event list and the hooks of the taken user-form windows, merges
+// its menu into the client's main window and carries out the plug-in's
+// actions: the data box window in one of its modes after the connection
+// (and for the settings the administrator right) was checked, and the
+// signing and verifying of external documents.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,8 +13,12 @@
 #include "plugins/mailvault/mailvault_events.h"
 #include "plugins/mailvault/mailvault_plugged_ufd.h"
 
+class QAction;
+class QWidget;
+
 namespace mailvault {
 class TfrmMailvault;
+class TC32_options;
 }
 
 namespace kx::mailvault {
@@ -24,33 +29,50 @@ public:
     ~TdmMailvault();
 
     TPlugInEvents Events;
-    std::vector<std::unique_ptr<TPluggedUFD>> PluggedUFDs;
+    std::vector<std::unique_ptr<TPluggedUFD>> PluggedForms;
+    // The client's main window whose menu holds ours, or none.
+    QWidget* HostMainForm = nullptr;
 
-    // The menu text for a taken window: empty (no menu yet).
+    // The menu text for the client's main window (class TfrmMain); empty for others.
     std::string GetMenuText(void* form) const;
     void AddPluggedUFD(std::unique_ptr<TPluggedUFD> hook);
+    TPluggedUFD* FindPluggedUFD(void* form) const;
     void AssignFormEvents(void* form);
-    // The window goes: its user-form hooks go with it.
     void DeInitForm(void* form);
-    // The language changed: nothing holds texts yet.
-    void RefreshTexts() {}
+    // The language changed: the merged menu's captions.
+    void RefreshTexts();
 
     // The open data box window, only while it runs.
     ::mailvault::TfrmMailvault* MainWindow = nullptr;
     // A connection to a database; else a message and false.
     bool CheckConnect();
+    // The user is an administrator of the database; else a message and false.
+    bool CheckAdmin();
 
     void ShowMailvault();
     void ShowVXContact();
     void ShowVXMessage();
+    void ShowSetting(const std::string& text = {});
     void SignExternalDocs();
     void VerifyExternalDoc();
-    void ShowSetting();
 
 private:
-    // Opens the data box window modally in mode (1 all, 2 contacts, 3 messages).
+    // Opens the data box window modally in mode (0 settings, 1 all, 2 contacts, 3 messages).
     void RunMainWindow(uint8_t mode, const std::string& hint);
+    void BindMainMenu(QWidget* form);
+    void UnbindMainMenu();
+    void RemoveMainMenu();
+    QAction* MenuItem(const char* name) const;
 };
+
+// The user's name as the server knows it (the login name when it has none); empty without one.
+std::string GetCurrentUserName();
+// The signer of the current user in MAILVAULT.ini, store "MY".
+bool LoadSigningOptions(::mailvault::TC32_options& options);
+bool SaveSigningOptions(const ::mailvault::TC32_options& options);
+// The trust store ROOT and an issuer store of the settings' trusted
+// authorities; false without valid data box settings.
+bool PrepareVerifyOptions(::mailvault::TC32_options& options);
 
 // The library's data module; null before InitPlugIn and after unloading.
 TdmMailvault*& MailvaultDataModule();

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 
 #include <exception>
+#include <functional>
 #include <type_traits>
 
 #include "plugins/mailvault/mailvault_data_module.h"
@@ -14,9 +15,10 @@ namespace {
 
 // Runs the data module's action; nothing without the module, and nothing
 // the action raises reaches the client.
-void RunAction(const char* where, void (TdmMailvault::*action)()) {
+template <typename Action>
+void RunAction(const char* where, Action action) {
     try {
-        if (TdmMailvault* module = MailvaultDataModule()) (module->*action)();
+        if (TdmMailvault* module = MailvaultDataModule()) action(*module);
     } catch (...) {
         ReportPlugInError(where, std::current_exception());
     }
@@ -38,16 +40,16 @@ void GetPlugInEvents2(kx::TPlugInEventInfo** events, int32_t* count) {
     }
 }
 
-void ShowMailvault(void*) { kx::mailvault::RunAction("ShowMailvault", &kx::mailvault::TdmMailvault::ShowMailvault); }
-void ShowContact(void*) { kx::mailvault::RunAction("ShowContact", &kx::mailvault::TdmMailvault::ShowVXContact); }
-void ShowMessage(void*) { kx::mailvault::RunAction("ShowMessage", &kx::mailvault::TdmMailvault::ShowVXMessage); }
+void ShowMailvault(void*) { kx::mailvault::RunAction("ShowMailvault", std::mem_fn(&kx::mailvault::TdmMailvault::ShowMailvault)); }
+void ShowContact(void*) { kx::mailvault::RunAction("ShowContact", std::mem_fn(&kx::mailvault::TdmMailvault::ShowVXContact)); }
+void ShowMessage(void*) { kx::mailvault::RunAction("ShowMessage", std::mem_fn(&kx::mailvault::TdmMailvault::ShowVXMessage)); }
 void MailvaultSignExt(void*) {
-    kx::mailvault::RunAction("MailvaultSignExt", &kx::mailvault::TdmMailvault::SignExternalDocs);
+    kx::mailvault::RunAction("MailvaultSignExt", std::mem_fn(&kx::mailvault::TdmMailvault::SignExternalDocs));
 }
 void MailvaultVerifyExt(void*) {
-    kx::mailvault::RunAction("MailvaultVerifyExt", &kx::mailvault::TdmMailvault::VerifyExternalDoc);
+    kx::mailvault::RunAction("MailvaultVerifyExt", std::mem_fn(&kx::mailvault::TdmMailvault::VerifyExternalDoc));
 }
-void MailvaultSetting(void*) { kx::mailvault::RunAction("MailvaultSetting", &kx::mailvault::TdmMailvault::ShowSetting); }
+void MailvaultSetting(void*) { kx::mailvault::RunAction("MailvaultSetting", [](kx::mailvault::TdmMailvault& m) { m.ShowSetting(); }); }
 
 int32_t ViewVX(void*) {
     try {

@@ -67,6 +67,7 @@ void MailvaultLibraryMain() {
     hooks.OnPlugInCleanup = [] {
         delete MailvaultDataModule();
         MailvaultDataModule() = nullptr;
+        ::mailvault::MailvaultSettings().reset();
     };
     hooks.OnLanguageChanged = MailvaultLanguageChanged;
     hooks.OnPlugInInfo = [](std::string& text) { text = LangConst("_PLUGININFO"); };

@@ -17,6 +17,10 @@ enum class TUfdLocation { None, PisemnostIn, PisemnostOut };
 // nothing yet.
 struct TPluggedUFD : TPlugInTCPConnection {
     TPluggedUFD(QObject* form, TUfdLocation location, int32_t keyDb, int32_t keyId, bool readOnly);
+    virtual ~TPluggedUFD() = default;
+    // AssignFormEvents of the window runs both, in this order.
+    virtual void BindForm() {}
+    virtual void FormBound() {}
     QObject* Form = nullptr;
     TUfdLocation Location = TUfdLocation::None;
     int32_t KeyDb = 0;

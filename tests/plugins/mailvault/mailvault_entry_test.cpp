@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 
 #include <QLabel>
+#include <QStackedWidget>
 #include <QWidget>
 
 #include <cstdlib>
@@ -168,30 +169,33 @@ TEST_F(MailvaultEntry, BeforeInitPlugInThereIsNoEventAndNoActionRuns) {
     EXPECT_EQ(count, 5);
     // Without a database the action says so instead of opening the window.
     EXPECT_EQ(Answered([&] { showContact(nullptr); }), kNotConnected);
-    EXPECT_EQ(gMessages, std::vector<std::string>{"Mailvault ShowVXContact"});
     ::dlclose(handle);
 }
 
 TEST_F(MailvaultEntry, EveryEventRunsItsActionThroughTheClient) {
     Load();
+    // Without a database: the window's actions and the settings say so, the
+    // verification has no settings to trust, the signing dialog opens on
+    // its signer list (the user has no signer yet).
     const struct {
         const char* event;
-        const char* action;
-        bool needsDatabase;  // the data box window: a message without a database
-    } cases[] = {{"ShowContact", "ShowVXContact", true},
-                 {"ShowMessage", "ShowVXMessage", true},
-                 {"MailvaultSignExt", "SignExternalDocs", false},
-                 {"MailvaultVerifyExt", "VerifyExternalDoc", false},
-                 {"MailvaultSetting", "ShowSetting", false}};
+        const char* shown;  // the box's text or the dialog's name
+    } cases[] = {{"ShowContact", kNotConnected},
+                 {"ShowMessage", kNotConnected},
+                 {"MailvaultSignExt", "frmSignExternalDocs"},
+                 {"MailvaultVerifyExt", "Nepodařilo se načíst nastavení pro ověření podpisu. "},
+                 {"MailvaultSetting", kNotConnected}};
     for (const auto& c : cases) {
-        gMessages.clear();
-        std::string error;
-        const auto run = [&] { EXPECT_EQ(cache.ExecutePlugInEvent("mailvault", c.event, error), 0) << c.event << ": " << error; };
-        if (c.needsDatabase)
-            EXPECT_EQ(Answered(run), kNotConnected) << c.event;
-        else
-            run();
-        EXPECT_EQ(gMessages, std::vector<std::string>{std::string("Mailvault ") + c.action}) << c.event;
+        std::string error, shown, page;
+        test::OnModal([&](QWidget* box) {
+            auto* label = box->findChild<QLabel*>("lbText");
+            shown = label ? label->text().toStdString() : box->objectName().toStdString();
+            if (auto* pages = box->findChild<QStackedWidget*>()) page = pages->currentWidget()->objectName().toStdString();
+            box->close();
+        });
+        EXPECT_EQ(cache.ExecutePlugInEvent("mailvault", c.event, error), 0) << c.event << ": " << error;
+        EXPECT_EQ(shown, c.shown) << c.event;
+        if (std::string(c.event) == "MailvaultSignExt") EXPECT_EQ(page, "tsSelect");
     }
 }
 
@@ -226,7 +230,10 @@ TEST_F(MailvaultEntry, ALongCaptionOrHintIsCutTo255Characters) {
 TEST_F(MailvaultEntry, ItTakesTheMainWindowAndTheUserFormsOfTheTwoMessageLocations) {
     TPlugInItem& item = Load();
     TfrmMain main;
-    EXPECT_EQ(InitFormOf(item, &main, ""), (std::pair<int, std::string>{0, ""}));  // taken, no menu yet
+    const auto [taken, menu] = InitFormOf(item, &main, "");
+    EXPECT_EQ(taken, 0);
+    EXPECT_EQ(menu.rfind("object MainMenu: TMainMenu\r\n  object MNU_MAILVAULT: TMenuItem\r\n    Caption = 'MNU_Mailvault'\r\n", 0), 0u) << menu;
+    EXPECT_EQ(std::count(menu.begin(), menu.end(), '\n'), 24);
     QWidget other;
     EXPECT_EQ(InitFormOf(item, &other, "UFD_location=PISEMNOSTIN").first, 1);
 
@@ -268,8 +275,20 @@ TEST_F(MailvaultEntry, TheTestHostPrintsTheEventsItAskedFor) {
     EXPECT_EQ(std::vector<std::string>(events + 1, three.Lines.end()),
               (std::vector<std::string>{"ShowContact\tKontakty datových schránek", "ShowMessage\tZprávy datové schránky",
                                         "MailvaultSignExt\tPodepsat dokumenty", "count 2"}));
-    // No menu of its own: the main window's four menus stay as they were.
-    EXPECT_EQ(std::count_if(three.Lines.begin(), events, [](const std::string& l) { return !l.starts_with(" "); }), 4);
+    // The data box menu joins the main window's four as the fourth, with its six items.
+    std::vector<std::string> menus;
+    for (auto line = three.Lines.begin(); line != events; ++line)
+        if (!line->starts_with(" ")) menus.push_back(line->substr(0, line->find('\t')));
+    ASSERT_EQ(menus.size(), 5u) << ::testing::PrintToString(three.Lines);
+    EXPECT_EQ(menus[3], "MNU_MAILVAULT");
+    const auto top = std::find(three.Lines.begin(), events, "MNU_MAILVAULT\tDatová schránka\t");
+    ASSERT_NE(top, events);
+    EXPECT_EQ(std::vector<std::string>(top + 1, top + 7),
+              (std::vector<std::string>{"  MNU_SHOW_CONTACT\tKontakty datových schránek\t",
+                                        "  MNU_SHOW_MESSAGE\tZprávy datové schránky\t",
+                                        "  MNU_SETUP_MAILVAULT\tNastavení datové schránky\t",
+                                        "  MNU_MAILVAULT_SEPARATOR1\t-\t", "  MNU_MAILVAULT_SIGNEXT\tPodepsat dokumenty\t",
+                                        "  MNU_MAILVAULT_VERIFYEXT\tOvěřit podpis dokumentu\t"}));
 
     const test::TPlugHostRun eight = test::RunPlugHost({"--events", "8", (plugIns / "Mailvault.so").c_str()}, user);
     ASSERT_EQ(eight.ExitCode, 0) << eight.Errors;

@@ -32,8 +32,10 @@ bool Queueable(const TNameQuery& q) {
 }  // namespace
 
 std::unique_ptr<TKX_SettingMailvault>& MailvaultSettings() {
-    static std::unique_ptr<TKX_SettingMailvault> settings;
-    return settings;
+    // Never destroyed with the library's statics: the library's detach still
+    // empties the settings after those are gone; its cleanup frees them.
+    static auto* settings = new std::unique_ptr<TKX_SettingMailvault>;
+    return *settings;
 }
 
 bool LoadMailvaultSettings(std::string* errorText) {
