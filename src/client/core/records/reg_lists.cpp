@@ -181,22 +181,35 @@ TRegListValue* TRegList::Add(std::unique_ptr<TRegListValue> value) {
         return existing;
     TRegListValue* added = value.get();
     values_.insert(values_.begin() + static_cast<std::ptrdiff_t>(LowerBound(added->LIST_ID)), std::move(value));
-    if (added->LIST_PARENT_ID.empty()) {
+    // A value that names itself as its parent stands at the root: under
+    // itself it would be reached from nowhere and never shown.
+    if (added->LIST_PARENT_ID.empty() || SameKeyText(added->LIST_PARENT_ID, added->LIST_ID)) {
         roots_.push_back(added);
+    } else if (TRegListValue* parent = FindByKey(added->LIST_PARENT_ID)) {
+        parent->Add(added);
     } else {
-        TRegListValue* parent = SameKeyText(added->LIST_PARENT_ID, added->LIST_ID) ? nullptr : FindByKey(added->LIST_PARENT_ID);
-        if (parent)
-            parent->Add(added);
-        else
-            orphans_.push_back(added);
+        orphans_.push_back(added);
     }
-    // Values that arrived before their parent are linked now.
+    // Values that arrived before their parent are linked now; one whose
+    // parents lead back to itself becomes a root, so no cycle hides them.
     std::erase_if(orphans_, [&](TRegListValue* v) {
         if (v == added || !SameKeyText(v->LIST_PARENT_ID, added->LIST_ID)) return false;
-        added->Add(v);
+        if (IsInSubtree(*v, added)) roots_.push_back(v);
+        else added->Add(v);
         return true;
     });
     return added;
+}
+
+bool TRegList::IsInSubtree(const TRegListValue& top, const TRegListValue* value) {
+    std::vector<const TRegListValue*> pending{&top};
+    while (!pending.empty()) {
+        const TRegListValue* v = pending.back();
+        pending.pop_back();
+        if (v == value) return true;
+        pending.insert(pending.end(), v->children_.begin(), v->children_.end());
+    }
+    return false;
 }
 
 TRegListValue* TRegList::AppendValue(const TRegListValue& fields) {

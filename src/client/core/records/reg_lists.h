@@ -114,6 +114,7 @@ public:
 private:
     // The adding rule shared by every add operation.
     TRegListValue* Add(std::unique_ptr<TRegListValue> value);
+    static bool IsInSubtree(const TRegListValue& top, const TRegListValue* value);
     void AddSubType(std::unique_ptr<TSubTypeValue> subtype);
     size_t LowerBound(std::string_view key) const;
     void Raise(TDateTime stamp);

@@ -169,6 +169,40 @@ TEST(CodeListCacheTest, TreeOfValues) {
     EXPECT_THROW(list.UpdateValue(fields), EAssertionFailed);
 }
 
+// A value named as its own parent, or parents that lead back to a value,
+// would hang the values under nothing the tree reaches: every value shows.
+TEST(CodeListCacheTest, ParentsThatLeadBackToAValueNeverHideIt) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> values;  // key, parent, in adding order
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"own parent", {{"1", "1"}, {"2", "1"}}, {"k1 - n1", "k2 - n2"}},
+        {"own parent, case of the key", {{"a", "A"}}, {"ka - na"}},
+        {"two in a ring, child first", {{"2", "1"}, {"1", "2"}}, {"k2 - n2", "k1 - n1"}},
+        {"two in a ring, parent first", {{"1", "2"}, {"2", "1"}}, {"k1 - n1", "k2 - n2"}},
+        {"three in a ring", {{"1", "3"}, {"2", "1"}, {"3", "2"}, {"4", "3"}}, {"k1 - n1", "k2 - n2", "k3 - n3", "k4 - n4"}},
+    };
+    for (const Case& c : cases) {
+        TRegLists lists;
+        TRegList& list = *lists.addRegTypeID(3);
+        for (const auto& [key, parent] : c.values) {
+            TRegListValue v;
+            v.LIST_ID = key;
+            v.LIST_PARENT_ID = parent;
+            v.NAME_SHORT = "k" + key;
+            v.NAME = "n" + key;
+            list.AppendValue(v);
+        }
+        std::vector<std::string> lines;
+        list.AssignToStrings(lines);
+        for (std::string& line : lines) line.erase(0, line.find_first_not_of(' '));
+        EXPECT_EQ(lines, c.lines) << c.name;
+        EXPECT_EQ(list.RootCount(), 1) << c.name;
+    }
+}
+
 TEST(CodeListCacheTest, ServerRowsNeverTripAnAssertion) {
     TRegLists lists;
     TRegList& list = *lists.addRegTypeID(4);
