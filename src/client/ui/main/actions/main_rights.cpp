@@ -60,7 +60,11 @@ TRightsVisibility Generation4RightsRules(const TMainRightsContext& c) {
         c.Level > 0);
     SetRights(out, {"tbDesign", "tsDesign"}, c.Level > 1);
     SetRights(out, {"tsAdmin", "acSecurity", "acServerManager", "acTakeOverSetting"}, c.Level == 3);
-    SetRights(out, {"acSchedTasks2"}, c.Level == 2);
+    // The settings panel's copy of the scheduled tasks: users without the
+    // administration page (levels 1 and 2) reach the tasks through it; the
+    // panel lists it for level 1, and a panel item whose action is hidden
+    // would do nothing.
+    SetRights(out, {"acSchedTasks2"}, c.Level == 1 || c.Level == 2);
     SetRights(out, {"acClassesN2"}, c.Level == 1);
     SetRights(out, {"acCreateShellLink"}, c.PanelInterface);
     SetRights(out, {"mi_RTM_Style"}, ImposedInterfaceStyle(c) < 0);

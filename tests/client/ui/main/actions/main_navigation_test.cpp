@@ -148,13 +148,13 @@ protected:
 TEST_F(MainNavigationRights, GenerationFourByLevel) {
     struct TCase {
         int Level;
-        bool Design, Admin, ClassesN2, Classes, Security;
+        bool Design, Admin, ClassesN2, Classes, Security, SchedTasks2InSettings, SchedTasks2;
     };
     const TCase cases[] = {
-        {0, false, false, false, false, false},
-        {1, false, false, true, true, false},
-        {2, true, false, false, true, false},
-        {3, true, true, false, true, true},
+        {0, false, false, false, false, false, false, false},
+        {1, false, false, true, true, false, true, true},
+        {2, true, false, false, true, false, false, true},
+        {3, true, true, false, true, true, false, false},
     };
     for (const TCase& c : cases) {
         TMainRightsContext context;
@@ -165,6 +165,9 @@ TEST_F(MainNavigationRights, GenerationFourByLevel) {
         EXPECT_EQ(TabShown(&main->ActionPanels().AdminPage()), c.Admin) << c.Level;
         EXPECT_EQ(InSettings("acClassesN2"), c.ClassesN2) << c.Level;
         EXPECT_EQ(ActionShown("acClassesN2"), c.ClassesN2) << c.Level;
+        // The panel's scheduled tasks item runs only while its action shows.
+        EXPECT_EQ(InSettings("acSchedTasks2"), c.SchedTasks2InSettings) << c.Level;
+        EXPECT_EQ(ActionShown("acSchedTasks2"), c.SchedTasks2) << c.Level;
         EXPECT_EQ(ActionShown("acClasses"), c.Classes) << c.Level;
         EXPECT_EQ(ActionShown("acSecurity"), c.Security) << c.Level;
         EXPECT_FALSE(ActionShown("acThemes"));
