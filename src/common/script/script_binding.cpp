@@ -89,4 +89,8 @@ void ScriptGridIndexError(TScriptCall& c, int64_t col, int64_t row) {
     c.Run().Fail(LangFormat("ERR_SCRIPT_GRIDINDEX", {std::to_string(col), std::to_string(row)}, "Buňka mřížky (%s, %s) je mimo rozsah."));
 }
 
+void ScriptEnumRangeError(TScriptCall& c, int64_t value, std::string_view type) {
+    c.Run().Fail(LangFormat("ERR_SCRIPT_ENUMRANGE", {std::to_string(value), std::string(type)}, "Hodnota %s je mimo rozsah typu %s."));
+}
+
 }  // namespace kx

@@ -74,6 +74,8 @@ private:
 // The script errors of an index outside a list and of a cell outside a grid.
 [[noreturn]] void ScriptListIndexError(TScriptCall& c, int64_t index);
 [[noreturn]] void ScriptGridIndexError(TScriptCall& c, int64_t col, int64_t row);
+// The script error of a value outside its enumeration (a cast made it).
+[[noreturn]] void ScriptEnumRangeError(TScriptCall& c, int64_t value, std::string_view type);
 
 // The host object a bound method is called on (its first argument) as a T;
 // a dead or missing one is a script error that names the class it should be.

@@ -92,7 +92,18 @@ public:
         if (n > 0) endInsertColumns();
         emit headerDataChanged(Qt::Horizontal, n, n);
     }
+    void ClearColumns() {
+        const int n = tree_->ColumnCount();
+        if (n > 1) beginRemoveColumns({}, 1, n - 1);
+        tree_->columns_.clear();
+        if (n > 1) endRemoveColumns();
+        emit headerDataChanged(Qt::Horizontal, 0, 0);
+    }
     void HeaderChanged(int n) { emit headerDataChanged(Qt::Horizontal, n, n); }
+    void RowChanged(PVirtualNode node) {
+        const QModelIndex first = IndexOf(node, 0);
+        emit dataChanged(first, first.siblingAtColumn(columnCount({}) - 1));
+    }
     void CellChanged(PVirtualNode node, int column) {
         const QModelIndex index = IndexOf(node, column);
         emit dataChanged(index, index);
@@ -135,6 +146,7 @@ public:
         }
         if (tree_->OnGetCellData && role != Qt::CheckStateRole && role != Qt::EditRole)
             if (QVariant value = tree_->OnGetCellData(node, column, role); value.isValid()) return value;
+        if (role == Qt::SizeHintRole && node->NodeHeight > 0) return QSize(-1, node->NodeHeight);
         if (role == Qt::CheckStateRole && HasCheckBox(index)) {
             switch (node->CheckState) {
             case csCheckedNormal:
@@ -157,7 +169,9 @@ public:
         return true;
     }
     bool HasCheckBox(const QModelIndex& index) const {
-        return tree_->CheckSupport && index.column() == 0 && (!tree_->OnHasCheckBox || tree_->OnHasCheckBox(NodeOf(index)));
+        PVirtualNode node = NodeOf(index);
+        return (tree_->CheckSupport || node->CheckType != 0) && index.column() == 0 &&
+               (!tree_->OnHasCheckBox || tree_->OnHasCheckBox(node));
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Qt::ItemFlags f = Qt::ItemIsSelectable;
@@ -423,6 +437,12 @@ void TVirtualStringTree::SetColumnCaption(int column, const std::string& caption
     model_->HeaderChanged(column);
 }
 
+void TVirtualStringTree::ClearColumns() {
+    model_->ClearColumns();
+    header_->setStretchLastSection(true);
+    header_->setVisible(false);
+}
+
 int TVirtualStringTree::ColumnWidth(int column) const { return header_->sectionSize(std::max(column, 0)); }
 
 PVirtualNode TVirtualStringTree::FocusedNode() const {
@@ -459,6 +479,21 @@ void TVirtualStringTree::EndUpdate() {
         setUpdatesEnabled(true);
         viewport()->update();
     }
+}
+
+void TVirtualStringTree::SetNodeHeight(PVirtualNode node, int height) {
+    if (!node || node == RootNode()) return;
+    node->NodeHeight = std::max(0, height);
+    // Rows of their own heights: the view asks each row.
+    setUniformRowHeights(false);
+    model_->RowChanged(node);
+}
+
+void TVirtualStringTree::SetMultiLine(PVirtualNode node, bool multiLine) {
+    if (!node || node == RootNode()) return;
+    node->MultiLine = multiLine;
+    if (multiLine) setWordWrap(true);
+    model_->RowChanged(node);
 }
 
 // ---- editing -------------------------------------------------------------

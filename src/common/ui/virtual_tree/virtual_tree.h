@@ -42,6 +42,10 @@ struct TVirtualNode {
     bool Disabled = false;           // shown greyed, takes no clicks or checks
     std::vector<std::string> Texts;  // by column
     intptr_t Data = 0;               // the owner program's value
+    uint8_t CheckType = 0;           // 0: none; any other type gives the node a check box
+    int NodeHeight = 0;              // 0: the tree's own row height
+    bool MultiLine = false;          // its texts wrap within their cells
+    uint8_t VerticalAlignment = 50;  // where its button and check box stand, in percent of its height
     uint32_t ChildCount() const { return static_cast<uint32_t>(Children.size()); }
 };
 using PVirtualNode = TVirtualNode*;
@@ -140,6 +144,8 @@ public:
     void AddColumn(const std::string& caption, int width);
     int ColumnCount() const { return static_cast<int>(columns_.size()); }
     void SetColumnCaption(int column, const std::string& caption);
+    // Back to no columns; the nodes keep their texts.
+    void ClearColumns();
     int ColumnWidth(int column) const;
     TVTHeader* Header() const { return header_; }
 
@@ -156,6 +162,11 @@ public:
 
     void BeginUpdate();
     void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+
+    // A node's own row height (0: the tree's) and wrapped texts.
+    void SetNodeHeight(PVirtualNode node, int height);
+    void SetMultiLine(PVirtualNode node, bool multiLine);
 
     TColor Color = clWindow;
     int TextMargin = 4;
@@ -190,6 +201,7 @@ public:
     bool EndEditNode();
     bool CancelEditNode();
     bool IsEditing() const { return editLink_ != nullptr; }
+    const std::shared_ptr<IVTEditLink>& EditLink() const { return editLink_; }
     PVirtualNode EditedNode() const { return editNode_; }
     int EditedColumn() const { return editColumn_; }
 

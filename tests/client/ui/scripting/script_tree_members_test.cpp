@@ -174,7 +174,7 @@ TEST_F(ScriptTreeBindings, ColoursAndScrollBarOptionsBelongToTheirTree) {
          " vst.ScrollBarOptions.VerticalIncrement := 7; Writeln(IntToStr(Ord(vst.ScrollBarOptions.ScrollBars)) +"
          " IntToStr(Ord(vst.ScrollBarOptions.AlwaysVisible)) + IntToStr(vst.ScrollBarOptions.VerticalIncrement));",
          "217\n"},
-        {"vst.ScrollBarOptions.ScrollBars := TScrollStyle(9);", "error: Invalid scroll style"},
+        {"vst.ScrollBarOptions.ScrollBars := TScrollStyle(9);", "error: Hodnota 9 je mimo rozsah typu TScrollStyle."},
     });
     EXPECT_EQ(tree_->palette().color(QPalette::Active, QPalette::Highlight), QColor(255, 0, 0));
     EXPECT_EQ(tree_->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

@@ -8,6 +8,7 @@
 
 #include <set>
 
+#include "client/ui/scripting/bindings/graphics_binding.h"
 #include "client/ui/scripting/bindings/memory_stream_binding.h"
 #include "client/ui/scripting/bindings/script_bindings.h"
 #include "client/ui/scripting/glue/script_glue_internal.h"
@@ -221,6 +222,7 @@ void ScriptCompImport(TScriptEngine& engine) {
     unit.Type("TAlignment = ( taLeftJustify, taRightJustify, taCenter )");
     unit.Class("TPOPUPMENU", "TCOMPONENT");
     DeclareMemoryStreams(unit);
+    DeclareGraphics(engine, unit);
     unit.Class("TApplication", "TComponent");
     if (d.UsesUnit("datectrls")) DeclareDateControls(engine, unit);
     DeclarePreviewFrame(unit);

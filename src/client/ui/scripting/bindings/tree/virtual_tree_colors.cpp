@@ -91,7 +91,7 @@ void DeclareScrollBars(TScriptBinding& unit, TScriptEngine& engine) {
             c.Result() = TScriptValue::Int(v.isValid() ? v.toInt() : ssBoth);
         },
         [apply](TScriptCall& c) {
-            if (c.Arg(1).i < ssNone || c.Arg(1).i > ssBoth) c.Run().Fail("Invalid scroll style");
+            if (c.Arg(1).i < ssNone || c.Arg(1).i > ssBoth) ScriptEnumRangeError(c, c.Arg(1).i, "TScrollStyle");
             Bars(c).setProperty("kxScrollBars", static_cast<int>(c.Arg(1).i));
             apply(Bars(c));
         });

@@ -53,16 +53,13 @@ void ScriptBadNode(TScriptCall& c, int64_t number) {
 }
 
 TScriptValue TreePartValue(TScriptEngine& engine, TScriptCall& c, TVirtualStringTree& tree, const char* cls) {
-    auto* ref = new TTreePartRef{&tree};
-    TScriptValue v = c.Run().objects->ValueOf(ref, [ref] { return !ref->Tree.isNull(); }, [ref] { delete ref; });
-    if (v.box) v.box->classType = engine.FindType(cls);
-    return v;
+    return WidgetPartValue(engine, c, tree, cls);
 }
 
 TVirtualStringTree& TreeOfPart(TScriptCall& c, const char* cls) {
-    auto* ref = ScriptHostAs<TTreePartRef>(c.Arg(0));
-    if (!ref || !ref->Tree) ScriptNotA(c, cls);
-    return *ref->Tree;
+    auto* tree = qobject_cast<TVirtualStringTree*>(&WidgetOfPart(c, 0, cls));
+    if (!tree) ScriptNotA(c, cls);
+    return *tree;
 }
 
 QModelIndex NodeIndex(TVirtualStringTree& tree, PVirtualNode node, int column) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/scripting/bindings/graphics_binding.h"
 #include "client/ui/scripting/bindings/script_values.h"
 #include "common/script/script_binding.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
@@ -32,9 +33,6 @@ QModelIndex NodeIndex(TVirtualStringTree& tree, PVirtualNode node, int column = 
 
 // A part of a tree scripts hold as an object of its own (its options,
 // colours, scroll bar options): alive while the tree lives.
-struct TTreePartRef {
-    QPointer<TVirtualStringTree> Tree;
-};
 TScriptValue TreePartValue(TScriptEngine& engine, TScriptCall& c, TVirtualStringTree& tree, const char* cls);
 // The tree of the part a bound call is made on; fails the script for anything else.
 TVirtualStringTree& TreeOfPart(TScriptCall& c, const char* cls);
@@ -42,6 +40,18 @@ TVirtualStringTree& TreeOfPart(TScriptCall& c, const char* cls);
 // Members declared by the tree's other files (on TBaseVirtualTree).
 void DeclareTreeNodeExtras(TScriptBinding& unit, const char* cls);
 void DeclareTreeClipboard(TScriptBinding& unit, const char* cls);
+// Check types, node heights and wrapped texts, the tree's states and
+// update count; their types first.
+void DeclareTreeStateTypes(TScriptBinding& unit);
+void DeclareTreeNodeLooks(TScriptBinding& unit, const char* cls);
+// TCustomVirtualStringTree's ComputeNodeHeight.
+void DeclareStringTreeMeasuring(TScriptBinding& unit);
+// IVTEditLink, TStringEditLink and TVTEdit, and the tree's edit link.
+void DeclareTreeEditLinkTypes(TScriptBinding& unit, TScriptEngine& engine);
+void DeclareTreeEditLink(TScriptBinding& unit, TScriptEngine& engine, const char* cls);
+// Trees of user forms edit their texts with a string edit link, as the
+// pack's string tree does when nobody gives another.
+void GiveDefaultEditor(TVirtualStringTree& tree);
 // The walking variants (every node of ours is initialized: the NoInit and
 // Initialized ones walk as the plain ones), moving and copying nodes,
 // iterating, the view's offsets and node sizes, and the content as text.

@@ -205,6 +205,28 @@ void DeclareMoves(TScriptBinding& unit, const char* cls) {
                     c.Result() = TScriptValue::Int(NodeNumber(c, to, CopyNode(to, source, nullptr, c.Arg(3).i == amNoWhere ? amNoWhere : amAddChildLast,
                                                                              c.Arg(4).i != 0)));
                 });
+    // Into another tree a copy goes to its top level and the source goes away.
+    unit.Method(cls, "Procedure MoveTo2( Node : PVirtualNode; Tree : TBaseVirtualTree; Mode : TVTNodeAttachMode; ChildrenOnly : Boolean)",
+                [](TScriptCall& c) {
+                    TVirtualStringTree& from = ScriptTree(c);
+                    PVirtualNode node = NodeOf(c, from, c.Arg(1), false);
+                    TVirtualStringTree& to = ScriptTree(c, 2);
+                    const int mode = static_cast<int>(c.Arg(3).i);
+                    if (mode == amNoWhere) return;
+                    const bool childrenOnly = c.Arg(4).i != 0;
+                    if (&to == &from) {
+                        std::vector<PVirtualNode> nodes{node};
+                        if (childrenOnly) {
+                            nodes.clear();
+                            for (const auto& k : node->Children) nodes.push_back(k.get());
+                        }
+                        for (PVirtualNode n : nodes) Attach(from, n, nullptr, amAddChildLast);
+                        return;
+                    }
+                    CopyNode(to, node, nullptr, amAddChildLast, childrenOnly);
+                    if (!childrenOnly) from.DeleteNode(node);
+                    else while (!node->Children.empty()) from.DeleteNode(node->Children.back().get());
+                });
     unit.Method(cls, "Procedure InvertSelection( VisibleOnly : Boolean)", [](TScriptCall& c) {
         TVirtualStringTree& t = ScriptTree(c);
         for (PVirtualNode n : NodesInOrder(t))

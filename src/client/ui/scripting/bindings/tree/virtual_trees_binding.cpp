@@ -193,7 +193,9 @@ void DeclareTypes(TScriptBinding& unit, TScriptEngine& engine) {
               "hiOnItemLabel, hiOnItemLeft, hiOnItemRight, hiOnNormalIcon, hiOnStateIcon, hiToLeft, hiToRight )");
     unit.Type("THitPositions = set of THitPosition");
     unit.Type("THitInfo = record HitNode : PVirtualNode; HitPositions : THitPositions; HitColumn : TColumnIndex; end");
+    DeclareTreeStateTypes(unit);
     DeclareTreeHeader(unit, engine);
+    DeclareTreeEditLinkTypes(unit, engine);
 }
 
 using TNodeStep = PVirtualNode (TVirtualStringTree::*)(PVirtualNode) const;
@@ -297,7 +299,9 @@ void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
     unit.Method(cls, "Procedure EndUpdate", [](TScriptCall& c) { ScriptTree(c).EndUpdate(); });
     unit.Method(cls, "Function EditNode( Node : PVirtualNode; Column : TColumnIndex) : Boolean", [](TScriptCall& c) {
         TVirtualStringTree& t = ScriptTree(c);
-        c.Result() = TScriptValue::Bool(t.EditNode(NodeOf(c, t, c.Arg(1), false), static_cast<int>(c.Arg(2).i)));
+        PVirtualNode n = NodeOf(c, t, c.Arg(1), false);
+        GiveDefaultEditor(t);
+        c.Result() = TScriptValue::Bool(t.EditNode(n, static_cast<int>(c.Arg(2).i)));
     });
     unit.Method(cls, "Function EndEditNode : Boolean", [](TScriptCall& c) { c.Result() = TScriptValue::Bool(ScriptTree(c).EndEditNode()); });
     unit.Method(cls, "Function CancelEditNode : Boolean",
@@ -305,7 +309,7 @@ void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
     unit.Method(cls, "Function IsEditing : Boolean", [](TScriptCall& c) { c.Result() = TScriptValue::Bool(ScriptTree(c).IsEditing()); });
 }
 
-void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
+void DeclareTreeMembers(TScriptBinding& unit, TScriptEngine& engine, const char* cls) {
     unit.Method(cls, "Function SearchNode( aText : String) : PVirtualNode", [](TScriptCall& c) {
         TVirtualStringTree& t = ScriptTree(c);
         c.Result() = TScriptValue::Int(NodeNumber(c, t, Search(t, c.Arg(1).s, nullptr, false)));
@@ -377,7 +381,7 @@ void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
         cls, "CheckState", "TCheckState PVirtualNode", A::ReadWrite,
         [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTree(c).CheckState(NodeOf(c, ScriptTree(c), c.Arg(1), false))); },
         [](TScriptCall& c) {
-            if (c.Arg(1).i < csUncheckedNormal || c.Arg(1).i > csMixedPressed) c.Run().Fail("Invalid check state");
+            if (c.Arg(1).i < csUncheckedNormal || c.Arg(1).i > csMixedPressed) ScriptEnumRangeError(c, c.Arg(1).i, "TCheckState");
             ScriptTree(c).SetCheckState(NodeOf(c, ScriptTree(c), c.Arg(2), false), static_cast<TCheckState>(c.Arg(1).i));
         });
     unit.Method(cls, "Function GetNodeLevel( Node : PVirtualNode) : Cardinal", [](TScriptCall& c) {
@@ -434,6 +438,8 @@ void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
     DeclareTreeNodeExtras(unit, cls);
     DeclareTreeClipboard(unit, cls);
     DeclareTreeWalkingMore(unit, cls);
+    DeclareTreeNodeLooks(unit, cls);
+    DeclareTreeEditLink(unit, engine, cls);
 }
 
 }  // namespace
@@ -441,7 +447,7 @@ void DeclareTreeMembers(TScriptBinding& unit, const char* cls) {
 void VirtualTreesCompImport(TScriptEngine& engine) {
     TScriptBinding unit(engine, "uPSI_VirtualTrees", TScriptBindingMode::Generated);
     DeclareTypes(unit, engine);
-    DeclareTreeMembers(unit, "TBaseVirtualTree");
+    DeclareTreeMembers(unit, engine, "TBaseVirtualTree");
     unit.Class("TCustomVirtualStringTree", "TBaseVirtualTree");
     unit.Property(
         "TCustomVirtualStringTree", "Text", "String PVirtualNode TColumnIndex", A::ReadWrite,
@@ -453,6 +459,7 @@ void VirtualTreesCompImport(TScriptEngine& engine) {
             TVirtualStringTree& t = ScriptTree(c);
             t.SetText(NodeOf(c, t, c.Arg(2), false), static_cast<int>(std::max<int64_t>(0, c.Arg(3).i)), c.Arg(1).s);
         });
+    DeclareStringTreeMeasuring(unit);
     unit.Class("TVirtualStringTree", "TCustomVirtualStringTree");
     DeclareStringTreeParts(unit, engine);
     unit.Class("TVirtualDrawTree", "TBaseVirtualTree");

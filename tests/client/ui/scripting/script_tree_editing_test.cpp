@@ -1,0 +1,101 @@
+// The string tree's node looks and in-place editing for scripts: check
+// types, own heights, wrapped texts and their measuring, the tree's states,
+// and edits through the tree's string edit link or a script's own.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include "script_binding_forms.h"
+
+namespace kx::script_glue_test {
+
+TEST_F(ScriptTreeBindings, NodesKeepTheirCheckTypesHeightsAndLines) {
+    ExpectOutputs({
+        {"vst.CheckType[B] := ctCheckBox; vst.CheckState[B] := csCheckedNormal; Writeln(IntToStr(Ord(vst.CheckType[B])) +"
+         " IntToStr(Ord(vst.CheckType[A])) + IntToStr(Ord(vst.CheckState[B])));",
+         "202\n"},
+        {"vst.NodeHeight[B] := 40; vst.MultiLine[C] := True; vst.VerticalAlignment[C] := 150;"
+         " Writeln(IntToStr(vst.NodeHeight[B]) + ' ' + IntToStr(Ord(vst.MultiLine[C])) + IntToStr(Ord(vst.MultiLine[B])) + ' ' +"
+         " IntToStr(vst.VerticalAlignment[C]) + ' ' + IntToStr(vst.VerticalAlignment[A]) + ' ' + IntToStr(Ord(vst.NodeHeight[A] > 0)));",
+         "40 10 100 50 1\n"},
+        {"vst.CheckType[B] := TCheckType(9);", "error: Hodnota 9 je mimo rozsah typu TCheckType."},
+        {"vst.NodeHeight[0] := 5;", "error: Node must not be nil."},
+        {"vst.MultiLine[123456] := True;", "error: Neplatný uzel: 123456"},
+    });
+    // What the script set shows: a taller row and a check box on the checked node only.
+    ShowForm(*form_, *tree_, QSize(240, 200));
+    EXPECT_EQ(Run("vst.NodeHeight[B] := 40; vst.CheckType[B] := ctCheckBox; vst.CheckState[B] := csCheckedNormal;"), "");
+    PVirtualNode beta = tree_->RootNode()->Children[1].get();
+    QApplication::processEvents();
+    EXPECT_EQ(tree_->visualRect(tree_->model()->index(1, 0)).height(), 40);
+    EXPECT_EQ(tree_->model()->index(1, 0).data(Qt::CheckStateRole), QVariant(Qt::Checked));
+    EXPECT_FALSE(tree_->model()->index(0, 0).data(Qt::CheckStateRole).isValid());
+    EXPECT_EQ(beta->NodeHeight, 40);
+}
+
+TEST_F(ScriptTreeBindings, TextsAreMeasuredOnTheCanvasTheScriptGives) {
+    ShowForm(*form_, *tree_, QSize(120, 200));
+    const std::string words = "'jedna dva tri ctyri pet sest sedm osm devet deset'";
+    ExpectOutputs({
+        {"vst.Text[B, 0] := " + words + "; H := vst.ComputeNodeHeight(nil, B, 0, ''); vst.MultiLine[B] := True;"
+         " Writeln(IntToStr(Ord(vst.ComputeNodeHeight(nil, B, 0, '') > 2 * H)) + IntToStr(Ord(vst.ComputeNodeHeight(nil, B, 0, 'x') = H)));",
+         "11\n"},
+        {"vst.Text[B, 0] := " + words + "; vst.MultiLine[B] := True; vst.MeasureItemHeight(nil, B); vst.MeasureItemHeight(nil, A);"
+         " Writeln(IntToStr(Ord(vst.NodeHeight[B] = vst.ComputeNodeHeight(nil, B, 0, ''))) + IntToStr(Ord(vst.NodeHeight[A] < vst.NodeHeight[B])));",
+         "11\n"},
+        {"vst.GetTextInfo(B, 0, nil, R, S); Writeln(S + IntToStr(Ord(R.Right > R.Left)));", "Beta1\n"},
+        {"vst.ComputeNodeHeight(TCanvas(vst.Header), B, 0, '');", "error: Neplatný objekt: není to TCanvas."},
+    }, {}, "H: Integer; R: TRect; S: string;\r\n");
+}
+
+TEST_F(ScriptTreeBindings, TheTreeTellsItsStatesAndUpdates) {
+    ExpectOutputs({
+        {"vst.BeginUpdate; vst.BeginUpdate; Writeln(IntToStr(vst.UpdateCount) + IntToStr(Ord(tsUpdating in vst.TreeStates)));"
+         " vst.EndUpdate; vst.EndUpdate; Writeln(IntToStr(vst.UpdateCount) + IntToStr(Ord(tsUpdating in vst.TreeStates)));",
+         "21\n00\n"},
+        {"vst.TreeStates := [tsUseThemes, tsEditing]; Writeln(IntToStr(Ord(tsUseThemes in vst.TreeStates)) +"
+         " IntToStr(Ord(tsEditing in vst.TreeStates)) + IntToStr(Ord(vst.CheckImages = nil))); vst.BeginDrag(True, 0);",
+         "101\n"},
+    });
+}
+
+TEST_F(ScriptTreeBindings, AnEditOfTheTreeGoesThroughItsStringEditLink) {
+    ShowForm(*form_, *tree_, QSize(240, 200));
+    EXPECT_EQ(Run("if vst.EditNode(B, 0) then Writeln(IntToStr(Ord(vst.IsEditing)) + IntToStr(Ord(tsEditing in vst.TreeStates)) +"
+                  " IntToStr(Ord(vst.EditLink.GetBounds.Right > 0)) + IntToStr(Ord(TStringEditLink(vst.EditLink).Edit <> nil)));"),
+              "1111\n");
+    auto* edit = tree_->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->text(), "Beta");
+    QTest::keyClicks(edit, "Gama");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_FALSE(tree_->IsEditing());
+    EXPECT_EQ(tree_->Text(tree_->RootNode()->Children[1].get(), 0), "Gama");
+    EXPECT_EQ(engine_->Run("begin if vst.EditLink = nil then Writeln('done'); end."), "done\n");
+}
+
+TEST_F(ScriptTreeBindings, AScriptsOwnEditLinkEditsThroughTheTree) {
+    ShowForm(*form_, *tree_, QSize(240, 200));
+    const std::string vars = "L: TStringEditLink;\r\n";
+    const TTreeCase cases[] = {
+        {"L := TStringEditLink.Create; if L.PrepareEdit(vst, C, 0) and L.BeginEdit then"
+         " Writeln(IntToStr(Ord(vst.IsEditing)) + IntToStr(Ord(L.Edit = TStringEditLink(vst.EditLink).Edit)));"
+         " L.Edit.Width := 50; Writeln(IntToStr(Ord(L.CancelEdit)) + IntToStr(Ord(vst.IsEditing)) + vst.Text[C, 0]);",
+         "11\n10Bet\n"},
+        {"L := TStringEditLink.Create; Writeln(IntToStr(Ord(L.BeginEdit)) + IntToStr(Ord(L.EndEdit)));", "00\n"},
+        {"L := TStringEditLink.Create; L.PrepareEdit(vst, C, 0); vst.DeleteNode(C, False);"
+         " Writeln(IntToStr(Ord(L.BeginEdit)) + IntToStr(Ord(L.EndEdit)) + IntToStr(Ord(vst.IsEditing)));",
+         "000\n"},
+        {"L := TStringEditLink.Create; L.Edit := TVTEdit(vst);", "error: Editor úprav uzlu nelze vyměnit."},
+        {"L := TStringEditLink.Create; L.PrepareEdit(vst, 77777, 0);", "error: Neplatný uzel: 77777"},
+    };
+    for (const TTreeCase& c : cases) {
+        const std::string out = Run(c.body, vars);
+        EXPECT_EQ(out.rfind(c.output, 0), 0u) << c.body << "\n" << out;
+        tree_->CancelEditNode();
+    }
+}
+
+}  // namespace kx::script_glue_test
