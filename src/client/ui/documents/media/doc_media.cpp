@@ -148,6 +148,7 @@ void TfrmDocMedia::LanguageChanged() {
     miZoomFit->setText(tbZoomFit->text());
     pumContext->actions().front()->setText(
         QString::fromStdString(LangProperty("TfrmDocMedia.miZoom.Caption", "Zvětšení")));
+    MediaPlayer->LanguageChanged();
     UpdateStatus();
 }
 

@@ -12,6 +12,8 @@
 #include <QVideoFrame>
 #include <QVideoSink>
 
+#include "common/language/language_manager.h"
+
 namespace kx {
 
 namespace {
@@ -69,6 +71,7 @@ TMediaPlayer2::TMediaPlayer2(QWidget* parent)
         layout->addWidget(button);
         Buttons[i] = button;
     }
+    LanguageChanged();
     connect(Sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
         if (frame.isValid() && VideoSize_.isEmpty()) VideoSize_ = frame.size();
         if (OnVideoFrame) OnVideoFrame(frame);
@@ -140,6 +143,20 @@ TMediaPlayer2::TMode TMediaPlayer2::Mode() const {
         case QMediaPlayer::PlayingState: return mpPlaying;
         case QMediaPlayer::PausedState: return mpPaused;
         default: return mpStopped;
+    }
+}
+
+void TMediaPlayer2::LanguageChanged() {
+    // In the button order; each is the button's name for assistive tools and its tip.
+    const std::string texts[kButtonCount] = {
+        LangConst("MP_PLAY", "Přehrát"),     LangConst("MP_PAUSE", "Pozastavit"),
+        LangConst("MP_STOP", "Zastavit"),    LangConst("MP_NEXT", "Další stopa"),
+        LangConst("MP_PREV", "Předchozí stopa"), LangConst("MP_STEP", "Krok vpřed"),
+        LangConst("MP_BACK", "Krok zpět"),   LangConst("MP_RECORD", "Nahrávat"),
+        LangConst("MP_EJECT", "Vysunout")};
+    for (int i = 0; i < kButtonCount; ++i) {
+        Buttons[i]->setAccessibleName(QString::fromStdString(texts[i]));
+        Buttons[i]->setToolTip(QString::fromStdString(texts[i]));
     }
 }
 

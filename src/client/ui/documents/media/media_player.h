@@ -46,6 +46,8 @@ public:
     // The video's own size (empty for sound).
     QSize VideoSize() const { return VideoSize_; }
     QToolButton* Button(TButton button) const { return Buttons[button]; }
+    // The buttons' names and tips in the user's language.
+    void LanguageChanged();
 
     std::function<void(TButton)> OnPostClick;
     std::function<void()> OnNotify;

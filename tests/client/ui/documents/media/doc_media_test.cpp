@@ -5,11 +5,13 @@
 #include <QAction>
 #include <QLabel>
 #include <QSlider>
+#include <QToolButton>
 
 #include <map>
 
 #include "client/ui/documents/media/mci_time.h"
 #include "client/ui/documents/media/media_player.h"
+#include "client/ui/admin/classes/source_language.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 
@@ -64,6 +66,35 @@ TEST(DocMedia, AWavOpensWithoutVideoAndWithoutZoom) {
     EXPECT_FALSE(frame.Loaded());
     EXPECT_FALSE(frame.tbPosition->isEnabled());
     EXPECT_TRUE(frame.LoadFromFile((dir / "missing.wav").string()));
+}
+
+// Assistive tools and tips name each of the player's buttons in the user's language.
+TEST(DocMedia, ThePlayersButtonsAreNamedInTheUsersLanguage) {
+    const struct {
+        const char* file;
+        std::vector<std::string> names;  // play, pause, stop, next, previous, step, back, record, eject
+    } languages[] = {
+        {"english.xml",
+         {"Play", "Pause", "Stop", "Next track", "Previous track", "Step forward", "Step back", "Record", "Eject"}},
+        {"czech.xml",
+         {"Přehrát", "Pozastavit", "Zastavit", "Další stopa", "Předchozí stopa", "Krok vpřed", "Krok zpět", "Nahrávat",
+          "Vysunout"}},
+    };
+    TfrmDocMedia frame;
+    for (const auto& l : languages) {
+        SCOPED_TRACE(l.file);
+        test::UseSourceLanguage(l.file);
+        frame.LanguageChanged();
+        std::vector<std::string> names, tips;
+        for (int b = 0; b < TMediaPlayer2::kButtonCount; ++b) {
+            const QToolButton* button = frame.MediaPlayer->Button(static_cast<TMediaPlayer2::TButton>(b));
+            names.push_back(button->accessibleName().toStdString());
+            tips.push_back(button->toolTip().toStdString());
+        }
+        EXPECT_EQ(names, l.names);
+        EXPECT_EQ(tips, l.names);
+    }
+    LanguageManager().ClearTexts();
 }
 
 }  // namespace
