@@ -178,6 +178,18 @@ bool SetShowZeroBorders(TKxWebBrowser* browser, bool on) {
             .arg(on ? QLatin1String("true") : QLatin1String("false")));
 }
 
+bool SetBodyBorder(TKxWebBrowser* browser, bool on) {
+    // As the zero borders: a sheet of the view, so the saved page keeps its own border.
+    return PageScriptBool(
+        browser,
+        QStringLiteral("(function(){const on=%1; if(!document.body) return false;"
+                       " const keep=document.adoptedStyleSheets.filter(s=>!s.kxNoBodyBorder);"
+                       " if(!on){const s=new CSSStyleSheet(); s.kxNoBodyBorder=true;"
+                       " s.replaceSync('body{border-style:none !important}'); keep.push(s);}"
+                       " document.adoptedStyleSheets=keep; return true;})()")
+            .arg(on ? QLatin1String("true") : QLatin1String("false")));
+}
+
 bool SetAbsolutePositioning(TKxWebBrowser*, bool) { return false; }
 
 bool SetKeepSelection(TKxWebBrowser* browser, bool) { return HasHtmlDocument(browser); }

@@ -51,6 +51,8 @@ bool ExecEditorCommand(TKxWebBrowser* browser, int command, bool on);
 void GetBlockFormats(TKxWebBrowser* browser, std::vector<std::string>& list);
 std::string GetBookmarkName(TKxWebBrowser* browser);
 bool SetShowZeroBorders(TKxWebBrowser* browser, bool on);
+// Off: the page's body is shown without its border; the document keeps it.
+bool SetBodyBorder(TKxWebBrowser* browser, bool on);
 bool SetAbsolutePositioning(TKxWebBrowser* browser, bool on);
 bool SetKeepSelection(TKxWebBrowser* browser, bool on);
 

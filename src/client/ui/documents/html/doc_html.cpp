@@ -229,6 +229,12 @@ TfrmDocHtml::TfrmDocHtml(QWidget* parent) : QFrame(parent) {
             TimerSelection->start();
             return;
         }
+        if (!FirstRefreshDone) {
+            // The page script runs events: the window may close meanwhile.
+            const QPointer<TfrmDocHtml> self(this);
+            SetBodyBorder(wbHtml, false);
+            if (!self) return;
+        }
         if (!UpdateActions()) return;
         if (!FirstRefreshDone) {
             FirstRefreshDone = true;

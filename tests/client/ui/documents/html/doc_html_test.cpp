@@ -22,6 +22,7 @@
 #include "client/ui/browser/html_loading.h"
 #include "client/ui/browser/html_saving.h"
 #include "client/ui/browser/kx_web_browser.h"
+#include "client/ui/browser/page_scripts.h"
 #include "client/ui/documents/doc_kind_frames.h"
 #include "client/ui/documents/html/doc_html.h"
 #include "client/ui/documents/html/doc_html_rules.h"
@@ -121,6 +122,22 @@ TEST_F(DocHtmlFrame, LoadingAnArchiveLeavesNoCopyBesideIt) {
     ASSERT_TRUE(frame.LoadFromFile(archive.string()));
     EXPECT_NE(GetWebDocumentText(frame.wbHtml).find("Archiv"), std::string::npos);
     EXPECT_EQ(FileCount(), before);
+}
+
+// The first refresh after a load shows the page's body without its border;
+// the page itself keeps it, so a save writes it as it was.
+TEST_F(DocHtmlFrame, TheFirstRefreshShowsTheBodyWithoutItsBorderAndTheSavedPageKeepsIt) {
+    const fs::path page =
+        Write("x.htm", "<html><body style=\"border: 5px solid red\"><p>Ohraniceni</p></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    const auto shownBorder = [&] {
+        return PageScriptText(frame.wbHtml, QStringLiteral("getComputedStyle(document.body).borderTopStyle")).toStdString();
+    };
+    EXPECT_TRUE(test::WaitUntil([&] { return shownBorder() == "none"; })) << shownBorder();
+    const fs::path saved = dir / "saved.htm";
+    ASSERT_TRUE(frame.SaveToFile(saved.string()));
+    EXPECT_NE(test::ReadFile(saved).find("border: 5px solid red"), std::string::npos) << test::ReadFile(saved);
+    EXPECT_FALSE(frame.SelfModified());
 }
 
 TEST_F(DocHtmlFrame, ArrowKeysLeaveThePageUnmodifiedALetterMarksItOnce) {
