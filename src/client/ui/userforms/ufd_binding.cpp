@@ -29,6 +29,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/admin/security/security_rights_frame.h"
 #include "client/ui/documents/doc_frame.h"
+#include "client/ui/documents/values/barcode_component.h"
 #include "client/ui/framework/preview_pane.h"
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_binding_rules.h"
@@ -156,6 +157,20 @@ void LoadControlFile(QObject* control, const std::filesystem::path& file) {
     if (auto* image = qobject_cast<TVclImage*>(control)) image->SetPicture(QPixmap(QB(file.string())));
 }
 
+// A text in a barcode of the form: without a format of its own the barcode
+// keeps the type and rotation the form gave it.
+void ShowBarcodeText(TBarcode& barcode, const std::string& text, const std::string& format) {
+    if (format.empty()) barcode.SetText(text);
+    else barcode.SetFormattedText(text, format);
+}
+
+// An entry names either the barcode's type (barcode_type) or the format its text is shown in.
+void BindBarcode(TBarcode& barcode, const XmlNode& entry, const std::string& text) {
+    const std::string typeFlag = AsciiLowerCase(entry.attr("barcode_type"));
+    if (typeFlag == "1" || typeFlag == "true") barcode.SetTypeByName(text);
+    else ShowBarcodeText(barcode, text, entry.attr("formatted"));
+}
+
 TRPL_KEY_NAMES GuidKeyNames(const std::string& sourceObject, int gen) {
     if (sourceObject == "PROPERTY" || sourceObject == "PARENT_PROPERTY") return KeyNames(16, gen);
     if (sourceObject == "RELATION") return KeyNames(17, gen);
@@ -270,6 +285,8 @@ void TfrmUFDForm::BindSqlEntry(QObject* control, const TUserFormMapping& m, cons
         picker->setContextMenuPolicy(Qt::CustomContextMenu);
     } else if (auto* calendar = qobject_cast<QCalendarWidget*>(control)) {
         calendar->setSelectedDate(DateTimeToQDateTime(GetFieldAsDateTime(value)).date());
+    } else if (auto* barcode = qobject_cast<TBarcode*>(control)) {
+        BindBarcode(*barcode, m.Element, text);
     } else if (cls == "TWEBBROWSER") {
         QueueAfterLoad(control, text);
     } else if (cls == "TIMAGE" || cls == "TMEDIAPLAYER2") {
@@ -492,6 +509,9 @@ void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m,
         const TDateTime when = fromRecord ? IsoStrToDateTime(part == dpDataTo ? record.DataTo : record.Data)
                                           : GetFieldAsDateTime(value);
         calendar->setSelectedDate(DateTimeToQDateTime(when).date());
+    } else if (auto* barcode = qobject_cast<TBarcode*>(control)) {
+        if (fromRecord) ShowBarcodeText(*barcode, part == dpDataTo ? record.DataTo : record.Data, record.Extension);
+        else BindBarcode(*barcode, m.Element, GetFieldAsString(value));
     } else if (cls == "TWEBBROWSER") {
         QueueAfterLoad(control, display);
     } else if (cls == "TIMAGE" || cls == "TMEDIAPLAYER2") {
@@ -756,6 +776,8 @@ void TfrmUFDForm::SetControlValueFromText(QObject* control, const std::string& t
         TDateTime when = StrToDateTimeLoose(text, 0);
         if (when == 0) when = IsoStrToDateTime(text);
         calendar->setSelectedDate(DateTimeToQDateTime(when).date());
+    } else if (auto* barcode = qobject_cast<TBarcode*>(control)) {
+        barcode->SetText(text);
     } else if (cls == "TIMAGE") {
         LoadControlFile(control, text);
     } else if (cls == "TMEDIAPLAYER2") {

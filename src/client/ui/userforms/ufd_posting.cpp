@@ -19,6 +19,7 @@
 #include "client/core/records/typed_values.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/documents/doc_view_settings.h"
+#include "client/ui/documents/values/barcode_component.h"
 #include "client/ui/userforms/ufd_binding_rules.h"
 #include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_form.h"
@@ -350,6 +351,9 @@ void TfrmUFDForm::CollectSingleValue(const TUserFormMapping& m, QObject* control
             SetFieldNull(where);
     } else if (auto* calendar = qobject_cast<QCalendarWidget*>(control)) {
         WriteFieldFromDateTime(target, type, QDateTimeToDateTime(QDateTime(calendar->selectedDate(), QTime())));
+    } else if (auto* barcode = qobject_cast<TBarcode*>(control)) {
+        // A barcode the form's calculation or script changed is stored as its text (code and add-on).
+        WriteFieldFromText(target ? target : valueParts[3], barcode->Text(), type);
     }
 }
 

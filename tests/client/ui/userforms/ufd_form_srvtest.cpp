@@ -21,6 +21,7 @@
 #include "client/ui/admin/security/security_rights_frame.h"
 #include "client/ui/documents/doc_value_server.h"
 #include "client/ui/documents/doc_view_settings.h"
+#include "client/ui/documents/values/barcode_component.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/files/folders.h"
 #include "client/ui/userforms/ufd_controls.h"
@@ -534,6 +535,41 @@ TEST_F(UserFormWindowServer, ARichEditShowsRtfAndPostsTheEditAsRtf) {
     const std::string dump = test::DumpRichText(back);
     EXPECT_NE(dump.find("R \"tučné\" font=Tahoma size=12 b\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("R \" nový\" font=Tahoma size=12 i\n"), std::string::npos) << dump;
+}
+
+// A barcode bound to a barcode property shows the stored code in the
+// stored format; a code its form's calculation put into it is stored.
+TEST_F(UserFormWindowServer, ABarcodeShowsItsPropertysValueAndStoresANewOne) {
+    srv.Isql().Run("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-8, 'Kód', 13);\n"
+                   "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -8);\n"
+                   "INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, EXTENSION) VALUES (" + Id() +
+                   ", -8, '123456789012-12', 'CODE39');\n");
+    const std::string form =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Kod\" special=\"OBJFORM_CZ_1_1\" langid=\"CZ\">"
+        "<MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[object frmKod: TForm\n  Caption = 'Kod'\n"
+        "  object BCCODE: TBarcode\n    Left = 8\n    Top = 8\n  end\nend\n]]></MAIN>"
+        "<MAPPING><BCCODE source=\"PROPERTY.VALUE\" key_id=\"-8\" title=\"Kód\"/></MAPPING></FORM>";
+    ASSERT_EQ(test::AskWithData(srv.peer, "9 uploadTemplate", "location=Kod,SOL_ID=1", form),
+              "9 templateUploaded location=Kod,SOL_ID=1");
+    // The barcode as the client program registers it; a placeholder again afterwards.
+    RegisterFormComponentClass("TBarcode", [] { return static_cast<QObject*>(new TBarcode); });
+    struct TPlaceholderAgain {
+        ~TPlaceholderAgain() { RegisterPlaceholderClass("TBarcode"); }
+    } again;
+    auto window = Open({}, "Kod");
+    auto* barcode = window->findChild<TBarcode*>("BCCODE");
+    ASSERT_NE(barcode, nullptr) << ::testing::PrintToString(log);
+    EXPECT_EQ(barcode->Text(), "123456789012-12");
+    EXPECT_EQ(barcode->TypeName(), "CODE39");
+    EXPECT_EQ(barcode->accessibleName(), "123456789012-12");
+    EXPECT_FALSE(window->Modified());
+    barcode->SetText("987654321098");
+    window->ExtraCheckModified(barcode);
+    ASSERT_TRUE(Save(*window)) << ::testing::PrintToString(window->boxes) << ::testing::PrintToString(log);
+    const fs::path file = StreamFile(*window);
+    EXPECT_EQ(FormXPath(file, "string(/FORM/MAPPING/BCCODE/@modified)"), "1");
+    EXPECT_EQ(Value("select DATA as V from OBJECT_PROPS where STATE_FLAG=0 and PROPERTY_ID=-8 and OBJECT_ID=" + Id()),
+              "987654321098");
 }
 
 }  // namespace

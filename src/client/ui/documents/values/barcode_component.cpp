@@ -59,6 +59,8 @@ void TBarcode::Refresh() {
     // A text the symbology cannot write shows no picture, and never fails.
     const QImage picture = BarcodeImage(FormatText(), Rotation, Code, Scale);
     setPixmap(QPixmap::fromImage(picture));
+    // The picture says nothing to assistive tools: the code does.
+    setAccessibleName(QString::fromStdString(Code));
     if (Autosized) resize(picture.isNull() ? QSize(60, 30) : picture.size());
 }
 
