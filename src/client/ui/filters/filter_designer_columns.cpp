@@ -17,6 +17,7 @@
 
 #include <algorithm>
 
+#include "client/ui/filters/filter_column_images.h"
 #include "client/ui/filters/filter_designer.h"
 #include "client/ui/filters/filter_expression_menu.h"
 #include "common/ui/model/component_model.h"
@@ -277,6 +278,7 @@ void TfrmFilterDesigner::LoadAvailableColumns(const std::string* stream) {
     for (size_t index : order) {
         auto* item = new QTreeWidgetItem(vstColAvail, QStringList{ToQString(available_[index].Caption)});
         item->setData(0, Qt::UserRole, int(index));
+        SetColumnImage(*item, available_[index]);
     }
     UpdateAvailableColumns();
 }
@@ -317,7 +319,8 @@ void TfrmFilterDesigner::LoadColumnsView() {
     for (int i = 1; i < Template.GetColumnCount(); ++i) {
         const TFilterColumn& c = Template.GetColumn(i);
         const std::string width = c.Width >= 1 ? "  (" + std::to_string(c.Width) + ")" : std::string();
-        new QTreeWidgetItem(vstColumns, QStringList{ToQString(std::to_string(i) + ". " + c.Caption + width)});
+        auto* item = new QTreeWidgetItem(vstColumns, QStringList{ToQString(std::to_string(i) + ". " + c.Caption + width)});
+        SetColumnImage(*item, c);
     }
     focusedColumn_ = -1;
     FillSortChoices();
@@ -431,6 +434,8 @@ void TfrmFilterDesigner::CommitColumnEdits() {
         }
     }
     Template.SetColumn(focusedColumn_, c);
+    // An expression changes the column's kind, and with it its image.
+    if (QTreeWidgetItem* item = vstColumns->topLevelItem(focusedColumn_ - 1)) SetColumnImage(*item, c);
     columnEdited_ = false;
     SetModified(true);
 }

@@ -12,6 +12,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/filters/filter_column_images.h"
 #include "client/ui/filters/filter_designer.h"
 #include "client/ui/filters/filter_expression_menu.h"
 #include "client/ui/scripting/editor_search_actions.h"
@@ -67,6 +68,51 @@ TEST_F(FilterColumns, ThePropertyFamilySortsTogetherAfterThePlainColumns) {
     EXPECT_EQ(names[0], LangConst("FC_FULL_PATH") + " ");
     const std::vector<std::string> keyed(names.begin() + 11, names.end());
     EXPECT_EQ(keyed, (std::vector<std::string>{"Adresa", "Plat", "Plat [do]", "Plat [od]", "Nadřízený"}));
+}
+
+TEST_F(FilterColumns, EachKindOfColumnHasItsImageAndAParentColumnTheMarkedOne) {
+    struct Case {
+        uint8_t kind, subKind;
+        const char* tag;
+        int image;
+    };
+    const Case cases[] = {{fckPlain, fskNone, "NAME", 0},
+                          {fckKeyed, fskNone, "PROPERTY", 1},
+                          {fckKeyed, fskNone, "PROPERTY_DATATO", 1},
+                          {fckKeyed, fskNone, "RELATION", 2},
+                          {fckKeyed, fskNone, "RELATION_PROPERTY_DATA", 3},
+                          {fckCalculated, fskNone, "CALCULATED", 4},
+                          {fckSummary, fskNone, "SUMMARY", 5},
+                          {fckKeyed, fskCustom, "KONTAKT", 6},
+                          {fckKeyed, fskNone, "THEME", 0},
+                          {fckPlain, fskParent, "NAME", 7},
+                          {fckKeyed, fskParent, "PROPERTY", 8},
+                          {fckKeyed, fskParent, "RELATION_PROPERTY", 10},
+                          {fckCalculated, fskParent, "CALCULATED", 4}};
+    for (const Case& c : cases) {
+        TFilterColumn column;
+        column.Kind = c.kind;
+        column.SubKind = c.subKind;
+        column.Tag = c.tag;
+        EXPECT_EQ(FilterColumnImageIndex(column), c.image) << c.tag << " " << int(c.subKind);
+    }
+    ASSERT_EQ(FilterColumnImages().Count(), kFilterColumnImageCount);
+    for (int i = 0; i < kFilterColumnImageCount; ++i) EXPECT_FALSE(FilterColumnImages().Image(i).isNull()) << i;
+    // Both trees show them: the available and the chosen columns.
+    const auto image = [](QTreeWidgetItem* item) { return item->data(0, kColumnImageIndexRole).toInt(); };
+    EXPECT_EQ(image(Available("Plat")), 1);
+    EXPECT_EQ(image(Available("Nadřízený")), 2);
+    EXPECT_FALSE(Available("Nadřízený")->icon(0).isNull());
+    Add("Nadřízený");
+    EXPECT_EQ(image(designer->vstColumns->topLevelItem(0)), 2);
+    // A chosen column that gets an expression shows the calculated image at once.
+    designer->mNewColumn->setText("Vlastní");
+    designer->acAddColumn->trigger();
+    designer->vstColumns->setCurrentItem(designer->vstColumns->topLevelItem(1));
+    designer->mColExpr->setText("$1*2");
+    designer->mColExpr->textEdited("$1*2");
+    designer->mColExpr->returnPressed();
+    EXPECT_EQ(image(designer->vstColumns->topLevelItem(1)), 4);
 }
 
 TEST_F(FilterColumns, AnAddedColumnHidesAndComesBackWhenRemoved) {
