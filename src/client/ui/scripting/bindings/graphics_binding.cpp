@@ -22,12 +22,9 @@ void SetFont(QWidget& w, const std::function<void(QFont&)>& change) {
 }
 
 TScriptValue StylesValue(const QFont& f) {
-    auto set = std::make_shared<TScriptBox>();
-    set->bits.set(fsBold, f.bold());
-    set->bits.set(fsItalic, f.italic());
-    set->bits.set(fsUnderline, f.underline());
-    set->bits.set(fsStrikeOut, f.strikeOut());
-    return TScriptValue::Boxed(TScriptValueKind::Set, std::move(set));
+    std::bitset<256> bits;
+    bits.set(fsBold, f.bold()).set(fsItalic, f.italic()).set(fsUnderline, f.underline()).set(fsStrikeOut, f.strikeOut());
+    return SetValue(bits);
 }
 
 void DeclareFont(TScriptBinding& unit) {
@@ -55,7 +52,7 @@ void DeclareFont(TScriptBinding& unit) {
     unit.Property(
         "TFont", "Style", "TFontStyles", A::ReadWrite, [](TScriptCall& c) { c.Result() = StylesValue(FontWidget(c).font()); },
         [](TScriptCall& c) {
-            const std::bitset<256> bits = c.Arg(1).box ? c.Arg(1).box->bits : std::bitset<256>();
+            const std::bitset<256> bits = SetBits(c.Arg(1));
             SetFont(FontWidget(c), [&bits](QFont& f) {
                 f.setBold(bits.test(fsBold));
                 f.setItalic(bits.test(fsItalic));

@@ -1,5 +1,6 @@
 #include "client/ui/scripting/bindings/memory_stream_binding.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +15,12 @@ using A = TScriptPropertyAccess;
 TScriptMemoryStream& Self(TScriptCall& c) { return ScriptStream(c, 0); }
 
 }  // namespace
+
+void StreamWrite(TScriptMemoryStream& s, const std::string& bytes) {
+    s.Position = std::min(s.Position, s.Bytes.size());
+    s.Bytes.replace(s.Position, std::min(bytes.size(), s.Bytes.size() - s.Position), bytes);
+    s.Position += bytes.size();
+}
 
 TScriptMemoryStream& ScriptStream(TScriptCall& c, size_t arg) {
     auto* s = ScriptHostAs<TScriptMemoryStream>(c.Arg(arg));

@@ -13,6 +13,8 @@ struct TScriptMemoryStream {
 };
 
 void DeclareMemoryStreams(TScriptBinding& unit);
+// Writes bytes at the stream's position (over what stands there) and moves past them.
+void StreamWrite(TScriptMemoryStream& s, const std::string& bytes);
 // The stream of argument arg; fails the script for anything else.
 TScriptMemoryStream& ScriptStream(TScriptCall& c, size_t arg);
 

@@ -52,6 +52,17 @@ void SetPopupMenu(QWidget& w, QMenu* menu) {
 
 QMenu* PopupMenuOf(QWidget& w) { return w.property("kxPopupMenu").value<QPointer<QMenu>>(); }
 
+TScriptValue SetValue(const std::bitset<256>& bits) {
+    auto set = std::make_shared<TScriptBox>();
+    set->bits = bits;
+    return TScriptValue::Boxed(TScriptValueKind::Set, std::move(set));
+}
+
+std::bitset<256> SetBits(const TScriptValue& v) {
+    const TScriptValue& r = Target(v);
+    return r.box ? r.box->bits : std::bitset<256>();
+}
+
 QColor ColorOf(int64_t v) {
     const TColor rgb = ColorToRGB(static_cast<TColor>(v));
     return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));

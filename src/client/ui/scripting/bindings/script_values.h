@@ -9,6 +9,8 @@
 
 #include <QPointer>
 
+#include <bitset>
+
 #include "common/script/script_binding.h"
 #include "common/script/script_engine.h"
 
@@ -49,6 +51,10 @@ TScriptColumnRef<TView>& ColumnRef(TScriptCall& c, const char* cls) {
 // the control's own).
 void SetPopupMenu(QWidget& w, QMenu* menu);
 QMenu* PopupMenuOf(QWidget& w);
+
+// A set of an enumeration's ordinals and back (an empty set for none).
+TScriptValue SetValue(const std::bitset<256>& bits);
+std::bitset<256> SetBits(const TScriptValue& v);
 
 // Delphi's colour: $00BBGGRR (system colours resolved).
 QColor ColorOf(int64_t v);

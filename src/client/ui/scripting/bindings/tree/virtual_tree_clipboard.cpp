@@ -112,9 +112,7 @@ void DeclareStreams(TScriptBinding& unit, const char* cls) {
         std::vector<PVirtualNode> nodes;
         if (node) nodes.push_back(node);
         else for (const auto& child : t.RootNode()->Children) nodes.push_back(child.get());
-        const std::string bytes = SaveTreeNodes(nodes);
-        s.Bytes.replace(s.Position, std::min(bytes.size(), s.Bytes.size() - s.Position), bytes);
-        s.Position += bytes.size();
+        StreamWrite(s, SaveTreeNodes(nodes));
     });
     // A stream of bad bytes leaves the tree as it was.
     const auto load = [](TScriptCall& c, TVirtualStringTree& t, PVirtualNode target, bool clear) {

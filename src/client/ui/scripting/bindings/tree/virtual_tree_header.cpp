@@ -12,28 +12,13 @@ namespace {
 
 using A = TScriptPropertyAccess;
 
-TVTHeader& Header(TScriptCall& c) {
-    auto* h = qobject_cast<TVTHeader*>(ScriptHostAs<QObject>(c.Arg(0)));
-    if (!h || !h->Treeview()) ScriptNotA(c, "TVTHeader");
-    return *h;
-}
-
-TVirtualStringTree& TreeOf(TScriptCall& c) { return *Header(c).Treeview(); }
-
-using TTreeColumnRef = TScriptColumnRef<TVirtualStringTree>;
+TVirtualStringTree& TreeOf(TScriptCall& c) { return *ScriptHeader(c).Treeview(); }
 
 int TreeColumns(const TVirtualStringTree& tree) { return tree.ColumnCount(); }
 
 TScriptValue ColumnValue(TScriptCall& c, TVirtualStringTree& tree, int index) {
     if (index < 0 || index >= tree.ColumnCount()) ScriptListIndexError(c, index);
     return ColumnRefValue(*c.Run().objects, tree, index, TreeColumns);
-}
-
-TTreeColumnRef& Column(TScriptCall& c) { return ColumnRef<TVirtualStringTree>(c, "TVirtualTreeColumn"); }
-
-// What a column keeps beside its caption and width, on the tree.
-QByteArray ColumnKey(const TTreeColumnRef& col, const char* name) {
-    return QByteArray("kxColumn") + name + QByteArray::number(col.Index);
 }
 
 bool ColumnShown(TVirtualStringTree& t, int col) { return col >= 0 && col < t.ColumnCount() && !t.header()->isSectionHidden(col); }
@@ -61,57 +46,59 @@ void DeclareColumn(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Property(
         cls, "Text", "String", A::ReadWrite,
         [](TScriptCall& c) {
-            TTreeColumnRef& col = Column(c);
+            TTreeColumnRef& col = ScriptTreeColumn(c);
             c.Result() = TScriptValue::Str(col.View->model()->headerData(col.Index, Qt::Horizontal).toString().toStdString());
         },
-        [](TScriptCall& c) { Column(c).View->SetColumnCaption(Column(c).Index, c.Arg(1).s); });
+        [](TScriptCall& c) { ScriptTreeColumn(c).View->SetColumnCaption(ScriptTreeColumn(c).Index, c.Arg(1).s); });
     unit.Property(
-        cls, "Width", "Integer", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).View->ColumnWidth(Column(c).Index)); },
+        cls, "Width", "Integer", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTreeColumn(c).View->ColumnWidth(ScriptTreeColumn(c).Index)); },
         [](TScriptCall& c) {
-            TTreeColumnRef& col = Column(c);
+            TTreeColumnRef& col = ScriptTreeColumn(c);
             int width = static_cast<int>(c.Arg(1).i);
-            const QVariant min = col.View->property(ColumnKey(col, "MinWidth")), max = col.View->property(ColumnKey(col, "MaxWidth"));
+            const QVariant min = col.View->property(TreeColumnKey(col, "MinWidth")), max = col.View->property(TreeColumnKey(col, "MaxWidth"));
             if (min.isValid()) width = std::max(width, min.toInt());
             if (max.isValid() && max.toInt() > 0) width = std::min(width, max.toInt());
+            col.View->setProperty(TreeColumnKey(col, "LastWidth"), col.View->ColumnWidth(col.Index));
             col.View->header()->resizeSection(col.Index, width);
         });
     unit.Property(
         cls, "Position", "TColumnPosition", A::ReadWrite,
-        [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).View->header()->visualIndex(Column(c).Index)); },
+        [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTreeColumn(c).View->header()->visualIndex(ScriptTreeColumn(c).Index)); },
         [](TScriptCall& c) {
-            TTreeColumnRef& col = Column(c);
+            TTreeColumnRef& col = ScriptTreeColumn(c);
             const int to = static_cast<int>(std::clamp<int64_t>(c.Arg(1).i, 0, col.View->ColumnCount() - 1));
             col.View->header()->moveSection(col.View->header()->visualIndex(col.Index), to);
         });
     unit.Property(cls, "Left", "Integer", A::ReadOnly,
-                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).View->header()->sectionPosition(Column(c).Index)); });
-    unit.Property(cls, "Index", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Column(c).Index); });
+                  [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTreeColumn(c).View->header()->sectionPosition(ScriptTreeColumn(c).Index)); });
+    unit.Property(cls, "Index", "Integer", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTreeColumn(c).Index); });
     unit.Property(cls, "Owner", "TVirtualTreeColumns", A::ReadOnly,
-                  [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, Column(c).View->Header(), "TVirtualTreeColumns"); });
+                  [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, ScriptTreeColumn(c).View->Header(), "TVirtualTreeColumns"); });
     unit.Method(cls, "Function GetRect : TRect", [](TScriptCall& c) {
-        TTreeColumnRef& col = Column(c);
+        TTreeColumnRef& col = ScriptTreeColumn(c);
         QHeaderView* h = col.View->header();
         c.Result() = RectValue(QRect(h->sectionPosition(col.Index), 0, h->sectionSize(col.Index), h->height()));
     });
     unit.Method(cls, "Function Equals( OtherColumn : TVirtualTreeColumn) : Boolean", [](TScriptCall& c) {
-        TTreeColumnRef& col = Column(c);
+        TTreeColumnRef& col = ScriptTreeColumn(c);
         auto* other = ScriptHostAs<TTreeColumnRef>(c.Arg(1));
         c.Result() = TScriptValue::Bool(other && other->View == col.View && other->Index == col.Index);
     });
-    // Kept with the column for scripts: the hint, tag, width bounds, alignment, image and spaces.
+    // Kept with the column for scripts: the hint, tag, width bounds, alignment, image, spaces and looks.
     for (const auto& [name, type] : {std::pair{"Hint", "String"}, {"Tag", "Integer"}, {"MinWidth", "Integer"},
                                      {"MaxWidth", "Integer"}, {"Alignment", "TAlignment"}, {"ImageIndex", "TImageIndex"},
-                                     {"Margin", "Integer"}, {"Spacing", "Integer"}}) {
+                                     {"Margin", "Integer"}, {"Spacing", "Integer"}, {"BiDiMode", "TBiDiMode"},
+                                     {"Color", "TColor"}, {"Layout", "TVTHeaderColumnLayout"}, {"Style", "TVirtualTreeColumnStyle"}}) {
         const bool text = std::string(type) == "String";
         unit.Property(
             cls, name, type, A::ReadWrite,
             [name, text](TScriptCall& c) {
-                const QVariant v = Column(c).View->property(ColumnKey(Column(c), name));
+                const QVariant v = ScriptTreeColumn(c).View->property(TreeColumnKey(ScriptTreeColumn(c), name));
                 c.Result() = text ? TScriptValue::Str(v.toString().toStdString()) : TScriptValue::Int(v.toLongLong());
             },
             [name, text](TScriptCall& c) {
                 const TScriptValue& v = c.Arg(1);
-                Column(c).View->setProperty(ColumnKey(Column(c), name),
+                ScriptTreeColumn(c).View->setProperty(TreeColumnKey(ScriptTreeColumn(c), name),
                                             text ? QVariant(QString::fromStdString(v.s)) : QVariant(static_cast<qlonglong>(v.i)));
             });
     }
@@ -128,7 +115,7 @@ void DeclareColumns(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Property(cls, "Items", "TVirtualTreeColumn TColumnIndex", A::ReadOnly,
                   [](TScriptCall& c) { c.Result() = ColumnValue(c, TreeOf(c), static_cast<int>(c.Arg(1).i)); });
     unit.DefaultProperty(cls, "Items");
-    unit.Property(cls, "Header", "TVTHeader", A::ReadOnly, [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, &Header(c), "TVTHeader"); });
+    unit.Property(cls, "Header", "TVTHeader", A::ReadOnly, [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, &ScriptHeader(c), "TVTHeader"); });
     for (const char* name : {"ClickIndex", "TrackIndex"})
         unit.Property(cls, name, "TColumnIndex", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Int(-1); });
     unit.Method(cls, "Function IsValidColumn( Column : TColumnIndex) : Boolean", [](TScriptCall& c) {
@@ -181,40 +168,40 @@ void DeclareColumns(TScriptBinding& unit, TScriptEngine& engine) {
 void DeclareHeaderMembers(TScriptBinding& unit, TScriptEngine& engine) {
     const char* cls = "TVTHeader";
     unit.Property(cls, "Columns", "TVirtualTreeColumns", A::ReadOnly,
-                  [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, &Header(c), "TVirtualTreeColumns"); });
+                  [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, &ScriptHeader(c), "TVirtualTreeColumns"); });
     unit.Property(cls, "Treeview", "TBaseVirtualTree", A::ReadOnly,
                   [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, &TreeOf(c), "TVirtualStringTree"); });
     unit.Property(cls, "UseColumns", "Boolean", A::ReadOnly, [](TScriptCall& c) { c.Result() = TScriptValue::Bool(TreeOf(c).ColumnCount() > 0); });
     unit.Property(
-        cls, "Height", "Cardinal", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Header(c).height()); },
-        [](TScriptCall& c) { Header(c).setFixedHeight(static_cast<int>(std::max<int64_t>(0, c.Arg(1).i))); });
+        cls, "Height", "Cardinal", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptHeader(c).height()); },
+        [](TScriptCall& c) { ScriptHeader(c).setFixedHeight(static_cast<int>(std::max<int64_t>(0, c.Arg(1).i))); });
     unit.Property(
-        cls, "Background", "TColor", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(Header(c).Background); },
+        cls, "Background", "TColor", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptHeader(c).Background); },
         [](TScriptCall& c) {
-            Header(c).Background = static_cast<TColor>(c.Arg(1).i);
-            Header(c).viewport()->update();
+            ScriptHeader(c).Background = static_cast<TColor>(c.Arg(1).i);
+            ScriptHeader(c).viewport()->update();
         });
     unit.Property(
         cls, "MainColumn", "TColumnIndex", A::ReadWrite, [](TScriptCall& c) { c.Result() = TScriptValue::Int(std::max(0, TreeOf(c).treePosition())); },
         [](TScriptCall& c) { TreeOf(c).setTreePosition(static_cast<int>(c.Arg(1).i)); });
     unit.Property(
         cls, "SortColumn", "TColumnIndex", A::ReadWrite,
-        [](TScriptCall& c) { c.Result() = TScriptValue::Int(Header(c).isSortIndicatorShown() ? Header(c).sortIndicatorSection() : -1); },
+        [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptHeader(c).isSortIndicatorShown() ? ScriptHeader(c).sortIndicatorSection() : -1); },
         [](TScriptCall& c) {
-            Header(c).setSortIndicatorShown(c.Arg(1).i >= 0);
-            Header(c).setSortIndicator(static_cast<int>(c.Arg(1).i), Header(c).sortIndicatorOrder());
+            ScriptHeader(c).setSortIndicatorShown(c.Arg(1).i >= 0);
+            ScriptHeader(c).setSortIndicator(static_cast<int>(c.Arg(1).i), ScriptHeader(c).sortIndicatorOrder());
         });
     unit.Property(
         cls, "SortDirection", "TSortDirection", A::ReadWrite,
-        [](TScriptCall& c) { c.Result() = TScriptValue::Int(Header(c).sortIndicatorOrder() == Qt::DescendingOrder ? 1 : 0); },
+        [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptHeader(c).sortIndicatorOrder() == Qt::DescendingOrder ? 1 : 0); },
         [](TScriptCall& c) {
-            Header(c).setSortIndicator(Header(c).sortIndicatorSection(), c.Arg(1).i ? Qt::DescendingOrder : Qt::AscendingOrder);
+            ScriptHeader(c).setSortIndicator(ScriptHeader(c).sortIndicatorSection(), c.Arg(1).i ? Qt::DescendingOrder : Qt::AscendingOrder);
         });
     unit.Property(
         cls, "AutoSizeIndex", "TColumnIndex", A::ReadWrite,
-        [](TScriptCall& c) { c.Result() = TScriptValue::Int(Header(c).property("kxAutoSizeIndex").isValid() ? Header(c).property("kxAutoSizeIndex").toInt() : -1); },
+        [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptHeader(c).property("kxAutoSizeIndex").isValid() ? ScriptHeader(c).property("kxAutoSizeIndex").toInt() : -1); },
         [](TScriptCall& c) {
-            TVTHeader& h = Header(c);
+            TVTHeader& h = ScriptHeader(c);
             const int col = static_cast<int>(c.Arg(1).i);
             h.setProperty("kxAutoSizeIndex", col);
             for (int i = 0; i < TreeOf(c).ColumnCount(); ++i)
@@ -222,7 +209,7 @@ void DeclareHeaderMembers(TScriptBinding& unit, TScriptEngine& engine) {
             if (col >= 0 && col < TreeOf(c).ColumnCount()) h.setSectionResizeMode(col, QHeaderView::Stretch);
         });
     unit.Method(cls, "Function InHeader( P : TPoint) : Boolean", [](TScriptCall& c) {
-        c.Result() = TScriptValue::Bool(Header(c).rect().contains(PointOf(c.Arg(1))));
+        c.Result() = TScriptValue::Bool(ScriptHeader(c).rect().contains(PointOf(c.Arg(1))));
     });
     unit.Method(cls, "Procedure AutoFitColumns( Animated : Boolean)", [](TScriptCall& c) {
         TVirtualStringTree& t = TreeOf(c);
@@ -231,8 +218,8 @@ void DeclareHeaderMembers(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Method(cls, "Procedure RestoreColumns", [](TScriptCall&) {});
     unit.Property(
         cls, "PopupMenu", "TPopupMenu", A::ReadWrite,
-        [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, PopupMenuOf(Header(c)), "TPOPUPMENU"); },
-        [](TScriptCall& c) { SetPopupMenu(Header(c), qobject_cast<QMenu*>(ScriptHostAs<QObject>(c.Arg(1)))); });
+        [&engine](TScriptCall& c) { c.Result() = ClassedValue(engine, *c.Run().objects, PopupMenuOf(ScriptHeader(c)), "TPOPUPMENU"); },
+        [](TScriptCall& c) { SetPopupMenu(ScriptHeader(c), qobject_cast<QMenu*>(ScriptHostAs<QObject>(c.Arg(1)))); });
 }
 
 void DeclareOptions(TScriptBinding& unit, TScriptEngine& engine) {
@@ -247,15 +234,29 @@ void DeclareOptions(TScriptBinding& unit, TScriptEngine& engine) {
 
 }  // namespace
 
+TVTHeader& ScriptHeader(TScriptCall& c) {
+    auto* h = qobject_cast<TVTHeader*>(ScriptHostAs<QObject>(c.Arg(0)));
+    if (!h || !h->Treeview()) ScriptNotA(c, "TVTHeader");
+    return *h;
+}
+
+TTreeColumnRef& ScriptTreeColumn(TScriptCall& c) { return ColumnRef<TVirtualStringTree>(c, "TVirtualTreeColumn"); }
+
+QByteArray TreeColumnKey(const TTreeColumnRef& col, const char* name) {
+    return QByteArray("kxColumn") + name + QByteArray::number(col.Index);
+}
+
 void DeclareTreeHeader(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Type("TColumnPosition = Cardinal");
     unit.Class("TVirtualTreeColumns");
     unit.Class("TVTHeader");
     unit.Class("TVirtualTreeColumn");
     unit.Type("TColumnsArray = array of TVirtualTreeColumn");
+    DeclareHeaderTypes(unit);
     DeclareColumn(unit, engine);
     DeclareColumns(unit, engine);
     DeclareHeaderMembers(unit, engine);
+    DeclareHeaderMore(unit, engine);
     DeclareOptions(unit, engine);
     DeclareTreeColors(unit, engine);
 }

@@ -92,14 +92,10 @@ void DeclareMeasuring(TScriptBinding& unit, const char* cls) {
 void DeclareTreeWide(TScriptBinding& unit, const char* cls) {
     unit.Property(
         cls, "TreeStates", "TVirtualTreeStates", A::ReadWrite,
-        [](TScriptCall& c) {
-            auto set = std::make_shared<TScriptBox>();
-            set->bits = TreeStates(ScriptTree(c));
-            c.Result() = TScriptValue::Boxed(TScriptValueKind::Set, std::move(set));
-        },
+        [](TScriptCall& c) { c.Result() = SetValue(TreeStates(ScriptTree(c))); },
         // The states the tree keeps of itself stay its own.
         [](TScriptCall& c) {
-            std::bitset<256> bits = c.Arg(1).box ? c.Arg(1).box->bits : std::bitset<256>();
+            std::bitset<256> bits = SetBits(c.Arg(1));
             bits.reset(tsEditing).reset(tsUpdating);
             ScriptTree(c).setProperty(kTreeStates, QString::fromStdString(bits.to_string()));
         });

@@ -58,6 +58,16 @@ void GiveDefaultEditor(TVirtualStringTree& tree);
 void DeclareTreeWalkingMore(TScriptBinding& unit, const char* cls);
 // TVTHeader, its columns and the option classes.
 void DeclareTreeHeader(TScriptBinding& unit, TScriptEngine& engine);
+// The header a bound call is made on, a column of it and what a column
+// keeps beside its caption and width (on the tree).
+TVTHeader& ScriptHeader(TScriptCall& c);
+using TTreeColumnRef = TScriptColumnRef<TVirtualStringTree>;
+TTreeColumnRef& ScriptTreeColumn(TScriptCall& c);
+QByteArray TreeColumnKey(const TTreeColumnRef& col, const char* name);
+// The header's option, state and style types, and its further members:
+// font, images, options, streams and removing the columns.
+void DeclareHeaderTypes(TScriptBinding& unit);
+void DeclareHeaderMore(TScriptBinding& unit, TScriptEngine& engine);
 // TVTColors and TScrollBarOptions.
 void DeclareTreeColors(TScriptBinding& unit, TScriptEngine& engine);
 // TVirtualStringTree's Header, TreeOptions, Colors and ScrollBarOptions.
