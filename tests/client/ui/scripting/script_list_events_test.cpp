@@ -188,6 +188,27 @@ TEST(ScriptListBindings, ListItemsAreFoundByCaptionAndStateAndKeepImagesAndPlace
                 });
 }
 
+TEST(ScriptListBindings, TheListViewsCanvasHotTrackStylesAndItemData) {
+    auto form = Form("object frmL: TForm\n  object lv: TListView\n  end\nend\n");
+    TGlueEngine engine(form.get());
+    const std::string fill = "var I: TListItem;\r\nbegin\r\nlv.Items.Clear; lv.Items.Add.Caption := 'Jablko'; lv.Items.Add.Caption := 'Hruška';\r\n";
+    ExpectCases(engine, fill,
+                {
+                    {"lv.Items[1].Data := 4000000000; Writeln(IntToStr(lv.Items[1].Data) + ' ' + IntToStr(lv.Items[0].Data));",
+                     "4000000000 0\n"},
+                    {"Writeln(IntToStr(Ord(lv.Canvas.TextWidth('Jablko Jablko') > lv.Canvas.TextWidth('Jablko'))) +"
+                     " IntToStr(Ord(lv.Canvas.TextHeight('J') > 0))); lv.Canvas.Font.Size := 14; Writeln(IntToStr(lv.Canvas.Font.Size));",
+                     "11\n14\n"},
+                    {"lv.HotTrackStyles := [htHandPoint, htUnderlineHot]; Writeln(IntToStr(Ord(htHandPoint in lv.HotTrackStyles)) +"
+                     " IntToStr(Ord(htUnderlineCold in lv.HotTrackStyles)) + IntToStr(Ord(htUnderlineHot in lv.HotTrackStyles)));",
+                     "101\n"},
+                });
+    auto* view = form->findChild<QTreeWidget*>("lv");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(view->font().pointSize(), 14);
+}
+
 TEST(ScriptListBindings, ListViewEventsFollowSelectionEditingAndInsertedItems) {
     auto form = Form("object frmL: TForm\n  object lv: TListView\n  end\nend\n");
     auto* view = form->findChild<QTreeWidget*>("lv");

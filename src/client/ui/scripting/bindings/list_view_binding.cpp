@@ -279,6 +279,7 @@ void ListViewCompImport(TScriptEngine& engine) {
     });
     DeclareListColumns(unit, engine);
     DeclareListViewExtras(unit, engine);
+    DeclareListViewLooks(unit, engine);
 }
 
 }  // namespace kx

@@ -16,5 +16,7 @@ QTreeWidgetItem* ItemOf(const TScriptValue& v, QTreeWidget& view);
 // The view's further members: item images and places, finding items, work
 // areas, icon options, image lists and the events.
 void DeclareListViewExtras(TScriptBinding& unit, TScriptEngine& engine);
+// Its canvas, hot-track styles and the items' data.
+void DeclareListViewLooks(TScriptBinding& unit, TScriptEngine& engine);
 
 }  // namespace kx

@@ -63,6 +63,13 @@ std::bitset<256> SetBits(const TScriptValue& v) {
     return r.box ? r.box->bits : std::bitset<256>();
 }
 
+std::bitset<256> KeptBits(const QObject& o, const char* key, unsigned long long defaults) {
+    const QVariant v = o.property(key);
+    return v.isValid() ? std::bitset<256>(v.toString().toStdString()) : std::bitset<256>(defaults);
+}
+
+void KeepBits(QObject& o, const char* key, const std::bitset<256>& bits) { o.setProperty(key, QString::fromStdString(bits.to_string())); }
+
 QColor ColorOf(int64_t v) {
     const TColor rgb = ColorToRGB(static_cast<TColor>(v));
     return QColor(RedOf(rgb), GreenOf(rgb), BlueOf(rgb));

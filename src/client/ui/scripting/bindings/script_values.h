@@ -55,6 +55,9 @@ QMenu* PopupMenuOf(QWidget& w);
 // A set of an enumeration's ordinals and back (an empty set for none).
 TScriptValue SetValue(const std::bitset<256>& bits);
 std::bitset<256> SetBits(const TScriptValue& v);
+// A set kept on an object for scripts under key (defaults until one is kept).
+std::bitset<256> KeptBits(const QObject& o, const char* key, unsigned long long defaults = 0);
+void KeepBits(QObject& o, const char* key, const std::bitset<256>& bits);
 
 // Delphi's colour: $00BBGGRR (system colours resolved).
 QColor ColorOf(int64_t v);

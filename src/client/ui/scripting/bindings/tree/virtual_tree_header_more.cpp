@@ -24,15 +24,6 @@ constexpr const char* kHeaderMagic = "KXHEADER 1\n";
 
 TVirtualStringTree& TreeOf(TScriptCall& c) { return *ScriptHeader(c).Treeview(); }
 
-std::bitset<256> StoredBits(const QObject& o, const QByteArray& key, unsigned defaults) {
-    const QVariant v = o.property(key);
-    return v.isValid() ? std::bitset<256>(v.toString().toStdString()) : std::bitset<256>(defaults);
-}
-
-void StoreBits(QObject& o, const QByteArray& key, const std::bitset<256>& bits) {
-    o.setProperty(key, QString::fromStdString(bits.to_string()));
-}
-
 // ---- streams of columns ----------------------------------------------------
 
 std::string ColumnLine(TVirtualStringTree& t, int col) {
@@ -112,7 +103,7 @@ void LoadColumns(TScriptCall& c, size_t streamArg) {
 // ---- the header -------------------------------------------------------------
 
 std::bitset<256> HeaderOptions(TVTHeader& h) {
-    std::bitset<256> bits = StoredBits(h, "kxHeaderOptions", 0);
+    std::bitset<256> bits = KeptBits(h, "kxHeaderOptions");
     bits.set(hoColumnResize, h.count() == 0 || h.sectionResizeMode(0) != QHeaderView::Fixed);
     bits.set(hoDrag, h.sectionsMovable());
     bits.set(hoHotTrack, h.highlightSections());
@@ -122,7 +113,7 @@ std::bitset<256> HeaderOptions(TVTHeader& h) {
 }
 
 void SetHeaderOptions(TVTHeader& h, const std::bitset<256>& bits) {
-    StoreBits(h, "kxHeaderOptions", bits);
+    KeepBits(h, "kxHeaderOptions", bits);
     h.setSectionResizeMode(bits.test(hoColumnResize) ? QHeaderView::Interactive : QHeaderView::Fixed);
     h.setSectionsMovable(bits.test(hoDrag));
     h.setHighlightSections(bits.test(hoHotTrack));
@@ -199,7 +190,7 @@ void DeclareColumnMore(TScriptBinding& unit) {
         cls, "Options", "TVTColumnOptions", A::ReadWrite,
         [](TScriptCall& c) {
             TTreeColumnRef& col = ScriptTreeColumn(c);
-            std::bitset<256> bits = StoredBits(*col.View, TreeColumnKey(col, "Options"), kColumnDefaults);
+            std::bitset<256> bits = KeptBits(*col.View, TreeColumnKey(col, "Options").constData(), kColumnDefaults);
             bits.set(coVisible, !col.View->header()->isSectionHidden(col.Index));
             bits.set(coResizable, col.View->header()->sectionResizeMode(col.Index) != QHeaderView::Fixed);
             c.Result() = SetValue(bits);
@@ -207,7 +198,7 @@ void DeclareColumnMore(TScriptBinding& unit) {
         [](TScriptCall& c) {
             TTreeColumnRef& col = ScriptTreeColumn(c);
             const std::bitset<256> bits = SetBits(c.Arg(1));
-            StoreBits(*col.View, TreeColumnKey(col, "Options"), bits);
+            KeepBits(*col.View, TreeColumnKey(col, "Options").constData(), bits);
             col.View->header()->setSectionHidden(col.Index, !bits.test(coVisible));
             col.View->header()->setSectionResizeMode(col.Index, bits.test(coResizable) ? QHeaderView::Interactive : QHeaderView::Fixed);
         });

@@ -32,7 +32,7 @@ int TextHeight(TVirtualStringTree& t, const QWidget& canvas, PVirtualNode n, int
 }
 
 std::bitset<256> TreeStates(TVirtualStringTree& t) {
-    std::bitset<256> bits(t.property(kTreeStates).toString().toStdString());
+    std::bitset<256> bits = KeptBits(t, kTreeStates);
     bits.set(tsEditing, t.IsEditing());
     bits.set(tsUpdating, t.UpdateCount() > 0);
     return bits;
@@ -97,7 +97,7 @@ void DeclareTreeWide(TScriptBinding& unit, const char* cls) {
         [](TScriptCall& c) {
             std::bitset<256> bits = SetBits(c.Arg(1));
             bits.reset(tsEditing).reset(tsUpdating);
-            ScriptTree(c).setProperty(kTreeStates, QString::fromStdString(bits.to_string()));
+            KeepBits(ScriptTree(c), kTreeStates, bits);
         });
     unit.Property(cls, "UpdateCount", "Cardinal", A::ReadOnly,
                   [](TScriptCall& c) { c.Result() = TScriptValue::Int(ScriptTree(c).UpdateCount()); });
