@@ -1,6 +1,6 @@
 // The tasks editor's rules that need no window: which message goes with
-// which action, the recipients as stored, and the boxes of the scheduler's
-// refusals.
+// which action, the recipients as stored, the boxes of the scheduler's
+// refusals, and which picker a dropped node opens.
 #include "client/ui/scheduling/sched_tasks_window.h"
 
 #include "common/text/param_list.h"
@@ -52,6 +52,15 @@ int SchedForceFailedBox(const std::string& reply, std::string& text) {
     }
     text = reply;
     return 0;
+}
+
+int SchedPickerKindsOfTag(int tag) {
+    switch (tag) {
+    case 112: return TemplateKindBit(tkFilter);
+    case 119: return TemplateKindBit(tkDBSetup);
+    case 114: return TemplateKindBit(tkReport);
+    default: return 0;
+    }
 }
 
 }  // namespace kx

@@ -3,7 +3,6 @@
 // and the test runs.
 #include <QCheckBox>
 #include <QComboBox>
-#include <QCursor>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -15,7 +14,6 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/scheduling/sched_plan_frame.h"
 #include "client/ui/scheduling/sched_tasks_window.h"
-#include "client/ui/templates/template_popup.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "common/language/language_manager.h"
 #include "common/templates/schedules/plan_code.h"
@@ -44,6 +42,8 @@ void TfrmSchedTasks::ClearTask() {
     editing_ = false;
     modified_ = false;
     ClearTemplateStorage(storage_, true);
+    Variables.clear();
+    variablesKind_ = -1;
     for (QLineEdit* e : {edName, edCathegory, edSecurity, edFilter, edDBS, edReport, edRecepients, ed_M4_RemindTo,
                          edCondition})
         e->clear();
@@ -143,6 +143,7 @@ void TfrmSchedTasks::LoadTask(const std::string& stream) {
         edRecepients->setText(QString::fromStdString(task.GetRecipients()));
         LoadMailList(task);
         ExecKindChanged();
+        RequestConditionVariables();
         DescribeCondition();
         Plan->SetPlanCode(task.GetPlan());
         --loading_;
@@ -160,16 +161,12 @@ void TfrmSchedTasks::LoadMailList(TScheduledTaskTemplate& task) {
     vstFwdList->setRowCount(0);
     if (list.ListType == 2) {
         mFwdSQL->setPlainText(QString::fromStdString(list.SQL));
+        pcUsersList->setCurrentIndex(1);
         return;
     }
-    for (const TUserMailItem& item : list.Items) {
-        const int row = vstFwdList->rowCount();
-        vstFwdList->insertRow(row);
-        auto* user = new QTableWidgetItem(QString::fromStdString(item.UserName));
-        user->setData(Qt::UserRole, item.MailType);
-        vstFwdList->setItem(row, 0, user);
-        vstFwdList->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(item.GetEmails())));
-    }
+    pcUsersList->setCurrentIndex(0);
+    for (const TUserMailItem& item : list.Items) AddUserRow(item.UserName, item.GetEmails(), item.MailType);
+    SortUserRows();
 }
 
 // The name without Czech diacritics, then " 2", " 3", ... while the tree
@@ -272,7 +269,7 @@ void TfrmSchedTasks::SaveTask(bool test) {
 void TfrmSchedTasks::SaveMailList(TScheduledTaskTemplate& task) {
     TUserMailList& list = task.MailList();
     list.Clear();
-    if (pcRecipients->currentIndex() == 1 || msgKind_ == smkForward) {
+    if (pcUsersList->currentIndex() == 0 || msgKind_ == smkForward) {
         list.ListType = 1;
         for (int row = 0; row < vstFwdList->rowCount(); ++row) {
             QTableWidgetItem* user = vstFwdList->item(row, 0);
@@ -338,6 +335,10 @@ void TfrmSchedTasks::Test() {
 
 void TfrmSchedTasks::ExecKindChanged() {
     const int exec = cbExecKind->currentIndex();
+    if (loading_ == 0) {
+        Variables.clear();
+        variablesKind_ = -1;
+    }
     pcAction->setCurrentIndex(std::clamp(exec, 0, 2));
     if (!SchedMessageKindAllowed(msgKind_, exec) && (msgKind_ == smkFilter || msgKind_ == smkNone)) {
         msgKind_ = smkText;
@@ -370,8 +371,11 @@ void TfrmSchedTasks::ShowMessagePages() {
     if (msgKind_ == smkUpdates) chbRepeatForUsersList->setChecked(false);
     if (msgKind_ == smkForward) chbRepeatForUsersList->setChecked(true);
     pcRecipients->setVisible(msgKind_ != smkUpdates && msgKind_ != smkNone);
-    if (msgKind_ == smkForward) pcRecipients->setCurrentIndex(1);
-    else pcRecipients->setCurrentIndex(chbRepeatForUsersList->isChecked() ? (vstFwdList->rowCount() > 0 ? 1 : 2) : 0);
+    const bool usersList = msgKind_ == smkForward || chbRepeatForUsersList->isChecked();
+    pcRecipients->setCurrentIndex(usersList ? 1 : 0);
+    // Reminders go forward to a fixed list only.
+    pcUsersList->setTabVisible(1, msgKind_ != smkForward);
+    if (msgKind_ == smkForward) pcUsersList->setCurrentIndex(0);
     pcTask->setTabVisible(4, cbExecKind->currentIndex() != sekMessageOnly && msgKind_ != smkNone);
     --loading_;
 }
@@ -381,29 +385,15 @@ void TfrmSchedTasks::PickTemplate(int kinds, QLineEdit* edit, QLabel* location, 
     storage.Location = location->text().toStdString();
     storage.User = user->text().toStdString();
     TTemplateHeader header;
-    const QPoint at = QCursor::pos();
-    if (!SelectTemplateFromPopup(GetConnection(), QRect(at - QPoint(400, 0), QSize(400, 400)),
-                                 static_cast<TTemplateKinds>(kinds), {}, {}, storage, header, true))
-        return;
+    if (!ChooseTemplate(kinds, storage, header)) return;
     const bool dbSetup = kinds == TemplateKindBit(tkDBSetup);
     const std::string shown = dbSetup ? header.Description
                                       : (header.Cathegory.empty() ? header.Name : header.Cathegory + "\\" + header.Name);
     edit->setText(QString::fromStdString(shown));
     location->setText(QString::fromStdString(storage.Location));
     user->setText(QString::fromStdString(storage.User));
+    if (edit == edFilter || edit == edDBS) RequestConditionVariables();
     SetModified();
-}
-
-// The condition in words: its and / or as the language says them.
-void TfrmSchedTasks::DescribeCondition() {
-    const std::string condition = edCondition->text().toStdString();
-    if (condition.empty()) return lbCondDescr->setText(QString::fromStdString(LangConst("ST_MSGALWAYS")));
-    QString text = QString::fromStdString(condition);
-    text.replace(" and ", " " + QString::fromStdString(LangConst("FLO_AND")) + " ", Qt::CaseInsensitive);
-    text.replace(" or ", " " + QString::fromStdString(LangConst("FLO_OR")) + " ", Qt::CaseInsensitive);
-    text.replace("$COUNT", QString::fromStdString(LangConst("ST_RECCOUNT")));
-    text.replace("$FIELD1", QString::fromStdString(LangConst("ST_RECTEXT")));
-    lbCondDescr->setText(text);
 }
 
 }  // namespace kx

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -28,6 +29,7 @@
 #include "client/ui/scheduling/sched_plan_dialog.h"
 #include "client/ui/scheduling/sched_plan_frame.h"
 #include "client/ui/scheduling/scheduler_log_window.h"
+#include "client/ui/templates/template_popup.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -52,10 +54,6 @@ constexpr const char* kSampleSql =
     "where o.CSOL_ID = 427 and o.CLASS_ID = -263\n"
     "  and coalesce(u.DATA, '') <> '' and coalesce(e.DATA, '') <> ''\n";
 
-std::string TaskText(const char* component, const char* def) {
-    return LangComponentProperty("TfrmSchedTasks", component, "Caption", def);
-}
-
 template <class T>
 T* TaskNamed(T* widget, const char* name, const char* accessible = nullptr) {
     widget->setObjectName(name);
@@ -64,12 +62,16 @@ T* TaskNamed(T* widget, const char* name, const char* accessible = nullptr) {
 }
 
 QLabel* Caption(const char* component, const char* def) {
-    auto* label = new QLabel(QString::fromStdString(TaskText(component, def)));
+    auto* label = new QLabel(QString::fromStdString(SchedTaskText(component, def)));
     label->setObjectName(component);
     return label;
 }
 
 }  // namespace
+
+std::string SchedTaskText(const char* component, const char* def) {
+    return LangComponentProperty("TfrmSchedTasks", component, "Caption", def);
+}
 
 TfrmSchedTasks::TfrmSchedTasks(QWidget* parent)
     : TQVC_Form(parent), TimerWait(new QTimer(this)), TimerMsg(new QTimer(this)) {
@@ -100,6 +102,16 @@ TfrmSchedTasks::TfrmSchedTasks(QWidget* parent)
         return MsgBox(text, LangConst("MT_QUESTION"), MB_YESNOCANCEL | MB_ICONQUESTION);
     };
     OpenSchedulerLog = [](TConnectionRec* connection) { ShowSchedulerLog(connection); };
+    AskYesNo = [](const std::string& text) {
+        return MsgBox(text, LangConst("MT_QUESTION"), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    };
+    // The picker's area lies to the lower left of the button.
+    ChooseTemplate = [this](int kinds, TTemplateStorage& storage, TTemplateHeader& header) {
+        const QPoint at = QCursor::pos();
+        return SelectTemplateFromPopup(GetConnection(), QRect(at - QPoint(400, 0), QSize(400, 400)),
+                                       static_cast<TTemplateKinds>(kinds), {}, {}, storage, header, true);
+    };
+    BindDrops();
     TranslateTexts();
     ClearTask();
     resize(900, 560);
@@ -124,6 +136,10 @@ void TfrmSchedTasks::CreateActions() {
     acTestTemplate = action("acTestTemplate");
     acSchedulerLog = action("acSchedulerLog");
     acSrcDB = action("acSrcDB");
+    acInsertUser = action("acInsertUser");
+    acDeleteUser = action("acDeleteUser");
+    connect(acInsertUser, &QAction::triggered, this, [this] { InsertUserRow(); });
+    connect(acDeleteUser, &QAction::triggered, this, [this] { DeleteUserRows(); });
     connect(acPost, &QAction::triggered, this, [this] { SaveTask(false); });
     connect(acCancel, &QAction::triggered, this, [this] { CancelTask(); });
     connect(acTest, &QAction::triggered, this, [this] { Test(); });
@@ -286,18 +302,32 @@ QWidget* TfrmSchedTasks::CreateMessagePage() {
     auto* simpleForm = new QFormLayout(simple);
     simpleForm->addRow(Caption("lbRecepients", "Příjemci:"), edRecepients);
     pcRecipients->addWidget(simple);
-    vstFwdList = TaskNamed(new QTableWidget(0, 2), "vstFwdList");
-    vstFwdList->horizontalHeader()->setStretchLastSection(true);
-    pcRecipients->addWidget(vstFwdList);
-    mFwdSQL = TaskNamed(new QPlainTextEdit, "mFwdSQL");
-    pcRecipients->addWidget(mFwdSQL);
+    pcUsersList = TaskNamed(new QTabWidget, "pcUsersList");
+    pcUsersList->addTab(CreateRecipientsList(), {});
+    auto* sqlPage = new QWidget;
+    auto* sqlLayout = new QVBoxLayout(sqlPage);
+    sqlLayout->setContentsMargins(0, 0, 0, 0);
+    Label1 = TaskNamed(new QLabel, "Label1");
+    Label1->setTextFormat(Qt::RichText);
+    connect(Label1, &QLabel::linkActivated, this, [this] { InsertSampleSql(); });
+    sqlLayout->addWidget(Label1);
+    mFwdSQL = TaskNamed(new QPlainTextEdit, "mFwdSQL", "SQL seznamu uživatelů");
+    sqlLayout->addWidget(mFwdSQL);
+    pcUsersList->addTab(sqlPage, {});
+    pcRecipients->addWidget(pcUsersList);
     layout->addWidget(pcRecipients);
     const auto modified = [this] { SetModified(); };
     connect(cbMsgKind, &QComboBox::activated, this, [this](int index) { MsgKindChosen(index); });
+    // The message text takes the condition's variables as macros.
+    mMsgText->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(mMsgText, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = BuildConditionMenu(false, mMsgText);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(mMsgText->mapToGlobal(at));
+    });
     connect(mMsgText, &QPlainTextEdit::textChanged, this, modified);
     connect(mFwdSQL, &QPlainTextEdit::textChanged, this, modified);
     for (QLineEdit* e : {edRecepients, ed_M4_RemindTo}) connect(e, &QLineEdit::textEdited, this, modified);
-    connect(vstFwdList, &QTableWidget::cellChanged, this, modified);
     connect(chbRepeatForUsersList, &QCheckBox::toggled, this, [this] {
         ShowMessagePages();
         SetModified();
@@ -310,7 +340,22 @@ QWidget* TfrmSchedTasks::CreateConditionPage() {
     page->setObjectName("tsCondition");
     auto* layout = new QVBoxLayout(page);
     edCondition = TaskNamed(new QLineEdit, "edCondition", "Podmínka");
-    layout->addWidget(edCondition);
+    auto* row = new QHBoxLayout;
+    row->addWidget(edCondition);
+    auto* menuButton = TaskNamed(new QToolButton, "sbCondition", "Prvky podmínky");
+    menuButton->setText("...");
+    row->addWidget(menuButton);
+    layout->addLayout(row);
+    const auto popup = [this](const QPoint& global) {
+        QMenu* menu = BuildConditionMenu(true, edCondition);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(global);
+    };
+    edCondition->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edCondition, &QWidget::customContextMenuRequested, this,
+            [this, popup](const QPoint& at) { popup(edCondition->mapToGlobal(at)); });
+    connect(menuButton, &QToolButton::clicked, this,
+            [menuButton, popup] { popup(menuButton->mapToGlobal(QPoint(0, menuButton->height()))); });
     lbCondDescr = TaskNamed(new QLabel, "lbCondDescr");
     lbCondDescr->setWordWrap(true);
     layout->addWidget(lbCondDescr);
@@ -343,7 +388,7 @@ void TfrmSchedTasks::BindTree() {
 
 void TfrmSchedTasks::TranslateTexts() {
     const auto set = [](QAction* a, const char* name, const char* def) {
-        a->setText(QString::fromStdString(TaskText(name, def)));
+        a->setText(QString::fromStdString(SchedTaskText(name, def)));
     };
     set(acPost, "acPost", "Uložit");
     set(acCancel, "acCancel", "Zrušit změny");
@@ -358,11 +403,17 @@ void TfrmSchedTasks::TranslateTexts() {
     for (int i = 0; i < 5; ++i)
         pcTask->setTabText(i, QString::fromStdString(LangComponentProperty("TfrmSchedTasks", kTabs[i], "Caption",
                                                                            kTabTexts[i])));
-    cbPrivate->setText(QString::fromStdString(TaskText("cbPrivate", "Soukromá")));
-    cbEnabled->setText(QString::fromStdString(TaskText("cbEnabled", "Povolena")));
-    chbRepeatForUsersList->setText(QString::fromStdString(TaskText("chbRepeatForUsersList", "Opakovat pro seznam uživatelů")));
-    vstFwdList->setHorizontalHeaderLabels({QString::fromStdString(TaskText("colUser", "Uživatel")),
-                                           QString::fromStdString(TaskText("colEmails", "E-maily"))});
+    cbPrivate->setText(QString::fromStdString(SchedTaskText("cbPrivate", "Soukromá")));
+    cbEnabled->setText(QString::fromStdString(SchedTaskText("cbEnabled", "Povolena")));
+    chbRepeatForUsersList->setText(QString::fromStdString(SchedTaskText("chbRepeatForUsersList", "Opakovat pro seznam uživatelů")));
+    pcUsersList->setTabText(0, QString::fromStdString(SchedTaskText("tsFixedList", "Seznam uživatelů")));
+    pcUsersList->setTabText(1, QString::fromStdString(SchedTaskText("tsSqlList", "SQL")));
+    set(acInsertUser, "acInsertUser", "Přidat uživatele");
+    set(acDeleteUser, "acDeleteUser", "Odebrat uživatele");
+    Label1->setText("<a href=\"sample\">" + QString::fromStdString(SchedTaskText("Label1", "Vložit vzorový SQL")) +
+                    "</a>");
+    vstFwdList->setHorizontalHeaderLabels({QString::fromStdString(SchedTaskText("colUser", "Uživatel")),
+                                           QString::fromStdString(SchedTaskText("colEmails", "E-maily"))});
     UpdateCaption();
 }
 
@@ -373,7 +424,7 @@ void TfrmSchedTasks::AfterLanguageChange() {
     if (Plan) Plan->Retranslate();
 }
 
-std::string TfrmSchedTasks::GetWindowHint() const { return TaskText("self", "Plánované úlohy"); }
+std::string TfrmSchedTasks::GetWindowHint() const { return SchedTaskText("self", "Plánované úlohy"); }
 
 void TfrmSchedTasks::UpdateCaption() {
     SetCaption(GetWindowHint() + ConnectionCaptionSuffix(Connection, LangConst("STR_LOCALHOSTALIAS", "místní")));
@@ -384,7 +435,7 @@ void TfrmSchedTasks::UpdateCaption() {
     } else {
         lbHeader->setText(edName->text());
     }
-    lbCathegory->setText(QString::fromStdString(TaskText("lbCathegory", "Kategorie:")) + (modified_ ? " *" : ""));
+    lbCathegory->setText(QString::fromStdString(SchedTaskText("lbCathegory", "Kategorie:")) + (modified_ ? " *" : ""));
     lbHeader->setStyleSheet(modified_ ? "background-color: #e0ffe0" : "");
     if (auto* panel = qobject_cast<QLabel*>(StatusBar->children().isEmpty() ? nullptr : StatusBar->findChild<QLabel*>()))
         panel->setText(modified_ ? QString::fromStdString(LangConst("STR_MODIFIED")) : QString());
@@ -465,12 +516,18 @@ void TfrmSchedTasks::ProcessCommand(TPrcResponse& r) {
 }
 
 void TfrmSchedTasks::ProcessStream(TPrcResponse& r) {
+    if (SameTextAscii(r.StreamName.substr(0, 8), "template")) return TakeConditionVariables(r.Stream);
     if (!r.StreamName.empty()) return;
     usersRequested_ = false;
     Users.clear();
     const TXmlRows rows = XmlStreamFirstNode(r.Stream);
     for (XmlNode row = rows.First; row; row = row.nextSibling())
         Users.push_back({GetChildNodeText(row, "USER_NAME"), GetChildNodeText(row, "NAME"), GetChildNodeText(row, "EMAIL")});
+}
+
+void TfrmSchedTasks::InsertSampleSql() {
+    if (!AskYesNo("Vložit vzorový SQL?")) return;
+    mFwdSQL->appendPlainText(kSampleSql);
 }
 
 void TfrmSchedTasks::WaitDone() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/ui/framework/qvc_form.h"
+#include "client/ui/scheduling/sched_condition.h"
 #include "common/templates/template_header.h"
 
 class QAction;
@@ -17,6 +18,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
+class QMimeData;
 class QPlainTextEdit;
 class QStackedWidget;
 class QStatusBar;
@@ -42,6 +45,12 @@ std::string SchedRecipientsText(const std::string& typed);
 // The box of a schedForceFailed answer: 1 warning, 3 information, 0 error,
 // with its text.
 int SchedForceFailedBox(const std::string& reply, std::string& text);
+// The template kinds a picker takes by drop from a list of that tag (112
+// filters, 119 database setups, 114 reports), 0 for any other.
+int SchedPickerKindsOfTag(int tag);
+
+// A caption of the window's controls in the user's language.
+std::string SchedTaskText(const char* component, const char* def);
 
 struct TSchedUserInfo {
     std::string UserName, Name, Email;
@@ -76,9 +85,25 @@ public:
     bool Editing() const { return editing_; }
     const TTemplateStorage& Storage() const { return storage_; }
 
+    // The condition's menu: the variables, and with all its operators,
+    // functions and constant; choosing an item writes it into target (a line
+    // or text edit). The menu is the caller's.
+    QMenu* BuildConditionMenu(bool all, QWidget* target);
+    // The user list: a row of mail type 1 to edit; the selected rows away
+    // (asked when more than one); the rows in the order of their user names.
+    void InsertUserRow();
+    void DeleteUserRows();
+    void SortUserRows();
+    // Asks and appends the sample select of the users' list.
+    void InsertSampleSql();
+    // A drop of a node on the pickers or the owner: whether it is taken, and
+    // with drop, what it does.
+    bool TakeDrop(QWidget* target, const QMimeData* data, QObject* source, bool drop);
+
     TfrmTemplTree* TemplateTree = nullptr;
     TfrmSchedPlan* Plan = nullptr;
     std::vector<TSchedUserInfo> Users;
+    TSchedConditionVariables Variables;
 
     QWidget *pTemplates, *pEdit;
     QLabel *lbHeader, *lbCathegory;
@@ -92,9 +117,11 @@ public:
     QComboBox *cbExecKind, *cbMsgKind;
     QStackedWidget *pcAction, *pcMessage, *pcRecipients;
     QTableWidget* vstFwdList;
+    QTabWidget* pcUsersList;  // the fixed list and the SQL list
+    QLabel* Label1;
     QToolBar* tbMain;
     QStatusBar* StatusBar;
-    QAction *acPost, *acCancel, *acTest, *acTestTemplate, *acSchedulerLog, *acSrcDB;
+    QAction *acPost, *acCancel, *acTest, *acTestTemplate, *acSchedulerLog, *acSrcDB, *acInsertUser, *acDeleteUser;
     QTimer *TimerWait, *TimerMsg;
     int TimerWaitTag = 0;
 
@@ -102,10 +129,14 @@ public:
     // 1 warning, 3 information.
     std::function<void(int kind, const std::string& text, const std::string& detail)> ShowMessage;
     std::function<int(const std::string& text)> AskSave;  // IDYES, IDNO or IDCANCEL
+    std::function<bool(const std::string& text)> AskYesNo;
+    // The template picker: true when a template of the kinds was chosen.
+    std::function<bool(int kinds, TTemplateStorage& storage, TTemplateHeader& header)> ChooseTemplate;
     std::function<void(TConnectionRec*)> OpenSchedulerLog;
 
 protected:
     void DoClose(TCloseAction& action) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreateLayout();
@@ -131,6 +162,13 @@ private:
     void SaveMailList(TScheduledTaskTemplate& task);
     void LoadMailList(TScheduledTaskTemplate& task);
     void DescribeCondition();
+    QWidget* CreateRecipientsList();
+    void AddUserRow(const std::string& user, const std::string& emails, int mailType);
+    void BindDrops();
+    void RequestConditionVariables();
+    void TakeConditionVariables(const std::string& document);
+    void InsertConditionItem(QWidget* target, const std::string& text, bool function);
+    void FollowOwner();
 
     TTemplateStorage storage_;
     bool editing_ = false;
@@ -139,6 +177,7 @@ private:
     int msgKind_ = smkText;
     int msgKindBox_ = 0;
     bool usersRequested_ = false;  // the users' select is on its way
+    int variablesKind_ = -1;       // the action whose template's variables are on their way
     std::string msgText_, msgDetail_;
 };
 

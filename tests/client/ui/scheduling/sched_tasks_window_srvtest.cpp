@@ -2,11 +2,13 @@
 // template tree land in TEMPLATES (kind 9, "sht") with their next run, a
 // name taken gets the next free number, the recipients are stored as comma
 // text, a message kind that does not go with the action is refused, and the
-// test of one task asks the scheduler for that task.
+// test of one task asks the scheduler for that task; a filter task's
+// condition takes the variables of its filter's columns.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -18,6 +20,7 @@
 #include "client/ui/scheduling/sched_tasks_window.h"
 #include "client/ui/solution_session.h"
 #include "client/ui/templates/template_tree_frame.h"
+#include "common/language/language_manager.h"
 #include "common/templates/schedules/plan_code.h"
 #include "common/text/time_utils.h"
 #include "support/qt/qt_wait.h"
@@ -25,10 +28,20 @@
 namespace kx {
 namespace {
 
+// A filter of two columns and a task that runs it.
+constexpr const char* kSeed =
+    "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) VALUES (1, 100, 'vse', 'flt', "
+    "'<FILTER name=\"vse\"><COLUMNS><PROPERTY key=\"-1\">Telefon</PROPERTY><SUMMARY op=\"sum\">Celkem</SUMMARY>"
+    "</COLUMNS></FILTER>');\n"
+    "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) VALUES (1, 101, 'rozeslat', 'sht', "
+    "'<SCHED_TASK name=\"rozeslat\" location=\"rozeslat\"><PLAN>B001WeekYear12:00</PLAN>"
+    "<FILTER location=\"vse\" special_title=\"vse\"/><MESSAGE kind=\"1\">"
+    "<MSG_CONDITION>$COUNT &gt; 0 and $FIELD2 = ''1''</MSG_CONDITION></MESSAGE></SCHED_TASK>');\n";
+
 class SchedTasksWindowServer : public ::testing::Test, protected test::TSolutionSession {
 protected:
     void SetUp() override {
-        Start();
+        Start(kSeed);
         if (HasFatalFailure()) return;
         // The window opens from level 1: the session knows the user's level first.
         session->LoadDBInfo();
@@ -79,7 +92,7 @@ TEST_F(SchedTasksWindowServer, ANameTakenGetsTheNextNumberAndTheNextRunOfItsPlan
     ASSERT_TRUE(test::WaitUntil([&] { return Stored("Invoice 2"); })) << (boxes.empty() ? "" : boxes.front());
     EXPECT_EQ(window->Storage().Location, "Invoice 2");
     EXPECT_EQ(Special("Invoice 2"), DateTimeToIsoStr("yyyy-mm-dd hh:nn:ss", next));
-    EXPECT_EQ(Value("select count(*) as V from TEMPLATES where EXTENSION = 'sht'"), "2");
+    EXPECT_EQ(Value("select count(*) as V from TEMPLATES where EXTENSION = 'sht'"), "3");
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
@@ -99,6 +112,25 @@ TEST_F(SchedTasksWindowServer, RecipientsAreStoredAsTheirCommaText) {
                                               window->Storage().Location == "Mail" && !window->Storage().AsNew; }));
     EXPECT_EQ(window->edRecepients->text().toStdString(), "a@x.cz,b@x.cz,c@x.cz");
     EXPECT_EQ(window->Plan->GetPlanCode(), "G001WeekYear08:00");
+}
+
+TEST_F(SchedTasksWindowServer, AFilterTasksConditionTakesTheVariablesOfItsFiltersColumns) {
+    window->TemplateTree->SelectTemplate("rozeslat");
+    window->TemplateTree->DownloadTemplate();
+    ASSERT_TRUE(test::WaitUntil([&] { return window->Variables.size() == 4; }))
+        << ::testing::PrintToString(sent) << ::testing::PrintToString(boxes);
+    EXPECT_NE(std::find(sent.begin(), sent.end(),
+                        "getTemplate " + BuildTemplateParamsEx("vse", "", tkFilter, -1) + ",\"SOL_ID=1\""),
+              sent.end())
+        << ::testing::PrintToString(sent);
+    std::vector<std::string> names;
+    for (const auto& v : window->Variables) names.push_back(v.Name + "=" + v.Caption);
+    EXPECT_EQ(names, (std::vector<std::string>{"$FIELD1=" + LangConst("ST_RECTEXT"), "$COUNT=" + LangConst("ST_RECCOUNT"),
+                                               "$FIELD2=Telefon", "$SUMMARY1=Celkem"}));
+    EXPECT_EQ(window->lbCondDescr->text().toStdString(),
+              LangConst("ST_RECCOUNT") + " > 0 " + LangConst("FLO_AND") + " Telefon = '1'");
+    EXPECT_FALSE(window->Modified());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(SchedTasksWindowServer, UpdatesAreRefusedForAFilterTask) {
