@@ -1,12 +1,14 @@
 """A clerk's day, second half: the clerk finds a horse in the objects window,
-opens it in its user form, which shows the stored values, types a new
-nickname and a birth date and saves the form; the database holds what was
-typed. Then a report over the horses runs in the reports window, shows the
+opens it in its user form, which shows the stored values (the chip's code
+also as a barcode), types a new nickname, a birth date and a chip number,
+which the barcode follows, and saves the form; the database holds what was
+typed and the barcode's new code. Then a report over the horses runs in the reports window, shows the
 new nickname, and is exported to a text file that names the horse.
 
 The solution package of tests/fixtures/clerk_forms is what an administrator
-installs beside the database (schemer --solution): the class Kůň with a text
-and a date property, its user form, the report Koně with its query, and two
+installs beside the database (schemer --solution): the class Kůň with text,
+date and barcode properties, its user form (the barcode calculated from the
+chip's edit), the report Koně with its query, and two
 horses."""
 
 import os
@@ -20,7 +22,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTION = os.path.join(HERE, "..", "fixtures", "clerk_forms")
 SOLUTION_ITEM = "STAJ - Stáj (localhost\\%s)"
 HORSE, HORSE_ID = "Hnědák", -8611
-NICK_PROP, BORN_PROP = -861, -862
+NICK_PROP, BORN_PROP, CHIP_PROP, CODE_PROP = -861, -862, -863, -864
+STORED_CHIP, NEW_CHIP = "859012345678", "859876543210"
 STORED_NICK, STORED_BORN = "Ryzák", "2001-04-20"
 NICKNAME = "Žluťoučký kůň"
 BORN_TYPED, BORN_STORED = "15.03.1990", "1990-03-15"
@@ -33,6 +36,11 @@ def horse_values(j):
     """The horse's live property values in the database: {property id: data}."""
     rows = j.isql("select property_id, data from object_props where object_id = %d and state_flag = 0" % HORSE_ID)
     return {int(r[0]): r[1] for r in rows}
+
+
+def barcode(j, form, code):
+    """The form's barcode, which names the code it draws."""
+    return j.exists(within=form, test=lambda n: n.name == code and n.roleName in ("label", "image"))
 
 
 def open_user_form(j):
@@ -50,6 +58,7 @@ def open_user_form(j):
     born = j.beside("Narozen:", "spin button", within=form)
     j.check(lambda: re.search(r"\b20\.0?4\.2001\b", born.text or ""),
             "the date control shows the stored date 20.4.2001 (%r)" % born.text)
+    j.check(lambda: barcode(j, form, STORED_CHIP), "the barcode shows the stored chip code %s" % STORED_CHIP)
     j.shot("user-form")
     return form, nick
 
@@ -62,6 +71,12 @@ def change_and_save(j, form, nick):
     born = j.beside("Narozen:", "spin button", within=form)
     j.check(lambda: re.search(r"\b15\.0?3\.1990\b", born.text or ""),
             "the date control shows the date typed into it, %s (it shows %r)" % (BORN_TYPED, born.text))
+    # Tab goes on to the chip's edit; the number typed over the stored one.
+    chip = j.beside("Čip:", within=form)
+    j.key("Tab", "ctrl+a")
+    j.type(NEW_CHIP)
+    j.check(lambda: chip.text == NEW_CHIP, "the chip's edit shows the typed number (%r)" % chip.text)
+    j.check(lambda: barcode(j, form, NEW_CHIP), "the barcode follows the typed chip number %s" % NEW_CHIP)
     j.shot("form-typed")
     j.click(j.find("Uložit", "push button", form))
     j.wait_gone(FORM_TITLE, journey.START_WAIT)
@@ -73,6 +88,8 @@ def change_and_save(j, form, nick):
     j.check((values.get(BORN_PROP) or "").startswith(BORN_STORED),
             "the date typed in the user form (%s) is posted and stored as %s (%r)" %
             (BORN_TYPED, BORN_STORED, values.get(BORN_PROP)))
+    j.check(lambda: horse_values(j).get(CODE_PROP) == NEW_CHIP,
+            "the barcode's new code is stored in its property (%r)" % horse_values(j).get(CODE_PROP))
 
 
 def browser_shows(j, reports, text):

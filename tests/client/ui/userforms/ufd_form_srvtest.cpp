@@ -538,17 +538,25 @@ TEST_F(UserFormWindowServer, ARichEditShowsRtfAndPostsTheEditAsRtf) {
 }
 
 // A barcode bound to a barcode property shows the stored code in the
-// stored format; a code its form's calculation put into it is stored.
+// stored format; a barcode the form calculates from a typed edit stores
+// the code it then shows.
 TEST_F(UserFormWindowServer, ABarcodeShowsItsPropertysValueAndStoresANewOne) {
     srv.Isql().Run("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-8, 'Kód', 13);\n"
+                   "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-9, 'Štítek', 13);\n"
                    "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -8);\n"
+                   "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -9);\n"
                    "INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, EXTENSION) VALUES (" + Id() +
                    ", -8, '123456789012-12', 'CODE39');\n");
     const std::string form =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Kod\" special=\"OBJFORM_CZ_1_1\" langid=\"CZ\">"
         "<MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[object frmKod: TForm\n  Caption = 'Kod'\n"
-        "  object BCCODE: TBarcode\n    Left = 8\n    Top = 8\n  end\nend\n]]></MAIN>"
-        "<MAPPING><BCCODE source=\"PROPERTY.VALUE\" key_id=\"-8\" title=\"Kód\"/></MAPPING></FORM>";
+        "  object BCCODE: TBarcode\n    Left = 8\n    Top = 8\n  end\n"
+        "  object BCLABEL: TBarcode\n    Left = 8\n    Top = 120\n  end\n"
+        "  object EDLABEL: TEdit\n    Left = 8\n    Top = 240\n    Width = 200\n    Height = 21\n  end\nend\n]]></MAIN>"
+        "<MAPPING><BCCODE source=\"PROPERTY.VALUE\" key_id=\"-8\" title=\"Kód\"/>"
+        "<BCLABEL source=\"PROPERTY.VALUE\" key_id=\"-9\" title=\"Štítek\"/></MAPPING>"
+        "<SCRIPTS><SIMPLE name=\"BCLABEL\" kind=\"num\"><![CDATA['$EDLABEL']]><DEPENCY><DEPEND>EDLABEL</DEPEND>"
+        "</DEPENCY></SIMPLE></SCRIPTS></FORM>";
     ASSERT_EQ(test::AskWithData(srv.peer, "9 uploadTemplate", "location=Kod,SOL_ID=1", form),
               "9 templateUploaded location=Kod,SOL_ID=1");
     // The barcode as the client program registers it; a placeholder again afterwards.
@@ -557,19 +565,22 @@ TEST_F(UserFormWindowServer, ABarcodeShowsItsPropertysValueAndStoresANewOne) {
         ~TPlaceholderAgain() { RegisterPlaceholderClass("TBarcode"); }
     } again;
     auto window = Open({}, "Kod");
-    auto* barcode = window->findChild<TBarcode*>("BCCODE");
-    ASSERT_NE(barcode, nullptr) << ::testing::PrintToString(log);
-    EXPECT_EQ(barcode->Text(), "123456789012-12");
-    EXPECT_EQ(barcode->TypeName(), "CODE39");
-    EXPECT_EQ(barcode->accessibleName(), "123456789012-12");
+    auto* code = window->findChild<TBarcode*>("BCCODE");
+    auto* label = window->findChild<TBarcode*>("BCLABEL");
+    ASSERT_TRUE(code && label) << ::testing::PrintToString(log);
+    EXPECT_EQ(code->Text(), "123456789012-12");
+    EXPECT_EQ(code->TypeName(), "CODE39");
+    EXPECT_EQ(code->accessibleName(), "123456789012-12");
     EXPECT_FALSE(window->Modified());
-    barcode->SetText("987654321098");
-    window->ExtraCheckModified(barcode);
+    Type(*window, "EDLABEL", "087654321098");
+    EXPECT_EQ(label->Text(), "087654321098");
     ASSERT_TRUE(Save(*window)) << ::testing::PrintToString(window->boxes) << ::testing::PrintToString(log);
     const fs::path file = StreamFile(*window);
-    EXPECT_EQ(FormXPath(file, "string(/FORM/MAPPING/BCCODE/@modified)"), "1");
-    EXPECT_EQ(Value("select DATA as V from OBJECT_PROPS where STATE_FLAG=0 and PROPERTY_ID=-8 and OBJECT_ID=" + Id()),
-              "987654321098");
+    EXPECT_EQ(FormXPath(file, "string(/FORM/MAPPING/BCLABEL/@modified)"), "1");
+    EXPECT_EQ(FormXPath(file, "string(/FORM/MAPPING/BCCODE/@modified)"), "");
+    const std::string values = " as V from OBJECT_PROPS where STATE_FLAG=0 and OBJECT_ID=" + Id();
+    EXPECT_EQ(Value("select DATA" + values + " and PROPERTY_ID=-9"), "087654321098");
+    EXPECT_EQ(Value("select DATA" + values + " and PROPERTY_ID=-8"), "123456789012-12");
 }
 
 }  // namespace
