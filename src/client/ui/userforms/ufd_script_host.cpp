@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 
+#include <algorithm>
+
 #include "client/core/connections/connection_rec.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/plugin_host_callbacks.h"
@@ -83,6 +85,13 @@ TScriptEngine& TUfdScriptHost::PSDebug() {
 TScriptEngine& TUfdScriptHost::CreateInternalEngine() {
     const int count = UfdStoredComponentCount(form_) + static_cast<int>(engines_.size());
     return Make("internal_PSScript_" + std::to_string(count)).Engine;
+}
+
+void TUfdScriptHost::ReleaseEngine(TScriptEngine& engine) {
+    const auto it = std::find_if(engines_.begin(), engines_.end(), [&engine](const auto& e) { return &e->Engine == &engine; });
+    if (it == engines_.end() || it->get() == main_ || it->get() == debug_) return;
+    SetScriptExceptionHandler(engine, {});
+    engines_.erase(it);
 }
 
 std::string TUfdScriptHost::EngineName(const TScriptEngine& engine) const {

@@ -36,6 +36,9 @@ public:
     // A new engine for a calculated control or a reply script:
     // "internal_PSScript_" and the window's component count.
     TScriptEngine& CreateInternalEngine();
+    // Frees an engine of CreateInternalEngine once its script has returned.
+    void ReleaseEngine(TScriptEngine& engine);
+    size_t EngineCount() const { return engines_.size(); }
     // The engine's name; empty for an engine of another owner.
     std::string EngineName(const TScriptEngine& engine) const;
 

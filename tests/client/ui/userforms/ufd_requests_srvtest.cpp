@@ -2,7 +2,8 @@
 // (a document also without rows), a bad statement the server's text with
 // its line breaks; asynchronous commands answer their receivers newest
 // first; a bare stream answer lands in the Reports folder by plain file
-// names; and a form closed while its script waits ends the wait unanswered.
+// names; a form closed while its script waits ends the wait unanswered; and
+// a reply's engine is freed with its answer.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -50,7 +51,11 @@ std::string FormTemplate() {
     const std::string definition = "object frmRequests: TForm\n  Left = 0\n  Top = 0\n  Caption = 'Dotazy'\n"
                                    "  object EDNAME: TEdit\n    Left = 8\n    Top = 8\n    Width = 100\n    Height = 21\n  end\n"
                                    "  object EDLOG: TEdit\n    Left = 8\n    Top = 36\n    Width = 300\n    Height = 21\n  end\n" +
-                                   Receiver("EDA", 64, "A") + Receiver("EDB", 92, "B") + "end\n";
+                                   Receiver("EDA", 64, "A") + Receiver("EDB", 92, "B") +
+                                   "  object EDBAD: TEdit\n    Left = 8\n    Top = 120\n    Width = 100\n    Height = 21\n"
+                                   "    Hint = 'PascalScript:procedure ScriptProcessRemoteCommand(C, P: string); begin "
+                                   "NoSuchName := 1; end; begin end.'\n  end\n"
+                                   "end\n";
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Dotazy\" special=\"OBJFORM_CZ_1_1\" langid=\"CZ\">"
            "<MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[" + definition + "]]></MAIN>"
            "<MAPPING><EDNAME source=\"OBJECT.NAME\"/></MAPPING></FORM>";
@@ -141,6 +146,22 @@ TEST_F(FormScriptRequests, AsynchronousAnswersGoToTheNewestReceiverFirst) {
         << log->text().toStdString() << ::testing::PrintToString(form->boxes);
     EXPECT_EQ(log->text().toStdString(), "B:isuseradmin;A:isuseradmin;");
     EXPECT_TRUE(form->ScriptReceivers.empty());
+}
+
+TEST_F(FormScriptRequests, AReplysEngineGoesWithItsAnswerAlsoWhenItsScriptFails) {
+    Run("begin end.");
+    const size_t engines = form->Scripts().EngineCount();
+    Run("ScriptSendRemoteCommand('isUserAdmin', '', EDA);\r\nScriptSendRemoteCommand('isUserAdmin', '', EDBAD);");
+    auto* log = form->findChild<QLineEdit*>("EDLOG");
+    ASSERT_TRUE(WaitUntil([&] { return form->ScriptReceivers.empty() && log->text().count(';') == 1; }, kWaitMs))
+        << log->text().toStdString() << ::testing::PrintToString(form->boxes);
+    ASSERT_EQ(form->boxes.size(), 1u);
+    EXPECT_EQ(form->boxes[0].rfind("EDBAD - PascalScript", 0), 0u) << form->boxes[0];
+    EXPECT_EQ(form->Scripts().EngineCount(), engines);
+    // The form closes after its replies' engines are gone.
+    QPointer<TfrmUFDForm> alive(form.get());
+    form.reset();
+    EXPECT_TRUE(alive.isNull());
 }
 
 TEST_F(FormScriptRequests, AStoredStreamStaysInTheReportsFolder) {

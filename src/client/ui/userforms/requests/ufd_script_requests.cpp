@@ -224,6 +224,12 @@ void TfrmUFDForm::DispatchScriptReply(const std::string& command, const std::str
         // Only the script language runs; the others are known and not run.
         if (!SameTextAscii(language, "pascalscript")) return;
         TScriptEngine& engine = Scripts().CreateInternalEngine();
+        // The reply's engine lives for this answer only, also when it fails.
+        struct TRelease {
+            TUfdScriptHost& Host;
+            TScriptEngine& Engine;
+            ~TRelease() { Host.ReleaseEngine(Engine); }
+        } release{Scripts(), engine};
         engine.Options().allowNoMainBegin = true;
         engine.Options().allowNoMainEnd = true;
         engine.Options().shortCircuit = true;
