@@ -10,7 +10,6 @@
 
 #include <Qsci/qsciscintilla.h>
 
-#include <chrono>
 #include <map>
 
 #include "client/core/options/kartex_conf.h"
@@ -226,24 +225,21 @@ TEST(DocText, ViewOptionsWithSizeZeroChangeOnlyTheFontName) {
     EXPECT_EQ(frame.seDocument->font().pointSize(), size);
 }
 
-TEST(DocText, Benchmark5MbText) {
+// A 5 MB text is shown whole and saved back as it was read (its speed is
+// measured in bench/client/ui/doc_text_bench.cpp).
+TEST(DocText, AFiveMegabyteTextIsShownWholeAndSavedByteForByte) {
     test::TempDir dir;
     std::string bytes;
     const std::string line = Utf8ToCp1250("Příliš žluťoučký kůň úpěl ďábelské ódy.\r\n");
-    while (bytes.size() < 5u * 1024 * 1024) bytes += line;
+    int lines = 0;
+    for (; bytes.size() < 5u * 1024 * 1024; ++lines) bytes += line;
     test::WriteFile(dir / "big.txt", bytes);
-    const auto t0 = std::chrono::steady_clock::now();
-    const std::string read = test::ReadFile(dir / "big.txt");
-    const auto t1 = std::chrono::steady_clock::now();
     TfrmDocText frame;
     ASSERT_TRUE(frame.LoadFromFile((dir / "big.txt").string()));
-    const auto t2 = std::chrono::steady_clock::now();
-    EXPECT_EQ(read.size(), bytes.size());
-    const double readMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
-    const double loadMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
-    std::printf("5 MB text: bytes read %.1f ms, frame loaded %.1f ms, ratio %.0f\n", readMs, loadMs,
-                loadMs / std::max(readMs, 0.001));
-    EXPECT_LT(loadMs, 20000);
+    EXPECT_EQ(frame.seDocument->lines(), lines + 1);
+    EXPECT_EQ(frame.seDocument->text(lines - 1).toStdString(), "Příliš žluťoučký kůň úpěl ďábelské ódy.\r\n");
+    ASSERT_TRUE(frame.SaveToFile((dir / "back.txt").string()));
+    EXPECT_TRUE(test::ReadFile(dir / "back.txt") == bytes);
 }
 
 }  // namespace
