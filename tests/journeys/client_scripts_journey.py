@@ -4,10 +4,12 @@ delimited text of the clerk's into a dBase table that another program reads.
 Then a sample's user form, whose save script sets an OnCheckValues handler
 that refuses a note starting with a small letter, shows that error on Ctrl+S
 (the shortcut of the form's menu item Uložit) and posts nothing. Its button
-Naplnit runs a script that fills a grid with check boxes and a tree and
-gives the month calendar a click handler; the clerk ticks a grid check box,
-picks a tree node and clicks a day, the handler writes what he chose into
-the note, and Ctrl+S stores that note.
+Naplnit runs a script that fills a grid with check boxes and a tree (its
+top node a taller row) and gives the month calendar a click handler; the
+clerk ticks a grid check box, picks a tree node, renames it in place in the
+editor that the button Přejmenovat opens through a string edit link, and
+clicks a day; the handler writes what he chose into the note, and Ctrl+S
+stores that note.
 
 Prepared beside the programs, as an administrator would: the script
 probe.pas in the all-users scripts folder, the clerk's text file in his home
@@ -30,7 +32,7 @@ SAMPLE, SAMPLE_ID, NOTE_PROP = "Vzorek A", -8811, -881
 STORED_NOTE = "Původní poznámka"
 FORM_TITLE = "Vzorek A"
 ERROR_TEXT = "Poznámka musí začínat velkým písmenem."
-CHOSEN_NOTE = "Den 2024-03-15: Jablka v Regál B"
+CHOSEN_NOTE = "Den 2024-03-15: Jablka v Regál C"
 
 PROBE = """// Name=probe
 // Description=Převod seznamu lidí do tabulky dBase
@@ -121,6 +123,21 @@ def cell(j, name, within):
     return j.find(name, within=within, test=lambda n: n.roleName in ("table cell", "tree item", "list item"))
 
 
+def rename_in_place(j, form):
+    """The node the script made taller shows so; the clerk renames the chosen one in its own editor."""
+    top, shelf = j.extents(cell(j, "Sklad", form))[3], j.extents(cell(j, "Regál B", form))[3]
+    j.check(top >= 34 and shelf < 34, "the script's node height shows: Sklad %d px high, Regál B %d px" % (top, shelf))
+    # The editor stands in the tree's rows, out of the accessibility tree; it takes the keyboard at once.
+    j.click(j.find("Přejmenovat", "push button", form))
+    j.shot("shelf-editing")
+    j.key("ctrl+a")
+    j.type("Regál C")
+    j.key("Return")
+    j.check(lambda: j.exists("Regál C", within=form) is not None, "Enter stores the typed name in the tree")
+    j.check(j.exists("Regál B", within=form, timeout=0.5) is None, "the old name is gone")
+    j.shot("shelf-renamed")
+
+
 def chosen_by_hand(j):
     """The form's own controls driven by its script: a grid check box, a tree node and a day."""
     form = j.window(FORM_TITLE)
@@ -133,6 +150,7 @@ def chosen_by_hand(j):
     j.shot("apples-ticked")
     j.click(cell(j, "Regál B", form))
     j.shot("shelf-chosen")
+    rename_in_place(j, form)
     j.click(cell(j, "15", form))
     note = j.beside("Poznámka:", within=form)
     j.check(lambda: note.text == CHOSEN_NOTE, "the calendar's click handler writes the choice into the note (%r)" % note.text)
