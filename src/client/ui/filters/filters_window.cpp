@@ -359,18 +359,21 @@ void TfrmFilters4::BuildLayout() {
         GroupSheet();
     });
     BuildFind();
+    BuildPasteActions();
     pumTemplates = new QMenu(this);
     pumTemplates->setObjectName("pumTemplates");
     pumList = new QMenu(this);
     pumList->setObjectName("pumList");
     pumList->addAction(acEdit);
     pumList->addMenu(miEditByForm);
+    pumList->addAction(acRefreshFormList);
     for (QAction* a : {acNewAfter, acDelete, acRefreshCurrent}) pumList->addAction(a);
     pumList->addSeparator();
-    for (QAction* a : {acCut, acCopy, acDuplicate, acDuplicateN}) pumList->addAction(a);
+    for (QAction* a : {acCut, acCopy, acPaste, acPasteBefore, acDuplicate, acDuplicateN}) pumList->addAction(a);
     pumList->addMenu(miAddCopy);
     pumList->addSeparator();
-    for (QAction* a : {acSetBookmark, acRemoveBookmark, acReminder, acSecurity, acOutlookSync, acShowInTree})
+    for (QAction* a :
+         {acSetBookmark, acRemoveBookmark, acReminder, acSecurity, acCopySecurity, acOutlookSync, acShowInTree})
         pumList->addAction(a);
     pumList->addSeparator();
     for (QAction* a : {acPrint, acExport, acDataToReport, acAutoColWidth}) pumList->addAction(a);
@@ -383,6 +386,7 @@ void TfrmFilters4::BuildLayout() {
     });
     vstSheet->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vstSheet, &QWidget::customContextMenuRequested, this, [this](QPoint at) {
+        if (TakeContextMenuMark()) return;
         UpdateActions();
         pumList->popup(vstSheet->viewport()->mapToGlobal(at));
     });

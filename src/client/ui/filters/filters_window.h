@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "client/ui/framework/qvc_form.h"
+#include "client/ui/objects/drop/object_drop.h"
 #include "client/ui/objects/history/object_history.h"
 #include "common/records/rpl_key.h"
 #include "common/templates/filters/filter_dataset.h"
@@ -39,6 +40,7 @@ class TRecordsMimeData;
 class TfrmFilterDesigner;
 class TfrmTemplTree;
 struct TConditionItemField;
+struct TSheetDrag;
 
 class TfrmFilters4 : public TQVC_Form {
     Q_OBJECT
@@ -100,12 +102,21 @@ public:
     // The focused object of the sheet (new objects of menus go under it).
     std::optional<TRPL_KEY> FocusedItem() const;
 
+    // The actions' enabled states by the page, the focused and selected rows and the clipboard.
+    void UpdateActions();
     // The user forms of the focused row's class into miEditByForm (as the sheet's menu opens).
     void FillUserFormItems();
 
     // --- drops and single rows ---
     // A class dropped on an object row: the class change once the user agrees.
     void DropClassOnRow(const TRPL_KEY& object, const TRPL_KEY& classKey);
+    // A drop of records onto a row of the sheet at a drop mode (the sheet's drag events end here).
+    void DropOnSheet(const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode, Qt::KeyboardModifiers keys,
+                     bool rightButton, QPoint screenPoint);
+    // The program's clipboard pasted onto the focused row, or before it.
+    void PasteRows(bool before);
+    // The drop menu for the pending drop, when it offers anything.
+    void ShowDropMenu();
     // The answer object: the awaited (else the answer's, else the focused)
     // row is read anew, or leaves the sheet when the object is gone.
     void LoadObjectFromStream(const std::string& stream);
@@ -154,6 +165,11 @@ public:
     // The object actions on the sheet's rows.
     QAction *acCut, *acCopy, *acDuplicate, *acDuplicateN, *acRemoveBookmark, *acReminder, *acSecurity,
         *acSetAddCopySource, *acRemAddCopySource, *acOutlookSync;
+    QAction *acPaste, *acPasteBefore, *acRefreshFormList, *acCopySecurity;
+    // The drop menu: the operations a drop offers (greyed: this window carries none) and Storno.
+    QMenu* pumDrop;
+    QAction* acoo[kBObjOperationCount] = {};
+    QAction *acooBetweenWizard, *miIBOpCancel;
     // The user forms of the focused row's class, filled as the sheet's menu opens.
     QMenu* miEditByForm;
     // The add-copy sources of the database, before the separator miAddCopyN.
@@ -180,6 +196,8 @@ public:
     bool DiagnosticRun = false;
     int64_t SendTick = 0;
     TRPL_KEY DetailKey;
+    // The last drop or paste onto the sheet.
+    TObjectDrop DropOperation;
     // The row whose object answer is awaited.
     TRPL_KEY AwaitedKey;
     std::vector<TObjHistRow> HistoryRows;
@@ -203,7 +221,6 @@ private:
     void SaveColumnWidths();
     void LoadColumnWidths();
     void UpdateRecordCount();
-    void UpdateActions();
     void SheetFocusChanged();
     void TimerDetailTick();
     void ShowHistoryRows();
@@ -214,8 +231,15 @@ private:
     void PrintSheet();
     void AddTemplateMenuItems(QMenu& menu, PVirtualNode parent);
     void InstallSheetDrops();
-    // The object row under a viewport point that a drag of one class may land on.
-    const TSheetRowData* ClassDropTarget(const TRecordsMimeData* records, QPoint viewportPoint) const;
+    void BuildPasteActions();
+    void UpdatePasteActions(bool sheetPage);
+    bool SheetDragEvent(QEvent* e);
+    TSheetDrag SheetDragOf(const TRecordsMimeData& drag, PVirtualNode target) const;
+    bool SheetAccepts(const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode) const;
+    TDropTarget SheetDropTargetOf(PVirtualNode node) const;
+    void SetDropState(const void* source, PVirtualNode target, uint8_t mode, QPoint screenPoint, uint8_t kind);
+    // A right-button drop showed its menu: the context menu that follows is not shown (once).
+    bool TakeContextMenuMark();
     void ChangeClassTick();
     void BuildFind();
     void AfterLanguageChangeFind();
@@ -242,6 +266,8 @@ private:
     void RemoveRowBookmarks();
     void RowReminder();
     void RowSecurity();
+    void CopyRowsSecurity();
+    void RefreshRowFormList();
     // The key of a condition field from a picker, or from the records dropped on it.
     bool ChooseConditionValue(int condition, int field, TConditionItemField& f, QPoint at,
                               const TRecordsMimeData* dropped);

@@ -1,6 +1,6 @@
-// Drops onto the filters window's sheet: a class from a class tree dropped
-// on an object row of another class changes the object's class once the
-// user agrees; the server's answer refreshes the row.
+// Drops onto the filters window's sheet reach the window; a class from a
+// class tree dropped on an object row of another class changes the
+// object's class once the user agrees; the server's answer refreshes the row.
 #include <QDragMoveEvent>
 #include <QDropEvent>
 
@@ -14,8 +14,6 @@
 namespace kx {
 
 namespace {
-
-constexpr int kClassTreesTag = 105;
 
 // The viewport's drag events go to the window.
 class TSheetDropFilter : public QObject {
@@ -35,28 +33,10 @@ private:
 void TfrmFilters4::InstallSheetDrops() {
     vstSheet->setAcceptDrops(true);
     vstSheet->viewport()->setAcceptDrops(true);
-    vstSheet->viewport()->installEventFilter(new TSheetDropFilter(this, [this](QEvent* e) {
-        auto* drag = static_cast<QDropEvent*>(e);
-        const TSheetRowData* row = ClassDropTarget(TRecordsMimeData::Of(drag->mimeData()), drag->position().toPoint());
-        if (!row) {
-            drag->ignore();
-            return true;
-        }
-        drag->acceptProposedAction();
-        if (e->type() == QEvent::Drop)
-            DropClassOnRow(row->Object.Key, TRecordsMimeData::Of(drag->mimeData())->Classes[0].Key);
-        return true;
-    }));
+    vstSheet->viewport()->installEventFilter(new TSheetDropFilter(this, [this](QEvent* e) { return SheetDragEvent(e); }));
     TimerChangeClass.setSingleShot(true);
     TimerChangeClass.setInterval(200);
     connect(&TimerChangeClass, &QTimer::timeout, this, [this] { ChangeClassTick(); });
-}
-
-const TSheetRowData* TfrmFilters4::ClassDropTarget(const TRecordsMimeData* records, QPoint viewportPoint) const {
-    if (!Connection || !records || records->SourceTag != kClassTreesTag || records->Count() != 1 ||
-        records->Classes.size() != 1)
-        return nullptr;
-    return SheetRow(vstSheet->NodeAt(viewportPoint));
 }
 
 void TfrmFilters4::DropClassOnRow(const TRPL_KEY& object, const TRPL_KEY& classKey) {

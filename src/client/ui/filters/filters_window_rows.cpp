@@ -1,6 +1,7 @@
 // The object actions of the objects window on the filters window's rows:
 // the program's clipboard, duplicates and the add-copy sources, the user
-// forms, bookmarks, a reminder and the rights of the focused object. Group header rows are never objects.
+// forms, bookmarks, a reminder, the rights of the focused object and rights
+// copied to the selected ones. Group header rows are never objects.
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -43,6 +44,10 @@ void TfrmFilters4::BuildRowActions() {
         action("acRemoveBookmark", LangConst("AC_REMOVEBOOKMARK", "Odebrat záložku"), [this] { RemoveRowBookmarks(); });
     acReminder = action("acReminder", LangConst("AC_REMINDER", "Připomínka"), [this] { RowReminder(); });
     acSecurity = action("acSecurity", LangConst("STR_SECURITYDLG", "Nastavení práv"), [this] { RowSecurity(); });
+    acCopySecurity = action("acCopySecurity", LangConst("AC_COPYSECURITY", "Kopírovat práva z..."),
+                            [this] { CopyRowsSecurity(); });
+    acRefreshFormList = action("acRefreshFormList", LangConst("AC_REFRESHFORMLIST", "Obnovit seznam formulářů"),
+                               [this] { RefreshRowFormList(); });
     acSetAddCopySource = action("acSetAddCopySource", LangConst("AC_SETADDCOPYSOURCE", "Nastavit jako zdroj kopie"),
                                 [this] { SetRowAddCopySource(); });
     acRemAddCopySource = action("acRemAddCopySource", LangConst("AC_REMADDCOPYSOURCE", "Odebrat zdroj kopie"),
@@ -79,6 +84,10 @@ void TfrmFilters4::UpdateRowActions(bool sheetPage) {
     acRemoveBookmark->setEnabled(connected && OpenDatabase && !selected.empty());
     acReminder->setEnabled(connected && sheetPage && objectRow && OnReminder);
     acSecurity->setEnabled(connected && sheetPage && focused);
+    acCopySecurity->setEnabled(OpenDatabase && !selected.empty() &&
+                               (GetDbVersion() >= 4 || OpenDatabase->GetSecurityLevel() >= 3));
+    acRefreshFormList->setEnabled(connected && sheetPage && objectRow);
+    UpdatePasteActions(sheetPage);
     acSetAddCopySource->setEnabled(connected && objectRow);
     acRemAddCopySource->setEnabled(connected && objectRow);
 }
@@ -217,6 +226,20 @@ void TfrmFilters4::RemoveRowBookmarks() {
 void TfrmFilters4::RowReminder() {
     const TSheetRowData* row = SheetRow(vstSheet->FocusedNode());
     if (row && OnReminder) OnReminder(Connection, row->Object, QDate::currentDate(), RowCaption(*row));
+}
+
+void TfrmFilters4::CopyRowsSecurity() {
+    if (!OpenDatabase || !SelectObjectKey) return;
+    TObjectData source;
+    if (!SelectObjectKey(Connection, QCursor::pos(), source) || source.Key.IsEmpty()) return;
+    TRPL_KEYS rows;
+    for (PVirtualNode node : SelectedObjectRows()) rows.push_back(SheetRow(node)->Object.Key);
+    CopySecurityToRows(*OpenDatabase, source.Key, rows);
+}
+
+void TfrmFilters4::RefreshRowFormList() {
+    const TSheetRowData* row = SheetRow(vstSheet->FocusedNode());
+    if (row && OpenDatabase && Connection) RefreshClassUserForms(*OpenDatabase, *Connection, row->Object.ClassKey);
 }
 
 void TfrmFilters4::RowSecurity() {

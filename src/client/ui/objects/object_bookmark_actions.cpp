@@ -125,12 +125,9 @@ void TfrmObjects4::CopySecurity() {
     if (!OpenDatabase || !SelectObjectKey) return;
     TObjectData chosen;
     if (!SelectObjectKey(Connection, QCursor::pos(), chosen) || chosen.Key.IsEmpty()) return;
-    TRPL_KEYS targets;
-    for (PVirtualNode node : SelectedObjectNodes()) {
-        const TRPL_KEY& key = NodeData(node)->Key;
-        if (!key.IsEmpty() && key != chosen.Key) targets.push_back(key);
-    }
-    if (!targets.empty()) OpenDatabase->CopySecurityRights("objects", chosen.Key, targets);
+    TRPL_KEYS rows;
+    for (PVirtualNode node : SelectedObjectNodes()) rows.push_back(NodeData(node)->Key);
+    CopySecurityToRows(*OpenDatabase, chosen.Key, rows);
 }
 
 }  // namespace kx

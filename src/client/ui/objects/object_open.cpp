@@ -90,10 +90,7 @@ void TfrmObjects4::ShowHiddenDenied() {
 
 void TfrmObjects4::RefreshFormList() {
     const TObjectData* data = NodeData(vstTree->FocusedNode());
-    if (!data || !OpenDatabase || !OpenDatabase->OnOpenObjectForm) return;
-    RemoveCachedUserObjectForms(LanguageManager().GetLangID(), data->ClassKey, Connection->LoginUser.str(),
-                                FormsDatabaseName(Connection->Server.str(), Connection->Alias.str()));
-    OpenDatabase->RequestObjectForms(data->ClassKey);
+    if (data && OpenDatabase && Connection) RefreshClassUserForms(*OpenDatabase, *Connection, data->ClassKey);
 }
 
 }  // namespace kx

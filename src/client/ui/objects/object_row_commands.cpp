@@ -69,6 +69,15 @@ std::unique_ptr<TOMS_Request> SecurityObjectRequest(const TRPL_KEY& key, const s
     return request;
 }
 
+bool CopySecurityToRows(TKartexOpenDatabase& session, const TRPL_KEY& source, const TRPL_KEYS& rows) {
+    TRPL_KEYS targets;
+    for (const TRPL_KEY& key : rows)
+        if (!key.IsEmpty() && key != source) targets.push_back(key);
+    if (targets.empty()) return false;
+    session.CopySecurityRights("objects", source, targets);
+    return true;
+}
+
 bool OffersOutlookSync(const TKartexOpenDatabase* session, const TRPL_KEY& focusedClass,
                        const TRPL_KEYS& selectedClasses) {
     const TOutlSyncSetting* setting = session ? session->OutlookSetting.get() : nullptr;

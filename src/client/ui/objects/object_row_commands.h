@@ -34,6 +34,10 @@ int CopiesFromText(const std::string& text);
 // The in-program request securityObject for a row with its title.
 std::unique_ptr<TOMS_Request> SecurityObjectRequest(const TRPL_KEY& key, const std::string& title);
 
+// The rights of source go to the rows that are objects other than source;
+// false when none is left.
+bool CopySecurityToRows(TKartexOpenDatabase& session, const TRPL_KEY& source, const TRPL_KEYS& rows);
+
 // 4.x: the name; 3.x: class name and name.
 std::string ObjectDisplayName(const TObjectData& data, bool v4);
 

@@ -39,6 +39,14 @@ std::vector<QAction*> InsertUserFormItems(QMenu& menu, QAction* before, const TU
     return items;
 }
 
+bool RefreshClassUserForms(TKartexOpenDatabase& session, const TConnectionRec& connection, const TRPL_KEY& classKey) {
+    if (!session.OnOpenObjectForm) return false;
+    RemoveCachedUserObjectForms(LanguageManager().GetLangID(), classKey, connection.LoginUser.str(),
+                                FormsDatabaseName(connection.Server.str(), connection.Alias.str()));
+    session.RequestObjectForms(classKey);
+    return true;
+}
+
 bool OpenInUserForm(TKartexOpenDatabase& session, const TObjectData& object, const TUserObjectForm& form, bool v4) {
     if (!session.OnOpenObjectForm) return false;
     QObject* window = nullptr;

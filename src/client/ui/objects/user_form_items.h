@@ -25,6 +25,10 @@ TUserObjectForms ClassUserForms(const TConnectionRec& connection, const TRPL_KEY
 std::vector<QAction*> InsertUserFormItems(QMenu& menu, QAction* before, const TUserObjectForms& forms,
                                           const std::function<void(QAction*)>& click);
 
+// Forgets the cached forms of the class and asks the session for them
+// anew; false (nothing done) without the session's form hook.
+bool RefreshClassUserForms(TKartexOpenDatabase& session, const TConnectionRec& connection, const TRPL_KEY& classKey);
+
 // Opens the object in the form through the session's hook; false without it.
 bool OpenInUserForm(TKartexOpenDatabase& session, const TObjectData& object, const TUserObjectForm& form, bool v4);
 

@@ -27,6 +27,13 @@ inline std::string NameFilter(const std::string& name, const std::string& op, co
            "</INPUT></OBJECT_NAME></CONDITION>" + tail + "</FILTER>";
 }
 
+// The sheet's first row that shows the name.
+inline PVirtualNode RowNamed(TfrmFilters4& w, const std::string& name) {
+    for (PVirtualNode n = w.vstSheet->GetFirst(); n; n = w.vstSheet->GetNext(n))
+        if (w.SheetText(n, 0) == name) return n;
+    return nullptr;
+}
+
 class FiltersServer : public ::testing::Test, protected TSolutionSession {
 protected:
     void SetUp() override {

@@ -41,6 +41,7 @@ namespace kx {
 namespace {
 
 using test::NameFilter;
+using test::RowNamed;
 using test::WaitUntil;
 
 std::string ReadFile(const std::string& file) {
@@ -231,12 +232,6 @@ TEST_F(FiltersWindow, AFilterSavedUnderANewNameIsATemplate) {
 }
 
 // The sheet's node showing the object of that name.
-PVirtualNode RowNamed(TfrmFilters4& w, const std::string& name) {
-    for (PVirtualNode n = w.vstSheet->GetFirst(); n; n = w.vstSheet->GetNext(n))
-        if (w.SheetText(n, 0) == name) return n;
-    return nullptr;
-}
-
 TEST_F(FiltersWindow, RowsGoToTheClipboardAndAreDuplicatedOnTheServer) {
     ASSERT_NO_FATAL_FAILURE(Store("X", NameFilter("Novákovi", "STARTING", "Novák")));
     ASSERT_NO_FATAL_FAILURE(Apply(*window, "tmplLocation=X"));

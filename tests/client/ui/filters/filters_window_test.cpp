@@ -6,6 +6,8 @@
 #include <QPointer>
 
 #include "client/ui/filters/filters_window.h"
+#include "client/ui/filters/sheet/sheet_drop_rules.h"
+#include "client/ui/objects/drop/object_drop_rules.h"
 #include "filters_lang.h"
 
 namespace kx {
@@ -51,6 +53,49 @@ TEST_F(FiltersWindowAlone, ClosingFreesTheWindow) {
     window->show();
     window->close();
     ASSERT_TRUE(test::WaitUntil([&] { return window.isNull(); }));
+}
+
+TEST(FiltersWindowDrops, TheSheetTakesObjectsAndClassesOntoRowsAndNeverBesideItsOwn) {
+    struct Case {
+        int tag;
+        bool fromSheet, firstIsTarget, singleHeader;
+        bool exists, header, securityRoot;
+        uint8_t mode;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {106, false, false, false, true, false, false, odmOnNode, true},
+        {106, false, false, false, true, false, false, odmAbove, true},
+        {105, false, false, false, true, false, false, odmOnNode, true},
+        {107, true, false, false, true, false, false, odmOnNode, true},
+        {102, false, false, false, true, false, false, odmOnNode, false},   // properties
+        {106, false, false, false, false, false, false, odmOnNode, false},  // no row
+        {106, false, false, false, true, false, false, odmNowhere, false},
+        {107, true, false, false, true, false, false, odmBelow, false},     // beside a row of its own
+        {107, true, true, false, true, false, false, odmOnNode, false},     // its first row on itself
+        {107, true, false, true, true, false, false, odmOnNode, false},     // a lone header
+        {106, false, false, false, true, true, false, odmAbove, false},     // beside a header
+        {106, false, false, false, true, true, false, odmOnNode, true},
+        {106, false, false, false, true, true, true, odmOnNode, false},     // a security root's header
+    };
+    for (const Case& c : cases) {
+        TSheetDrag drag{c.tag, c.fromSheet, c.firstIsTarget, c.singleHeader};
+        TSheetDropTarget target{c.exists, c.header, c.securityRoot};
+        EXPECT_EQ(SheetDropAccepted(drag, target, c.mode), c.accepted)
+            << c.tag << " " << c.fromSheet << c.firstIsTarget << c.singleHeader << " " << c.exists << c.header
+            << c.securityRoot << " " << int(c.mode);
+    }
+}
+
+TEST(FiltersWindowDrops, DropsAndPastesMeanTheMenuOrAnOperationByButtonKeysAndOptions) {
+    EXPECT_EQ(SheetDropKind(true, true, false), odoNone);
+    EXPECT_EQ(SheetDropKind(false, true, true), odoDuplicateTo);
+    EXPECT_EQ(SheetDropKind(false, false, true), odoNone);
+    EXPECT_EQ(SheetDropKind(false, false, false), odoAddRelation);
+    EXPECT_EQ(SheetPasteKind(true, true, false), odoMoveTo);
+    EXPECT_EQ(SheetPasteKind(false, true, false), odoDuplicateTo);
+    EXPECT_EQ(SheetPasteKind(false, false, false), odoNone);
+    EXPECT_EQ(SheetPasteKind(true, true, true), odoNone);
 }
 
 }  // namespace

@@ -1,0 +1,217 @@
+// Drops and pastes onto the filters window's sheet: which drags the sheet
+// takes, the drop state a drop or paste leaves, and the drop menu. The
+// sheet carries no operation between objects (the objects window does), so
+// the menu lists what the drop would offer there, greyed, beside Storno.
+#include <QAction>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMenu>
+
+#include "client/core/options/internal_clipboard.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/ui/filters/filters_window.h"
+#include "client/ui/filters/sheet/sheet_drop_rules.h"
+#include "client/ui/records_mime_data.h"
+#include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/component_model.h"
+
+namespace kx {
+
+namespace {
+
+// The operations the drop menu lists, in its order.
+constexpr int kSheetDropMenuOperations[] = {odoChangeIndex, odoMoveTo,       odoAddRelation, odoDuplicateTo,
+                                            odoDuplicateToN, odoIntTransfer, odoIntSplit};
+
+// The right-button mark of pumList: the context menu that follows the drop is not shown.
+constexpr int kDropMenuShown = 1;
+
+}  // namespace
+
+void TfrmFilters4::BuildPasteActions() {
+    const auto action = [this](const char* name, const std::string& text, QKeySequence keys, bool before) {
+        auto* a = new QAction(ToQString(text), this);
+        a->setObjectName(name);
+        a->setShortcut(keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        vstSheet->addAction(a);
+        connect(a, &QAction::triggered, this, [this, a, before] {
+            UpdateActions();
+            if (a->isEnabled()) PasteRows(before);
+        });
+        return a;
+    };
+    acPaste = action("acPaste", LangConst("AC_PASTEOBJECTS", "Vložit"), QKeySequence(Qt::CTRL | Qt::Key_V), false);
+    acPasteBefore = action("acPasteBefore", LangConst("AC_PASTEOBJECTSBEFORE", "Vložit před"),
+                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), true);
+    pumDrop = new QMenu(this);
+    pumDrop->setObjectName("pumDrop");
+    for (int code : kSheetDropMenuOperations) {
+        acoo[code] = pumDrop->addAction(ToQString(LangConst("STR_BOA_" + std::to_string(code))));
+        acoo[code]->setProperty("Tag", code);
+        acoo[code]->setEnabled(false);
+    }
+    pumDrop->addSeparator();
+    acooBetweenWizard = pumDrop->addAction(ToQString(LangConst("STR_BOA_CAPTION", "Operace mezi objekty")));
+    acooBetweenWizard->setEnabled(false);
+    pumDrop->addSeparator();
+    miIBOpCancel = pumDrop->addAction(ToQString(LangConst("STR_DROPCANCEL", "Storno")));
+    miIBOpCancel->setObjectName("miIBOpCancel");
+    connect(miIBOpCancel, &QAction::triggered, this, [this] {
+        ClearObjectDrop(DropOperation);
+        pumList->setProperty("Tag", 0);
+    });
+}
+
+void TfrmFilters4::UpdatePasteActions(bool sheetPage) {
+    PVirtualNode focused = vstSheet->FocusedNode();
+    const bool filled = !InternalClipboard().IsEmpty();
+    const bool sheetFocused = vstSheet->hasFocus();
+    acPaste->setEnabled(Connection && sheetPage && focused && sheetFocused && filled);
+    acPasteBefore->setEnabled(Connection && focused && sheetFocused && filled && SheetRow(focused));
+}
+
+TDropTarget TfrmFilters4::SheetDropTargetOf(PVirtualNode node) const {
+    TDropTarget t;
+    t.Exists = node != nullptr;
+    if (const TSheetRowData* row = SheetRow(node)) {
+        t.Key = row->Object.Key;
+        t.ParentKey = row->Object.ParentKey;
+        t.SecurityRoot = row->Object.SecurityRoot != 0;
+        t.LevelIndex = row->Object.LevelIndex;
+    }
+    return t;
+}
+
+void TfrmFilters4::SetDropState(const void* source, PVirtualNode target, uint8_t mode, QPoint screenPoint,
+                                uint8_t kind) {
+    DropOperation.Source = source;
+    DropOperation.TargetTree = vstSheet;
+    DropOperation.TargetNode = target;
+    DropOperation.DropMode = mode;
+    DropOperation.ScreenPoint = screenPoint;
+    DropOperation.Wiz.DropMode = mode;
+    DropOperation.Wiz.DropX = screenPoint.x();
+    DropOperation.Wiz.DropY = screenPoint.y();
+    if (const TSheetRowData* row = SheetRow(target)) DropOperation.Wiz.TargetObject = row->Object;
+    DropOperation.Wiz.Action = kind;
+    if (kind == odoNone) ShowDropMenu();
+}
+
+void TfrmFilters4::PasteRows(bool before) {
+    PVirtualNode target = vstSheet->FocusedNode();
+    const TInternalClipboard& clipboard = InternalClipboard();
+    if (!target || clipboard.IsEmpty()) return;
+    ClearObjectDrop(DropOperation);
+    TDropSource& s = DropOperation.Info;
+    s.Clipboard = true;
+    s.ClipboardCut = clipboard.IsCut();
+    s.SameConnection = OpenDatabase && clipboard.Source() == OpenDatabase;
+    s.Count = clipboard.GetCount();
+    for (int i = 0; i < clipboard.GetCount(); ++i) {
+        TObjectData entry;
+        entry.Key = clipboard.Key(i);
+        entry.Name = clipboard.Label(i);
+        DropOperation.Wiz.SourceObjects.push_back(entry);
+    }
+    if (s.Count > 0) s.FirstKey = clipboard.Key(0);
+    const QRect cell = vstSheet->CellRect(target, 0);
+    const QPoint point = vstSheet->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 2));
+    const uint8_t kind = SheetPasteKind(clipboard.IsCut(), vstSheet->hasFocus(), KartexConf().optBetweenObjectsMenu);
+    SetDropState(&clipboard, target, before ? odmAbove : odmOnNode, point, kind);
+}
+
+TSheetDrag TfrmFilters4::SheetDragOf(const TRecordsMimeData& drag, PVirtualNode target) const {
+    TSheetDrag d;
+    d.SourceTag = drag.SourceTag;
+    d.FromSheet = drag.SourceList == vstSheet;
+    if (!d.FromSheet) return d;
+    const std::vector<PVirtualNode> selected = vstSheet->SelectedNodes();
+    d.FirstIsTarget = !selected.empty() && selected.front() == target;
+    d.SingleHeader = selected.size() == 1 && IsHeaderNode(selected.front());
+    return d;
+}
+
+bool TfrmFilters4::SheetAccepts(const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode) const {
+    TSheetDropTarget t;
+    t.Exists = target != nullptr;
+    t.Header = target && IsHeaderNode(target);
+    t.SecurityRoot = SheetDropTargetOf(target).SecurityRoot;
+    return Connection && SheetDropAccepted(SheetDragOf(drag, target), t, mode);
+}
+
+bool TfrmFilters4::SheetDragEvent(QEvent* e) {
+    auto* drag = static_cast<QDropEvent*>(e);
+    const TRecordsMimeData* records = TRecordsMimeData::Of(drag->mimeData());
+    if (e->type() == QEvent::DragEnter) {
+        // Entered with the context button held: its release opens no context menu.
+        if (records && (drag->buttons() & Qt::RightButton)) pumList->setProperty("Tag", kDropMenuShown);
+        if (records) drag->acceptProposedAction();
+        else drag->ignore();
+        return true;
+    }
+    const QPoint at = drag->position().toPoint();
+    PVirtualNode target = vstSheet->NodeAt(at);
+    const QRect row = target ? vstSheet->CellRect(target, 0) : QRect();
+    const uint8_t mode = target ? ObjectDropModeAt(at.y(), row.top(), row.height()) : uint8_t(odmNowhere);
+    if (!records || !SheetAccepts(*records, target, mode)) {
+        drag->ignore();
+        return true;
+    }
+    drag->acceptProposedAction();
+    if (e->type() == QEvent::Drop)
+        DropOnSheet(*records, target, mode, drag->modifiers(), drag->buttons() & Qt::RightButton,
+                    vstSheet->viewport()->mapToGlobal(at));
+    return true;
+}
+
+void TfrmFilters4::DropOnSheet(const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode,
+                               Qt::KeyboardModifiers keys, bool rightButton, QPoint screenPoint) {
+    if (!SheetAccepts(drag, target, mode)) return;
+    if (rightButton) pumList->setProperty("Tag", kDropMenuShown);
+    if (drag.SourceTag == kDropTagClasses) {
+        const TSheetRowData* row = SheetRow(target);
+        if (row && drag.Classes.size() == 1) DropClassOnRow(row->Object.Key, drag.Classes.front().Key);
+        return;
+    }
+    ClearObjectDrop(DropOperation);
+    TDropSource& s = DropOperation.Info;
+    s.Tag = drag.SourceTag;
+    s.IsTargetTree = drag.SourceList == vstSheet;
+    s.SameConnection = drag.Connection && drag.Connection == Connection;
+    s.Count = static_cast<int>(drag.Objects.size());
+    if (!drag.Objects.empty()) {
+        s.FirstKey = drag.Objects.front().Key;
+        s.FirstParentKey = drag.Objects.front().ParentKey;
+        const TSheetRowData* row = SheetRow(target);
+        s.SameParentNode = s.IsTargetTree && row && row->Object.ParentKey == s.FirstParentKey;
+    }
+    DropOperation.Wiz.Source = const_cast<QObject*>(drag.SourceList);
+    DropOperation.Wiz.SourceObjects = drag.Objects;
+    SetDropState(drag.SourceList, target, mode, screenPoint,
+                 SheetDropKind(rightButton, keys & Qt::ShiftModifier, KartexConf().optBetweenObjectsMenu));
+}
+
+void TfrmFilters4::ShowDropMenu() {
+    try {
+        if (!DropOperation.Pending()) return;
+        DropOperation.Offered = OfferedObjectDropOperations(DropOperation.Info, SheetDropTargetOf(DropOperation.TargetNode),
+                                                            DropOperation.DropMode);
+        // Only other objects of this session, and only while the menu is the way between objects.
+        if (DropOperation.Offered == 0 || KartexConf().BetweenObjectsMode != 0) return;
+        for (int code : kSheetDropMenuOperations) acoo[code]->setVisible(DropOperation.Offered & DropBit(code));
+        acooBetweenWizard->setVisible(DropOperation.Offered & kDropWizardBit);
+        pumDrop->popup(DropOperation.ScreenPoint);
+    } catch (const std::exception& e) {
+        if (ShowMessage) ShowMessage(mtError, LangConst("MT_COMMONERROR", "Chyba"), e.what());
+    }
+}
+
+bool TfrmFilters4::TakeContextMenuMark() {
+    if (pumList->property("Tag").toInt() != kDropMenuShown) return false;
+    pumList->setProperty("Tag", 0);
+    return true;
+}
+
+}  // namespace kx
