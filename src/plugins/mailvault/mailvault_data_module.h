@@ -5,6 +5,9 @@
 // actions: the data box window in one of its modes after the connection
 // (and for the settings the administrator right) was checked, and the
 // signing and verifying of external documents.
+#include <QPointer>
+#include <QWidget>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,7 +17,6 @@
 #include "plugins/mailvault/mailvault_plugged_ufd.h"
 
 class QAction;
-class QWidget;
 
 namespace mailvault {
 class TfrmMailvault;
@@ -30,8 +32,8 @@ public:
 
     TPlugInEvents Events;
     std::vector<std::unique_ptr<TPluggedUFD>> PluggedForms;
-    // The client's main window whose menu holds ours, or none.
-    QWidget* HostMainForm = nullptr;
+    // The client's main window whose menu holds ours, or none (also once it was destroyed).
+    QPointer<QWidget> HostMainForm;
 
     // The menu text for the client's main window (class TfrmMain); empty for others.
     std::string GetMenuText(void* form) const;

@@ -110,8 +110,11 @@ void TdmMailvault::DeInitForm(void* form) {
     if (className == "TfrmUFDForm") {
         std::erase_if(PluggedForms, [form](const auto& hook) { return hook->Form == form; });
     } else if (className == "TfrmMain") {
+        // The window is about to go: its items lose their clicks and the
+        // module forgets it, so that nothing reaches a destroyed window.
         HostMainForm = qobject_cast<QWidget*>(static_cast<QObject*>(form));
         UnbindMainMenu();
+        HostMainForm = nullptr;
     }
 }
 
