@@ -98,4 +98,16 @@ TEST_F(ScriptTreeBindings, AScriptsOwnEditLinkEditsThroughTheTree) {
     }
 }
 
+TEST_F(ScriptTreeBindings, ThePacksConstantsAndNodeRecordAreKnown) {
+    ExpectOutputs({
+        {"Writeln(VTVersion + ' ' + IntToStr(VTTreeStreamVersion) + IntToStr(VTHeaderStreamVersion) + ' ' + IntToStr(ckButtonDisabled) +"
+         " ' ' + IntToStr(SearchTimer) + ' ' + IntToStr(WM_CHANGESTATE) + ' ' + IntToStr(hcTFCannotSetUserData) + ' ' +"
+         " IntToStr(DefaultStringOptions) + ' ' + CFSTR_RTFNOOBJS + ' ' + IntToStr(NoColumn) + IntToStr(InvalidColumn));",
+         "4.3.0 23 24 7 32800 2008 2 Rich Text Format Without Objects -1-2\n"},
+        {"R.NodeHeight := 18; R.CheckType := ctButton; R.Parent := A; Writeln(IntToStr(R.NodeHeight) + IntToStr(Ord(R.CheckType)) +"
+         " IntToStr(Ord(R.Parent = A)));",
+         "1841\n"},
+    }, {}, "R: TVirtualNode;\r\n");
+}
+
 }  // namespace kx::script_glue_test

@@ -37,6 +37,9 @@ TScriptValue TreePartValue(TScriptEngine& engine, TScriptCall& c, TVirtualString
 // The tree of the part a bound call is made on; fails the script for anything else.
 TVirtualStringTree& TreeOfPart(TScriptCall& c, const char* cls);
 
+// The pack's constants (all but DefaultStringOptions) and the node record.
+void DeclareTreeConstants(TScriptBinding& unit);
+void DeclareTreeNodeRecord(TScriptBinding& unit);
 // Members declared by the tree's other files (on TBaseVirtualTree).
 void DeclareTreeNodeExtras(TScriptBinding& unit, const char* cls);
 void DeclareTreeClipboard(TScriptBinding& unit, const char* cls);

@@ -171,6 +171,7 @@ void DeclareTypes(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Constant("VTVersion = '4.3.0'");
     unit.Constant("NoColumn = -1");
     unit.Constant("InvalidColumn = -2");
+    DeclareTreeConstants(unit);
     unit.Type("TCheckState = ( csUncheckedNormal, csUncheckedPressed, csCheckedNormal, csCheckedPressed, csMixedNormal, "
               "csMixedPressed )");
     unit.Type("TCheckType = ( ctNone, ctTriStateCheckBox, ctCheckBox, ctRadioButton, ctButton )");
@@ -193,6 +194,7 @@ void DeclareTypes(TScriptBinding& unit, TScriptEngine& engine) {
               "hiOnItemLabel, hiOnItemLeft, hiOnItemRight, hiOnNormalIcon, hiOnStateIcon, hiToLeft, hiToRight )");
     unit.Type("THitPositions = set of THitPosition");
     unit.Type("THitInfo = record HitNode : PVirtualNode; HitPositions : THitPositions; HitColumn : TColumnIndex; end");
+    DeclareTreeNodeRecord(unit);
     DeclareTreeStateTypes(unit);
     DeclareTreeHeader(unit, engine);
     DeclareTreeEditLinkTypes(unit, engine);
@@ -460,6 +462,7 @@ void VirtualTreesCompImport(TScriptEngine& engine) {
             t.SetText(NodeOf(c, t, c.Arg(2), false), static_cast<int>(std::max<int64_t>(0, c.Arg(3).i)), c.Arg(1).s);
         });
     DeclareStringTreeMeasuring(unit);
+    unit.Constant("DefaultStringOptions: LongInt = 2");
     unit.Class("TVirtualStringTree", "TCustomVirtualStringTree");
     DeclareStringTreeParts(unit, engine);
     unit.Class("TVirtualDrawTree", "TBaseVirtualTree");
