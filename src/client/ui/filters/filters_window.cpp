@@ -427,6 +427,8 @@ void TfrmFilters4::SetConnection(TConnectionRec* connection) {
     vstSheet->BeginUpdate();
     ClearSheet();
     vstSheet->EndUpdate();
+    SearchResultKeys.clear();
+    LookupTag = -1;
     TQVC_Form::SetConnection(connection);
     if (Connection) {
         if (Preview) Preview->SetPaneConnection(Connection, SolId);
@@ -587,6 +589,12 @@ void TfrmFilters4::ProcessStream(TPrcResponse& response) {
         ShowHistoryRows();
     } else if (is("object")) {
         LoadObjectFromStream(response.Stream);
+    } else if (is("searchResult")) {
+        try {
+            LoadSearchResult(response.Stream);
+        } catch (const std::exception& e) {
+            QueueMessage(1, LangConst("STR_FLT_INVALIDRESPONSE", "Příchozí data nemají správný formát"), e.what());
+        }
     }
 }
 

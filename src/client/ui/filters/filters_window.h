@@ -121,6 +121,10 @@ public:
     // row is read anew, or leaves the sheet when the object is gone.
     void LoadObjectFromStream(const std::string& stream);
 
+    // The answer searchResult: its keys kept, the connection's search result file written, the find going on.
+    void LoadSearchResult(const std::string& stream);
+    TRPL_KEYS SearchResultKeys;
+
     // --- detail ---
     void RequestHistory();
     void ClearCurrentDetail();

@@ -34,6 +34,12 @@ void TfrmFilters4::InstallSheetDrops() {
     vstSheet->setAcceptDrops(true);
     vstSheet->viewport()->setAcceptDrops(true);
     vstSheet->viewport()->installEventFilter(new TSheetDropFilter(this, [this](QEvent* e) { return SheetDragEvent(e); }));
+    // The sheet's rows drag as objects (onto the designer's key fields, other lists, the sheet itself).
+    OfferObjectsDrag(*vstSheet, vstSheet->property("Tag").toInt(), [this] { return Connection; }, [this] {
+        std::vector<TObjectData> objects;
+        for (PVirtualNode node : SelectedObjectRows()) objects.push_back(SheetRow(node)->Object);
+        return objects;
+    });
     TimerChangeClass.setSingleShot(true);
     TimerChangeClass.setInterval(200);
     connect(&TimerChangeClass, &QTimer::timeout, this, [this] { ChangeClassTick(); });

@@ -27,6 +27,7 @@
 #include "client/ui/pickers/picker_layout.h"
 #include "client/ui/pickers/prop_popup.h"
 #include "client/ui/pickers/rel_popup.h"
+#include "client/ui/search/search_result_file.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -50,10 +51,7 @@ std::string TfrmSearch4::SettingsSection() const {
     return "Special.LastSearch." + server + "_" + alias + "_" + std::to_string(GetSolId());
 }
 
-std::string TfrmSearch4::ResultFileName() const {
-    return (std::filesystem::path(ClientFolders().DesktopsFolder) / (ConnectionFileName(Connection, GetSolId()) + ".src"))
-        .string();
-}
+std::string TfrmSearch4::ResultFileName() const { return SearchResultFileName(Connection, GetSolId()); }
 
 void TfrmSearch4::SaveSettings(bool withResult) {
     if (!Loaded || !Connection) return;
@@ -80,27 +78,11 @@ void TfrmSearch4::SaveSettings(bool withResult) {
     } catch (const EKxError&) {
     }
     if (!withResult) return;
-    const std::string result = ResultFileName();
-    if (cbGUID->isChecked() || !vstList->GetFirst()) {
-        std::error_code ec;
-        std::filesystem::remove(result, ec);
-        return;
-    }
-    TIniDocument ini;
-    size_t written = 0;
-    for (PVirtualNode n = vstList->GetFirst(); n && written < kMaxSavedSearchRows; n = vstList->GetNextSibling(n)) {
-        const TObjectData& d = RowData(n)->Data;
-        const std::string s = std::to_string(written++);
-        ini.WriteInteger(s, "KeyDB", static_cast<int32_t>(d.Key.DbID));
-        ini.WriteInteger(s, "KeyID", static_cast<int32_t>(d.Key.ID));
-        ini.WriteString(s, "Name", GetDbVersion() == 3 ? TrimWhiteSpace(d.ClassName + " " + d.Name) : d.Name);
-        ini.WriteInteger(s, "cKeyDB", static_cast<int32_t>(d.ClassKey.DbID));
-        ini.WriteInteger(s, "cKeyID", static_cast<int32_t>(d.ClassKey.ID));
-        ini.WriteInteger(s, "iKeyDB", static_cast<int32_t>(d.IconKey.DbID));
-        ini.WriteInteger(s, "iKeyID", static_cast<int32_t>(d.IconKey.ID));
-        ini.WriteInteger(s, "state", d.StateFlag);
-    }
-    SaveIniInBackground(ini, result);
+    std::vector<const TObjectData*> rows;
+    if (!cbGUID->isChecked())
+        for (PVirtualNode n = vstList->GetFirst(); n && rows.size() < kMaxSavedSearchRows; n = vstList->GetNextSibling(n))
+            rows.push_back(&RowData(n)->Data);
+    SaveSearchResultFile(ResultFileName(), rows, GetDbVersion() != 3);
 }
 
 void TfrmSearch4::RestoreSettings() {

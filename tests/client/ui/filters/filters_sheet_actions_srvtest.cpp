@@ -2,7 +2,7 @@
 // objects fill the drop state and show the drop menu when it is the way
 // between objects, its Storno forgets them; the rights of a picked object
 // are copied to the selected rows; the user forms of a row's class are
-// asked for anew.
+// asked for anew; a search result that reaches the window is kept.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -10,12 +10,17 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QToolButton>
+
+#include <filesystem>
 
 #include "client/core/forms/user_object_forms.h"
 #include "client/core/options/internal_clipboard.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/objects/cached_user_forms.h"
 #include "client/ui/records_mime_data.h"
+#include "client/ui/search/search_result_file.h"
+#include "common/files/ini_file.h"
 #include "filters_server.h"
 
 namespace kx {
@@ -25,7 +30,7 @@ using test::NameFilter;
 using test::RowNamed;
 using test::WaitUntil;
 
-class FiltersWindowPaste : public test::FiltersServer {
+class FiltersSheetActions : public test::FiltersServer {
 protected:
     void SetUp() override {
         test::FiltersServer::SetUp();
@@ -64,7 +69,7 @@ protected:
     QObject otherList;
 };
 
-TEST_F(FiltersWindowPaste, APasteShowsTheDropMenuWhenItIsTheWayAndStornoForgetsIt) {
+TEST_F(FiltersSheetActions, APasteShowsTheDropMenuWhenItIsTheWayAndStornoForgetsIt) {
     Focus("Novák");
     window->acCopy->trigger();
     Focus("Nováková");
@@ -96,7 +101,7 @@ TEST_F(FiltersWindowPaste, APasteShowsTheDropMenuWhenItIsTheWayAndStornoForgetsI
     EXPECT_FALSE(window->pumDrop->isVisible());
 }
 
-TEST_F(FiltersWindowPaste, PasteNeedsTheFocusedSheetARowAndAFilledClipboard) {
+TEST_F(FiltersSheetActions, PasteNeedsTheFocusedSheetARowAndAFilledClipboard) {
     Focus("Novák");
     window->UpdateActions();
     EXPECT_FALSE(window->acPaste->isEnabled());  // nothing copied
@@ -113,7 +118,7 @@ TEST_F(FiltersWindowPaste, PasteNeedsTheFocusedSheetARowAndAFilledClipboard) {
     EXPECT_FALSE(window->acPasteBefore->isEnabled());
 }
 
-TEST_F(FiltersWindowPaste, ARightButtonDropShowsTheMenuAndSwallowsTheContextMenuOnce) {
+TEST_F(FiltersSheetActions, ARightButtonDropShowsTheMenuAndSwallowsTheContextMenuOnce) {
     PVirtualNode target = RowNamed(*window, "Nováková");
     const QPoint at = window->vstSheet->viewport()->mapToGlobal(QPoint(5, 5));
     auto data = DragOf({12});
@@ -148,7 +153,7 @@ TEST_F(FiltersWindowPaste, ARightButtonDropShowsTheMenuAndSwallowsTheContextMenu
     EXPECT_FALSE(window->DropOperation.Pending());
 }
 
-TEST_F(FiltersWindowPaste, RightsOfThePickedObjectGoToTheOtherSelectedRows) {
+TEST_F(FiltersSheetActions, RightsOfThePickedObjectGoToTheOtherSelectedRows) {
     isql->Run("INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT, R_UPDATE) VALUES ('CLERKS', 12, 1, 0);\n"
               "INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) VALUES ('OTHERS', 10, 0);\ncommit;\n");
     Focus("Novák");
@@ -174,7 +179,7 @@ TEST_F(FiltersWindowPaste, RightsOfThePickedObjectGoToTheOtherSelectedRows) {
     EXPECT_EQ(ui.console.size(), lines);
 }
 
-TEST_F(FiltersWindowPaste, RefreshingTheFormListAsksForTheRowsClassAnew) {
+TEST_F(FiltersSheetActions, RefreshingTheFormListAsksForTheRowsClassAnew) {
     UserObjectForms().clear();
     test::CacheUserForm(rec, "Formy\\A", {1, 2});
     test::CacheUserForm(rec, "Formy\\C", {1, 3});
@@ -193,6 +198,38 @@ TEST_F(FiltersWindowPaste, RefreshingTheFormListAsksForTheRowsClassAnew) {
     EXPECT_TRUE(WaitUntil([&] { return SentWith("getAllObjectForms", ""); })) << ui.AllConsole();
     session->OnOpenObjectForm = nullptr;
     UserObjectForms().clear();
+}
+
+TEST_F(FiltersSheetActions, ASearchResultIsKeptInTheResultFileAndTheFindGoesOn) {
+    const std::string file = SearchResultFileName(&rec, 1);
+    const std::string answer =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATASET>"
+        "<R><SOL_ID>1</SOL_ID><OBJECT_ID>12</OBJECT_ID><NAME>Dvořák</NAME><CSOL_ID>1</CSOL_ID><CLASS_ID>2</CLASS_ID>"
+        "<ICON_ID>5</ICON_ID><STATE_FLAG>0</STATE_FLAG></R>"
+        "<R><SOL_ID>1</SOL_ID><OBJECT_ID>11</OBJECT_ID><NAME>Novák</NAME><CSOL_ID>1</CSOL_ID><CLASS_ID>2</CLASS_ID>"
+        "<STATE_FLAG>1</STATE_FLAG></R></DATASET>";
+    window->edLookup->setText("Novák");
+    window->LoadSearchResult(answer);
+    EXPECT_EQ(window->SearchResultKeys, (TRPL_KEYS{{1, 12}, {1, 11}}));
+    const TIniDocument ini = TIniDocument::Load(file);
+    EXPECT_EQ(ini.ReadString("0", "Name", ""), "Dvořák");
+    EXPECT_EQ(ini.ReadInteger("0", "KeyID", 0), 12);
+    EXPECT_EQ(ini.ReadInteger("0", "cKeyID", 0), 2);
+    EXPECT_EQ(ini.ReadInteger("0", "iKeyID", 0), 5);
+    EXPECT_EQ(ini.ReadInteger("1", "state", 0), 1);
+    // The find goes on in the sheet: the first Novák cell is found.
+    ASSERT_TRUE(WaitUntil([&] { return window->vstSheet->FocusedNode() != nullptr; }));
+    EXPECT_EQ(window->SheetText(window->vstSheet->FocusedNode(), 0).rfind("Novák", 0), 0u);
+    EXPECT_TRUE(messages.empty());
+
+    // No rows: the file goes, the find starts anew and says so.
+    window->LoadSearchResult("<?xml version=\"1.0\" encoding=\"UTF-8\"?><DATASET/>");
+    EXPECT_TRUE(window->SearchResultKeys.empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(window->LookupTag, -1);
+    EXPECT_EQ(messages, std::vector<std::string>{"3|Hledaný řetězec \"Novák\" nebyl nalezen.|"});
+    // What cannot be read leaves a warning, not a crash.
+    EXPECT_THROW(window->LoadSearchResult("<DATASET"), std::exception);
 }
 
 }  // namespace
