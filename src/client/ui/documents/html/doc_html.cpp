@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPrintDialog>
 #include <QPointer>
+#include <QWebEngineSettings>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -218,6 +219,9 @@ TfrmDocHtml::TfrmDocHtml(QWidget* parent) : QFrame(parent) {
     layout->addWidget(tbMisc);
     wbHtml = new TKxWebBrowser(this);
     wbHtml->setObjectName("wbHtml");
+    // A document's own scripts never run while it is edited; the editor's
+    // commands run in a world of their own.
+    wbHtml->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
     layout->addWidget(wbHtml, 1);
     BuildMenus();
     TimerSelection = new QTimer(this);

@@ -18,6 +18,7 @@
 #include "browser_fixture.h"
 #include "doc_html_fixture.h"
 #include "page_typing.h"
+#include "client/ui/browser/active_content.h"
 #include "client/ui/browser/html_commands.h"
 #include "client/ui/browser/html_loading.h"
 #include "client/ui/browser/html_saving.h"
@@ -138,6 +139,26 @@ TEST_F(DocHtmlFrame, TheFirstRefreshShowsTheBodyWithoutItsBorderAndTheSavedPageK
     ASSERT_TRUE(frame.SaveToFile(saved.string()));
     EXPECT_NE(test::ReadFile(saved).find("border: 5px solid red"), std::string::npos) << test::ReadFile(saved);
     EXPECT_FALSE(frame.SelfModified());
+}
+
+// A page's own scripts never run in the editor, whatever the browser's
+// setting for local pages; the editor's commands still work on it.
+TEST_F(DocHtmlFrame, APagesOwnScriptsNeverRunWhileItIsEdited) {
+    // Local pages may run scripts in the browser, as the user's option can say.
+    ApplyLocalActiveContent(BrowserProfile(), true);
+    struct TStoredAgain {
+        ~TStoredAgain() { ApplyStoredActiveContent(BrowserProfile()); }
+    } again;
+    const fs::path page = Write("x.htm",
+                                "<html><body onload=\"document.body.setAttribute('data-ran', 'onload')\">"
+                                "<p id=t>Skript</p><script>document.title = 'ran';</script></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    EXPECT_EQ(PageScriptText(frame.wbHtml, QStringLiteral("document.title")).toStdString(), "");
+    EXPECT_EQ(PageScriptText(frame.wbHtml, QStringLiteral("String(document.body.getAttribute('data-ran'))")).toStdString(),
+              "null");
+    ASSERT_TRUE(test::SelectElement(*frame.wbHtml, "t"));
+    EXPECT_TRUE(ExecCommand(frame.wbHtml, "Bold"));
+    EXPECT_TRUE(GetCommandState(frame.wbHtml, "Bold"));
 }
 
 TEST_F(DocHtmlFrame, ArrowKeysLeaveThePageUnmodifiedALetterMarksItOnce) {
