@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "common/language/language_manager.h"
 #include "common/script/script_binding.h"
 #include "common/text/text_case.h"
 #include "common/ui/components/component_factory_events.h"
@@ -41,7 +42,7 @@ TScriptStrings* StringsArg(TScriptCall& c) {
 
 const TPropertyMap& MapOf(TScriptCall& c, QObject* w, const std::string& stored) {
     const TPropertyMap* m = FindPropertyMap(w, stored);
-    if (!m || !m->Get || !m->Set) c.Run().Fail("Property '" + stored + "' is not available on " + w->objectName().toStdString());
+    if (!m || !m->Get || !m->Set) c.Run().Fail(LangFormat("ERR_SCRIPT_PROPNOTAVAIL", {stored, w->objectName().toStdString()}, "Vlastnost %s není u %s k dispozici."));
     return *m;
 }
 
@@ -264,7 +265,7 @@ void TScriptWidgets::DeclareEvents() {
                 [this, name](TScriptCall& c) {
                     QObject* w = WidgetOf(c);
                     if (!Connect(w, name))
-                        c.Run().Fail("Event " + name + " is not raised by " + w->objectName().toStdString());
+                        c.Run().Fail(LangFormat("ERR_SCRIPT_EVENTNOTRAISED", {name, w->objectName().toStdString()}, "Událost %s u %s nenastává."));
                     events_[{w, AsciiLowerCase(name)}] = c.Arg(1);
                 });
             if (!change) break;

@@ -24,6 +24,7 @@
 #include "client/ui/scripting/glue/form_word_documents.h"
 #include "client/ui/scripting/glue/script_table_files.h"
 #include "client/ui/userforms/ufd_controls.h"
+#include "common/language/language_manager.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_script_host.h"
 #include "common/script/script_binding.h"
@@ -66,7 +67,7 @@ void UfdServerRequest(TfrmUFDForm& form, TScriptCall& c, TConnectionRec* server,
 }
 
 TScriptHostFunction UfdNotAvailable(const std::string& name) {
-    return [name](TScriptCall& c) { c.Run().Fail("Script function " + name + " is not available."); };
+    return [name](TScriptCall& c) { c.Run().Fail(LangFormat("ERR_SCRIPT_FUNCNOTAVAIL", {name}, "Funkce skriptu %s není k dispozici.")); };
 }
 
 // The key of a record of the session's default database.
