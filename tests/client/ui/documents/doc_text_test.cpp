@@ -18,6 +18,7 @@
 #include "client/ui/scripting/script_catalogue.h"
 #include "common/text/code_pages.h"
 #include "common/ui/dialogs/confirm_replace_dialog.h"
+#include "support/fb_test_db.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -43,6 +44,8 @@ TEST(DocText, FilesLoadAndSaveByteForByte) {
         const auto copy = dir / (std::string("copy_") + name);
         ASSERT_TRUE(frame.SaveToFile(copy.string())) << name;
         EXPECT_EQ(test::ReadFile(copy), bytes) << name;
+        const auto same = test::RunProcess({"cmp", (dir / name).string(), copy.string()});
+        EXPECT_EQ(same.exitCode, 0) << name << ": " << same.output;
         EXPECT_FALSE(frame.SelfModified());
     }
 }
