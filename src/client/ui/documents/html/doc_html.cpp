@@ -34,6 +34,7 @@
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/browser/page_scripts.h"
 #include "client/ui/browser/web_archive.h"
+#include "common/ui/components/component_registry.h"
 #include "client/ui/documents/doc_kind_frames.h"
 #include "client/ui/documents/doc_view_settings.h"
 #include "client/ui/documents/html/doc_html_icons.h"
@@ -850,6 +851,8 @@ void RegisterHtmlDocFrame() {
         frame->SetViewOptions(s.DocRtfFont, s.DocRtfFontSize, s.DocRtfFontCharset);
         return {frame, frame};
     });
+    // A stored form's HTML frame is the editor too.
+    RegisterFormComponentClass("TfrmDocHtml", [] { return static_cast<QObject*>(new TfrmDocHtml); });
 }
 
 }  // namespace kx

@@ -28,6 +28,7 @@
 #include "client/ui/documents/html/doc_html.h"
 #include "client/ui/documents/html/doc_html_rules.h"
 #include "client/ui/documents/html/html_table.h"
+#include "common/ui/components/component_registry.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -271,6 +272,15 @@ TEST(DocHtml, TheHostOpensHtmlInTheEditorOnceHandedOver) {
     EXPECT_NE(html->ContextMenu(), nullptr);
     // A preview still shows the page read-only.
     EXPECT_EQ(GetDocumentFrameClass("page.htm", true), TDocFrameClass::Cmm);
+    // A stored form's frame of that class is the editor; a placeholder again afterwards.
+    struct TPlaceholderAgain {
+        ~TPlaceholderAgain() { RegisterPlaceholderClass("TfrmDocHtml"); }
+    } again;
+    const TComponentClass* stored = FindFormComponentClass("TfrmDocHtml");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_FALSE(stored->Placeholder);
+    std::unique_ptr<QObject> made(stored->Make());
+    EXPECT_NE(qobject_cast<TfrmDocHtml*>(made.get()), nullptr);
 }
 
 }  // namespace
