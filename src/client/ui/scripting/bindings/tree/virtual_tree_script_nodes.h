@@ -40,6 +40,8 @@ TVirtualStringTree& TreeOfPart(TScriptCall& c, const char* cls);
 // The pack's constants (all but DefaultStringOptions) and the node record.
 void DeclareTreeConstants(TScriptBinding& unit);
 void DeclareTreeNodeRecord(TScriptBinding& unit);
+// The enumerations, sets and aliases of its options, states and modes.
+void DeclareTreeTypes(TScriptBinding& unit);
 // Members declared by the tree's other files (on TBaseVirtualTree).
 void DeclareTreeNodeExtras(TScriptBinding& unit, const char* cls);
 void DeclareTreeClipboard(TScriptBinding& unit, const char* cls);

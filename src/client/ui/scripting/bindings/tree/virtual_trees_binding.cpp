@@ -195,6 +195,7 @@ void DeclareTypes(TScriptBinding& unit, TScriptEngine& engine) {
     unit.Type("THitPositions = set of THitPosition");
     unit.Type("THitInfo = record HitNode : PVirtualNode; HitPositions : THitPositions; HitColumn : TColumnIndex; end");
     DeclareTreeNodeRecord(unit);
+    DeclareTreeTypes(unit);
     DeclareTreeStateTypes(unit);
     DeclareTreeHeader(unit, engine);
     DeclareTreeEditLinkTypes(unit, engine);

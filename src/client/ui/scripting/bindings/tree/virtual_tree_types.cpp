@@ -1,0 +1,82 @@
+// The pack's further types, declared for scripts that name them: the
+// enumerations and sets of its options, states and modes, and its aliases.
+// TScrollDirection is left out: its sdLeft and sdRight are the list view's
+// search directions, which scripts name far more often.
+#include "client/ui/scripting/bindings/tree/virtual_tree_script_nodes.h"
+
+namespace kx {
+
+namespace {
+
+const char* const kTypes[] = {
+    "HCursor = Cardinal",
+    "TAutoScrollInterval = Integer",
+    "TVirtualNodeInitState = ( ivsDisabled, ivsExpanded, ivsHasChildren, ivsMultiline, ivsSelected )",
+    "TVirtualNodeInitStates = set of TVirtualNodeInitState",
+    "TCheckImageKind = ( ckLightCheck, ckDarkCheck, ckLightTick, ckDarkTick, ckFlat, ckXP, ckCustom, ckSystem, ckSystemFlat, "
+    "ckSystemDefault )",
+    "TDropMode = ( dmNowhere, dmAbove, dmOnNode, dmBelow )",
+    "TDragOperation = ( doCopy, doMove, doLink )",
+    "TDragOperations = set of TDragOperation",
+    "TVTImageKind = ( ikNormal, ikSelected, ikState, ikOverlay )",
+    "TVTHintMode = ( hmDefault, hmHint, hmHintAndDefault, hmTooltip )",
+    "TVTTooltipLineBreakStyle = ( hlbDefault, hlbForceSingleLine, hlbForceMultiLine )",
+    "TItemEraseAction = ( eaColor, eaDefault, eaNone )",
+    "TVTPaintOption = ( toHideFocusRect, toHideSelection, toHotTrack, toPopupMode, toShowBackground, toShowButtons, "
+    "toShowDropmark, toShowHorzGridLines, toShowRoot, toShowTreeLines, toShowVertGridLines, toThemeAware, toUseBlendedImages, "
+    "toGhostedIfUnfocused, toFullVertGridLines, toAlwaysHideSelection, toUseBlendedSelection, toStaticBackground )",
+    "TVTPaintOptions = set of TVTPaintOption",
+    "TVTAnimationOption = ( toAnimatedToggle )",
+    "TVTAnimationOptions = set of TVTAnimationOption",
+    "TVTAutoOption = ( toAutoDropExpand, toAutoExpand, toAutoScroll, toAutoScrollOnExpand, toAutoSort, toAutoSpanColumns, "
+    "toAutoTristateTracking, toAutoHideButtons, toAutoDeleteMovedNodes, toDisableAutoscrollOnFocus, toAutoChangeScale )",
+    "TVTAutoOptions = set of TVTAutoOption",
+    "TVTSelectionOption = ( toDisableDrawSelection, toExtendedFocus, toFullRowSelect, toLevelSelectConstraint, "
+    "toMiddleClickSelect, toMultiSelect, toRightClickSelect, toSiblingSelectConstraint, toCenterScrollIntoView, "
+    "toSimpleDrawSelection )",
+    "TVTSelectionOptions = set of TVTSelectionOption",
+    "TVTMiscOption = ( toAcceptOLEDrop, toCheckSupport, toEditable, toFullRepaintOnResize, toGridExtensions, toInitOnSave, "
+    "toReportMode, toToggleOnDblClick, toWheelPanning, toReadOnly, toVariableNodeHeight, toFullRowDrag )",
+    "TVTMiscOptions = set of TVTMiscOption",
+    "PVTReference = XPointer",
+    "PVTHintData = Cardinal",
+    "THintAnimationType = ( hatNone, hatFade, hatSlide, hatSystemDefault )",
+    "TVTDragMoveRestriction = ( dmrNone, dmrHorizontalOnly, dmrVerticalOnly )",
+    "TVTDragImageState = ( disHidden, disInDrag, disPrepared, disSystemSupport )",
+    "TVTDragImageStates = set of TVTDragImageState",
+    "TCardinalArray = array of Cardinal",
+    "TIndexArray = array of Integer",
+    "TChangeReason = ( crIgnore, crAccumulated, crChildAdded, crChildDeleted, crNodeAdded, crNodeCopied, crNodeMoved )",
+    "TVTUpdateState = ( usBegin, usBeginSynch, usSynch, usEnd, usEndSynch, usUpdate )",
+    "TVTDropMarkMode = ( dmmNone, dmmLeft, dmmRight )",
+    "THeaderPaintElement = ( hpeBackground, hpeDropMark, hpeHeaderGlyph, hpeSortGlyph, hpeText )",
+    "THeaderPaintElements = set of THeaderPaintElement",
+    "TChangeState = ( csStopValidation, csUseCache, csValidating, csValidationNeeded )",
+    "TChangeStates = set of TChangeState",
+    "TVTDragImageKind = ( diComplete, diMainColumnOnly, diNoImage )",
+    "TVTDragType = ( dtOLE, dtVCL )",
+    "TVTInternalPaintOption = ( poBackground, poColumnColor, poDrawFocusRect, poDrawSelection, poDrawDropMark, poGridLines, "
+    "poMainOnly, poSelectedOnly )",
+    "TVTInternalPaintOptions = set of TVTInternalPaintOption",
+    "TVTLineStyle = ( lsCustomStyle, lsDotted, lsSolid )",
+    "TVTLineType = ( ltNone, ltBottomRight, ltTopDown, ltTopDownRight, ltRight, ltTopRight, ltLeft, ltLeftBottom )",
+    "TVTLineMode = ( lmNormal, lmBands )",
+    "TVTImageInfoIndex = ( iiNormal, iiState, iiCheck, iiOverlay )",
+    "TScrollUpdateOption = ( suoRepaintHeader, suoRepaintScrollBars, suoScrollClientArea, suoUpdateNCArea )",
+    "TScrollUpdateOptions = set of TScrollUpdateOption",
+    "TVTButtonStyle = ( bsRectangle, bsTriangle )",
+    "TVTButtonFillMode = ( fmTreeColor, fmWindowColor, fmShaded, fmTransparent )",
+    "TVTNodeAlignment = ( naFromBottom, naFromTop, naProportional )",
+    "TVTDrawSelectionMode = ( smDottedRectangle, smBlendedRectangle )",
+    "TVTStringOption = ( toSaveCaptions, toShowStaticText, toAutoAcceptEditChange )",
+    "TVTStringOptions = set of TVTStringOption",
+    "TVSTTextType = ( ttNormal, ttStatic )",
+};
+
+}  // namespace
+
+void DeclareTreeTypes(TScriptBinding& unit) {
+    for (const char* t : kTypes) unit.Type(t);
+}
+
+}  // namespace kx
