@@ -107,7 +107,10 @@ TEST_F(ScriptTreeBindings, ThePacksConstantsAndNodeRecordAreKnown) {
         {"R.NodeHeight := 18; R.CheckType := ctButton; R.Parent := A; Writeln(IntToStr(R.NodeHeight) + IntToStr(Ord(R.CheckType)) +"
          " IntToStr(Ord(R.Parent = A)));",
          "1841\n"},
-    }, {}, "R: TVirtualNode;\r\n");
+        {"M := [toEditable, toReadOnly]; Writeln(IntToStr(Ord(toEditable in M)) + IntToStr(Ord(toCheckSupport in M)) +"
+         " IntToStr(Ord(ltLeftBottom)) + IntToStr(Ord(ckSystemDefault)) + IntToStr(Ord(ttStatic)) + IntToStr(Ord(toAutoAcceptEditChange)));",
+         "107912\n"},
+    }, {}, "R: TVirtualNode; M: TVTMiscOptions;\r\n");
 }
 
 }  // namespace kx::script_glue_test
