@@ -1,7 +1,8 @@
 """Scheduled tasks as an administrator keeps them: `Kartex4 /C action.TfrmMain.acSchedTasks` (as a
 desktop shortcut runs it) opens the window "Plánované úlohy"; a new task named "Faktury" with a plan
-of every day at 12:00 is saved, and the database's TEMPLATES holds it as kind 9 ("sht") with its
-next run; the window's log action opens the scheduler's log with the log the server keeps. Then the
+of every day at 12:00, running the filter "vse" under a condition on the filter's column chosen from
+the condition menu, is saved, and the database's TEMPLATES holds it as kind 9 ("sht") with its next
+run, its filter and its condition; the window's log action opens the scheduler's log with the log the server keeps. Then the
 script editor runs a script (Zobrazit) that opens the plan dialog of DoSchedulePlan. Last, an object's
 user form whose Celkem is Cena times Počet follows a typed count, and the posted form stores it.
 
@@ -22,6 +23,7 @@ SOLUTION_ITEM = "CENIK - Ceník (localhost\\%s)"
 ITEM, ITEM_ID, TOTAL_PROP = "Položka A", -8911, -893
 TITLE = "Plánované úlohy"
 TASK = "Faktury"
+FILTER, COLUMN = "vse", "Telefon"
 
 
 def run_command(j, command):
@@ -39,6 +41,37 @@ def tasks_window(j):
         (w for w in j.windows() if (w.name or "").startswith(TITLE)), None), journey.START_WAIT)
 
 
+def prepare_filter(j):
+    """A filter of the solution with one output column, for the task to run."""
+    j.isql("insert into templates (sol_id, template_id, name, caption, extension, productid, langid, template) "
+           "values (389, 900, '%s', '%s', 'flt', 'KARTEX', 'CZ', "
+           "'<FILTER name=\"%s\"><COLUMNS><PROPERTY key=\"-1\">%s</PROPERTY></COLUMNS></FILTER>');commit"
+           % (FILTER, FILTER, FILTER, COLUMN))
+
+
+def task_condition(j, window):
+    """The task runs the filter; its condition takes the filter's column from the condition menu."""
+    j.click(j.find("Akce", "page tab", window))
+    j.click(j.find("Vybrat filtr", "push button", window))
+    picker = j.window("Výběr šablony", journey.START_WAIT)
+    j.click(j.find(FILTER, within=picker, test=lambda n: n.roleName in ("table cell", "tree item", "list item")))
+    j.shot("filter-picker")
+    j.click(j.find("OK", "push button", picker))
+    j.wait_gone("Výběr šablony")
+    j.click(j.find("Podmínka", "page tab", window))
+    condition = j.find("Podmínka", "text", window)
+    j.click(j.find("Prvky podmínky", "push button", window))
+    # The menu lists the variables first: the record's text and count, then the filter's column,
+    # which came with the answer of getTemplate. A pop-up menu is no part of the accessibility
+    # tree, so the keys choose.
+    j.shot("condition-menu")
+    j.key("Down", "Down", "Down", "Return")
+    j.check(lambda: j.text_of(condition) == "$FIELD2", "the menu writes the column's variable (%r)" % j.text_of(condition))
+    j.check(lambda: j.exists(role="label", within=window, test=lambda n: n.name == COLUMN) is not None,
+            "the condition in words names the column")
+    j.shot("task-condition")
+
+
 def new_task(j, window):
     j.click(j.find("Nová naplánovaná úloha", "push button", window))
     name = j.find("Název", "text", window)
@@ -47,12 +80,17 @@ def new_task(j, window):
     j.click(j.find("Plán", "page tab", window))
     j.click(j.find("Days", "radio button", window))
     j.shot("task-plan")
+    task_condition(j, window)
     j.click(j.find("Uložit", "push button", window))
     rows = j.poll("the stored task", lambda: j.isql(
         "select name, extension, special from templates where extension = 'sht'") or None, journey.START_WAIT)
     j.shot("task-saved")
     j.check(rows[0][0] == TASK and rows[0][1] == "sht", "TEMPLATES holds the task as kind 9 (%s)" % rows)
     j.check(len(rows[0][2] or "") >= 10, "the stored task carries its next run (%r)" % rows[0][2])
+    stored = j.isql("select position('location=\"%s\"' in template), position('$FIELD2' in template) from templates "
+                    "where extension = 'sht'" % FILTER)
+    j.check(stored and all(int(v) > 0 for v in stored[0]), "the stored task runs the filter under its condition (%s)"
+            % stored)
 
 
 def last_scheduler_line(j):
@@ -149,6 +187,7 @@ def calculated_edit(j):
 def steps(j):
     j.start_server()
     prepare_script(j)
+    prepare_filter(j)
     j.start_client()
     j.login_as()
     # Tasks are kept per solution.

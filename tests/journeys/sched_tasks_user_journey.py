@@ -1,6 +1,7 @@
-"""Scheduled tasks as an advanced user (level 1) reaches them: `Kartex4 /C action.TfrmMain.acSchedTasks`
-(his desktop shortcut) opens the window "Plánované úlohy" of the user's solution, with its new-task
-action; the window takes a user of level 1.
+"""Scheduled tasks as an advanced user (level 1) reaches them: the navigation page "Nový" →
+"Plánované úlohy", and `Kartex4 /C action.TfrmMain.acSchedTasks` (his desktop shortcut), open the
+window "Plánované úlohy" of the user's solution, with its new-task action; the window takes a user
+of level 1, and the users' list he may not read is left out without an error.
 
 Prepared as an administrator would: the solution package of tests/fixtures/calc_forms, and the user
 CLERK1 (role POWER, "Pokročilý") with access to its solution, listed by the server under a login of
@@ -31,20 +32,50 @@ def prepare_user(j):
     j.list_database("journey_clerk", USER, PASSWORD)
 
 
+def open_from_settings_panel(j, main):
+    """The settings panel's button when it shows; else the entry of the panel's menu, which the
+    panel's ">" (the rightmost one) opens. For this level the menu ends with the tasks and the
+    classes manager; a pop-up menu is no part of the accessibility tree, so the keys choose."""
+    button = j.exists(TITLE, "push button", main)
+    if button is not None:
+        j.click(button)
+        return
+    arrows = j.find_all(lambda n: n.name == ">" and n.roleName == "push button", within=main)
+    j.check(bool(arrows), "the settings panel has its arrow")
+    x, y, w, h = j.extents(max(arrows, key=lambda n: j.extents(n)[0]))
+    j.click_at(x + w - 3, y + h // 2)
+    j.key("Up", "Up")
+    j.shot("settings-panel-menu")
+    j.key("Return")
+
+
+def tasks_window(j):
+    window = j.poll("the window %s" % TITLE, lambda: next(
+        (w for w in j.windows() if (w.name or "").startswith(TITLE)), None), journey.START_WAIT)
+    j.find("Nová naplánovaná úloha", "push button", window)
+    return window
+
+
 def steps(j):
     j.start_server()
     prepare_user(j)
     j.start_client()
     main = j.login_as(USER, PASSWORD, alias="journey_clerk", role="Pokročilý")
     j.choose_solution(SOLUTION_ITEM % "journey_clerk")
+    # The page "Nový" offers the tasks in its settings panel to this level.
     j.click(j.find("Nový", "page tab", main))
     j.shot("navigation-new")
-    # Neither the page "Nový" nor the menu offers the entry to this level yet (the main window's
-    # rights give its panel entry to level 2 only): the user's desktop shortcut runs the action.
+    open_from_settings_panel(j, main)
+    window = tasks_window(j)
+    j.shot("tasks-window-from-panel")
+    # The users he may not read are left out without a word: no message console opens.
+    j.check(not any((w.name or "").startswith("Chyby") for w in j.windows()),
+            "opening the window logs no error of the users' list")
+    j.check(True, "the panel's item of the page Nový opens the window %r" % window.name)
+    close_by_button(j, window, "the scheduled tasks window")
+    # His desktop shortcut runs the same action.
     run_command(j, "action.TfrmMain.acSchedTasks")
-    window = j.poll("the window %s" % TITLE, lambda: next(
-        (w for w in j.windows() if (w.name or "").startswith(TITLE)), None), journey.START_WAIT)
-    j.find("Nová naplánovaná úloha", "push button", window)
+    window = tasks_window(j)
     j.shot("tasks-window-of-user")
     j.check(True, "the level-1 user's shortcut opens the window %r" % window.name)
     close_by_button(j, window, "the scheduled tasks window")

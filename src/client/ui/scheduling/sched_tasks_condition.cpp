@@ -42,7 +42,8 @@ void TfrmSchedTasks::TakeConditionVariables(const std::string& document) {
 }
 
 QMenu* TfrmSchedTasks::BuildConditionMenu(bool all, QWidget* target) {
-    auto* menu = new QMenu(this);
+    // A window of its own to the accessibility tree, as a pop-up is.
+    auto* menu = new QMenu;
     menu->setObjectName("pumCondition");
     const auto item = [this, menu, target](const std::string& caption, const std::string& text, bool function) {
         QAction* a = menu->addAction(QString::fromStdString(caption));

@@ -1,6 +1,6 @@
-// The scheduled tasks window's people: the user list of a repeated message
-// (its editors, rows and order), the owner with the private box, and the
-// nodes dropped on the owner and on the template pickers.
+// The scheduled tasks window's people: the users the server lists, the user
+// list of a repeated message (its editors, rows and order), the owner with
+// the private box, and the nodes dropped on the owner and on the pickers.
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -15,10 +15,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
+#include "client/core/net/prc_response.h"
 #include "client/ui/records_mime_data.h"
 #include "client/ui/scheduling/sched_tasks_window.h"
 #include "common/language/language_manager.h"
+#include "common/text/text_case.h"
+#include "common/xml/xml_rows.h"
 
 namespace kx {
 
@@ -196,6 +200,27 @@ bool TfrmSchedTasks::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     return TQVC_Form::eventFilter(watched, event);
+}
+
+// Only the mail list offers the users: a refusal leaves the list empty.
+void TfrmSchedTasks::UsersAnswer(TPrcResponse& r) {
+    if (r.RequesterId == usersRequesterId_ && SameTextAscii(r.Event, "commandFail")) Users.clear();
+}
+
+void TfrmSchedTasks::UsersRows(TPrcResponse& r) {
+    if (r.StreamRequesterId != usersRequesterId_ || !r.StreamName.empty()) return;
+    Users.clear();
+    const TXmlRows rows = XmlStreamFirstNode(r.Stream);
+    for (XmlNode row = rows.First; row; row = row.nextSibling())
+        Users.push_back({GetChildNodeText(row, "USER_NAME"), GetChildNodeText(row, "NAME"), GetChildNodeText(row, "EMAIL")});
+}
+
+void TfrmSchedTasks::ReleaseUsersRequester() {
+    if (usersConnection_ && usersConnection_->Socket && !usersConnection_->Socket->Destroying)
+        usersConnection_->Socket->UnregisterRequester(usersRequesterId_, MakeHandler<&TfrmSchedTasks::UsersAnswer>(this),
+                                                      MakeHandler<&TfrmSchedTasks::UsersRows>(this));
+    usersConnection_ = nullptr;
+    usersRequesterId_.clear();
 }
 
 // The private box says whether the owner is the logged user.

@@ -24,7 +24,9 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
+#include "client/core/connections/connection_data.h"
 #include "client/ui/connections/client_data_module.h"
+#include "client/ui/framework/requester_link.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/scheduling/sched_plan_dialog.h"
 #include "client/ui/scheduling/sched_plan_frame.h"
@@ -34,7 +36,6 @@
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
-#include "common/xml/xml_rows.h"
 
 namespace kx {
 
@@ -118,6 +119,7 @@ TfrmSchedTasks::TfrmSchedTasks(QWidget* parent)
 }
 
 TfrmSchedTasks::~TfrmSchedTasks() {
+    ReleaseUsersRequester();
     TimerWait->stop();
     TimerMsg->stop();
 }
@@ -234,7 +236,7 @@ QWidget* TfrmSchedTasks::CreateActionPage() {
     layout->addWidget(cbExecKind);
     pcAction = TaskNamed(new QStackedWidget, "pcAction");
     const auto picker = [this](const char* editName, QLineEdit*& edit, QLabel*& location, QLabel*& user,
-                               const char* locationName, const char* userName, int kinds) {
+                               const char* locationName, const char* userName, int kinds, const char* choose) {
         auto* p = new QWidget;
         auto* form = new QFormLayout(p);
         auto* row = new QHBoxLayout;
@@ -242,6 +244,7 @@ QWidget* TfrmSchedTasks::CreateActionPage() {
         edit->setReadOnly(true);
         auto* button = new QToolButton;
         button->setText("...");
+        button->setAccessibleName(QString::fromUtf8(choose));
         row->addWidget(edit);
         row->addWidget(button);
         form->addRow(row);
@@ -254,9 +257,9 @@ QWidget* TfrmSchedTasks::CreateActionPage() {
         return p;
     };
     pcAction->addWidget(picker("edFilter", edFilter, lbFilterLocation, lbFilterUser, "lbFilterLocation", "lbFilterUser",
-                               TemplateKindBit(tkFilter)));
+                               TemplateKindBit(tkFilter), "Vybrat filtr"));
     pcAction->addWidget(picker("edDBS", edDBS, lbDBSLocation, lbDBSUser, "lbDBSLocation", "lbDBSUser",
-                               TemplateKindBit(tkDBSetup)));
+                               TemplateKindBit(tkDBSetup), "Vybrat nastavení databáze"));
     pcAction->addWidget(new QWidget);
     layout->addWidget(pcAction);
     layout->addStretch();
@@ -281,6 +284,7 @@ QWidget* TfrmSchedTasks::CreateMessagePage() {
     edReport->setReadOnly(true);
     auto* reportButton = new QToolButton;
     reportButton->setText("...");
+    reportButton->setAccessibleName("Vybrat sestavu");
     auto* reportRow = new QHBoxLayout;
     reportRow->addWidget(edReport);
     reportRow->addWidget(reportButton);
@@ -475,6 +479,7 @@ void TfrmSchedTasks::GetDesktopProperties(StringList& paths, bool& isVisible) {
 
 void TfrmSchedTasks::SetConnection(TConnectionRec* connection) {
     if (connection == GetConnection()) return;
+    ReleaseUsersRequester();
     ClearTask();
     TQVC_Form::SetConnection(connection);
     TemplateTree->SetConnection(connection);
@@ -492,8 +497,14 @@ void TfrmSchedTasks::SetConnection(TConnectionRec* connection) {
 }
 
 void TfrmSchedTasks::LoadUsers() {
-    usersRequested_ = true;
-    SendCommand("sqlSelect", kUsersSql);
+    ReleaseUsersRequester();
+    TConnectionRec* connection = GetConnection();
+    if (!connection || !connection->Socket) return;
+    usersConnection_ = connection;
+    usersRequesterId_ = connection->Socket->RegisterRequester("TfrmSchedTasks: users", 1,
+                                                              MakeHandler<&TfrmSchedTasks::UsersAnswer>(this),
+                                                              MakeHandler<&TfrmSchedTasks::UsersRows>(this));
+    SendCommandOn(*connection, "sqlSelect", kUsersSql, usersRequesterId_, RequesterId);
 }
 
 void TfrmSchedTasks::ProcessCommand(TPrcResponse& r) {
@@ -503,11 +514,6 @@ void TfrmSchedTasks::ProcessCommand(TPrcResponse& r) {
         std::string text;
         const int box = SchedForceFailedBox(r.Params, text);
         ShowMessage(box, text, {});
-    } else if (usersRequested_ && SameTextAscii(r.Event, "commandFail")) {
-        // The users are only offered for the mail list: a user whose rights do not
-        // read them gets an empty list, not an error at opening.
-        usersRequested_ = false;
-        Users.clear();
     } else if (SameTextAscii(r.Event, "commandFail") || SameTextAscii(r.Event, "commandWarning") ||
                SameTextAscii(r.Event, "Error")) {
         ShowMessage(0, r.Params, {});
@@ -517,12 +523,6 @@ void TfrmSchedTasks::ProcessCommand(TPrcResponse& r) {
 
 void TfrmSchedTasks::ProcessStream(TPrcResponse& r) {
     if (SameTextAscii(r.StreamName.substr(0, 8), "template")) return TakeConditionVariables(r.Stream);
-    if (!r.StreamName.empty()) return;
-    usersRequested_ = false;
-    Users.clear();
-    const TXmlRows rows = XmlStreamFirstNode(r.Stream);
-    for (XmlNode row = rows.First; row; row = row.nextSibling())
-        Users.push_back({GetChildNodeText(row, "USER_NAME"), GetChildNodeText(row, "NAME"), GetChildNodeText(row, "EMAIL")});
 }
 
 void TfrmSchedTasks::InsertSampleSql() {

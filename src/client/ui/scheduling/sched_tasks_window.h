@@ -156,7 +156,12 @@ private:
     void MsgKindChosen(int index);
     void ShowMessagePages();
     void WaitDone();
+    // The users are asked by a requester of their own whose failure is not
+    // logged: a user whose rights do not read them gets an empty list.
     void LoadUsers();
+    void UsersAnswer(TPrcResponse& r);
+    void UsersRows(TPrcResponse& r);
+    void ReleaseUsersRequester();
     void PickTemplate(int kinds, QLineEdit* edit, QLabel* location, QLabel* user);
     std::string FreeLocation(const std::string& name) const;
     void SaveMailList(TScheduledTaskTemplate& task);
@@ -176,7 +181,8 @@ private:
     int loading_ = 0;
     int msgKind_ = smkText;
     int msgKindBox_ = 0;
-    bool usersRequested_ = false;  // the users' select is on its way
+    TConnectionRec* usersConnection_ = nullptr;
+    std::string usersRequesterId_;
     int variablesKind_ = -1;       // the action whose template's variables are on their way
     std::string msgText_, msgDetail_;
 };
