@@ -13,6 +13,7 @@
 #include "client/ui/documents/doc_frame.h"
 #include "common/files/folders.h"
 #include "support/folder_roots.h"
+#include "qt_bench_app.h"
 
 namespace {
 
@@ -20,13 +21,7 @@ using namespace kx;
 
 constexpr size_t kDocumentBytes = 20u << 20;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "doc_frame_bench";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return bench::BenchApplication("doc_frame_bench"); }
 
 // One server and one value for every run.
 struct Setup {

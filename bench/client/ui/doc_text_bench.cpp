@@ -11,6 +11,7 @@
 #include <string>
 
 #include "client/ui/documents/doc_text.h"
+#include "qt_bench_app.h"
 
 namespace {
 
@@ -18,14 +19,7 @@ using namespace kx;
 
 constexpr size_t kTextBytes = 5u << 20;
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "doc_text_bench";
-    static char* argv[] = {name, nullptr};
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    return app;
-}
+QApplication& App() { return bench::BenchApplication("doc_text_bench"); }
 
 // Lines of Czech text in windows-1250 with CR LF, written once per run.
 const std::filesystem::path& TextFile() {
