@@ -123,10 +123,7 @@ void TfrmMailvault::TabSheetShow(int page) {
         case tsSettings:
             WizardStep = wsSettings;
             SetNext("STR_BT_SAVE", "Uložit");
-            // The settings are edited on their own pages; until then the
-            // page shows what the check of the loaded settings says.
-            sbNext->setEnabled(false);
-            meSettings->setFocus();
+            SettingsPages->vstSetting->setFocus();
             break;
         case tsContact:
             if (ContactState == 0) SetNext("STR_BT_SEARCH", "Hledat");
@@ -234,6 +231,7 @@ void TfrmMailvault::NextClick() {
         case wsContactSearch: PostContactStep(); break;
         case wsMessages:
         case wsOutbox: PostMessageStep(); break;
+        case wsSettings: SaveSettings(); break;
         case wsFinished: ShowPage(tsSelection); break;
         default: break;
     }

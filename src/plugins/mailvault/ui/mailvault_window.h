@@ -33,6 +33,7 @@
 #include "plugins/mailvault/ui/mailvault_contact_rows.h"
 #include "plugins/mailvault/ui/mailvault_search.h"
 #include "plugins/mailvault/ui/mailvault_working_bar.h"
+#include "plugins/mailvault/ui/settings/settings_pages.h"
 
 namespace kx {
 struct TTCPCommand;
@@ -255,7 +256,7 @@ public:
     QTreeView* vstMessageOut;
     QTreeView* vstOutbox;
     std::array<QCheckBox*, 6> FilterBoxes;
-    QPlainTextEdit* meSettings;
+    TMailvaultSettingsPages* SettingsPages;
     // tsWorking
     QLabel* lblProcess;
     TWorkingBar* pbProcess;
@@ -291,6 +292,9 @@ private:
     void LoadAccounts();
     void LoadSettings();
     void SettingsLoaded(bool ok, const std::string& errorText);
+    // Next on the settings page: the pages' lists into the settings, which are saved.
+    void SaveSettings();
+    void ShowSettingError(const std::string& errorText);
     void SavePassword(const std::string& userName, const std::string& password);
     void SaveLastLogin(const std::string& userName);
     bool SetConf(const std::string& params);

@@ -276,11 +276,8 @@ QWidget* TfrmMailvault::BuildOutboxPage() {
 QWidget* TfrmMailvault::BuildSettingsPage() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
-    meSettings = new QPlainTextEdit(page);
-    meSettings->setObjectName("meSettings");
-    meSettings->setReadOnly(true);
-    meSettings->setAccessibleName(QString::fromStdString(kx::LangConst("STR_SETTINGS_STATE", "Stav nastavení")));
-    layout->addWidget(meSettings);
+    SettingsPages = new TMailvaultSettingsPages(page);
+    layout->addWidget(SettingsPages);
     return page;
 }
 

@@ -56,17 +56,38 @@ void TfrmMailvault::SettingsLoaded(bool ok, const std::string& errorText) {
     std::string check;
     const bool valid = ok && MailvaultSettings()->Validate(check);
     if (!ok) check = errorText;
-    meSettings->setPlainText(QString::fromStdString(
-        valid ? kx::LangConst("STR_SETTINGS_VALID", "Nastavení datové schránky je úplné.") : check));
-    if (OpenMode == 0) return;
-    if (!valid) {
-        ErrorBox(check);
-        OpenMode = 0;
-        WizardStep = wsSettings;
-        ShowPage(tsSettings);
-    } else if (Connected) {
-        ShowPage(tsSelection);
+    // The lists are shown before the check, so that a save after a failed
+    // check keeps the certificates and groups stored before.
+    SettingsPages->SettingsLoaded(*MailvaultSettings());
+    if (OpenMode == 0 || valid) {
+        if (Connected) ShowPage(tsSelection);
+        return;
     }
+    kx::MsgBox(kx::LangConst("ERR_SETTINGS_IMPORT", "Nastavení importu nejsou správná"), kx::LangConst("MT_ERROR", "Chyba"),
+               kx::MB_OK | kx::MB_ICONWARNING, check);
+    OpenMode = 0;
+    WizardStep = wsSettings;
+    ShowPage(tsSettings);
+}
+
+void TfrmMailvault::SaveSettings() {
+    TKX_SettingMailvault& settings = *MailvaultSettings();
+    SettingsPages->StoreLists();
+    settings.OnError = [this](TKX_SettingMailvault&, const std::string& text) { ShowSettingError(text); };
+    settings.OnSaved = [this](TKX_SettingMailvault& s) {
+        s.OnSaved = nullptr;
+        s.OnError = nullptr;
+        if (Connected)
+            LoadSettings();
+        else
+            Close();
+    };
+    settings.Save();
+}
+
+void TfrmMailvault::ShowSettingError(const std::string& errorText) {
+    kx::MsgBox(kx::LangConst("ERR_SETTING_OPERATION", "Při operaci s nastavením vznikla chyba."),
+               kx::LangConst("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONWARNING, errorText);
 }
 
 bool TfrmMailvault::SetConf(const std::string& params) {

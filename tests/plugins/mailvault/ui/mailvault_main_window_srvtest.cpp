@@ -132,8 +132,10 @@ TEST_F(MailvaultMainWindow, BackOnTheSettingsPageBeforeALogInClosesTheWindow) {
     EXPECT_EQ(w.Page(), tsSettings);
     EXPECT_EQ(w.WizardStep, wsSettings);
     EXPECT_EQ(w.lbPageHint->text().toStdString(), "Nastavte datovou schránku");
-    EXPECT_FALSE(w.sbNext->isEnabled());
-    EXPECT_FALSE(w.meSettings->toPlainText().isEmpty());
+    // Next saves what the settings pages show.
+    EXPECT_TRUE(w.sbNext->isEnabled());
+    EXPECT_EQ(w.sbNext->text().toStdString(), "Uložit");
+    EXPECT_EQ(w.SettingsPages->vstSetting->topLevelItemCount(), 7);
     w.BackClick();
     EXPECT_FALSE(w.isVisible());
 }
