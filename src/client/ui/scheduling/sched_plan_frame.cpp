@@ -63,24 +63,28 @@ TfrmSchedPlan::TfrmSchedPlan(QWidget* parent) : QWidget(parent) {
     Retranslate();
 }
 
+QHBoxLayout* SchedActionButtons(std::initializer_list<QAction*> actions) {
+    auto* buttons = new QHBoxLayout;
+    for (QAction* action : actions) {
+        auto* button = new QToolButton;
+        button->setDefaultAction(action);
+        buttons->addWidget(button);
+    }
+    buttons->addStretch();
+    return buttons;
+}
+
 void TfrmSchedPlan::CreateControls() {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     vstPlanList = PlanNamed(new QListWidget, "vstPlanList");
     vstPlanList->setAccessibleName("Plán");
     left->addWidget(vstPlanList);
-    auto* buttons = new QHBoxLayout;
     actAddPlan = new QAction(this);
     actAddPlan->setObjectName("actAddPlan");
     actDelPlan = new QAction(this);
     actDelPlan->setObjectName("actDelPlan");
-    for (QAction* action : {actAddPlan, actDelPlan}) {
-        auto* button = new QToolButton;
-        button->setDefaultAction(action);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    left->addLayout(buttons);
+    left->addLayout(SchedActionButtons({actAddPlan, actDelPlan}));
     layout->addLayout(left, 1);
 
     auto* right = new QVBoxLayout;

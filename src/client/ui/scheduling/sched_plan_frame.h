@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -151,5 +153,8 @@ private:
     bool updating_ = false;
     std::vector<uint8_t> shownPages_;
 };
+
+// A row of tool buttons for the actions, pushed to the left.
+QHBoxLayout* SchedActionButtons(std::initializer_list<QAction*> actions);
 
 }  // namespace kx

@@ -19,6 +19,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
 #include "client/ui/records_mime_data.h"
+#include "client/ui/scheduling/sched_plan_frame.h"
 #include "client/ui/scheduling/sched_tasks_window.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -86,14 +87,7 @@ QWidget* TfrmSchedTasks::CreateRecipientsList() {
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* buttons = new QHBoxLayout;
-    for (QAction* a : {acInsertUser, acDeleteUser}) {
-        auto* button = new QToolButton;
-        button->setDefaultAction(a);
-        buttons->addWidget(button);
-    }
-    buttons->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(SchedActionButtons({acInsertUser, acDeleteUser}));
     vstFwdList = new QTableWidget(0, 2);
     vstFwdList->setObjectName("vstFwdList");
     vstFwdList->setAccessibleName(QString::fromStdString(SchedTaskText("vstFwdList", "Seznam uživatelů")));
