@@ -98,7 +98,7 @@ TEST_F(ScriptTreeBindings, AScriptsOwnEditLinkEditsThroughTheTree) {
     }
 }
 
-TEST_F(ScriptTreeBindings, ThePacksConstantsAndNodeRecordAreKnown) {
+TEST_F(ScriptTreeBindings, ThePacksConstantsTypesAndClassesAreKnown) {
     ExpectOutputs({
         {"Writeln(VTVersion + ' ' + IntToStr(VTTreeStreamVersion) + IntToStr(VTHeaderStreamVersion) + ' ' + IntToStr(ckButtonDisabled) +"
          " ' ' + IntToStr(SearchTimer) + ' ' + IntToStr(WM_CHANGESTATE) + ' ' + IntToStr(hcTFCannotSetUserData) + ' ' +"
@@ -110,7 +110,11 @@ TEST_F(ScriptTreeBindings, ThePacksConstantsAndNodeRecordAreKnown) {
         {"M := [toEditable, toReadOnly]; Writeln(IntToStr(Ord(toEditable in M)) + IntToStr(Ord(toCheckSupport in M)) +"
          " IntToStr(Ord(ltLeftBottom)) + IntToStr(Ord(ckSystemDefault)) + IntToStr(Ord(ttStatic)) + IntToStr(Ord(toAutoAcceptEditChange)));",
          "107912\n"},
-    }, {}, "R: TVirtualNode; M: TVTMiscOptions;\r\n");
+        {"F := TClipboardFormats.Create(vst); F.Add('CSV'); Writeln(IntToStr(F.Count) + IntToStr(Ord(F.Owner = vst)) +"
+         " IntToStr(Ord(TVTHeader.Create(vst) = vst.Header)) + IntToStr(Ord(TVirtualTreeColumns.Create(vst.Header) = vst.Header.Columns)) +"
+         " IntToStr(Ord(TStringTreeOptions.Create(vst).Owner = vst))); F.Free;",
+         "11111\n"},
+    }, {}, "R: TVirtualNode; M: TVTMiscOptions; F: TClipboardFormats;\r\n");
 }
 
 }  // namespace kx::script_glue_test

@@ -258,6 +258,7 @@ void DeclareTreeHeader(TScriptBinding& unit, TScriptEngine& engine) {
     DeclareHeaderMembers(unit, engine);
     DeclareHeaderMore(unit, engine);
     DeclareOptions(unit, engine);
+    DeclareTreeClasses(unit, engine);
     DeclareTreeColors(unit, engine);
 }
 

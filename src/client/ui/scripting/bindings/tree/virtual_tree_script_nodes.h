@@ -73,6 +73,10 @@ QByteArray TreeColumnKey(const TTreeColumnRef& col, const char* name);
 // font, images, options, streams and removing the columns.
 void DeclareHeaderTypes(TScriptBinding& unit);
 void DeclareHeaderMore(TScriptBinding& unit, TScriptEngine& engine);
+// The constructors of the options, header and columns, TClipboardFormats,
+// TVirtualTreeHintWindow, and the draw tree's options.
+void DeclareTreeClasses(TScriptBinding& unit, TScriptEngine& engine);
+void DeclareDrawTreeOptions(TScriptBinding& unit, TScriptEngine& engine);
 // TVTColors and TScrollBarOptions.
 void DeclareTreeColors(TScriptBinding& unit, TScriptEngine& engine);
 // TVirtualStringTree's Header, TreeOptions, Colors and ScrollBarOptions.

@@ -467,6 +467,7 @@ void VirtualTreesCompImport(TScriptEngine& engine) {
     unit.Class("TVirtualStringTree", "TCustomVirtualStringTree");
     DeclareStringTreeParts(unit, engine);
     unit.Class("TVirtualDrawTree", "TBaseVirtualTree");
+    DeclareDrawTreeOptions(unit, engine);
     unit.Routine("Function TreeFromNode( Node : PVirtualNode) : TBaseVirtualTree;", [](TScriptCall& c) {
         if (c.Arg(0).i == 0) c.Run().Fail("Node must not be nil.");
         auto* node = static_cast<PVirtualNode>(c.Run().objects->Resolve(static_cast<uint32_t>(c.Arg(0).i)));
