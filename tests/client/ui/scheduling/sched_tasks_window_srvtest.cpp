@@ -36,7 +36,8 @@ constexpr const char* kSeed =
     "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) VALUES (1, 101, 'rozeslat', 'sht', "
     "'<SCHED_TASK name=\"rozeslat\" location=\"rozeslat\"><PLAN>B001WeekYear12:00</PLAN>"
     "<FILTER location=\"vse\" special_title=\"vse\"/><MESSAGE kind=\"1\">"
-    "<MSG_CONDITION>$COUNT &gt; 0 and $FIELD2 = ''1''</MSG_CONDITION></MESSAGE></SCHED_TASK>');\n";
+    "<MSG_CONDITION>$COUNT &gt; 0 and $FIELD2 = ''1''</MSG_CONDITION></MESSAGE></SCHED_TASK>');\n"
+    "INSERT INTO SECURITY_USERS (USER_NAME, NAME, FLAG_GROUP) VALUES ('KAREL', 'Karel Novák', 0);\n";
 
 class SchedTasksWindowServer : public ::testing::Test, protected test::TSolutionSession {
 protected:
@@ -130,6 +131,16 @@ TEST_F(SchedTasksWindowServer, AFilterTasksConditionTakesTheVariablesOfItsFilter
     EXPECT_EQ(window->lbCondDescr->text().toStdString(),
               LangConst("ST_RECCOUNT") + " > 0 " + LangConst("FLO_AND") + " Telefon = '1'");
     EXPECT_FALSE(window->Modified());
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(SchedTasksWindowServer, TheUserListOffersTheDatabasesUsers) {
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return std::any_of(window->Users.begin(), window->Users.end(),
+                           [](const TSchedUserInfo& u) { return u.UserName == "KAREL" && u.Name == "Karel Novák"; });
+    })) << window->Users.size();
+    EXPECT_EQ(std::to_string(window->Users.size()),
+              Value("select count(*) as V from SECURITY_USERS where FLAG_GROUP = 0"));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
