@@ -114,7 +114,10 @@ TEST_F(ScriptTreeBindings, ThePacksConstantsTypesAndClassesAreKnown) {
          " IntToStr(Ord(TVTHeader.Create(vst) = vst.Header)) + IntToStr(Ord(TVirtualTreeColumns.Create(vst.Header) = vst.Header.Columns)) +"
          " IntToStr(Ord(TStringTreeOptions.Create(vst).Owner = vst))); F.Free;",
          "11111\n"},
-    }, {}, "R: TVirtualNode; M: TVTMiscOptions; F: TClipboardFormats;\r\n");
+        {"E := @Measure; E(vst, nil, B, H); Writeln(IntToStr(H));", "36\n"},
+    }, {}, "R: TVirtualNode; M: TVTMiscOptions; F: TClipboardFormats; E: TVTMeasureItemEvent; H: Integer;\r\n"
+           "procedure Measure(Sender: TBaseVirtualTree; TargetCanvas: TCanvas; Node: PVirtualNode; var NodeHeight: Integer);\r\n"
+           "begin\r\n  NodeHeight := 36;\r\nend;\r\n");
 }
 
 }  // namespace kx::script_glue_test

@@ -42,6 +42,8 @@ void DeclareTreeConstants(TScriptBinding& unit);
 void DeclareTreeNodeRecord(TScriptBinding& unit);
 // The enumerations, sets and aliases of its options, states and modes.
 void DeclareTreeTypes(TScriptBinding& unit);
+// The event procedure types (after the classes they name).
+void DeclareTreeEventTypes(TScriptBinding& unit);
 // Members declared by the tree's other files (on TBaseVirtualTree).
 void DeclareTreeNodeExtras(TScriptBinding& unit, const char* cls);
 void DeclareTreeClipboard(TScriptBinding& unit, const char* cls);

@@ -73,10 +73,61 @@ const char* const kTypes[] = {
     "TVSTTextType = ( ttNormal, ttStatic )",
 };
 
+// The event procedure types, for scripts that declare handlers of their own.
+const char* const kEventTypes[] = {
+    "TVTChangingEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; var Allowed : Boolean)",
+    "TVTCheckChangingEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; var NewState : TCheckState; "
+    "var Allowed : Boolean)",
+    "TVTChangeEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode)",
+    "TVTStructureChangeEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Reason : TChangeReason)",
+    "TVTEditCancelEvent = procedure ( Sender : TBaseVirtualTree; Column : TColumnIndex)",
+    "TVTEditChangingEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Column : TColumnIndex; "
+    "var Allowed : Boolean)",
+    "TVTEditChangeEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Column : TColumnIndex)",
+    "TVTFreeNodeEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode)",
+    "TVTFocusChangingEvent = procedure ( Sender : TBaseVirtualTree; OldNode, NewNode : PVirtualNode; "
+    "OldColumn, NewColumn : TColumnIndex; var Allowed : Boolean)",
+    "TVTFocusChangeEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Column : TColumnIndex)",
+    "TVTGetImageEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Kind : TVTImageKind; "
+    "Column : TColumnIndex; var Ghosted : Boolean; var ImageIndex : Integer)",
+    "TVTHotNodeChangeEvent = procedure ( Sender : TBaseVirtualTree; OldNode, NewNode : PVirtualNode)",
+    "TVTInitChildrenEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; var ChildCount : Cardinal)",
+    "TVTInitNodeEvent = procedure ( Sender : TBaseVirtualTree; ParentNode, Node : PVirtualNode; "
+    "var InitialStates : TVirtualNodeInitStates)",
+    "TVTHelpContextEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Column : TColumnIndex; "
+    "var HelpContext : Integer)",
+    "TVTCreateEditorEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Column : TColumnIndex; "
+    "var EditLink : IVTEditLink)",
+    "TVTSaveNodeEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Stream : TStream)",
+    "TVTNodeMovedEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode)",
+    "TVTNodeMovingEvent = procedure ( Sender : TBaseVirtualTree; Node, Target : PVirtualNode; var Allowed : Boolean)",
+    "TVTNodeCopiedEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode)",
+    "TVTNodeCopyingEvent = procedure ( Sender : TBaseVirtualTree; Node, Target : PVirtualNode; var Allowed : Boolean)",
+    "TVTMeasureItemEvent = procedure ( Sender : TBaseVirtualTree; TargetCanvas : TCanvas; Node : PVirtualNode; "
+    "var NodeHeight : Integer)",
+    "TVTCompareEvent = procedure ( Sender : TBaseVirtualTree; Node1, Node2 : PVirtualNode; Column : TColumnIndex; "
+    "var Result : Integer)",
+    "TVTIncrementalSearchEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; const SearchText : WideString; "
+    "var Result : Integer)",
+    "TVTGetNodeDataSizeEvent = procedure ( Sender : TBaseVirtualTree; var NodeDataSize : Integer)",
+    "TVTScrollEvent = procedure ( Sender : TBaseVirtualTree; DeltaX, DeltaY : Integer)",
+    "TVTUpdatingEvent = procedure ( Sender : TBaseVirtualTree; State : TVTUpdateState)",
+    "TVTStateChangeEvent = procedure ( Sender : TBaseVirtualTree; Enter, Leave : TVirtualTreeStates)",
+    "TVTGetCellIsEmptyEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Column : TColumnIndex; "
+    "var IsEmpty : Boolean)",
+    "TVSTGetTextEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Column : TColumnIndex; "
+    "TextType : TVSTTextType; var CellText : WideString)",
+    "TVSTNewTextEvent = procedure ( Sender : TBaseVirtualTree; Node : PVirtualNode; Column : TColumnIndex; NewText : WideString)",
+};
+
 }  // namespace
 
 void DeclareTreeTypes(TScriptBinding& unit) {
     for (const char* t : kTypes) unit.Type(t);
+}
+
+void DeclareTreeEventTypes(TScriptBinding& unit) {
+    for (const char* t : kEventTypes) unit.Type(t);
 }
 
 }  // namespace kx

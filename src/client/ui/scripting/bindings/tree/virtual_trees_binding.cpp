@@ -199,6 +199,7 @@ void DeclareTypes(TScriptBinding& unit, TScriptEngine& engine) {
     DeclareTreeStateTypes(unit);
     DeclareTreeHeader(unit, engine);
     DeclareTreeEditLinkTypes(unit, engine);
+    DeclareTreeEventTypes(unit);
 }
 
 using TNodeStep = PVirtualNode (TVirtualStringTree::*)(PVirtualNode) const;
