@@ -2,11 +2,15 @@
 opens it without the templates list and shows the objects X finds; in the designer a click on the value of
 X's condition opens the value dialog, whose "..." opens the calculator for an integer; the changed filter
 runs and, saved under a new name, is a template of its own holding the new value; the filter's entry of
-the navigation panel's page "Nový" opens X as it was; the window closes by its close button."""
+the navigation panel's page "Nový" opens X as it was; the window closes by its close button. On the sheet a
+copied row pasted onto another from the row's menu shows the drop menu (the drop menu option on), whose
+operations the window leaves greyed and whose Storno ends it; the rights of Dvořák, picked after "Kopírovat
+práva z..." of the row's menu, go to the selected rows (`SECURITY_OBJECTS` read back)."""
 
 import os
 import subprocess
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -53,6 +57,72 @@ def from_command(j):
             "the record count is the number of rows")
     j.shot("filter-from-command")
     return window
+
+
+def row_menu(j, window, name, ups, shot):
+    """Right-clicks the row and chooses the item that many places above the end of the row's menu.
+    A pop-up menu is no part of the accessibility tree, so the keys choose; from the end, all the
+    items passed are offered whenever a row is focused."""
+    j.click(j.find(name, "table cell", window), button=3)
+    j.shot(shot)
+    j.key(*(["Up"] * ups + ["Return"]))
+
+
+def drop_menu_option(j):
+    """The options dialog's "Nabídka vazeb mezi objekty": a paste asks with the drop menu."""
+    import pyatspi
+    j.menu("Zobrazit", "Možnosti...")
+    dialog = j.window("Možnosti")
+    box = j.find("Nabídka vazeb mezi objekty", "check box", dialog)
+    if not box.getState().contains(pyatspi.STATE_CHECKED):
+        j.click(box)
+    j.shot("options-drop-menu")
+    j.click(j.find("OK", "push button", dialog))
+    j.wait_gone("Možnosti")
+
+
+# Places above the end of the sheet's menu: Vložit (paste) and Kopírovat práva z... (copy rights).
+PASTE_UPS, COPY_RIGHTS_UPS = 15, 6
+OBJECTS = "select count(*) from objects where state_flag = 0"
+
+
+def paste_and_rights(j, window):
+    drop_menu_option(j)
+    objects = j.isql(OBJECTS)
+    j.click(j.find("Novák", "table cell", window))
+    j.key("ctrl+c")
+    j.click(j.find("Nováková", "table cell", window))
+    row_menu(j, window, "Nováková", PASTE_UPS, "row-menu-paste")
+    # The drop menu opens where the paste lands; its operations greyed, Storno (its last item) ends it.
+    # A pop-up menu has no place in the accessibility tree: the screenshot shows it.
+    time.sleep(1)
+    j.shot("drop-menu")
+    j.key("Up", "Return")
+    j.shot("drop-menu-cancelled")
+    j.check(lambda: all(j.exists(n, "table cell", window) is not None for n in ("Novák", "Nováková")),
+            "Storno leaves the rows as they were")
+    j.check(j.isql(OBJECTS) == objects, "the paste carried out no operation (%r)" % j.isql(OBJECTS))
+    # The administrator gave Dvořák's rights outside the client; the user copies them to both rows.
+    j.isql("insert into security_objects (user_name, object_id, r_select, r_update, r_insdel, r_move) "
+           "values ('PUBLIC', 103, 1, 1, 1, 0); commit")
+    j.xdotool("keydown", "ctrl")
+    j.click(j.find("Novák", "table cell", window))
+    j.xdotool("keyup", "ctrl")
+    row_menu(j, window, "Nováková", COPY_RIGHTS_UPS, "row-menu-rights")
+    picker = j.window("Výběr záznamu", journey.START_WAIT)
+    j.shot("rights-picker")
+    j.click(j.find("Dvořák", "table cell", picker))
+    j.click(j.find("OK", "push button", picker))
+    j.wait_gone("Výběr záznamu")
+    done = j.window("Informace", journey.START_WAIT)
+    j.check(lambda: j.exists("Práva byla zkopírována.", "label", done) is not None, "the client says the rights were copied")
+    j.shot("rights-copied")
+    j.click(j.find("OK", "push button", done))
+    j.wait_gone("Informace")
+    copied = "select cast(list(object_id) as varchar(100)) from (select object_id from security_objects where user_name = 'PUBLIC' " \
+             "and r_move = 0 order by object_id)"
+    j.check(lambda: j.isql(copied) == [["101,102,103"]], "Dvořák's rights are the selected rows' rights too (%r)" %
+            j.isql(copied))
 
 
 def open_last_link(j, view, text):
@@ -176,6 +246,7 @@ def steps(j):
     main = j.login_as()
     j.window("Domovská stránka", journey.START_WAIT)
     window = from_command(j)
+    paste_and_rights(j, window)
     edit_value(j, window)
     save_as_new(j, window)
     from_panel(j, main)

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QToolButton>
+#include <QTest>
 
 #include <filesystem>
 
@@ -77,13 +78,14 @@ TEST_F(FiltersSheetActions, APasteShowsTheDropMenuWhenItIsTheWayAndStornoForgets
     window->acPaste->trigger();
     EXPECT_EQ(window->DropOperation.Wiz.Action, odoDuplicateTo);
     EXPECT_EQ(window->DropOperation.DropMode, odmOnNode);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window->pumDrop->isVisible());
 
     KartexConf().optBetweenObjectsMenu = true;
     window->acPasteBefore->trigger();
     EXPECT_EQ(window->DropOperation.DropMode, odmAbove);
     EXPECT_EQ(window->DropOperation.Wiz.Action, odoNone);
-    ASSERT_TRUE(window->pumDrop->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return window->pumDrop->isVisible(); }));
     // What the drop offers, greyed: the window carries no operation between objects.
     EXPECT_TRUE(window->acoo[odoDuplicateTo]->isVisible());
     EXPECT_FALSE(window->acoo[odoDuplicateTo]->isEnabled());
@@ -98,7 +100,24 @@ TEST_F(FiltersSheetActions, APasteShowsTheDropMenuWhenItIsTheWayAndStornoForgets
     window->acCut->trigger();
     window->acPaste->trigger();
     EXPECT_TRUE(window->DropOperation.Pending());
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window->pumDrop->isVisible());
+}
+
+TEST_F(FiltersSheetActions, ThePasteOfTheRowsMenuShowsTheDropMenu) {
+    KartexConf().optBetweenObjectsMenu = true;
+    Focus("Novák");
+    window->acCopy->trigger();
+    Focus("Nováková");
+    window->UpdateActions();
+    window->pumList->popup(window->vstSheet->viewport()->mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(WaitUntil([&] { return window->pumList->isVisible(); }));
+    window->pumList->setActiveAction(window->acPaste);
+    QTest::keyClick(window->pumList, Qt::Key_Return);
+    ASSERT_TRUE(WaitUntil([&] { return !window->pumList->isVisible(); }));
+    EXPECT_TRUE(window->vstSheet->hasFocus());
+    EXPECT_TRUE(window->DropOperation.Pending());
+    EXPECT_TRUE(WaitUntil([&] { return window->pumDrop->isVisible(); }));
 }
 
 TEST_F(FiltersSheetActions, PasteNeedsTheFocusedSheetARowAndAFilledClipboard) {
@@ -124,7 +143,7 @@ TEST_F(FiltersSheetActions, ARightButtonDropShowsTheMenuAndSwallowsTheContextMen
     auto data = DragOf({12});
     window->DropOnSheet(*data, target, odmOnNode, {}, true, at);
     EXPECT_EQ(window->DropOperation.Wiz.Action, odoNone);
-    ASSERT_TRUE(window->pumDrop->isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return window->pumDrop->isVisible(); }));
     EXPECT_TRUE(window->acoo[odoAddRelation]->isVisible());
     EXPECT_TRUE(window->acoo[odoMoveTo]->isVisible());
     EXPECT_EQ(window->pumList->property("Tag").toInt(), 1);
@@ -144,6 +163,7 @@ TEST_F(FiltersSheetActions, ARightButtonDropShowsTheMenuAndSwallowsTheContextMen
     EXPECT_EQ(window->DropOperation.Wiz.Action, odoAddRelation);
     window->DropOnSheet(*data, target, odmOnNode, Qt::ShiftModifier, false, at);
     EXPECT_EQ(window->DropOperation.Wiz.Action, odoDuplicateTo);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window->pumDrop->isVisible());
     // Drags the sheet does not take leave the drop state as it was.
     window->miIBOpCancel->trigger();

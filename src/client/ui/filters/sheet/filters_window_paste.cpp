@@ -6,6 +6,7 @@
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMenu>
+#include <QTimer>
 
 #include "client/core/options/internal_clipboard.h"
 #include "client/core/options/kartex_conf.h"
@@ -202,7 +203,9 @@ void TfrmFilters4::ShowDropMenu() {
         if (DropOperation.Offered == 0 || KartexConf().BetweenObjectsMode != 0) return;
         for (int code : kSheetDropMenuOperations) acoo[code]->setVisible(DropOperation.Offered & DropBit(code));
         acooBetweenWizard->setVisible(DropOperation.Offered & kDropWizardBit);
-        pumDrop->popup(DropOperation.ScreenPoint);
+        // After the event that asked: a paste from the sheet's menu comes while that menu still closes.
+        const QPoint at = DropOperation.ScreenPoint;
+        QTimer::singleShot(0, pumDrop, [this, at] { pumDrop->popup(at); });
     } catch (const std::exception& e) {
         if (ShowMessage) ShowMessage(mtError, LangConst("MT_COMMONERROR", "Chyba"), e.what());
     }
