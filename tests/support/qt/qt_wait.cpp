@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 
+#include "client/core/net/event_wait.h"
+
 namespace kx::test {
 
 QCoreApplication& QtApp() {
@@ -20,8 +22,7 @@ bool WaitUntil(const std::function<bool()>& done, int timeoutMs) {
     while (!done()) {
         if (deadline.hasExpired()) return done();
         // Blocks until an event arrives (at most the remaining time).
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                        static_cast<int>(std::max<qint64>(1, std::min<qint64>(deadline.remainingTime(), 100))));
+        WaitForEvents(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 100)));
     }
     return true;
 }

@@ -8,6 +8,7 @@
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
 #include "common/text/text_case.h"
+#include "client/core/net/event_wait.h"
 
 namespace kx {
 
@@ -79,7 +80,7 @@ int TTmpConnectionRequest::SendRequest(const std::string& command, const std::st
 bool TTmpConnectionRequest::WaitForAnswer(int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);
     while (Busy && !deadline.hasExpired() && !QCoreApplication::closingDown())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+        WaitForEvents(10);
     return Answered;
 }
 

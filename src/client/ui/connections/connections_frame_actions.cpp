@@ -23,6 +23,7 @@
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/component_model.h"
+#include "client/core/net/event_wait.h"
 
 namespace kx {
 
@@ -158,7 +159,7 @@ void TfrmConnections::CloseAll() {
         };
         while (loggingOut() && !QCoreApplication::closingDown() && manager_->LoginBusy && waited.elapsed() < CloseAllWaitMs) {
             try {
-                QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+                WaitForEvents(50);
             } catch (const std::exception&) {
             }
         }

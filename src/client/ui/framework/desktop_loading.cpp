@@ -14,6 +14,7 @@
 #include "common/logging/logger.h"
 #include "common/text/text_case.h"
 #include "common/ui/model/property_paths.h"
+#include "client/core/net/event_wait.h"
 
 namespace kx {
 
@@ -102,7 +103,7 @@ QWidget* TDesktopManager::Load(const std::string& formSection) {
             bool canContinue = true;
             BeforeLoadDesktop(*this, canContinue);
             if (canContinue) break;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            WaitForEvents(50);
         }
     }
     TUpdatesLock lock(mainWindow_);

@@ -67,6 +67,7 @@
 #include "common/ui/components/component_factory_state.h"
 #include "common/ui/model/component_model.h"
 #include "common/ui/model/lang_texts.h"
+#include "client/core/net/event_wait.h"
 
 namespace kx {
 
@@ -694,7 +695,7 @@ bool TfrmMain::WaitFor(const std::function<bool()>& done, int limitMs, const std
         if (Stopping()) return false;
         if (limitMs >= 0 && waited.elapsed() > limitMs + (extraMs ? extraMs() : 0)) return false;
         try {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+            WaitForEvents(50);
         } catch (const std::exception& e) {
             ReportException("", e);
         }

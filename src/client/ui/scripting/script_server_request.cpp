@@ -10,6 +10,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/core/connections/tmp_connection_request.h"
 #include "common/files/folders.h"
+#include "client/core/net/event_wait.h"
 
 namespace kx {
 
@@ -54,7 +55,7 @@ bool ScriptServerRequest(TConnectionRec* connection, std::string& command, std::
         if (sent != srQueued && sent != srHeld) return false;
         while (request.Busy) {
             if (QCoreApplication::closingDown() || (stop && stop()) || ScriptConnectionLost(*connection)) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+            WaitForEvents(50);
         }
         if (!request.Answered || (stop && stop())) return false;
         command = request.AnswerName;

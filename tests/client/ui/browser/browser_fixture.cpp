@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QThread>
 
 #include <sstream>
 
 #include "client/ui/browser/html_loading.h"
+#include "client/core/net/event_wait.h"
 
 namespace kx::test {
 
@@ -15,8 +15,7 @@ bool WaitUntil(const std::function<bool()>& check, int timeoutMs) {
     clock.start();
     while (!check()) {
         if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
+        WaitForEvents(20);
     }
     return true;
 }

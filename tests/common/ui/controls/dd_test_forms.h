@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/ui/controls/dd_edit.h"
+#include "client/core/net/event_wait.h"
 
 namespace kx::test {
 
@@ -18,7 +19,7 @@ namespace kx::test {
 template <class Cond>
 bool PollUntil(Cond cond, int timeoutMs = 5000) {
     QDeadlineTimer deadline(timeoutMs);
-    while (!cond() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!cond() && !deadline.hasExpired()) WaitForEvents(20);
     return cond();
 }
 

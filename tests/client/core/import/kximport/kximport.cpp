@@ -42,6 +42,7 @@
 #include "client/core/import/import_mapping.h"
 #include "client/core/import/import_scheme.h"
 #include "client/core/import/import_source.h"
+#include "client/core/net/event_wait.h"
 
 namespace {
 
@@ -252,7 +253,7 @@ template <class Done> bool WaitFor(Done done, int milliseconds = 60000) {
     clock.start();
     while (!done()) {
         if (clock.elapsed() > milliseconds) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        kx::WaitForEvents(20);
     }
     return true;
 }

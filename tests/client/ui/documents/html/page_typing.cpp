@@ -7,6 +7,7 @@
 #include "client/ui/browser/html_commands.h"
 #include "client/ui/browser/html_saving.h"
 #include "client/ui/browser/kx_web_browser.h"
+#include "client/core/net/event_wait.h"
 
 namespace kx::test {
 
@@ -15,7 +16,7 @@ namespace {
 bool PumpUntil(const QElapsedTimer& clock, int timeoutMs, const std::function<bool()>& done) {
     while (!done()) {
         if (clock.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        WaitForEvents(20);
     }
     return true;
 }
