@@ -12,8 +12,12 @@ namespace kx::test {
 
 namespace {
 
+// Looks again every few milliseconds: a zero timer would keep the event loop
+// spinning, taking the processor from the server the dialog waits on.
+constexpr int kRetryMs = 5;
+
 void Retry(std::function<void(QWidget*)> action, QDeadlineTimer deadline) {
-    QTimer::singleShot(0, [action = std::move(action), deadline]() mutable {
+    QTimer::singleShot(kRetryMs, [action = std::move(action), deadline]() mutable {
         if (QWidget* modal = QApplication::activeModalWidget()) return action(modal);
         if (deadline.hasExpired()) {
             ADD_FAILURE() << "no modal dialog appeared";
