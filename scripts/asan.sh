@@ -9,14 +9,23 @@ build="${KX_ASAN_BUILD_DIR:-$root/build-asan}"
 targets=(common_parser_tests)
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-5G}"
 source "$root/scripts/timing.sh"
-# The test program is unoptimised (the tree's default); the libraries it tests
-# keep the sanitizer build's -O1.
+# The test program and the libraries it tests are unoptimised (see KX_OPTIMIZE).
 step asan-configure quiet cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DKX_SANITIZE=ON -DKX_BUILD_BENCH=OFF
 step asan-tree cmake --build "$build" -j"${KX_JOBS:-$(nproc)}" --target "${targets[@]}"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+# Each program runs in as many shards side by side as there are cores.
+shards="${KX_JOBS:-$(nproc)}"
+run_shards() {
+  local t="$1" i failed=0
+  for ((i = 0; i < shards; i++)); do
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i "$build/bin/$t" --gtest_brief=1 &
+  done
+  for ((i = 0; i < shards; i++)); do wait -n || failed=1; done
+  return $failed
+}
 for t in "${targets[@]}"; do
   echo "asan: $t"
-  step "asan-run $t" "$build/bin/$t" --gtest_brief=1
+  step "asan-run $t" run_shards "$t"
 done
