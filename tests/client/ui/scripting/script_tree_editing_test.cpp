@@ -17,8 +17,10 @@ TEST_F(ScriptTreeBindings, NodesKeepTheirCheckTypesHeightsAndLines) {
          "202\n"},
         {"vst.NodeHeight[B] := 40; vst.MultiLine[C] := True; vst.VerticalAlignment[C] := 150;"
          " Writeln(IntToStr(vst.NodeHeight[B]) + ' ' + IntToStr(Ord(vst.MultiLine[C])) + IntToStr(Ord(vst.MultiLine[B])) + ' ' +"
-         " IntToStr(vst.VerticalAlignment[C]) + ' ' + IntToStr(vst.VerticalAlignment[A]) + ' ' + IntToStr(Ord(vst.NodeHeight[A] > 0)));",
+         " IntToStr(vst.VerticalAlignment[C]) + ' ' + IntToStr(vst.VerticalAlignment[A]) + ' ' +"
+         " IntToStr(Ord((vst.NodeHeight[A] > 0) and (vst.NodeHeight[A] < 40))));",
          "40 10 100 50 1\n"},
+        {"vst.NodeHeight[A] := 40; Writeln(IntToStr(Ord(vst.NodeHeight[B] < 40)) + IntToStr(Ord(vst.NodeHeight[B] > 0)));", "11\n"},
         {"vst.CheckType[B] := TCheckType(9);", "error: Hodnota 9 je mimo rozsah typu TCheckType."},
         {"vst.NodeHeight[0] := 5;", "error: Node must not be nil."},
         {"vst.MultiLine[123456] := True;", "error: Neplatný uzel: 123456"},

@@ -53,8 +53,8 @@ void DeclareNodeFlags(TScriptBinding& unit, const char* cls) {
         [](TScriptCall& c) {
             TVirtualStringTree& t = ScriptTree(c);
             PVirtualNode n = NodeOf(c, t, c.Arg(1), false);
-            c.Result() = TScriptValue::Int(n->NodeHeight > 0 ? n->NodeHeight : t.sizeHintForRow(0) > 0 ? t.sizeHintForRow(0)
-                                                                                                          : t.fontMetrics().height() + 2);
+            // Without a height of its own: the height its row takes by its text.
+            c.Result() = TScriptValue::Int(n->NodeHeight > 0 ? n->NodeHeight : t.sizeHintForIndex(NodeIndex(t, n)).height());
         },
         [](TScriptCall& c) { ScriptTree(c).SetNodeHeight(NodeOf(c, ScriptTree(c), c.Arg(2), false), static_cast<int>(c.Arg(1).i)); });
     unit.Property(
