@@ -76,6 +76,7 @@ TEST_F(ScriptTreeBindings, AnEditOfTheTreeGoesThroughItsStringEditLink) {
     EXPECT_FALSE(tree_->IsEditing());
     EXPECT_EQ(tree_->Text(tree_->RootNode()->Children[1].get(), 0), "Gama");
     EXPECT_EQ(engine_->Run("begin if vst.EditLink = nil then Writeln('done'); end."), "done\n");
+    EXPECT_EQ(Run("vst.IsDisabled[B] := True; Writeln(IntToStr(Ord(vst.EditNode(B, 0))) + IntToStr(Ord(vst.IsEditing)));"), "00\n");
 }
 
 TEST_F(ScriptTreeBindings, AScriptsOwnEditLinkEditsThroughTheTree) {

@@ -305,7 +305,8 @@ void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
         TVirtualStringTree& t = ScriptTree(c);
         PVirtualNode n = NodeOf(c, t, c.Arg(1), false);
         GiveDefaultEditor(t);
-        c.Result() = TScriptValue::Bool(t.EditNode(n, static_cast<int>(c.Arg(2).i)));
+        // A disabled node takes no edits.
+        c.Result() = TScriptValue::Bool(!n->Disabled && t.EditNode(n, static_cast<int>(c.Arg(2).i)));
     });
     unit.Method(cls, "Function EndEditNode : Boolean", [](TScriptCall& c) { c.Result() = TScriptValue::Bool(ScriptTree(c).EndEditNode()); });
     unit.Method(cls, "Function CancelEditNode : Boolean",
