@@ -1,6 +1,6 @@
 """The other document frames as a clerk meets them, each opened in its window by the command
 system.editDocument that a link or a desktop shortcut runs: a recorded call plays in the media frame, which
-names its kind, size and length; a contract in PDF shows its page; minutes written in Word and a price
+names its kind, size and length and whose player buttons are named; a contract in PDF shows its page; minutes written in Word and a price
 table in Excel show their text, read-only. In the HTML editor the clerk inserts a table, gives it
 a caption in the table dialog and saves the page with Ctrl+S: the database then holds the captioned table.
 
@@ -59,10 +59,17 @@ def close(j, window):
 
 
 def sound(j):
+    import pyatspi
     window = open_value(j, SOUND)
     j.check(lambda: j.exists(role="label", within=window, timeout=0.5, test=lambda n: "0:00" in (n.name or "")),
             "the media frame names the sound's length in its panel")
     j.check(lambda: j.exists(role="slider", within=window, timeout=0.5), "the media frame shows its position bar")
+    # The player's buttons by the names a person hears from a screen reader.
+    for name in ("Přehrát", "Pozastavit", "Zastavit", "Předchozí stopa", "Krok zpět", "Krok vpřed", "Další stopa",
+                 "Vysunout"):
+        j.check(lambda: j.exists(name, "push button", window, timeout=0.5), "the player's button %r" % name)
+    play = j.find("Přehrát", "push button", window)
+    j.check(lambda: play.getState().contains(pyatspi.STATE_ENABLED), "the loaded sound can be played")
     j.shot("sound-window")
     close(j, window)
 
