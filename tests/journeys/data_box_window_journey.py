@@ -196,4 +196,5 @@ def steps(j):
     j.wait_client_exit(journey.START_WAIT)
 
 
-journey.run(steps)
+if __name__ == "__main__":
+    journey.run(steps)

@@ -20,7 +20,7 @@ std::string DocumentFilter() {
 
 std::vector<std::string> PickFiles(QWidget* parent, const std::string& filter, bool several,
                                    const std::string& folder) {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, QString::fromUtf8("Otevřít"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(several ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     const QStringList filters = QString::fromStdString(filter).split(";;");

@@ -41,11 +41,9 @@ TfrmVerifyRes::TfrmVerifyRes(QWidget* parent) : QDialog(parent) {
     grid->addWidget(imIcon, 1, 0, Qt::AlignTop);
     txtResult = new QLabel(this);
     txtResult->setObjectName("txtResult");
-    txtResult->setAccessibleName(QString::fromUtf8("Výsledek"));
     grid->addWidget(txtResult, 1, 1);
     txtSigner = new QLabel(this);
     txtSigner->setObjectName("txtSigner");
-    txtSigner->setAccessibleName(QString::fromUtf8("Podepisující"));
     grid->addWidget(txtSigner, 2, 1);
     btnOk = new QPushButton(QString::fromUtf8("Ok"), this);
     btnOk->setObjectName("btnOk");
