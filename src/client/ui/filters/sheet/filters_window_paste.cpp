@@ -21,10 +21,6 @@ namespace kx {
 
 namespace {
 
-// The operations the drop menu lists, in its order.
-constexpr int kSheetDropMenuOperations[] = {odoChangeIndex, odoMoveTo,       odoAddRelation, odoDuplicateTo,
-                                            odoDuplicateToN, odoIntTransfer, odoIntSplit};
-
 // The right-button mark of pumList: the context menu that follows the drop is not shown.
 constexpr int kDropMenuShown = 1;
 
@@ -48,17 +44,13 @@ void TfrmFilters4::BuildPasteActions() {
                            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V), true);
     pumDrop = new QMenu(this);
     pumDrop->setObjectName("pumDrop");
-    for (int code : kSheetDropMenuOperations) {
-        acoo[code] = pumDrop->addAction(ToQString(LangConst("STR_BOA_" + std::to_string(code))));
+    for (int code : kDropMenuOperations) {
+        acoo[code] = new QAction(ToQString(LangConst("STR_BOA_" + std::to_string(code))), pumDrop);
         acoo[code]->setProperty("Tag", code);
         acoo[code]->setEnabled(false);
     }
-    pumDrop->addSeparator();
-    acooBetweenWizard = pumDrop->addAction(ToQString(LangConst("STR_BOA_CAPTION", "Operace mezi objekty")));
+    FillDropMenu(*pumDrop, acoo, acooBetweenWizard, miIBOpCancel);
     acooBetweenWizard->setEnabled(false);
-    pumDrop->addSeparator();
-    miIBOpCancel = pumDrop->addAction(ToQString(LangConst("STR_DROPCANCEL", "Storno")));
-    miIBOpCancel->setObjectName("miIBOpCancel");
     connect(miIBOpCancel, &QAction::triggered, this, [this] {
         ClearObjectDrop(DropOperation);
         pumList->setProperty("Tag", 0);
@@ -88,14 +80,8 @@ TDropTarget TfrmFilters4::SheetDropTargetOf(PVirtualNode node) const {
 void TfrmFilters4::SetDropState(const void* source, PVirtualNode target, uint8_t mode, QPoint screenPoint,
                                 uint8_t kind) {
     DropOperation.Source = source;
-    DropOperation.TargetTree = vstSheet;
-    DropOperation.TargetNode = target;
-    DropOperation.DropMode = mode;
-    DropOperation.ScreenPoint = screenPoint;
-    DropOperation.Wiz.DropMode = mode;
-    DropOperation.Wiz.DropX = screenPoint.x();
-    DropOperation.Wiz.DropY = screenPoint.y();
-    if (const TSheetRowData* row = SheetRow(target)) DropOperation.Wiz.TargetObject = row->Object;
+    const TSheetRowData* row = SheetRow(target);
+    SetDropPlace(DropOperation, vstSheet, target, mode, screenPoint, row ? &row->Object : nullptr);
     DropOperation.Wiz.Action = kind;
     if (kind == odoNone) ShowDropMenu();
 }
@@ -105,18 +91,7 @@ void TfrmFilters4::PasteRows(bool before) {
     const TInternalClipboard& clipboard = InternalClipboard();
     if (!target || clipboard.IsEmpty()) return;
     ClearObjectDrop(DropOperation);
-    TDropSource& s = DropOperation.Info;
-    s.Clipboard = true;
-    s.ClipboardCut = clipboard.IsCut();
-    s.SameConnection = OpenDatabase && clipboard.Source() == OpenDatabase;
-    s.Count = clipboard.GetCount();
-    for (int i = 0; i < clipboard.GetCount(); ++i) {
-        TObjectData entry;
-        entry.Key = clipboard.Key(i);
-        entry.Name = clipboard.Label(i);
-        DropOperation.Wiz.SourceObjects.push_back(entry);
-    }
-    if (s.Count > 0) s.FirstKey = clipboard.Key(0);
+    TakeClipboardAsDropSource(DropOperation, OpenDatabase);
     const QRect cell = vstSheet->CellRect(target, 0);
     const QPoint point = vstSheet->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 2));
     const uint8_t kind = SheetPasteKind(clipboard.IsCut(), vstSheet->hasFocus(), KartexConf().optBetweenObjectsMenu);
@@ -143,28 +118,19 @@ bool TfrmFilters4::SheetAccepts(const TRecordsMimeData& drag, PVirtualNode targe
 }
 
 bool TfrmFilters4::SheetDragEvent(QEvent* e) {
-    auto* drag = static_cast<QDropEvent*>(e);
-    const TRecordsMimeData* records = TRecordsMimeData::Of(drag->mimeData());
+    // Entered with the context button held: its release opens no context menu.
     if (e->type() == QEvent::DragEnter) {
-        // Entered with the context button held: its release opens no context menu.
-        if (records && (drag->buttons() & Qt::RightButton)) pumList->setProperty("Tag", kDropMenuShown);
-        if (records) drag->acceptProposedAction();
-        else drag->ignore();
-        return true;
+        auto* drag = static_cast<QDropEvent*>(e);
+        if (TRecordsMimeData::Of(drag->mimeData()) && (drag->buttons() & Qt::RightButton))
+            pumList->setProperty("Tag", kDropMenuShown);
     }
-    const QPoint at = drag->position().toPoint();
-    PVirtualNode target = vstSheet->NodeAt(at);
-    const QRect row = target ? vstSheet->CellRect(target, 0) : QRect();
-    const uint8_t mode = target ? ObjectDropModeAt(at.y(), row.top(), row.height()) : uint8_t(odmNowhere);
-    if (!records || !SheetAccepts(*records, target, mode)) {
-        drag->ignore();
-        return true;
-    }
-    drag->acceptProposedAction();
-    if (e->type() == QEvent::Drop)
-        DropOnSheet(*records, target, mode, drag->modifiers(), drag->buttons() & Qt::RightButton,
-                    vstSheet->viewport()->mapToGlobal(at));
-    return true;
+    return HandleRecordsDrag(
+        e, *vstSheet,
+        [this](const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode) {
+            return SheetAccepts(drag, target, mode);
+        },
+        [this](const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode, Qt::KeyboardModifiers keys,
+               bool rightButton, QPoint at) { DropOnSheet(drag, target, mode, keys, rightButton, at); });
 }
 
 void TfrmFilters4::DropOnSheet(const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode,
@@ -201,7 +167,7 @@ void TfrmFilters4::ShowDropMenu() {
                                                             DropOperation.DropMode);
         // Only other objects of this session, and only while the menu is the way between objects.
         if (DropOperation.Offered == 0 || KartexConf().BetweenObjectsMode != 0) return;
-        for (int code : kSheetDropMenuOperations) acoo[code]->setVisible(DropOperation.Offered & DropBit(code));
+        for (int code : kDropMenuOperations) acoo[code]->setVisible(DropOperation.Offered & DropBit(code));
         acooBetweenWizard->setVisible(DropOperation.Offered & kDropWizardBit);
         // After the event that asked: a paste from the sheet's menu comes while that menu still closes.
         const QPoint at = DropOperation.ScreenPoint;

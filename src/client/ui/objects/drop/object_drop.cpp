@@ -20,10 +20,6 @@ namespace kx {
 
 namespace {
 
-// The operations the drop menu lists, in its order.
-constexpr int kDropMenuOperations[] = {odoChangeIndex, odoMoveTo,       odoAddRelation, odoDuplicateTo,
-                                       odoDuplicateToN, odoIntTransfer, odoIntSplit};
-
 // The operation actions by their codes.
 constexpr const char* kDropActionNames[kBObjOperationCount] = {
     "",
@@ -39,10 +35,6 @@ constexpr const char* kDropActionNames[kBObjOperationCount] = {
     "acooSCardSplit",
     "acooIntTransfer",
     "acooIntSplit"};
-
-bool IsDragEvent(const QEvent* e) {
-    return e->type() == QEvent::DragEnter || e->type() == QEvent::DragMove || e->type() == QEvent::Drop;
-}
 
 }  // namespace
 
@@ -70,15 +62,9 @@ void TfrmObjects4::InstallObjectDrops() {
         acoo[code]->setVisible(false);
         connect(acoo[code], &QAction::triggered, this, [this, code] { DropOperationExecute(code); });
     }
-    for (int code : kDropMenuOperations) pumDrop->addAction(acoo[code]);
-    pumDrop->addSeparator();
-    acooBetweenWizard = pumDrop->addAction(QString::fromStdString(LangConst("STR_BOA_CAPTION", "Operace mezi objekty")));
-    acooBetweenWizard->setObjectName("acooBetweenWizard");
+    FillDropMenu(*pumDrop, acoo, acooBetweenWizard, miIBOpCancel);
     acooBetweenWizard->setVisible(false);
     connect(acooBetweenWizard, &QAction::triggered, this, [this] { acooBetweenWizardExecute(); });
-    pumDrop->addSeparator();
-    miIBOpCancel = pumDrop->addAction(QString::fromStdString(LangConst("STR_DROPCANCEL", "Storno")));
-    miIBOpCancel->setObjectName("miIBOpCancel");
     connect(miIBOpCancel, &QAction::triggered, this, [this] { miIBOpCancelClick(); });
 
     InstallDropDuplicates();
@@ -143,27 +129,13 @@ bool TfrmObjects4::TreeDragEvent(QEvent* e) {
         DropMenuFlag = 0;
         return true;
     }
-    if (!IsDragEvent(e)) return false;
-    auto* drag = static_cast<QDropEvent*>(e);
-    const TRecordsMimeData* records = TRecordsMimeData::Of(drag->mimeData());
-    if (e->type() == QEvent::DragEnter) {
-        // Enter takes any records, so that the moves over the rows are asked.
-        if (records) drag->acceptProposedAction(); else drag->ignore();
-        return true;
-    }
-    const QPoint at = drag->position().toPoint();
-    PVirtualNode target = vstTree->NodeAt(at);
-    const QRect row = target ? vstTree->CellRect(target, vstTree->ColumnCount() > 0 ? 0 : -1) : QRect();
-    const uint8_t mode = target ? ObjectDropModeAt(at.y(), row.top(), row.height()) : uint8_t(odmNowhere);
-    if (!records || !TreeDropAccepted(*records, target, mode)) {
-        drag->ignore();
-        return true;
-    }
-    drag->acceptProposedAction();
-    if (e->type() == QEvent::Drop)
-        TreeDrop(*records, target, mode, drag->modifiers(), drag->buttons() & Qt::RightButton,
-                 vstTree->viewport()->mapToGlobal(at));
-    return true;
+    return HandleRecordsDrag(
+        e, *vstTree,
+        [this](const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode) {
+            return TreeDropAccepted(drag, target, mode);
+        },
+        [this](const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode, Qt::KeyboardModifiers keys,
+               bool rightButton, QPoint at) { TreeDrop(drag, target, mode, keys, rightButton, at); });
 }
 
 void TfrmObjects4::TreeDrop(const TRecordsMimeData& drag, PVirtualNode target, uint8_t mode,
@@ -178,17 +150,10 @@ void TfrmObjects4::TreeDrop(const TRecordsMimeData& drag, PVirtualNode target, u
     }
     ClearObjectDrop(DropOperation);
     DropOperation.Source = drag.SourceList;
-    DropOperation.TargetTree = vstTree;
-    DropOperation.TargetNode = target;
-    DropOperation.DropMode = mode;
-    DropOperation.ScreenPoint = screenPoint;
+    SetDropPlace(DropOperation, vstTree, target, mode, screenPoint, NodeData(target));
     DropOperation.Info = DropSourceOf(drag, target);
     DropOperation.Wiz.Source = const_cast<QObject*>(drag.SourceList);
-    DropOperation.Wiz.DropMode = mode;
-    DropOperation.Wiz.DropX = screenPoint.x();
-    DropOperation.Wiz.DropY = screenPoint.y();
     DropOperation.Wiz.SourceObjects = drag.Objects;
-    DropOperation.Wiz.TargetObject = *NodeData(target);
     const TKartexConf& conf = KartexConf();
     TDropKeys choice;
     choice.MenuFlag = DropMenuFlag == 1;
@@ -204,33 +169,9 @@ void TfrmObjects4::TreeDrop(const TRecordsMimeData& drag, PVirtualNode target, u
 
 void TfrmObjects4::SetClipboardDrop(PVirtualNode target, uint8_t mode, QPoint screenPoint) {
     ClearObjectDrop(DropOperation);
-    const TInternalClipboard& clipboard = InternalClipboard();
-    if (!target || !Nodes->Contains(target) || clipboard.IsEmpty()) return;
-    TDropSource& s = DropOperation.Info;
-    s.Clipboard = true;
-    s.ClipboardCut = clipboard.IsCut();
-    s.SameConnection = OpenDatabase && clipboard.Source() == OpenDatabase;
-    s.Count = clipboard.GetCount();
-    for (int i = 0; i < clipboard.GetCount(); ++i) {
-        TObjectData entry;
-        entry.Key = clipboard.Key(i);
-        entry.ParentKey = clipboard.ParentKey(i);
-        entry.Name = clipboard.Label(i);
-        DropOperation.Wiz.SourceObjects.push_back(entry);
-    }
-    if (s.Count > 0) {
-        s.FirstKey = clipboard.Key(0);
-        s.FirstParentKey = clipboard.ParentKey(0);
-    }
-    DropOperation.Source = &clipboard;
-    DropOperation.TargetTree = vstTree;
-    DropOperation.TargetNode = target;
-    DropOperation.DropMode = mode;
-    DropOperation.ScreenPoint = screenPoint;
-    DropOperation.Wiz.DropMode = mode;
-    DropOperation.Wiz.DropX = screenPoint.x();
-    DropOperation.Wiz.DropY = screenPoint.y();
-    DropOperation.Wiz.TargetObject = *NodeData(target);
+    if (!target || !Nodes->Contains(target) || InternalClipboard().IsEmpty()) return;
+    TakeClipboardAsDropSource(DropOperation, OpenDatabase);
+    SetDropPlace(DropOperation, vstTree, target, mode, screenPoint, NodeData(target));
 }
 
 void TfrmObjects4::ShowDropMenu(bool direct) {
