@@ -59,6 +59,7 @@ TfrmTemplTree::TfrmTemplTree(QWidget* owner, const TTemplTreeSettings& settings,
     vstTemplates->viewport()->setAcceptDrops(true);
     vstTemplates->setDragDropMode(QAbstractItemView::DropOnly);
     vstTemplates->installEventFilter(this);
+    OfferTemplateDrag();
     vstTemplates->viewport()->installEventFilter(this);
     vstTemplates->OnGetCellData = [this](PVirtualNode node, int, int role) -> QVariant {
         if (role == Qt::ToolTipRole) {

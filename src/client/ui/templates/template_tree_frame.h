@@ -135,6 +135,7 @@ private:
     PVirtualNode StorageNode(const TTemplateStorage& storage) const;
     std::string HeadersParams() const;
     bool DropFiles(const QMimeData* data);
+    void OfferTemplateDrag();
     void IncrementalSearch(const QString& typed);
 
     QString searchText_;

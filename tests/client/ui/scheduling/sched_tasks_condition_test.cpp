@@ -18,9 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "client/ui/admin/security/security_manager3.h"
+#include "client/ui/admin/security/security_manager4.h"
+#include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/records_mime_data.h"
 #include "client/ui/scheduling/sched_condition.h"
 #include "client/ui/scheduling/sched_tasks_window.h"
+#include "client/ui/templates/template_tree_frame.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -246,6 +250,55 @@ TEST_F(SchedTasksWindowOffscreen, ADroppedNodeOpensItsPickerAndAUserBecomesTheOw
     EXPECT_FALSE(window->TakeDrop(window->edSecurity, &objects, nullptr, true));
     EXPECT_TRUE(window->TakeDrop(window->edSecurity, &users, nullptr, true));
     EXPECT_EQ(window->edSecurity->text(), "KAREL");
+}
+
+TEST_F(SchedTasksWindowOffscreen, ATemplateDraggedFromAFiltersTreeOpensTheFilterPicker) {
+    std::vector<int> asked;
+    window->ChooseTemplate = [&asked](int kinds, TTemplateStorage&, TTemplateHeader&) {
+        asked.push_back(kinds);
+        return false;
+    };
+    TTemplTreeSettings settings;
+    settings.Kinds = TemplateKindBit(tkFilter);
+    TfrmTemplTree tree(nullptr, settings, nullptr);
+    tree.vstTemplates->setProperty("Tag", 112);
+    TTemplateItem item;
+    item.Header.Name = "Dlužníci";
+    item.Header.Cathegory = "Obchod";
+    item.Storage.Location = "dluznici";
+    const PVirtualNode node = tree.Nodes.AddTemplate(item);
+    ASSERT_TRUE(tree.vstTemplates->OnCreateDragData);
+    // A folder starts no drag.
+    tree.vstTemplates->SetFocusedNode(node->Parent);
+    EXPECT_EQ(tree.vstTemplates->OnCreateDragData(), nullptr);
+    tree.vstTemplates->SetFocusedNode(node);
+    std::unique_ptr<QMimeData> data(tree.vstTemplates->OnCreateDragData());
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), "Dlužníci");
+    EXPECT_FALSE(window->TakeDrop(window->edReport, data.get(), tree.vstTemplates, true));
+    EXPECT_TRUE(window->TakeDrop(window->edFilter, data.get(), tree.vstTemplates, true));
+    EXPECT_EQ(asked, std::vector<int>{TemplateKindBit(tkFilter)});
+}
+
+TEST_F(SchedTasksWindowOffscreen, TheSecurityManagersUsersAndGroupsBecomeTheOwner) {
+    window->edSecurity->setEnabled(true);
+    TfrmSecurityMng security3;
+    TfrmSecurityMng4 security4;
+    struct TCase {
+        QTreeWidget* List;
+        QString Name;
+    };
+    for (const TCase& c : {TCase{security3.vstUsers, "KAREL"}, TCase{security3.vstGroups, "Sklad"},
+                           TCase{security4.vstUsers, "EVA"}}) {
+        c.List->addTopLevelItem(new QTreeWidgetItem(QStringList{c.Name}));
+        c.List->setCurrentItem(c.List->topLevelItem(0));
+        QMimeData plain;  // what a QTreeWidget's own drag carries
+        EXPECT_TRUE(window->TakeDrop(window->edSecurity, &plain, c.List->viewport(), true)) << c.Name.toStdString();
+        EXPECT_EQ(window->edSecurity->text(), c.Name);
+    }
+    // Other lists of the manager are no owners.
+    QMimeData plain;
+    EXPECT_FALSE(window->TakeDrop(window->edSecurity, &plain, security3.vstGUsers, true));
 }
 
 }  // namespace

@@ -286,6 +286,9 @@ void TfrmSecurityMng::BuildPages() {
         list->setDragDropMode(QAbstractItemView::DragDrop);
         list->viewport()->installEventFilter(this);
     }
+    // Other windows take a user or a group dragged out by these tags.
+    vstUsers->setProperty("Tag", 108);
+    vstGroups->setProperty("Tag", 109);
     const auto makeTimer = [this](const char* name, int interval) {
         auto* timer = new QTimer(this);
         timer->setObjectName(name);

@@ -188,6 +188,8 @@ void TfrmSecurityMng4::BuildUsersPage() {
     vstUsers->setDropIndicatorShown(false);
     vstUsers->setItemDelegate(new TStyledRowsDelegate(vstUsers));
     vstUsers->viewport()->installEventFilter(this);
+    // Other windows take a user dragged out by the user list's tag.
+    vstUsers->setProperty("Tag", 108);
     layout->addWidget(vstUsers, 1);
     connect(vstUsers, &QTreeWidget::currentItemChanged, this, [this] { UpdateActions(); });
     connect(vstUsers, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* row, int column) {

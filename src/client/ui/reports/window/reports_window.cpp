@@ -62,6 +62,8 @@ TfrmReportsUI::TfrmReportsUI(QWidget* owner)
     settings.ShowKindIcons = true;
     if (TfrmMain* main = frmMain(); main && main->DataModule()) settings.Images = &main->DataModule()->ilTemplates16;
     TemplateTree = new TfrmTemplTree(this, settings, pTemplates);
+    // Other windows know a report dragged from here by this tag.
+    TemplateTree->vstTemplates->setProperty("Tag", 114);
     for (QAction* action : {TemplateTree->acAddTemplate, TemplateTree->acEditTemplate, TemplateTree->acDuplicate})
         action->setVisible(false);
     TemplateTree->OnExecute = [this](TfrmTemplTree&, const TTemplateStorage& storage) {
