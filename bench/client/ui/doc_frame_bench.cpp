@@ -6,13 +6,17 @@
 
 #include <QApplication>
 
+#include <cstdio>
 #include <filesystem>
 #include <random>
+#include <string>
 
 #include "client/ui/documents/doc_value_server.h"
 #include "client/ui/documents/doc_frame.h"
 #include "common/files/folders.h"
 #include "support/folder_roots.h"
+#include "support/language_files.h"
+#include "support/sample_documents.h"
 #include "qt_bench_app.h"
 
 namespace {
@@ -23,6 +27,26 @@ constexpr size_t kDocumentBytes = 20u << 20;
 
 QApplication& App() { return bench::BenchApplication("doc_frame_bench"); }
 
+// A real one-page PDF grown to the size by an incremental update that adds
+// an unreferenced stream of random bytes: the viewer opens it as it is, and
+// the bytes do not compress on their way.
+std::string LargePdf(size_t size) {
+    std::string pdf = test::SamplePdf("Scan");
+    const size_t at = pdf.rfind("startxref\n") + 10;
+    const std::string previousXref = pdf.substr(at, pdf.find('\n', at) - at);
+    const size_t object = pdf.size();
+    const size_t length = size > object ? size - object : 0;
+    pdf += "6 0 obj\n<< /Length " + std::to_string(length) + " >>\nstream\n";
+    std::mt19937 random(7);
+    pdf.reserve(pdf.size() + length + 200);
+    for (size_t i = 0; i < length; ++i) pdf.push_back(static_cast<char>(random()));
+    const size_t xref = (pdf += "\nendstream\nendobj\n").size();
+    char entry[32];
+    std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object);
+    return pdf + "xref\n6 1\n" + entry + "trailer\n<< /Size 7 /Root 1 0 R /Prev " + previousXref +
+           " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+}
+
 // One server and one value for every run.
 struct Setup {
     test::TestFolderRoots roots;
@@ -32,12 +56,10 @@ struct Setup {
     Setup() {
         App();
         InitClientFolders();
+        // The server's own language files, so that it starts with its texts.
+        test::CopyLanguageFiles(srv.server.Root() / "Langs");
         srv.Start();
-        std::string bytes = "%PDF-1.4\n";
-        std::mt19937 random(7);
-        bytes.reserve(kDocumentBytes);
-        while (bytes.size() < kDocumentBytes) bytes.push_back(static_cast<char>(random()));
-        srv.StoreValue("pdf", bytes);
+        srv.StoreValue("pdf", LargePdf(kDocumentBytes));
         data = srv.PropData(10, "pdf");
     }
 
