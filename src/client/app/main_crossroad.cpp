@@ -50,6 +50,12 @@ void TMainCrossRoad::InstallHooks() {
             controller_.SaveToIni(ini, true);
         }
     };
+    hooks.SetCrossRoadVisible = [this](bool visible, TKartexOpenDatabase* session) {
+        controller_.SetVisible(visible);
+        CrossRoadChanged();
+        for (const uint8_t kind : {crkInfoPage, crkCrossRoad})
+            controller_.Navigate(kind, std::make_unique<TCrossRoadTopic>(std::string()), session);
+    };
     hooks.CloseCrossRoad = [this] { controller_.CloseDisplays(); };
     hooks.ShowHelp = [this](const std::string& topic) {
         controller_.Navigate(crkHelp, std::make_unique<TCrossRoadTopic>(topic), nullptr);

@@ -410,6 +410,8 @@ public:
     // The tab bar of the current interface shown or hidden.
     void acShowMDITabsClick();
     void miCloseMDITabsClick();
+    // The tab panel follows the interface's tab setting; true when it changed.
+    bool SyncMDITabsShown();
     // All child windows.
     void tbWinMinAllClick();
     void tbWinNormAllClick();

@@ -49,6 +49,9 @@ struct TMainFormHooks {
     std::function<void(TIniDocument& productIni)> LoadCrossRoad;
     std::function<void(TIniDocument& productIni)> SaveCrossRoad;
     std::function<void(TIniDocument& desktop, bool load)> CrossRoadDesktop;
+    // The crossroad shown or hidden, then its information and crossroad pages
+    // asked for anew for the session.
+    std::function<void(bool visible, TKartexOpenDatabase* session)> SetCrossRoadVisible;
     // The main window closes: the crossroad's displays go.
     std::function<void()> CloseCrossRoad;
     // A help page for the topic (a file of the help folder or an address).

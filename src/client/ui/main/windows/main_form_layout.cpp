@@ -125,6 +125,13 @@ void TfrmMain::acShowMDITabsClick() {
     ApplyMDITabLayout();
 }
 
+bool TfrmMain::SyncMDITabsShown() {
+    const bool shown = LayoutShowTabsSetting();
+    if (windowTabs_->Shown() == shown) return false;
+    windowTabs_->SetShown(shown);
+    return true;
+}
+
 void TfrmMain::miCloseMDITabsClick() {
     windowTabs_->SetShown(false);
     LayoutShowTabsSetting() = false;
