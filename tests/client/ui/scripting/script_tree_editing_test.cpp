@@ -79,6 +79,32 @@ TEST_F(ScriptTreeBindings, AnEditOfTheTreeGoesThroughItsStringEditLink) {
     EXPECT_EQ(Run("vst.IsDisabled[B] := True; Writeln(IntToStr(Ord(vst.EditNode(B, 0))) + IntToStr(Ord(vst.IsEditing)));"), "00\n");
 }
 
+TEST_F(ScriptTreeBindings, OnlyATreeItsFormLetsEditTakesAnEdit) {
+    struct TOptionsCase {
+        std::string options, output;
+    };
+    const TOptionsCase cases[] = {
+        {"", "1\n"},
+        {"    TreeOptions.MiscOptions = [toAcceptOLEDrop, toEditable, toWheelPanning]\n", "1\n"},
+        {"    TreeOptions.MiscOptions = [toAcceptOLEDrop, toWheelPanning]\n", "0\n"},
+        {"    TreeOptions.MiscOptions = [toEditable, toReadOnly]\n", "0\n"},
+    };
+    for (const TOptionsCase& c : cases) {
+        std::unique_ptr<QWidget> form = Form("object frmE: TForm\n  object vst: TVirtualStringTree\n" + c.options + "  end\nend\n");
+        auto* tree = form->findChild<TVirtualStringTree*>("vst");
+        ASSERT_NE(tree, nullptr);
+        ShowForm(*form, *tree, QSize(240, 200));
+        TGlueEngine engine(form.get());
+        EXPECT_EQ(engine.Run("var N: PVirtualNode;\r\nbegin\r\nN := vst.AddChild(0, 0); vst.Text[N, 0] := 'Alpha';\r\n"
+                             "Writeln(IntToStr(Ord(vst.EditNode(N, 0))));\r\nend."),
+                  c.output)
+            << c.options;
+        // What was refused leaves no editor behind; what was taken shows one.
+        EXPECT_EQ(tree->IsEditing(), c.output == "1\n") << c.options;
+        tree->CancelEditNode();
+    }
+}
+
 TEST_F(ScriptTreeBindings, AScriptsOwnEditLinkEditsThroughTheTree) {
     ShowForm(*form_, *tree_, QSize(240, 200));
     const std::string vars = "L: TStringEditLink;\r\n";
@@ -121,6 +147,47 @@ TEST_F(ScriptTreeBindings, ThePacksConstantsTypesAndClassesAreKnown) {
     }, {}, "R: TVirtualNode; M: TVTMiscOptions; F: TClipboardFormats; E: TVTMeasureItemEvent; H: Integer;\r\n"
            "procedure Measure(Sender: TBaseVirtualTree; TargetCanvas: TCanvas; Node: PVirtualNode; var NodeHeight: Integer);\r\n"
            "begin\r\n  NodeHeight := 36;\r\nend;\r\n");
+}
+
+TEST_F(ScriptTreeBindings, ThePacksRecordsScrollDirectionsAndPaintEventsAreKnown) {
+    ExpectOutputs({
+        {"CE.Node := B; CE.AbsoluteTop := 18; SetLength(CA, 1); CA[0] := CE; Writeln(IntToStr(Ord(CA[0].Node = B)) +"
+         " IntToStr(CA[0].AbsoluteTop));",
+         "118\n"},
+        {"RF.Process := 7; RF.Tree := vst; HD.Tree := vst; HD.Node := C; HD.Column := NoColumn; HD.HintRect.Right := 5;"
+         " HD.HintText := 'tip'; HD.BidiMode := bdRightToLeft; HD.Alignment := taCenter; HD.LineBreakStyle := hlbForceMultiLine;"
+         " Writeln(IntToStr(RF.Process) + IntToStr(Ord(RF.Tree = vst)) + IntToStr(Ord(HD.Node = C)) + IntToStr(HD.Column) +"
+         " IntToStr(HD.HintRect.Right) + HD.HintText + IntToStr(Ord(HD.BidiMode)) + IntToStr(Ord(HD.Alignment)) +"
+         " IntToStr(Ord(HD.LineBreakStyle)));",
+         "711-15tip122\n"},
+        {"PI.Column := vst.Header.Columns.Add; PI.IsDownIndex := True; PI.DropMark := dmmRight; PI.SortGlyphPos.X := 3;"
+         " II.Index := 4; II.YPos := 9; II.Ghosted := True; II.Images := nil;"
+         " Writeln(IntToStr(Ord(PI.Column <> nil)) + IntToStr(Ord(PI.IsDownIndex)) + IntToStr(Ord(PI.IsEnabled)) +"
+         " IntToStr(Ord(PI.DropMark)) + IntToStr(PI.SortGlyphPos.X) + IntToStr(II.Index) + IntToStr(II.YPos) +"
+         " IntToStr(Ord(II.Ghosted)) + IntToStr(Ord(PI.TargetCanvas = nil)));",
+         "110234911\n"},
+        {"SD := [sdUp, sdScrollRight]; Writeln(IntToStr(Ord(sdScrollLeft)) + IntToStr(Ord(sdUp)) + IntToStr(Ord(sdScrollRight)) +"
+         " IntToStr(Ord(sdDown)) + IntToStr(Ord(sdDown in SD)) + IntToStr(Ord(sdUp in SD)) + IntToStr(Ord(sdRight)));",
+         "0123011\n"},
+        {"HC := @HeaderClick; HC(vst.Header, 2, mbRight, [ssCtrl, ssShift], 5, 6); QE := @QueryElements; PI.Column := nil;"
+         " QE(vst.Header, PI, EL); Writeln(IntToStr(Ord(hpeText in EL)) + IntToStr(Ord(PI.ShowSortGlyph)));",
+         "2 1 11 5 6\n11\n"},
+        {"BP := @BeforeCellPaint; R.Left := 1; R.Right := 4; BP(vst, nil, A, 0, R); KA := @KeyAction; K := 13; SH := [];"
+         " KA(vst, K, SH, Handled); Writeln(IntToStr(K) + IntToStr(Ord(ssAlt in SH)) + IntToStr(Ord(Handled)));",
+         "Alpha 3\n1410\n"},
+    }, {}, "CE: TCacheEntry; CA: TCache; RF: TVTReference; HD: TVTHintData; PI: THeaderPaintInfo; II: TVTImageInfo;\r\n"
+           "SD: TScrollDirections; HC: TVTHeaderClickEvent; QE: TVTHeaderPaintQueryElementsEvent; EL: THeaderPaintElements;\r\n"
+           "BP: TVTBeforeCellPaintEvent; R: TRect; KA: TVTKeyActionEvent; K: Word; SH: TShiftState; Handled: Boolean;\r\n"
+           "procedure HeaderClick(Sender: TVTHeader; Column: TColumnIndex; Button: TMouseButton; Shift: TShiftState; X, Y: Integer);\r\n"
+           "begin\r\n  Writeln(IntToStr(Column) + ' ' + IntToStr(Ord(Button)) + ' ' + IntToStr(Ord(ssCtrl in Shift)) +"
+           " IntToStr(Ord(ssShift in Shift)) + ' ' + IntToStr(X) + ' ' + IntToStr(Y));\r\nend;\r\n"
+           "procedure QueryElements(Sender: TVTHeader; var PaintInfo: THeaderPaintInfo; var Elements: THeaderPaintElements);\r\n"
+           "begin\r\n  Elements := [hpeBackground, hpeText]; PaintInfo.ShowSortGlyph := Sender = vst.Header;\r\nend;\r\n"
+           "procedure BeforeCellPaint(Sender: TBaseVirtualTree; TargetCanvas: TCanvas; Node: PVirtualNode; Column: TColumnIndex;"
+           " CellRect: TRect);\r\n"
+           "begin\r\n  Writeln(vst.Text[Node, Column] + ' ' + IntToStr(CellRect.Right - CellRect.Left));\r\nend;\r\n"
+           "procedure KeyAction(Sender: TBaseVirtualTree; var CharCode: Word; var Shift: TShiftState; var DoDefault: Boolean);\r\n"
+           "begin\r\n  CharCode := CharCode + 1; Shift := Shift + [ssAlt]; DoDefault := False;\r\nend;\r\n");
 }
 
 }  // namespace kx::script_glue_test

@@ -220,6 +220,9 @@ void ScriptCompImport(TScriptEngine& engine) {
     // Of the controls, classes and menus units, which the bindings below name.
     unit.Type("TRect = record Left, Top, Right, Bottom: Integer; end");
     unit.Type("TAlignment = ( taLeftJustify, taRightJustify, taCenter )");
+    unit.Type("TMouseButton = ( mbLeft, mbRight, mbMiddle )");
+    unit.Type("TShiftState = set of ( ssShift, ssAlt, ssCtrl, ssLeft, ssRight, ssMiddle, ssDouble )");
+    unit.Type("TCursor = Integer");
     unit.Class("TPOPUPMENU", "TCOMPONENT");
     DeclareMemoryStreams(unit);
     DeclareGraphics(engine, unit);

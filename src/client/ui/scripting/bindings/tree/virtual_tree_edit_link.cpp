@@ -4,9 +4,24 @@
 // cancel the edit as the tree's own editors do.
 #include "client/ui/scripting/bindings/tree/virtual_tree_script_nodes.h"
 #include "common/language/language_manager.h"
+#include "common/text/text_case.h"
+#include "common/ui/components/component_factory_props.h"
+#include "common/ui/components/component_factory_state.h"
 #include "common/ui/virtual_tree/vt_edit_links.h"
 
 namespace kx {
+
+bool TreeTakesEdits(const TVirtualStringTree& tree) {
+    const TComponentState* state = TComponentState::Of(&tree);
+    const TComponentProperty* options = state ? state->StoredProperty("TreeOptions.MiscOptions") : nullptr;
+    if (!options) return true;
+    bool editable = false, readOnly = false;
+    for (const std::string& option : SetOf(options->Value)) {
+        editable = editable || SameTextAscii(option, "toEditable");
+        readOnly = readOnly || SameTextAscii(option, "toReadOnly");
+    }
+    return editable && !readOnly;
+}
 
 namespace {
 

@@ -44,6 +44,9 @@ void DeclareTreeNodeRecord(TScriptBinding& unit);
 void DeclareTreeTypes(TScriptBinding& unit);
 // The event procedure types (after the classes they name).
 void DeclareTreeEventTypes(TScriptBinding& unit);
+// The pack's records, scroll directions and the events of the header, the
+// mouse, the keys and painting (after the header's classes).
+void DeclareTreeRecords(TScriptBinding& unit);
 // Members declared by the tree's other files (on TBaseVirtualTree).
 void DeclareTreeNodeExtras(TScriptBinding& unit, const char* cls);
 void DeclareTreeClipboard(TScriptBinding& unit, const char* cls);
@@ -59,6 +62,10 @@ void DeclareTreeEditLink(TScriptBinding& unit, TScriptEngine& engine, const char
 // Trees of user forms edit their texts with a string edit link, as the
 // pack's string tree does when nobody gives another.
 void GiveDefaultEditor(TVirtualStringTree& tree);
+// The tree takes edits of its nodes: its form's MiscOptions hold toEditable
+// and not toReadOnly (a form that names none has the pack's default, which
+// is editable).
+bool TreeTakesEdits(const TVirtualStringTree& tree);
 // The walking variants (every node of ours is initialized: the NoInit and
 // Initialized ones walk as the plain ones), moving and copying nodes,
 // iterating, the view's offsets and node sizes, and the content as text.

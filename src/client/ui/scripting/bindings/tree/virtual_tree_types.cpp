@@ -1,7 +1,5 @@
 // The pack's further types, declared for scripts that name them: the
 // enumerations and sets of its options, states and modes, and its aliases.
-// TScrollDirection is left out: its sdLeft and sdRight are the list view's
-// search directions, which scripts name far more often.
 #include "client/ui/scripting/bindings/tree/virtual_tree_script_nodes.h"
 
 namespace kx {

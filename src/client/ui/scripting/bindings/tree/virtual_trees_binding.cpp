@@ -200,6 +200,7 @@ void DeclareTypes(TScriptBinding& unit, TScriptEngine& engine) {
     DeclareTreeHeader(unit, engine);
     DeclareTreeEditLinkTypes(unit, engine);
     DeclareTreeEventTypes(unit);
+    DeclareTreeRecords(unit);
 }
 
 using TNodeStep = PVirtualNode (TVirtualStringTree::*)(PVirtualNode) const;
@@ -305,8 +306,8 @@ void DeclareMoreTreeMembers(TScriptBinding& unit, const char* cls) {
         TVirtualStringTree& t = ScriptTree(c);
         PVirtualNode n = NodeOf(c, t, c.Arg(1), false);
         GiveDefaultEditor(t);
-        // A disabled node takes no edits.
-        c.Result() = TScriptValue::Bool(!n->Disabled && t.EditNode(n, static_cast<int>(c.Arg(2).i)));
+        // A disabled node, or a tree its form made read-only, takes no edits.
+        c.Result() = TScriptValue::Bool(!n->Disabled && TreeTakesEdits(t) && t.EditNode(n, static_cast<int>(c.Arg(2).i)));
     });
     unit.Method(cls, "Function EndEditNode : Boolean", [](TScriptCall& c) { c.Result() = TScriptValue::Bool(ScriptTree(c).EndEditNode()); });
     unit.Method(cls, "Function CancelEditNode : Boolean",
