@@ -90,6 +90,7 @@ TScriptEngine& TUfdScriptHost::CreateInternalEngine() {
 void TUfdScriptHost::ReleaseEngine(TScriptEngine& engine) {
     const auto it = std::find_if(engines_.begin(), engines_.end(), [&engine](const auto& e) { return &e->Engine == &engine; });
     if (it == engines_.end() || it->get() == main_ || it->get() == debug_) return;
+    DropHandlers(**it);
     SetScriptExceptionHandler(engine, {});
     engines_.erase(it);
 }
@@ -120,7 +121,20 @@ TUfdScriptHost::TEngine& TUfdScriptHost::Make(std::string name) {
 
 // ------------------------------------------------------------------ the four hooks
 
+void TUfdScriptHost::DropHandlers(TEngine& e) {
+    for (const auto& [key, unbind] : e.Unbind) {
+        const auto owner = eventOwners_.find(key);
+        if (owner == eventOwners_.end() || owner->second != &e) continue;
+        unbind();
+        eventOwners_.erase(owner);
+    }
+    e.Unbind.clear();
+    e.Events.clear();
+    e.ButtonClicks.clear();
+}
+
 void TUfdScriptHost::CompImport(TEngine& e) {
+    DropHandlers(e);
     ScriptCompImport(e.Engine);
     DataMappingCompImport(e.Engine);
     ObjectSelectEditCompImport(e.Engine);
@@ -200,11 +214,16 @@ void TUfdScriptHost::DeclareFormClass(TEngine& e) {
                 const auto it = e.Events.find(key);
                 c.Result() = it == e.Events.end() ? TScriptValue::NullValue() : it->second;
             },
-            [&e, key, bind](TScriptCall& c) {
+            [this, &e, key, bind](TScriptCall& c) {
                 TfrmUFDForm* form = UfdFormOf(c);
                 const TScriptValue routine = c.Arg(1);
                 e.Events[key] = routine;
                 bind(*form, e, routine.kind == TScriptValueKind::Routine ? routine : TScriptValue::NullValue());
+                eventOwners_[key] = &e;
+                QPointer<TfrmUFDForm> f(form);
+                e.Unbind[key] = [f, &e, bind] {
+                    if (f) bind(*f, e, TScriptValue::NullValue());
+                };
             });
     };
     const auto set = [](const TScriptValue& r) { return r.kind == TScriptValueKind::Routine; };

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -62,6 +63,8 @@ private:
         std::unique_ptr<TScriptStrings> Params;  // ExtraParameters
         // Event properties of the window and of glow buttons that this engine's scripts set.
         std::map<std::string, TScriptValue> Events;
+        // Takes this engine's procedure out of the window's event again.
+        std::map<std::string, std::function<void()>> Unbind;
         std::map<QObject*, TScriptValue> ButtonClicks;
         QObject Guard;  // the buttons' connections die with the engine
     };
@@ -81,12 +84,17 @@ private:
     // The window's functions in their order, in four parts: the variables
     // are declared between them.
     void DeclareFunctions(TEngine& e, int part);
+    // The window's events that e's script set (and no other engine's since)
+    // lose their procedures, and its buttons' clicks are forgotten: the
+    // program they belong to goes when e compiles again or is freed.
+    void DropHandlers(TEngine& e);
     // Calls a procedure a script put into an event; a failure goes to the handler.
     bool CallEvent(TEngine& e, const TScriptValue& routine, TScriptValues& args);
     TScriptValue FormValue(TEngine& e);
 
     TfrmUFDForm& form_;
     std::vector<std::unique_ptr<TEngine>> engines_;
+    std::map<std::string, TEngine*> eventOwners_;  // the engine whose procedure each window event holds
     TEngine* main_ = nullptr;
     TEngine* debug_ = nullptr;
     std::vector<std::string> wordDocuments_;  // the work files of AttachDoc

@@ -209,6 +209,39 @@ TEST_F(FormScriptEngineServer, HandlersScriptsPutIntoTheFormsEventsDecideAndHear
     EXPECT_TRUE(WaitUntil([&] { return Global(engine, "Heard") == "posted"; }, kWaitMs)) << ::testing::PrintToString(form->boxes);
 }
 
+TEST_F(FormScriptEngineServer, AHandlerGoesWithTheScriptItBelongsToAndNoOtherEnginesHandler) {
+    const std::string refuse = "procedure Asked(Sender: TObject; var CanPost: Boolean);\r\n"
+                               "begin\r\n  CanPost := False;\r\nend;\r\n"
+                               "begin\r\n  SelfEx.ONFORMPOSTCHANGES := @Asked;\r\n  CheckModified(EDNOTE);\r\nend.";
+    const auto posts = [this](const char* text) {
+        form->findChild<QLineEdit*>("EDNOTE")->setText(text);
+        form->streams.clear();
+        form->PostChangesDontClose();
+        return !form->streams.empty();
+    };
+    // Another script compiled into the main engine takes the first one's
+    // handler with its program: the post goes on, and nothing calls into
+    // the program that is gone.
+    Run(refuse);
+    EXPECT_FALSE(posts("prvni"));
+    Run("begin\r\n  CheckModified(EDNOTE);\r\nend.");
+    EXPECT_TRUE(posts("druha"));
+    // A freed engine's handler goes with it.
+    TScriptEngine& reply = form->Scripts().CreateInternalEngine();
+    ExecuteScriptText(refuse, "PascalScript", {}, &reply, {});
+    EXPECT_FALSE(posts("treti"));
+    form->Scripts().ReleaseEngine(reply);
+    EXPECT_TRUE(posts("ctvrta"));
+    // A handler of a living engine stays while the main engine compiles other scripts.
+    TScriptEngine& own = form->Scripts().CreateInternalEngine();
+    ExecuteScriptText(refuse, "PascalScript", {}, &own, {});
+    Run("begin\r\nend.");
+    Run("begin\r\nend.");
+    EXPECT_FALSE(posts("pata"));
+    EXPECT_TRUE(PassExceptions().empty()) << ::testing::PrintToString(PassExceptions());
+    EXPECT_TRUE(form->boxes.empty()) << ::testing::PrintToString(form->boxes);
+}
+
 TEST_F(FormScriptEngineServer, OnlyPascalScriptEntriesRunAndOthersReportNothing) {
     auto* note = form->findChild<QLineEdit*>("EDNOTE");
     Click("BTJS");
