@@ -64,6 +64,7 @@ def open_user_form(j):
 
 
 def change_and_save(j, form, nick):
+    import pyatspi
     j.fill(nick, NICKNAME)
     # Tab goes on to the date control, its day selected; the date is typed as a person types it.
     j.key("Tab")
@@ -71,9 +72,14 @@ def change_and_save(j, form, nick):
     born = j.beside("Narozen:", "spin button", within=form)
     j.check(lambda: re.search(r"\b15\.0?3\.1990\b", born.text or ""),
             "the date control shows the date typed into it, %s (it shows %r)" % (BORN_TYPED, born.text))
-    # Tab goes on to the chip's edit; the number typed over the stored one.
+    # One click on the chip's edit moves the focus there from the date control; the number is typed over
+    # the stored one.
     chip = j.beside("Čip:", within=form)
-    j.key("Tab", "ctrl+a")
+    j.shot("date-typed")
+    j.click(chip)
+    j.check(lambda: chip.getState().contains(pyatspi.STATE_FOCUSED),
+            "the first click on the chip's edit takes the focus from the date control")
+    j.key("ctrl+a")
     j.type(NEW_CHIP)
     j.check(lambda: chip.text == NEW_CHIP, "the chip's edit shows the typed number (%r)" % chip.text)
     j.check(lambda: barcode(j, form, NEW_CHIP), "the barcode follows the typed chip number %s" % NEW_CHIP)

@@ -129,6 +129,46 @@ TEST_F(DateTimePickerEx, ADateTypedWithTheCheckBoxShownStaysWhenTheUserLeaves) {
     }
 }
 
+TEST_F(DateTimePickerEx, TheFirstClickOnAnotherFieldAfterTypingADateTakesTheFocus) {
+    // Each case: whether the user clicks into the picker (or tabs in), whether it shows the check box.
+    const struct {
+        bool clickedIn;
+        bool nullable;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "clicked in " << c.clickedIn << ", nullable " << c.nullable);
+        TDateTimePickerEx entered(&form);
+        entered.ShowCheckbox = c.nullable;
+        entered.SetFormatString("dd.MM.yyyy");
+        form.resize(240, 130);
+        entered.setGeometry(10, 90, 200, 24);
+        entered.show();
+        other.clear();
+        other.setFocus();
+        ASSERT_TRUE(test::PollUntil([this] { return other.hasFocus(); }));
+        // Clicks go through the window, as the window system gives them, not to the widget directly.
+        const auto click = [this](QWidget& w, QPoint at) {
+            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, w.mapTo(&form, at));
+        };
+        if (c.clickedIn) {
+            click(entered, QPoint(8, entered.height() / 2));
+        } else {
+            entered.setFocus(Qt::TabFocusReason);
+        }
+        // At once: keys typed right after the click belong to the picker.
+        ASSERT_TRUE(entered.hasFocus());
+        entered.setSelectedSection(entered.sectionAt(0));
+        QTest::keyClicks(&entered, "15.03.1990");
+        click(other, other.rect().center());
+        EXPECT_TRUE(other.hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), "x");
+        EXPECT_EQ(other.text(), "x");
+        const DateTimeParts p = DecodeDateTime(entered.DateTime());
+        EXPECT_EQ((std::vector<int>{p.year, p.month, p.day}), (std::vector<int>{1990, 3, 15}))
+            << entered.text().toStdString();
+    }
+}
+
 TEST_F(DateTimePickerEx, CtrlDeleteEmpties) {
     const TDateTime value = At(2026, 3, 5, 8, 0, 0);
     struct Case {
