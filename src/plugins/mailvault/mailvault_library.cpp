@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/text/text_case.h"
 #include "plugins/mailvault/core/mailvault_settings.h"
 #include "plugins/mailvault/mailvault_data_module.h"
@@ -56,6 +57,11 @@ void DoGetPlugInEvent(int index, std::string& name, std::string& hint, int32_t& 
 
 void MailvaultLibraryMain() {
     InitPlugInSupport();
+    // What fails in the plug-in's calls (a form that lacks a data box
+    // control, ...) is the user's to read, not only the log's.
+    SetPlugInErrorHandler([](const std::string& where, const std::string& message) {
+        MsgBox(LangConst(message, message), LangConst("MT_ERROR", "Chyba"), MB_OK | MB_ICONERROR, where);
+    });
     MailvaultDataModule() = nullptr;
     TPlugInHooks& hooks = PlugInHooks();
     hooks.OnPlugInStart = [](const std::string&) {

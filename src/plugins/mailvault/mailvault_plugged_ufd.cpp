@@ -1,6 +1,13 @@
 #include "plugins/mailvault/mailvault_plugged_ufd.h"
 
+#include <QAbstractButton>
+#include <QVariant>
 #include <QtGlobal>
+
+#include <filesystem>
+
+#include "common/ui/components/component_factory.h"
+#include "plugins/mailvault/ui/mailvault_vx_view.h"
 
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
@@ -14,6 +21,29 @@ TPluggedUFD::TPluggedUFD(QObject* form, TUfdLocation location, int32_t keyDb, in
     qInfo("Mailvault PluggedUFD %s %d,%d %s", UfdLocationName(location), keyDb, keyId,
           readOnly ? "read-only" : "editable");
 }
+
+TPluggedUFD::~TPluggedUFD() {
+    for (const std::string& file : TempFiles) {
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    }
+}
+
+std::string ControlClassName(const QObject* control) {
+    // The stored class is kept as a property too: the window's controls are
+    // made by the client's copy of the component reader, not by ours.
+    const QVariant stored = control ? control->property("kxClassName") : QVariant();
+    return stored.isValid() ? stored.toString().toStdString() : StoredClassName(control);
+}
+
+TAssignedButton::TAssignedButton(QObject* control, std::function<void()> handler) {
+    const std::string stored = ControlClassName(control);
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    if (button && (stored == "TButton" || stored == "TJvXPButton"))
+        connection_ = QObject::connect(button, &QAbstractButton::clicked, button, [handler] { handler(); });
+}
+
+TAssignedButton::~TAssignedButton() { QObject::disconnect(connection_); }
 
 TUfdLocation UfdLocationOf(const std::string& value) {
     const std::string location = AsciiUpperCase(TrimWhiteSpace(value));
@@ -39,7 +69,11 @@ std::unique_ptr<TPluggedUFD> PluggedUfdFor(QObject* form, const std::string& ini
     // Read-only exactly for the text "0"; " 0" and a missing line leave it editable.
     bool editableFound = false;
     const bool readOnly = HostLineValue(lines, "UFD_editable", &editableFound) == "0" && editableFound;
-    return std::make_unique<TPluggedUFD>(form, location, key("UFD_RPL_GUID_DB"), key("UFD_RPL_GUID_ID"), readOnly);
+    if (location == TUfdLocation::PisemnostIn)
+        return std::make_unique<TPluggedUFD_PISEMNOSTIN>(form, location, key("UFD_RPL_GUID_DB"), key("UFD_RPL_GUID_ID"),
+                                                         readOnly);
+    return std::make_unique<TPluggedUFD_PISEMNOSTOUT>(form, location, key("UFD_RPL_GUID_DB"), key("UFD_RPL_GUID_ID"),
+                                                      readOnly);
 }
 
 }  // namespace kx::mailvault

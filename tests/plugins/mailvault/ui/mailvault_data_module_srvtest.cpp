@@ -16,12 +16,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "client/core/plugins/plugin_cache.h"
 #include "common/files/ini_file.h"
 #include "common/ui/components/component_factory.h"
-#include "common/ui/components/component_merge.h"
 #include "plugins/mailvault/core/signing/crypt_store.h"
-#include "plugins/mailvault/ui/mailvault_window_fixture.h"
+#include "plugins/mailvault/ui/mailvault_plugin_fixture.h"
 #include "test_certificates.h"
 
 namespace kx {
@@ -60,33 +58,18 @@ struct TShown {
     int Page = -1;
 };
 
-class MailvaultDataModule : public test::MailvaultWindowServer {
+class MailvaultDataModule : public test::MailvaultPlugInServer {
 protected:
     void SetUp() override {
-        MailvaultWindowServer::SetUp();
+        MailvaultPlugInServer::SetUp();
         if (HasFatalFailure()) return;
-        const fs::path built = fs::path(KX_MAILVAULT_SO).parent_path();
-        for (const char* file : {"Mailvault.so", "MAILVAULT.CZ", "MAILVAULT.EN"})
-            fs::copy_file(built / file, PlugIns() / file);
-        cache.UserFolder = roots->user().string();
-        cache.ClientVersion = "4.0.3.0";
-        cache.HostInterfaceProvider = [](kx::TPlugInItem*, std::string& text) { kx::AppendPlugInHostInterface("CZ", text); };
-        cache.FormMerger = [](kx::TPlugInItem& item, QObject* window, const std::string& text) {
-            kx::MergeFormText(static_cast<QWidget*>(window), text, item.DisplayName, {});
-        };
-        cache.LoadFolder(PlugIns().string(), true);
-        std::string errors;
-        ASSERT_TRUE(cache.LoadAll(errors)) << errors;
-        item = cache.FindItemByPath((PlugIns() / "Mailvault.so").string());
-        ASSERT_TRUE(item && item->Loaded()) << errors;
         main = std::make_unique<kx::TfrmMain>();
         item->InitForm(main.get(), "");
     }
     void TearDown() override {
         if (item && main) item->DeInitForm(main.get());
         main.reset();
-        cache.Items.clear();
-        MailvaultWindowServer::TearDown();
+        MailvaultPlugInServer::TearDown();
     }
 
     // Runs the menu item and closes what it shows first.
@@ -105,8 +88,6 @@ protected:
         return shown;
     }
 
-    kx::TPlugInCache cache;
-    kx::TPlugInItem* item = nullptr;
     std::unique_ptr<kx::TfrmMain> main;
 };
 

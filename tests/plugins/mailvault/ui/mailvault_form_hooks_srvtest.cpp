@@ -1,0 +1,164 @@
+// The user-form hooks as the client runs them: Mailvault.so loaded in this
+// process takes a user-form window of a data box document, over the real
+// KxSrv4 with the fixture solution. Its controls are bound by name and
+// class; the message buttons view and write the message file of the object
+// in the settings' folder; a received message keeps its file.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QProcess>
+
+#include <filesystem>
+
+#include "common/ui/components/component_factory.h"
+#include "plugins/mailvault/core/message_file.h"
+#include "plugins/mailvault/ui/mailvault_plugin_fixture.h"
+
+namespace kx {
+
+// The client's user-form window as the plug-in knows it: by class name,
+// with the controls its form template makes.
+class TfrmUFDForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmUFDForm(const std::string& controls) {
+        setObjectName("frmUFD");
+        LoadComponentText(this, "object frmUFD: TfrmUFDForm\r\n" + controls + "end");
+    }
+    template <typename T>
+    T* Get(const char* name) const { return findChild<T*>(name); }
+};
+
+}  // namespace kx
+
+namespace mailvault {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Controls(const std::vector<std::pair<const char*, const char*>>& skip = {}) {
+    std::vector<std::pair<std::string, std::string>> controls;
+    for (const char* edit : {"IDzpravy", "Edit29", "Edit27", "Edit7", "Edit15", "Edit8", "Edit25", "Edit21", "Edit16",
+                             "Edit19", "Edit26", "Edit10", "Edit1", "Edit17", "Edit11", "Edit28", "Edit13"})
+        controls.emplace_back(edit, "TEdit");
+    controls.emplace_back("CheckBox1", "TCheckBox");
+    controls.emplace_back("DateTimePickerEx3", "TDateTimePickerEx");
+    controls.emplace_back("DateTimePickerEx4", "TDateTimePickerEx");
+    for (const char* button : {"btnViewDS", "btnCreateMessage", "btnInitMessage", "btnCheckInitStates"})
+        controls.emplace_back(button, "TButton");
+    controls.emplace_back("lbResStoreOut", "TLabel");
+    std::string text;
+    for (auto [name, cls] : controls) {
+        for (const auto& [skipped, replaced] : skip)
+            if (name == skipped) cls = replaced ? replaced : "";
+        if (!cls.empty()) text += "  object " + name + ": " + cls + "\r\n  end\r\n";
+    }
+    return text;
+}
+
+class MailvaultFormHooks : public test::MailvaultPlugInServer {
+protected:
+    void AdjustSettings(TKX_SettingMailvault& s) override {
+        s.SavingPath = (roots->root() / "zpravy").string();
+        fs::create_directories(s.SavingPath);
+    }
+    void TearDown() override {
+        for (auto& form : forms) item->DeInitForm(form.get());
+        forms.clear();
+        MailvaultPlugInServer::TearDown();
+    }
+    // A form of the outgoing message object taken by the plug-in.
+    kx::TfrmUFDForm& Form(const std::string& controls, int32_t object = test::kMessageWithThreeFiles) {
+        forms.push_back(std::make_unique<kx::TfrmUFDForm>(controls));
+        item->InitForm(forms.back().get(), "UFD_location=PISEMNOSTOUT\r\nUFD_RPL_GUID_DB=488\r\nUFD_RPL_GUID_ID=" +
+                                              std::to_string(object) + "\r\nUFD_editable=1");
+        return *forms.back();
+    }
+    fs::path Folder() const { return roots->root() / "zpravy"; }
+    // What mvtool reads of a message file.
+    std::string MsgFile(const fs::path& file) {
+        QProcess mvtool;
+        mvtool.start(KX_MVTOOL, {"msgfile", QString::fromStdString(file.string())});
+        mvtool.waitForFinished();
+        return mvtool.readAllStandardOutput().toStdString();
+    }
+
+    std::vector<std::unique_ptr<kx::TfrmUFDForm>> forms;
+};
+
+TEST_F(MailvaultFormHooks, BindingNeedsTheCheckedControlsOfTheirClasses) {
+    // A failure is the plug-in's error box, naming the check.
+    const struct {
+        std::vector<std::pair<const char*, const char*>> change;
+        const char* failure;
+    } cases[] = {
+        {{{"btnViewDS", nullptr}}, "Assertion failure"},
+        {{{"IDzpravy", nullptr}}, "c_dmID"},
+        {{{"Edit29", "TCheckBox"}}, "Assertion failure"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Shown([&] { Form(Controls(c.change)); }), c.failure);
+    // A button that is no button is left unbound; the rest works.
+    kx::TfrmUFDForm& form = Form(Controls({{"btnCreateMessage", "TLabel"}}));
+    form.Get<QPushButton>("btnCheckInitStates")->click();
+    EXPECT_EQ(form.Get<QLabel>("lbResStoreOut")->text().toStdString(), "");
+    EXPECT_TRUE(fs::is_empty(Folder()));
+}
+
+TEST_F(MailvaultFormHooks, CreateMessageWritesTheObjectsFile) {
+    kx::TfrmUFDForm& form = Form(Controls());
+    form.Get<QLineEdit>("Edit1")->setText("Žádost o výpis");
+    form.Get<QPushButton>("btnCreateMessage")->click();
+    const fs::path file = Folder() / ("mss_488_" + std::to_string(test::kMessageWithThreeFiles) + ".dzb");
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_NE(MsgFile(file).find("dmAnnotation=Žádost o výpis"), std::string::npos) << MsgFile(file);
+    form.Get<QPushButton>("btnCheckInitStates")->click();
+    EXPECT_EQ(form.Get<QLabel>("lbResStoreOut")->text().toStdString(), "Out DZB - True");
+}
+
+TEST_F(MailvaultFormHooks, AReceivedMessageKeepsItsFileAndAnIdNamesIt) {
+    const struct {
+        const char* id;
+        const char* box;   // what the create button says
+        const char* file;  // the file the view button looks for, empty for none
+    } cases[] = {
+        {"123", "Zpráva je přijatá, nelze měnit přílohy", "msg_123.dzb"},
+        {"../x", "Zpráva je přijatá, nelze měnit přílohy", ""},
+    };
+    for (const auto& c : cases) {
+        kx::TfrmUFDForm& form = Form(Controls());
+        form.Get<QLineEdit>("IDzpravy")->setText(c.id);
+        EXPECT_EQ(Shown([&] { form.Get<QPushButton>("btnCreateMessage")->click(); }), c.box) << c.id;
+        EXPECT_TRUE(fs::is_empty(Folder())) << c.id;
+        const std::string shown = Shown([&] { form.Get<QPushButton>("btnViewDS")->click(); });
+        if (*c.file)
+            EXPECT_EQ(shown, "Soubor nebyl nalezen.") << c.id;  // the file of that id is looked for
+        else
+            EXPECT_EQ(shown, "Není nastaveno ID datové zprávy.") << c.id;
+        EXPECT_FALSE(fs::exists(Folder().parent_path() / "x.dzb"));
+    }
+}
+
+TEST_F(MailvaultFormHooks, ViewShowsTheMessageFile) {
+    TVXMessage message;
+    message.Set_dmID("123");
+    message.Set_dmSender("Finanční úřad");
+    ASSERT_TRUE(SaveMessageFile(message, (Folder() / "msg_123.dzb").string()));
+    kx::TfrmUFDForm& form = Form(Controls());
+    form.Get<QLineEdit>("IDzpravy")->setText("123");
+    std::string window, sender;
+    kx::test::OnModal([&](QWidget* view) {
+        window = view->objectName().toStdString();
+        if (auto* label = view->findChild<QLabel*>("dmSender")) sender = label->text().toStdString();
+        view->close();
+    });
+    form.Get<QPushButton>("btnViewDS")->click();
+    EXPECT_EQ(window, "frmVXView");
+    EXPECT_EQ(sender, "Finanční úřad");
+}
+
+}  // namespace
+}  // namespace mailvault
+
+#include "mailvault_form_hooks_srvtest.moc"
