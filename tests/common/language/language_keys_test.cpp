@@ -57,6 +57,7 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"UIMP_COL_OBJREL_", {"0", "1", "2"}},
     {"ERR_NOT_LOAD_OPTIONS_", {"LOCATION", "REPORT", "GENERATOR", "EXPROP", "ALLOWPRICE"}},  // stockpad options
     {"STR_OBJHISTEVENT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},  // history events
+    {"STR_GROUPCONFIRM", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},  // by group action
     // The filter designer's fixed columns, summaries and value kinds, and the
     // relative values (those the language file offers).
     {"FC_", {"CLASS", "FULL_PATH", "PARENT_PATH", "NAME", "LAST_UPDATE", "LAST_UPDATE_UN", "LOCATED", "LOCATED_UN",
@@ -77,6 +78,21 @@ struct TVariableLookup {
     std::vector<std::pair<std::string, int>> Numbered = {};
 };
 const std::vector<TVariableLookup> kVariableLookups = {
+    // The group actions wizard: its captions and page texts, the action list, the result messages.
+    {"client/ui/groupactions/group_actions.cpp", "",
+     {"GA_NEXT", "GA_BACK", "GA_PROCED", "GA_CANCEL", "GA_CLOSE", "GA_RENAMETITLE", "GA_AUTOINCREMENT", "GA_WARNING",
+      "GA_COPYPROPS", "GA_COPYRELS", "GA_COPYRELPROPS", "GA_COPYCHILDREN", "GA_CLEARNOTES", "GA_SELECTICON",
+      "GA_DELETECONFIRM", "GA_CAPTION"},
+     {{"GA_PAGE_", 20}, {"GA_HINT_", 20}}},
+    {"client/ui/groupactions/group_actions.cpp", "client/ui/groupactions/group_action_kinds.cpp",
+     {"STR_GROUPRENAMETEXT", "STR_GROUPCOPYTEXT", "STR_GROUPMOVETEXT", "STR_GROUPCHANGECLASSTEXT",
+      "STR_GROUPDELETEOBJECTSTEXT", "STR_GROUPOBJECTSNOTETEXT", "STR_GROUPOBJECTSICONTEXT", "STR_GROUPADDPROPERTYTEXT",
+      "STR_GROUPCHANGEPROPERTYTEXT", "STR_GROUPDELETEPROPERTYTEXT", "STR_GROUPADDRELATIONTEXT",
+      "STR_GROUPCHANGERELATIONTEXT", "STR_GROUPDELETERELATIONTEXT"}},
+    {"client/ui/groupactions/group_replies.cpp", "",
+     {"GA_OBJECTSCOPIED", "GA_PROPERTIESDELETED", "GA_RELATIONSDELETED", "GA_PROPERIESADDED", "GA_RELATIONSADDED",
+      "GA_PROPERTIESCHANGED", "GA_RELATIONSCHANGED", "GA_OBJECTSRENAMED", "GA_OBJECTSMOVED", "GA_CLASSCHANGED",
+      "GA_RELATIONSCHANGEFAILED"}},
     {"client/ui/connections/database_dialog.cpp", "",
      {"STR_DBTYPE_DATA", "STR_DBTYPE_SMP", "STR_DBTYPE_TEST", "STR_DBTYPE_"}},
     // The list windows name the purge question of their kind.
