@@ -26,6 +26,7 @@
 #include "client/ui/documents/html/doc_html.h"
 #include "client/ui/help/help_window.h"
 #include "client/ui/options/options_command.h"
+#include "client/ui/shortcuts/main_shortcut_files.h"
 #include "client/ui/scripting/script_host_hooks.h"
 #include "client/ui/preview/preview_frame.h"
 #include "client/ui/reports/search_output_export.h"
@@ -115,6 +116,7 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     InstallScriptEditor(main);
     InstallServerConsole(main);
     InstallOptionsCommand(main);
+    InstallShortCutFiles(main);
     InstallHelpWindow(main);
     // A script command runs its method in the engine its cached script keeps
     // (compiled once) with the main window's hooks; a failure is shown, not

@@ -478,6 +478,7 @@ bool TfrmMain::DoClosing() {
         SaveObjectTemplates();
         SaveRecordHistory();
         SaveFavourites();
+        if (Hooks.SaveShortCuts) Hooks.SaveShortCuts();
         step = "SaveDsk ..";
         SaveLastConnection();
         SaveScriptSearchSettings();

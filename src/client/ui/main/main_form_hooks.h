@@ -59,6 +59,8 @@ struct TMainFormHooks {
     // The help window: opened at a topic (open true), or only told the
     // topics the crossroad shows while it is open.
     std::function<void(const std::string& topic, bool open)> HelpWindowTopic;
+    // Writes the user's shortcut list as the main window closes.
+    std::function<void()> SaveShortCuts;
     // Merges the shortcut files waiting in the updates folder at start.
     std::function<void(const std::string& folder)> ImportShortCutUpdates;
     // Outlook probe (false: not available).

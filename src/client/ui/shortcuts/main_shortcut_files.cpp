@@ -1,0 +1,47 @@
+#include "client/ui/shortcuts/main_shortcut_files.h"
+
+#include "client/core/caches/shortcut_list.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/main/main_form.h"
+#include "client/ui/shortcuts/shortcut_list_files.h"
+#include "common/files/folders.h"
+#include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "client/ui/framework/desktop_manager.h"
+
+namespace kx {
+
+namespace {
+
+std::string LanguageShortCutsFile(const TfrmMain& main) {
+    const std::string folder = main.DesktopManager() ? main.DesktopManager()->Directory() : ClientFolders().DesktopsFolder;
+    return ShortCutsFileName(folder, LanguageManager().GetLangID());
+}
+
+TShortCutWarning StartWarning(TfrmMain& main) {
+    return [&main](const std::string& text, const std::string& detail) { main.AddStartMessage(mtWarning, text, detail); };
+}
+
+void SaveOrReport(TfrmMain& main, TKX_ShortCutList& list) {
+    try {
+        SaveShortCuts(list, LanguageShortCutsFile(main));
+    } catch (const std::exception& e) {
+        if (main.ExceptionBox) main.ExceptionBox(LangConst("MT_COMMONERROR", "Chyba"), e.what());
+    }
+}
+
+}  // namespace
+
+void InstallShortCutFiles(TfrmMain& main) {
+    TKartexOpenDatabaseList* sessions = OpenDatabases();
+    if (!sessions) return;
+    TKX_ShortCutList& list = sessions->ShortCuts;
+    list.LangId = LanguageManager().GetLangID();
+    LoadShortCuts(list, LanguageShortCutsFile(main), StartWarning(main));
+    main.Hooks.ImportShortCutUpdates = [&main, &list](const std::string& folder) {
+        ImportShortCutUpdates(list, folder, LanguageShortCutsFile(main), StartWarning(main));
+    };
+    main.Hooks.SaveShortCuts = [&main, &list] { SaveOrReport(main, list); };
+}
+
+}  // namespace kx
