@@ -1,10 +1,14 @@
 """The options as a user changes them: Zobrazit → Možnosti... takes an automatic
 refresh every three minutes into Product.ini with one connection kept; the
 client started with /C system.showOptions opens the same dialog, and Cancel
-there leaves the options as they were."""
+there leaves the options as they were. Shortcut files a client update left in
+the common updates folder merge at start: the good one is deleted and its group
+is in the user's shortcut list after closing, the broken one stays and is
+reported."""
 
 import glob
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -57,13 +61,55 @@ def options_from_command(j):
     j.shot("options-cancelled")
 
 
+UPDATE = """<?xml version="1.0" encoding="utf-8"?>
+<SHORTCUTS langid="CZ"><GROUP caption="Aktualizace" hint="" color="0">
+<SHORTCUT caption="Možnosti" hint="" agent="0" command="system.showOptions"/></GROUP></SHORTCUTS>
+"""
+
+
+def leave_updates(j):
+    folder = os.path.join(j.root, "Common", "Updates", "Client")
+    os.makedirs(folder, exist_ok=True)
+    os.chmod(folder, 0o755)
+    files = {}
+    for name, text in (("update.sml", UPDATE), ("broken.sml", "<SHORTCUTS><GROUP")):
+        files[name] = os.path.join(folder, name)
+        with open(files[name], "w", encoding="utf-8") as f:
+            f.write(text)
+        os.chmod(files[name], 0o644)
+    return files
+
+
+def updates_merged(j, files):
+    box = j.find(test=lambda n: "Chyba načtení zástupců" in (n.name or ""), timeout=journey.START_WAIT)
+    j.shot("broken-shortcut-file-reported")
+    j.check(lambda: "broken.sml" in box.name, "the warning names the broken file (%r)" % box.name)
+    j.key("Return")
+    j.check(lambda: not os.path.exists(files["update.sml"]), "the merged update file is deleted")
+    j.check(os.path.exists(files["broken.sml"]), "the broken update file stays")
+    os.remove(files["broken.sml"])  # looked at: the next start has nothing to report
+
+
+def shortcut_list_groups(j):
+    found = glob.glob(os.path.join(j.root, "User", "**", "Shortcuts_*.sml"), recursive=True)
+    if not found:
+        return ""
+    run = subprocess.run(["xmllint", "--xpath", "string(/SHORTCUTS/GROUP/@caption)", found[0]],
+                         capture_output=True, text=True)
+    return run.stdout.strip()
+
+
 def steps(j):
     j.start_server()
+    files = leave_updates(j)
     j.start_client()
     j.window("^Kartex4", exact=False)
+    updates_merged(j, files)
     options_from_menu(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit()
+    j.check(shortcut_list_groups(j) == "Aktualizace",
+            "the user's shortcut list holds the merged group (xmllint reads %r)" % shortcut_list_groups(j))
     options_from_command(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit()
