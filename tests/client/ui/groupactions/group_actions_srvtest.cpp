@@ -262,6 +262,55 @@ TEST_P(GroupActionsServer, ASetOfOneClassShowsItsClassTwoClassesOpenEmpty) {
     EXPECT_TRUE(w2->ClassField.Text->text().isEmpty());
 }
 
+TEST_P(GroupActionsServer, CopyPutsTheCopiesUnderTheTarget) {
+    // New ids beyond the seeded ones.
+    Isql({"ALTER SEQUENCE RPL_OBJECTS_ID RESTART WITH 1000"});
+    MakeObjects({{11, "Beta"}, {13, "Gama"}});
+    auto w = Open(gaCopy);
+    w->PickObject = [](QPoint, TObjectData& d) {
+        d.Key = {1, 10};
+        d.Name = "Alfa";
+        return true;
+    };
+    EXPECT_FALSE(w->btnNext->isEnabled());
+    EXPECT_EQ(w->speCopyCount->value(), 1);
+    EXPECT_TRUE(w->chkCopyChildrens->isChecked());
+    w->CopyTarget.Button->click();
+    w->speCopyCount->setValue(2);
+    w->btnNext->click();
+    EXPECT_EQ(w->lblTarget->text(), "Alfa");
+    w->btnNext->click();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], "duplicateObjects \"parentKey=1,10\",levelIndex=0,properties=1,relations=1,relprops=1,"
+                       "children=1,copies=2");
+    ASSERT_TRUE(Finished(*w)) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(w->lblHint->text().toStdString(), LangConst("GA_OBJECTSCOPIED")) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(IsqlValue("SELECT COUNT(*) FROM OBJECTS o JOIN OBJECT_TREE t ON t.OBJECT_ID = o.OBJECT_ID "
+                        "WHERE o.NAME IN ('Beta', 'Gama') AND t.PARENT_ID = 10"),
+              "4");
+}
+
+TEST_P(GroupActionsServer, TheChosenIconIsStoredForEveryObject) {
+    Isql({"INSERT INTO ICONS (ICON_ID, NAME) VALUES (7, 'Sedm')"});
+    auto w = Open(gaObjectIcon);
+    EXPECT_FALSE(w->btnNext->isEnabled());
+    w->PickIcon = [](QRect rect, int32_t& id) {
+        EXPECT_EQ(rect.size(), QSize(192, 225));
+        id = 7;
+        return true;
+    };
+    w->btnSelectIcon->click();
+    ASSERT_TRUE(w->btnNext->isEnabled());
+    w->btnNext->click();
+    w->btnNext->click();
+    ASSERT_EQ(sent, std::vector<std::string>{"updateObjects "});
+    ASSERT_TRUE(Finished(*w)) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(w->lblHint->text().toStdString(), LangConst("GA_OBJECTSICONCHANGED"));
+    EXPECT_EQ(objects[2].IconKey.ID, 7);
+    EXPECT_EQ(IsqlValues("SELECT ICON_ID FROM OBJECTS WHERE OBJECT_ID IN (10, 11, 13)"),
+              (std::vector<std::string>{"7", "7", "7"}));
+}
+
 TEST_P(GroupActionsServer, ShowGroupActionsIsTrueOnlyForClose) {
     test::ClickOnModal("btnBack");  // Cancel on the first page
     EXPECT_FALSE(ShowGroupActions(&rec, set, gaNone));
