@@ -49,6 +49,46 @@ def prepare_filter(j):
            % (FILTER, FILTER, FILTER, COLUMN))
 
 
+def filter_edit(j, window):
+    """The task's filter edit: the text field left of its picker button."""
+    bx, by, bw, bh = j.extents(j.find("Vybrat filtr", "push button", window))
+    return j.find(role="text", within=window, test=lambda n: abs(j.extents(n)[1] + j.extents(n)[3] // 2 - by - bh // 2)
+                  < bh and j.extents(n)[0] < bx)
+
+
+def drag_filter_onto_task(j, window):
+    """A filter dragged from the filters window's template tree onto the task's filter edit opens the picker."""
+    run_command(j, "action.TfrmMain.acFilters")
+    filters = j.poll("the filters window", lambda: next(
+        (w for w in j.windows() if (w.name or "").startswith("Filtry")), None), journey.START_WAIT)
+    # Side by side, as a person arranges them to drag from one to the other.
+    wx, wy, ww, wh = j.extents(window)
+    j.xdotool("search", "--name", "^Filtry", "windowsize", 460, 760, "windowmove", 0, 170)
+    j.xdotool("search", "--name", "^" + TITLE, "windowsize", 780, 760, "windowmove", 480, 170)
+    j.poll("the windows side by side", lambda: j.extents(filters)[2] < 600 and j.extents(window)[0] >= 400)
+    j.click(j.find("Akce", "page tab", window))
+    node = j.find(FILTER, within=filters, test=lambda n: n.roleName in ("table cell", "tree item", "list item"))
+    j.shot("filters-beside-tasks")
+    sx, sy, sw, sh = j.extents(node)
+    tx, ty, tw, th = j.extents(filter_edit(j, window))
+    j.xdotool("mousemove", "--sync", sx + sw // 2, sy + sh // 2, "mousedown", 1, "sleep", 0.2,
+              "mousemove", "--sync", sx + sw // 2 + 12, sy + sh // 2 + 12, "sleep", 0.2,
+              "mousemove", "--sync", tx + tw // 2 - 8, ty + th // 2, "sleep", 0.3,
+              "mousemove", "--sync", tx + tw // 2, ty + th // 2, "sleep", 0.3, "mouseup", 1)
+    picker = j.window("Výběr šablony", journey.START_WAIT)
+    j.click(j.find(FILTER, within=picker, test=lambda n: n.roleName in ("table cell", "tree item", "list item")))
+    j.shot("filter-dropped")
+    j.click(j.find("OK", "push button", picker))
+    j.wait_gone("Výběr šablony")
+    j.check(lambda: j.text_of(filter_edit(j, window)) == FILTER,
+            "the dropped filter is the task's (%r)" % j.text_of(filter_edit(j, window)))
+    # The tasks window gets its room back, its tool bar whole.
+    j.close_button(filters.name)
+    j.wait_gone(filters.name)
+    j.xdotool("search", "--name", "^" + TITLE, "windowsize", ww, wh)
+    j.poll("the tasks window at its size", lambda: j.extents(window)[2] >= ww - 10)
+
+
 def task_condition(j, window):
     """The task runs the filter; its condition takes the filter's column from the condition menu."""
     j.click(j.find("Akce", "page tab", window))
@@ -80,6 +120,7 @@ def new_task(j, window):
     j.click(j.find("Plán", "page tab", window))
     j.click(j.find("Days", "radio button", window))
     j.shot("task-plan")
+    drag_filter_onto_task(j, window)
     task_condition(j, window)
     j.click(j.find("Uložit", "push button", window))
     rows = j.poll("the stored task", lambda: j.isql(
