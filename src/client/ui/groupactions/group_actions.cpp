@@ -1,5 +1,7 @@
 #include "client/ui/groupactions/group_actions.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QCheckBox>
@@ -94,6 +96,7 @@ void TfrmGroupActions::BuildWindow() {
     topLayout->addWidget(lblTitle);
     topLayout->addWidget(lblHint);
     layout->addWidget(top);
+    top->installEventFilter(this);
 
     pgcBody = new QStackedWidget;
     pgcBody->setObjectName("pgcBody");
@@ -324,6 +327,12 @@ void TfrmGroupActions::ProcedExecute() {
     actProced->setEnabled(false);
     ShowPage(gpProgress);
     SendAction();
+}
+
+bool TfrmGroupActions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress && watched->objectName() == "pnlTop")
+        if (QWidget* focused = QApplication::focusWidget()) setWindowTitle(focused->objectName());
+    return TQVC_Form::eventFilter(watched, event);
 }
 
 void TfrmGroupActions::ProgressTick() {

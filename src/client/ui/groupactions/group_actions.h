@@ -123,6 +123,10 @@ public:
     void BuildConfirmation();
     int DbVersion() const;
 
+protected:
+    // A click on the header names the focused control in the caption.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void BuildWindow();
     QWidget* BuildFirstPage();

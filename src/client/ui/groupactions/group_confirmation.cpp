@@ -22,17 +22,9 @@
 namespace kx {
 namespace {
 
+// The confirmation text's lines, at least four.
 std::vector<std::string> GaTextLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        start = end + 1;
-    }
+    std::vector<std::string> lines = TextLines(text);
     while (lines.size() < 4) lines.emplace_back();
     return lines;
 }

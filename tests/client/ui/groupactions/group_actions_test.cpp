@@ -2,7 +2,9 @@
 // the replies that end an action, and what the object actions send.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -107,6 +109,30 @@ TEST_F(GroupActions, TheCountPhraseFollowsTheNumberOfObjects) {
         const int rowHeight = std::max(QFontMetrics(w->font()).height() + 2, 18);
         EXPECT_EQ(w->vstConfirm->height(), c.listRows * rowHeight + 2 * w->vstConfirm->frameWidth()) << c.count;
     }
+}
+
+TEST_F(GroupActions, TheProgressImageRunsAcrossItsPanelAndAHeaderClickNamesTheFocus) {
+    auto w = Open(gaNone);
+    w->ShowPage(gpProgress);
+    EXPECT_TRUE(w->tmrProgress.isActive());
+    EXPECT_FALSE(w->actClose->isEnabled());
+    const int start = w->imgProgress->x();
+    EXPECT_LT(start, 0);
+    for (int i = 0; i < 3; ++i) QMetaObject::invokeMethod(&w->tmrProgress, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w->imgProgress->x(), start + 6);
+    w->imgProgress->move(w->imgProgress->parentWidget()->width(), w->imgProgress->y());
+    QMetaObject::invokeMethod(&w->tmrProgress, "timeout", Qt::DirectConnection);
+    EXPECT_EQ(w->imgProgress->x(), -w->imgProgress->width());
+    w->ShowPage(gpFinished);
+    EXPECT_FALSE(w->tmrProgress.isActive());
+    EXPECT_TRUE(w->actClose->isEnabled());
+
+    w->activateWindow();
+    w->vstAction->setFocus();
+    QApplication::setActiveWindow(w.get());
+    QWidget* top = w->findChild<QWidget*>("pnlTop");
+    QTest::mouseClick(top, Qt::LeftButton);
+    if (QApplication::focusWidget()) EXPECT_EQ(w->windowTitle(), QApplication::focusWidget()->objectName());
 }
 
 TEST_F(GroupActions, ASetOfDeletedObjectsHasNothingToDo) {
