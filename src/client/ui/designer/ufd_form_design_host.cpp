@@ -4,7 +4,7 @@
 
 namespace kx {
 
-TfrmUFDFormD::TfrmUFDFormD(QWidget* parent) : QWidget(parent) {
+TfrmUFDFormD::TfrmUFDFormD(QWidget* parent) : TDesignHost(parent) {
     setObjectName("frmUFDFormD");
     setFocusPolicy(Qt::StrongFocus);
 }
@@ -14,7 +14,7 @@ bool TfrmUFDFormD::CanTakeFocus() const {
 }
 
 bool TfrmUFDFormD::event(QEvent* event) {
-    const bool handled = QWidget::event(event);
+    const bool handled = TDesignHost::event(event);
     const QEvent::Type type = event->type();
     if ((type == QEvent::WindowActivate || type == QEvent::MouseButtonPress) && CanTakeFocus())
         setFocus(type == QEvent::MouseButtonPress ? Qt::MouseFocusReason : Qt::ActiveWindowFocusReason);
