@@ -107,6 +107,8 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     main.Hooks.LoadPlugIns = [&plugIns](const std::string&, const std::vector<std::string>& files,
                                         std::vector<std::string>& errors) { LoadPlugIns(plugIns, files, errors); };
     // The script editor writes into the folder the scripts came from.
+    // A script that has run says its last word before its engine goes.
+    ScriptCache().OnFreeScript = [](TScriptObject& script) { FinalizeScript(script); };
     main.Hooks.LoadScripts = [](const std::string& folder, const std::vector<std::string>& files,
                                 std::vector<std::string>& errors) {
         ScriptCache().SetFolder(folder);

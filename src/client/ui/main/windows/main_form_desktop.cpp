@@ -24,6 +24,8 @@
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
 #include "client/ui/reminders/object_reminder.h"
+#include "client/ui/scripting/auto_exec_scripts.h"
+#include "client/core/plugins/script_cache.h"
 #include "common/files/file_utils.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -367,6 +369,9 @@ void TfrmMain::DskAfterLoadDesktop() {
         SessionThemesLoad(*openDatabases_->Session(i), false, false);
     }
     ConnectDesktopDatabases();
+    RunAutoExecScripts(ScriptCache(), [this](const std::string& error) {
+        ExceptionBox(LangConst("MT_ERROR", "Chyba") + " - " + LangConst("PG_LOADINGSCRIPTS", "Načítání skriptů..."), error);
+    });
 }
 
 // ------------------------------------------------------------------ logging a desktop in

@@ -113,4 +113,25 @@ void ExecuteScriptItem(TScriptItem* item, const TScriptMethod* method, const std
     Run(own, name, params);
 }
 
+TScriptEngine* KeptScriptEngine(const TScriptItem& item) {
+    auto* kept = dynamic_cast<TCachedScriptEngine*>(item.Script());
+    return kept ? &kept->Client.Engine() : nullptr;
+}
+
+bool RunKeptScriptProcedure(const TScriptItem& item, std::string_view name) {
+    TScriptEngine* engine = KeptScriptEngine(item);
+    if (!engine || !item.Compiled()) return false;
+    if (engine->FindProcedure(name) >= 0) Run(*engine, std::string(name), {});
+    return true;
+}
+
+void FinalizeScript(TScriptObject& script) {
+    auto* kept = dynamic_cast<TCachedScriptEngine*>(&script);
+    if (!kept || !kept->Client.Engine().Compiled() || kept->Client.Engine().FindProcedure("_Finalize") < 0) return;
+    try {
+        Run(kept->Client.Engine(), "_Finalize", {});
+    } catch (const std::exception&) {
+    }
+}
+
 }  // namespace kx

@@ -9,6 +9,7 @@
 // by its owner) hears of every run-time error first.
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/script/script_engine.h"
@@ -17,6 +18,7 @@
 namespace kx {
 
 class TScriptItem;
+class TScriptObject;
 class TScriptMethod;
 
 using TScriptExceptionHandler =
@@ -44,5 +46,15 @@ void ExecuteScriptMethod(const std::string& script, const std::string& method, c
                          TScriptEngine* engine = nullptr);
 void ExecuteScriptItem(TScriptItem* item, const TScriptMethod* method, const std::vector<std::string>& params,
                        TScriptEngine* engine = nullptr);
+
+// The engine a cached script keeps between its runs; nullptr before its first run.
+TScriptEngine* KeptScriptEngine(const TScriptItem& item);
+// Runs the procedure of the script's kept, compiled engine when the script
+// declares it; false when there is no such engine (the script must run whole).
+// EScriptRunError when the procedure fails.
+bool RunKeptScriptProcedure(const TScriptItem& item, std::string_view name);
+// The script cache's last word to an engine that has run: its "_Finalize",
+// when it declares one. A failure there is dropped with the engine.
+void FinalizeScript(TScriptObject& script);
 
 }  // namespace kx
