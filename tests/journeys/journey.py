@@ -35,6 +35,8 @@ import sys
 import time
 import traceback
 
+CZECH_LETTERS = "áčďéěíňóřšťúůýž"
+
 # Signals on which a program has crashed; the others gdb lets pass unseen.
 CRASH_SIGNALS = ("SIGSEGV", "SIGABRT", "SIGBUS", "SIGFPE", "SIGILL", "SIGSYS", "SIGTRAP")
 PASSED_SIGNALS = ("SIGPIPE SIGUSR1 SIGUSR2 SIGTERM SIGINT SIGHUP SIGCHLD SIGALRM SIGWINCH SIGPROF SIGURG "
@@ -199,6 +201,10 @@ class Journey:
         self._spawn("openbox", ["openbox", "--sm-disable", "--startup", "touch " + ready], env)
         self._spawn("at-spi-bus-launcher", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env)
         self.poll("the window manager", lambda: os.path.exists(ready), START_WAIT)
+        # The Czech letters get keys before any program starts: a map that changes
+        # while the client runs takes it a third of a second to read again, and
+        # the keys typed meanwhile go to the field it had before.
+        self._bind_letters(CZECH_LETTERS)
         self.poll("the accessibility bus", self._a11y_bus_ready, START_WAIT)
 
         # The driver talks to this desktop's buses, and only to them.
