@@ -36,7 +36,8 @@ install(FILES ${KX_PACKAGING_DIR}/kartex4-mime.xml DESTINATION share/mime/packag
         RENAME kartex4.xml COMPONENT client)
 
 # ---- kartex4-common: the data of every program
-file(GLOB _kx_langs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/lang/*.xml ${CMAKE_SOURCE_DIR}/data/lang/formats/FileFormats.*)
+file(GLOB _kx_langs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/lang/*.xml ${CMAKE_SOURCE_DIR}/data/lang/formats/FileFormats.*
+     ${CMAKE_SOURCE_DIR}/data/lang/designer/UFDesign_*.cfg)
 install(FILES ${_kx_langs} DESTINATION ${KX_INSTALL_DATADIR}/Langs COMPONENT common)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/Templates ${CMAKE_SOURCE_DIR}/data/Forms
         DESTINATION ${KX_INSTALL_DATADIR} COMPONENT common)
