@@ -6,6 +6,7 @@
 #include "common/records/dataset_writer.h"
 #include "common/records/object_records.h"
 #include "common/text/param_list.h"
+#include "common/text/quoted_pair.h"
 #include "common/xml/xml_utils.h"
 
 namespace kx {
@@ -47,14 +48,7 @@ std::string GroupParamsText(const std::vector<TGroupPair>& pairs) {
     return JoinCommaQuoted(items);
 }
 
-std::string QuotedGroupValue(const std::string& value) {
-    std::string out = "\"";
-    for (char c : value) {
-        if (c == '"') out += '"';
-        out += c;
-    }
-    return out + "\"";
-}
+std::string QuotedGroupValue(const std::string& value) { return QuotedPair(value); }
 
 std::string WriteObjectKeys(const TGroupObjects& objects, int dbVersion, int solId) {
     return GaWriteRows(objects, dbVersion, solId, "OBJECTS", false, {});
