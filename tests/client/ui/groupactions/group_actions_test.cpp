@@ -16,6 +16,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
+#include "client/ui/groupactions/chooser_geometry.h"
 #include "client/ui/groupactions/group_actions.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
@@ -219,6 +220,34 @@ TEST_F(GroupObjectActions, CommaTextLeavesOutEmptyValuesAndQuotesWhatNeedsIt) {
     EXPECT_EQ(GroupParamsText({{"Data", QuotedGroupValue("a\"b")}}), "\"Data=\"\"a\"\"\"\"b\"\"\"");
 }
 
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+TEST(PropertyChooser, TheListOpensUnderItsFieldAsTallAsItsRowsInTheWorkArea) {
+    const QRect work(0, 0, 1000, 700);
+    struct Case {
+        int rows;
+        bool children;
+        int visible;
+    };
+    for (const Case c : {Case{0, false, 1}, Case{3, false, 3}, Case{20, false, 8}, Case{2, true, 8}}) {
+        EXPECT_EQ(ChooserVisibleRows(c.rows, c.children), c.visible) << c.rows;
+        EXPECT_EQ(ChooserListHeight(c.rows, c.children, 18, 4), c.visible * 18 + 4) << c.rows;
+    }
+    // Under the field, as wide as it.
+    EXPECT_EQ(ChooserRect(QRect(100, 100, 200, 22), 58, {300, 200}, work), QRect(100, 122, 200, 58));
+    // A field near the bottom: above the work area's bottom edge.
+    const QRect low = ChooserRect(QRect(100, 660, 200, 22), 148, {300, 200}, work);
+    EXPECT_EQ(low.bottom(), work.bottom());
+    EXPECT_EQ(low.height(), 148);
+    // Beyond the right edge: moved left; an empty field: own size centred.
+    EXPECT_EQ(ChooserRect(QRect(900, 100, 200, 22), 58, {300, 200}, work).right(), work.right());
+    EXPECT_EQ(ChooserRect(QRect(), 58, {300, 200}, work), QRect(350, 250, 300, 200));
+}
 
 }  // namespace
 }  // namespace kx
