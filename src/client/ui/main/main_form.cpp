@@ -323,7 +323,10 @@ void TfrmMain::FormShow() {
     const std::string& langError = LanguageManager().LastError();
     if (!langError.empty()) AddStartMessage(mtError, LangConst("MT_COMMONERROR", "Chyba"), langError);
     frmConns_ = qobject_cast<TfrmConns*>(desktopManager_->Load("TfrmConns"));
-    if (TfrmConnections* frame = Connections()) SetConnectionsManager(&frame->Manager());
+    if (TfrmConnections* frame = Connections()) {
+        SetConnectionsManager(&frame->Manager());
+        frame->OnCreateShortcuts = Hooks.CreateShortCutFromControl;
+    }
     LoadLastConnection();
     LoadCommonCode();
     if (TPlugInCache* cache = PlugInCache()) cache->InitForm(this, {});

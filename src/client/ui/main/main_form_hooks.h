@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QTreeWidget;
 class QWidget;
 
 namespace kx {
@@ -59,6 +60,9 @@ struct TMainFormHooks {
     // The help window: opened at a topic (open true), or only told the
     // topics the crossroad shows while it is open.
     std::function<void(const std::string& topic, bool open)> HelpWindowTopic;
+    // Makes a shortcut of the record focused in the control (the connections
+    // tree hands it each database it registers with "create shortcuts").
+    std::function<void(QTreeWidget& control)> CreateShortCutFromControl;
     // Writes the user's shortcut list as the main window closes.
     std::function<void()> SaveShortCuts;
     // Merges the shortcut files waiting in the updates folder at start.

@@ -1,8 +1,12 @@
 #include "client/ui/shortcuts/main_shortcut_files.h"
 
+#include <QTreeWidget>
+
 #include "client/core/caches/shortcut_list.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/connections/conns_window.h"
+#include "client/ui/shortcuts/shortcut_creation.h"
 #include "client/ui/shortcuts/shortcut_list_files.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
@@ -30,6 +34,24 @@ void SaveOrReport(TfrmMain& main, TKX_ShortCutList& list) {
     }
 }
 
+// The group is the window's: its hint, else its caption.
+std::string WindowGroupCaption(const QWidget& control) {
+    const QWidget* window = control.window();
+    return window->toolTip().isEmpty() ? window->windowTitle().toStdString() : window->toolTip().toStdString();
+}
+
+void CreateShortCutFromControl(TfrmMain& main, TKX_ShortCutList& list, QTreeWidget& control) {
+    try {
+        TfrmConnections* frame = main.Connections();
+        const TConnectionRec* database = frame ? frame->RecordOf(control.currentItem()) : nullptr;
+        if (!database || database->Alias.str().empty()) return;
+        TKX_ShortCutGroup& group = FindOrCreateShortCutGroup(list, WindowGroupCaption(control));
+        main.CurrentShortCut = &PlaceShortCut(group, LoginShortCutDraft(*database));
+    } catch (const std::exception& e) {
+        if (main.ExceptionBox) main.ExceptionBox(LangConst("MT_COMMONERROR", "Chyba"), e.what());
+    }
+}
+
 }  // namespace
 
 void InstallShortCutFiles(TfrmMain& main) {
@@ -42,6 +64,9 @@ void InstallShortCutFiles(TfrmMain& main) {
         ImportShortCutUpdates(list, folder, LanguageShortCutsFile(main), StartWarning(main));
     };
     main.Hooks.SaveShortCuts = [&main, &list] { SaveOrReport(main, list); };
+    main.Hooks.CreateShortCutFromControl = [&main, &list](QTreeWidget& control) {
+        CreateShortCutFromControl(main, list, control);
+    };
 }
 
 }  // namespace kx

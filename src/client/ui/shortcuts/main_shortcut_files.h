@@ -1,6 +1,7 @@
 #pragma once
-// The main window's shortcut list on disk: read for the current language
-// when the window is made, update files merged at start, written at closing.
+// The main window's shortcut list: read for the current language when the
+// window is made, update files merged at start, written at closing; the
+// connections tree's databases become login shortcuts on request.
 namespace kx {
 
 class TfrmMain;
