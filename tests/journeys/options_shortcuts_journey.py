@@ -4,7 +4,7 @@ client started with /C system.showOptions opens the same dialog, and Cancel
 there leaves the options as they were. Shortcut files a client update left in
 the common updates folder merge at start: the good one is deleted and its group
 is in the user's shortcut list after closing, the broken one stays and is
-reported."""
+reported. A database registered with "Vytvořit zástupce" gets its login shortcut."""
 
 import glob
 import os
@@ -90,13 +90,41 @@ def updates_merged(j, files):
     os.remove(files["broken.sml"])  # looked at: the next start has nothing to report
 
 
-def shortcut_list_groups(j):
+def shortcut_list(j, xpath):
     found = glob.glob(os.path.join(j.root, "User", "**", "Shortcuts_*.sml"), recursive=True)
     if not found:
         return ""
-    run = subprocess.run(["xmllint", "--xpath", "string(/SHORTCUTS/GROUP/@caption)", found[0]],
-                         capture_output=True, text=True)
+    run = subprocess.run(["xmllint", "--xpath", xpath, found[0]], capture_output=True, text=True)
     return run.stdout.strip()
+
+
+def shortcut_list_groups(j):
+    return shortcut_list(j, "string(/SHORTCUTS/GROUP/@caption)")
+
+
+def login_shortcut(j):
+    return shortcut_list(j, "string(//SHORTCUT[@caption='%s']/@command)" % j.alias)
+
+
+def register_with_shortcut(j):
+    conns = j.window("Spojení")
+    j.menu("Spojení", "Přidat server")
+    dialog = j.window("Server")
+    j.fill(j.beside("Server:", within=dialog), "localhost")
+    j.fill(j.find("Port:", "text", dialog), str(j.port))
+    j.click(j.find("OK", "push button", dialog))
+    j.wait_gone("Server")
+    j.click(j.find("localhost: %d" % j.port, "table cell", conns))
+    j.menu("Spojení", "Připojit")
+    register = j.window("Registrace databází")
+    j.click(j.find(j.alias, "table cell", register))
+    create = j.find("Vytvořit zástupce", "check box", register)
+    if not create.checked:
+        j.click(create)
+    j.shot("register-with-shortcut")
+    j.click(j.find("OK", "push button", register))
+    j.wait_gone("Registrace databází")
+    j.find(j.alias, "table cell", conns)
 
 
 def steps(j):
@@ -105,11 +133,14 @@ def steps(j):
     j.start_client()
     j.window("^Kartex4", exact=False)
     updates_merged(j, files)
+    register_with_shortcut(j)
     options_from_menu(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit()
     j.check(shortcut_list_groups(j) == "Aktualizace",
             "the user's shortcut list holds the merged group (xmllint reads %r)" % shortcut_list_groups(j))
+    j.check(login_shortcut(j) == "system.loginDatabase",
+            "the registered database has its login shortcut (xmllint reads %r)" % login_shortcut(j))
     options_from_command(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit()
