@@ -17,6 +17,8 @@
 #include "plugins/support/plugin_connection.h"
 
 class QAbstractButton;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace mailvault {
 class TfrmVXView;
@@ -83,6 +85,19 @@ public:
     void InitMessageClick();
     void CheckInitStatesClick();
 
+    // The rows of lvFiles, each the attachment at its position.
+    QTreeWidget* FileList() const;
+    void FillAttachmentRow(::mailvault::TVXFileData& entry, QTreeWidgetItem* row, bool asNew);
+    void ReadAttachmentRow(QTreeWidgetItem* row, ::mailvault::TVXFileData& entry) const;
+    void FillRowsFromMessage();
+    bool GetSelectedAttachment(std::string& name, int& index, bool report);
+    bool SaveAttachmentToFile(size_t index, const std::string& path, std::string& error, std::string& detail);
+    // Position -> file name of every attachment, or of the selected rows'
+    // when several are selected; true when any.
+    bool CollectAttachments(std::vector<std::pair<size_t, std::string>>& list, bool all);
+    bool MessageComplete();
+    void ViewAttachClick();
+
     std::unique_ptr<::mailvault::TVXMessage> Message;
     int LoadState = 0;
     ::mailvault::TRecordKey ClassKey;
@@ -97,6 +112,9 @@ private:
 
     std::vector<std::unique_ptr<TAssignedButton>> bindings_;
     std::unique_ptr<::mailvault::TfrmVXView> view_;
+    QMetaObject::Connection listConnection_;
+    std::string tempFolder_;
+    int nextRowId_ = 0;
 };
 
 class TPluggedUFD_PISEMNOSTIN : public TPluggedUFD_PISEMNOST {

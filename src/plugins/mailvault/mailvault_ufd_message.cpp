@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTreeWidget>
 
 #include <filesystem>
 
@@ -97,7 +98,12 @@ void HookError(const std::string& text, const std::string& detail = {}) {
 
 }  // namespace
 
-TPluggedUFD_PISEMNOST::~TPluggedUFD_PISEMNOST() = default;
+TPluggedUFD_PISEMNOST::~TPluggedUFD_PISEMNOST() {
+    QObject::disconnect(listConnection_);
+    // The private folder holds only the copies opened from this form.
+    std::error_code ignored;
+    if (!tempFolder_.empty()) std::filesystem::remove_all(tempFolder_, ignored);
+}
 
 QObject* TPluggedUFD_PISEMNOST::Control(const char* name) const {
     return Form ? Form->findChild<QObject*>(QString::fromLatin1(name)) : nullptr;
@@ -127,6 +133,11 @@ void TPluggedUFD_PISEMNOST::BindButtons() {
     bind("btnCreateMessage", &TPluggedUFD_PISEMNOST::CreateMessageClick);
     bind("btnInitMessage", &TPluggedUFD_PISEMNOST::InitMessageClick);
     bind("btnCheckInitStates", &TPluggedUFD_PISEMNOST::CheckInitStatesClick);
+    bind("btnViewAttach", &TPluggedUFD_PISEMNOST::ViewAttachClick);
+    if (QTreeWidget* files = FileList())
+        listConnection_ = QObject::connect(files, &QTreeWidget::itemDoubleClicked, files, [this](QTreeWidgetItem* row) {
+            if (row && row->isSelected()) ViewAttachClick();
+        });
 }
 
 std::string TPluggedUFD_PISEMNOST::SavingPath() const {
@@ -188,6 +199,14 @@ bool TPluggedUFD_PISEMNOST::ReadFormValues(QObject* only) {
             QObject* control = Control(bound.name);
             if (control && (!only || only == control)) bound.take(*Message, control);
         }
+        QTreeWidget* files = FileList();
+        if (files && (!only || only == files))
+            for (int i = 0; i < files->topLevelItemCount(); ++i) {
+                ::mailvault::TVXFileData entry;
+                ReadAttachmentRow(files->topLevelItem(i), entry);
+                Message->Files.push_back(std::move(entry));
+                Message->MarkFilesChanged();
+            }
         return true;
     } catch (...) {
         return false;
@@ -268,6 +287,7 @@ bool TPluggedUFD_PISEMNOST::FirstLoad() {
         HookError(LangConst("MT_BROKENFILE", "Soubor zprávy je poškozený."), ::mailvault::MessageFileErrorText(e));
         return false;
     }
+    FillRowsFromMessage();
     return true;
 }
 

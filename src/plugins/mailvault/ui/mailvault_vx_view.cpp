@@ -22,6 +22,7 @@
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/dialogs/shell_dialogs.h"
+#include "plugins/mailvault/core/attachment_content.h"
 #include "plugins/mailvault/core/message_file.h"
 
 namespace mailvault {
@@ -291,21 +292,11 @@ int TfrmVXView::SelectedRow(const char* missingConstant, const std::string& miss
 }
 
 bool TfrmVXView::SaveAttachment(size_t index, const std::string& path, std::string& error, std::string& detail) {
-    const TVXFileData& file = message_->Files.at(index);
-    const std::string& content = file.EncodedContent.empty() ? file.XMLContent : file.EncodedContent;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (out && out.write(content.data(), static_cast<std::streamsize>(content.size())) && out.flush()) return true;
-    error = kx::FormatText(kx::LangConst("ERR_ATTACHSAVE", "Přílohu nelze uložit do souboru %s."), {path});
-    detail = std::string("EFCreateError ") + std::strerror(errno);
-    return false;
+    return SaveAttachmentContent(message_->Files.at(index), path, error, detail);
 }
 
 const std::string& TfrmVXView::TempFolder() {
-    if (tempFolder_.empty()) {
-        // mkdtemp makes it 0700: the copies are the user's alone.
-        std::string pattern = (std::filesystem::path(QDir::tempPath().toStdString()) / "mailvault-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) tempFolder_ = pattern;
-    }
+    if (tempFolder_.empty()) tempFolder_ = MakePrivateTempFolder();
     return tempFolder_;
 }
 

@@ -9,10 +9,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QProcess>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
 
+#include "common/text/base64.h"
 #include "common/ui/components/component_factory.h"
+#include "support/argv_record.h"
+#include "support/folder_roots.h"
 #include "plugins/mailvault/core/message_file.h"
 #include "plugins/mailvault/ui/mailvault_plugin_fixture.h"
 
@@ -48,7 +57,9 @@ std::string Controls(const std::vector<std::pair<const char*, const char*>>& ski
     controls.emplace_back("DateTimePickerEx4", "TDateTimePickerEx");
     for (const char* button : {"btnViewDS", "btnCreateMessage", "btnInitMessage", "btnCheckInitStates"})
         controls.emplace_back(button, "TButton");
+    controls.emplace_back("btnViewAttach", "TButton");
     controls.emplace_back("lbResStoreOut", "TLabel");
+    controls.emplace_back("lvFiles", "TListView");
     std::string text;
     for (auto [name, cls] : controls) {
         for (const auto& [skipped, replaced] : skip)
@@ -85,8 +96,26 @@ protected:
         return mvtool.readAllStandardOutput().toStdString();
     }
 
+    fs::path OutFile() const { return Folder() / ("mss_488_" + std::to_string(test::kMessageWithThreeFiles) + ".dzb"); }
+    // The object's message file with attachments of these names, MIME types and contents.
+    void WriteOutFile(const std::vector<std::array<std::u16string, 3>>& files) {
+        TVXMessage message;
+        for (const auto& [descr, mime, content] : files) {
+            TVXFileData file;
+            file.FileDescr = descr;
+            file.MimeType = mime;
+            file.EncodedContent = QString::fromStdU16String(content).toStdString();
+            message.Files.push_back(file);
+        }
+        ASSERT_TRUE(SaveMessageFile(message, OutFile().string()));
+    }
+
     std::vector<std::unique_ptr<kx::TfrmUFDForm>> forms;
 };
+
+std::string Cell(QTreeWidget* list, int row, int column) { return list->topLevelItem(row)->text(column).toStdString(); }
+// Subitem k of a row is its column k + 1.
+std::string Subitem(QTreeWidget* list, int row, int k) { return Cell(list, row, k + 1); }
 
 TEST_F(MailvaultFormHooks, BindingNeedsTheCheckedControlsOfTheirClasses) {
     // A failure is the plug-in's error box, naming the check.
@@ -156,6 +185,88 @@ TEST_F(MailvaultFormHooks, ViewShowsTheMessageFile) {
     form.Get<QPushButton>("btnViewDS")->click();
     EXPECT_EQ(window, "frmVXView");
     EXPECT_EQ(sender, "Finanční úřad");
+}
+
+TEST_F(MailvaultFormHooks, TheMessageFilesAttachmentsBecomeRows) {
+    WriteOutFile({{u"report.final.pdf", u"application/pdf", u"%PDF"}, {u"", u"text/xml", u"<a/>"},
+                  {u"výpis.txt", u"text/plain", u"řádek"}});
+    kx::TfrmUFDForm& form = Form(Controls());
+    form.Get<QPushButton>("btnInitMessage")->click();
+    auto* list = form.Get<QTreeWidget>("lvFiles");
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    const struct {
+        const char *caption, *extension, *size, *mime;
+    } rows[] = {{"report.final", "pdf", "4", "MimeType=application/pdf"},
+                {"PrilohaVX", "", "4", "MimeType=text/xml"},
+                {"výpis", "txt", "7", "MimeType=text/plain"}};
+    std::set<std::string> ids;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Cell(list, i, 0), rows[i].caption) << i;
+        EXPECT_EQ(Subitem(list, i, 0), rows[i].extension) << i;
+        EXPECT_EQ(Subitem(list, i, 8), rows[i].size) << i;
+        const std::string properties = kx::DecodeBase64(Subitem(list, i, 2));
+        EXPECT_NE(properties.find(rows[i].mime), std::string::npos) << properties;
+        EXPECT_NE(properties.find("FileMetaType=0"), std::string::npos) << properties;
+        EXPECT_EQ(Subitem(list, i, 4), "1") << i;  // not stored by the form
+        ids.insert(Subitem(list, i, 7));
+    }
+    EXPECT_EQ(ids.size(), 3u);  // each row told apart
+    EXPECT_FALSE(ids.contains(""));
+    // The nameless attachment is written back under the placeholder name.
+    form.Get<QPushButton>("btnCreateMessage")->click();
+    const std::string written = MsgFile(OutFile());
+    EXPECT_NE(written.find("files=3"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[0].descr=report.final.pdf"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[1].descr=PrilohaVX."), std::string::npos) << written;
+}
+
+TEST_F(MailvaultFormHooks, TheFormsRowsGoIntoTheMessage) {
+    kx::TfrmUFDForm& form = Form(Controls());
+    auto* list = form.Get<QTreeWidget>("lvFiles");
+    list->setColumnCount(11);
+    auto* row = new QTreeWidgetItem(list);
+    row->setText(0, "smlouva");
+    row->setText(1, "docx");
+    row->setText(3, QString::fromStdString(kx::EncodeBase64Lines("FileGuid={A},MimeType=application/msword")));
+    form.Get<QPushButton>("btnCreateMessage")->click();
+    const std::string written = MsgFile(OutFile());
+    EXPECT_NE(written.find("files[0].descr=smlouva.docx"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[0].mimeType=application/msword"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[0].guid={A}"), std::string::npos) << written;
+    EXPECT_EQ(list->topLevelItemCount(), 1);
+}
+
+TEST_F(MailvaultFormHooks, ADoubleClickedRowOpensAPrivateCopy) {
+    const fs::path record = roots->root() / "opened.txt";
+    kx::test::ScopedEnv opener("KX_DESKTOP_OPEN", std::string(KX_ARGV_RECORDER));
+    kx::test::ScopedEnv file("KX_ARGV_FILE", record.string());
+    WriteOutFile({{u"a.pdf", u"application/pdf", u"%PDF"}, {u"výpis:1.txt", u"text/plain", u"řádek"}});
+    kx::TfrmUFDForm& form = Form(Controls());
+    auto* list = form.Get<QTreeWidget>("lvFiles");
+    // Nothing selected: the user is told to choose.
+    EXPECT_EQ(Shown([&] { form.Get<QPushButton>("btnViewAttach")->click(); }), "Vyberte přílohu kliknutím na seznam.");
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    list->setCurrentItem(list->topLevelItem(1));
+    emit list->itemDoubleClicked(list->topLevelItem(1), 0);
+    const auto args = kx::test::WaitForArgvRecord(record);
+    ASSERT_TRUE(args);
+    ASSERT_EQ(args->argv.size(), 2u);
+    const fs::path copy = args->argv[1];
+    EXPECT_EQ(copy.filename().string(), "výpis_1.txt");  // the colon cannot stand in a file name
+    std::ifstream in(copy, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    EXPECT_EQ(content.str(), "řádek");
+    struct stat st {};
+    ASSERT_EQ(::stat(copy.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    // A row the form has renamed finds no attachment.
+    list->topLevelItem(1)->setText(0, "jiný");
+    EXPECT_EQ(Shown([&] { form.Get<QPushButton>("btnViewAttach")->click(); }), "Příloha nebyla nalezena.");
+    // The copies go with the form.
+    item->DeInitForm(forms.back().get());
+    forms.pop_back();
+    EXPECT_FALSE(fs::exists(copy.parent_path()));
 }
 
 }  // namespace
