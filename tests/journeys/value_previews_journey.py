@@ -56,8 +56,11 @@ def stored(j, prop, column):
 
 
 def show_row(j, objects, label):
+    """A click on the row's label shows its value in the preview. A click on the value
+    itself would open the row's editor a moment later (once no double click can follow),
+    which then takes the focus from the preview the journey goes on in."""
     grid = sys_edit_grid(j, objects)
-    j.click(cell_value(j, grid, label))
+    j.click(j.find(label, "table cell", grid))
     return grid
 
 
