@@ -98,6 +98,16 @@ public:
     bool MessageComplete();
     void ViewAttachClick();
 
+    // The attachment buttons.
+    bool SelectFolder(std::string& folder);
+    bool SelectFile(std::string& folder, std::string& fileName);
+    void ExportAttachClick();
+    void ExportAllClick();
+    void DelAttachClick();
+    void UpdatePropertiesAttachClick();
+    void LoadContentAttachClick();
+    void NewAttachClick();
+
     std::unique_ptr<::mailvault::TVXMessage> Message;
     int LoadState = 0;
     ::mailvault::TRecordKey ClassKey;
@@ -114,6 +124,7 @@ private:
     std::unique_ptr<::mailvault::TfrmVXView> view_;
     QMetaObject::Connection listConnection_;
     std::string tempFolder_;
+    std::string lastFolder_;
     int nextRowId_ = 0;
 };
 

@@ -134,6 +134,12 @@ void TPluggedUFD_PISEMNOST::BindButtons() {
     bind("btnInitMessage", &TPluggedUFD_PISEMNOST::InitMessageClick);
     bind("btnCheckInitStates", &TPluggedUFD_PISEMNOST::CheckInitStatesClick);
     bind("btnViewAttach", &TPluggedUFD_PISEMNOST::ViewAttachClick);
+    bind("btnExportAttach", &TPluggedUFD_PISEMNOST::ExportAttachClick);
+    bind("btnExportAll", &TPluggedUFD_PISEMNOST::ExportAllClick);
+    bind("btnDelAttach", &TPluggedUFD_PISEMNOST::DelAttachClick);
+    bind("btnUpdatePropertiesAttach", &TPluggedUFD_PISEMNOST::UpdatePropertiesAttachClick);
+    bind("btnLoadContentAttach", &TPluggedUFD_PISEMNOST::LoadContentAttachClick);
+    bind("btnNewAttach", &TPluggedUFD_PISEMNOST::NewAttachClick);
     if (QTreeWidget* files = FileList())
         listConnection_ = QObject::connect(files, &QTreeWidget::itemDoubleClicked, files, [this](QTreeWidgetItem* row) {
             if (row && row->isSelected()) ViewAttachClick();

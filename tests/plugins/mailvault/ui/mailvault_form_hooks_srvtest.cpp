@@ -5,6 +5,7 @@
 // in the settings' folder; a received message keeps its file.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,9 @@
 #include <QTreeWidget>
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <QPointer>
 
 #include <filesystem>
 #include <fstream>
@@ -55,7 +59,9 @@ std::string Controls(const std::vector<std::pair<const char*, const char*>>& ski
     controls.emplace_back("CheckBox1", "TCheckBox");
     controls.emplace_back("DateTimePickerEx3", "TDateTimePickerEx");
     controls.emplace_back("DateTimePickerEx4", "TDateTimePickerEx");
-    for (const char* button : {"btnViewDS", "btnCreateMessage", "btnInitMessage", "btnCheckInitStates"})
+    for (const char* button : {"btnViewDS", "btnCreateMessage", "btnInitMessage", "btnCheckInitStates", "btnExportAttach",
+                               "btnExportAll", "btnDelAttach", "btnUpdatePropertiesAttach", "btnLoadContentAttach",
+                               "btnNewAttach"})
         controls.emplace_back(button, "TButton");
     controls.emplace_back("btnViewAttach", "TButton");
     controls.emplace_back("lbResStoreOut", "TLabel");
@@ -112,6 +118,39 @@ protected:
 
     std::vector<std::unique_ptr<kx::TfrmUFDForm>> forms;
 };
+
+// Answers the next file or folder dialog with path; with box, the text of
+// the message box that follows it (answered with its last button).
+std::string Choose(const fs::path& path, const std::function<void()>& call, bool box = true) {
+    std::string text;
+    auto read = std::make_shared<std::function<void(QWidget*)>>();
+    QPointer<QWidget> chooser;
+    *read = [&, read](QWidget* modal) {
+        if (modal == chooser) return kx::test::OnModal(*read);  // still closing
+        if (auto* label = modal->findChild<QLabel*>("lbText")) text = label->text().toStdString();
+        if (auto* last = modal->findChild<QPushButton*>("sbThird")) last->click();
+    };
+    kx::test::OnModal([&, read](QWidget* modal) {
+        chooser = modal;
+        if (box) kx::test::OnModal(*read);
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            return;
+        }
+        dialog->selectFile(QString::fromStdString(path.string()));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    call();
+    return text;
+}
+
+std::string Content(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
 
 std::string Cell(QTreeWidget* list, int row, int column) { return list->topLevelItem(row)->text(column).toStdString(); }
 // Subitem k of a row is its column k + 1.
@@ -253,10 +292,7 @@ TEST_F(MailvaultFormHooks, ADoubleClickedRowOpensAPrivateCopy) {
     ASSERT_EQ(args->argv.size(), 2u);
     const fs::path copy = args->argv[1];
     EXPECT_EQ(copy.filename().string(), "výpis_1.txt");  // the colon cannot stand in a file name
-    std::ifstream in(copy, std::ios::binary);
-    std::stringstream content;
-    content << in.rdbuf();
-    EXPECT_EQ(content.str(), "řádek");
+    EXPECT_EQ(Content(copy), "řádek");
     struct stat st {};
     ASSERT_EQ(::stat(copy.parent_path().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
@@ -267,6 +303,94 @@ TEST_F(MailvaultFormHooks, ADoubleClickedRowOpensAPrivateCopy) {
     item->DeInitForm(forms.back().get());
     forms.pop_back();
     EXPECT_FALSE(fs::exists(copy.parent_path()));
+}
+
+TEST_F(MailvaultFormHooks, ExportSavesTheSelectedOrEveryAttachment) {
+    WriteOutFile({{u"a.pdf", u"application/pdf", u"%PDF"}, {u"b:c.txt", u"text/plain", u"řádek"}});
+    kx::TfrmUFDForm& form = Form(Controls());
+    auto* list = form.Get<QTreeWidget>("lvFiles");
+    form.Get<QPushButton>("btnInitMessage")->click();
+    const fs::path one = roots->root() / "one", every = roots->root() / "every";
+    fs::create_directories(one);
+    fs::create_directories(every);
+    list->setCurrentItem(list->topLevelItem(1));
+    EXPECT_EQ(Choose(one, [&] { form.Get<QPushButton>("btnExportAttach")->click(); }),
+              "Přílohy byly uloženy do " + (one / "b_c.txt").string() + ".");
+    EXPECT_EQ(Content(one / "b_c.txt"), "řádek");
+    EXPECT_FALSE(fs::exists(one / "a.pdf"));
+    EXPECT_EQ(Choose(every, [&] { form.Get<QPushButton>("btnExportAll")->click(); }),
+              "Přílohy byly uloženy do " + every.string() + "/.");
+    EXPECT_EQ(Content(every / "a.pdf"), "%PDF");
+    EXPECT_EQ(Content(every / "b_c.txt"), "řádek");
+}
+
+TEST_F(MailvaultFormHooks, DeleteUpdateAndLoadContentWorkOnTheSelectedRow) {
+    WriteOutFile({{u"a.pdf", u"application/pdf", u"%PDF"}, {u"b.txt", u"text/plain", u"řádek"}});
+    const fs::path chosen = roots->root() / "nový.xml";
+    { std::ofstream(chosen) << "<x/>"; }
+    kx::TfrmUFDForm& form = Form(Controls());
+    auto* list = form.Get<QTreeWidget>("lvFiles");
+    form.Get<QPushButton>("btnInitMessage")->click();
+    // The row's text goes into its attachment, the content stays.
+    list->setCurrentItem(list->topLevelItem(0));
+    list->topLevelItem(0)->setText(0, "smlouva");
+    form.Get<QPushButton>("btnUpdatePropertiesAttach")->click();
+    // A file's content replaces the second attachment's.
+    list->setCurrentItem(list->topLevelItem(1));
+    Choose(chosen, [&] { form.Get<QPushButton>("btnLoadContentAttach")->click(); }, false);
+    EXPECT_EQ(Cell(list, 1, 0), "nový");
+    EXPECT_EQ(Subitem(list, 1, 0), "xml");
+    EXPECT_EQ(Subitem(list, 1, 8), "4");
+    form.Get<QPushButton>("btnCreateMessage")->click();
+    std::string written = MsgFile(OutFile());
+    EXPECT_NE(written.find("files[0].descr=smlouva.pdf"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[0].encodedContentLen=4"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[1].descr=nový.xml"), std::string::npos) << written;
+    // Delete takes the row and its attachment.
+    list->setCurrentItem(list->topLevelItem(0));
+    form.Get<QPushButton>("btnDelAttach")->click();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(Cell(list, 0, 0), "nový");
+    form.Get<QPushButton>("btnCreateMessage")->click();
+    written = MsgFile(OutFile());
+    EXPECT_NE(written.find("files=1"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[0].descr=nový.xml"), std::string::npos) << written;
+}
+
+TEST_F(MailvaultFormHooks, AddReplacesThePlaceholderOrAddsARow) {
+    const fs::path first = roots->root() / "žádost.pdf", second = roots->root() / "příloha.txt";
+    { std::ofstream(first) << "%PDF"; }
+    { std::ofstream(second) << "text"; }
+    kx::TfrmUFDForm& form = Form(Controls());
+    auto* list = form.Get<QTreeWidget>("lvFiles");
+    new QTreeWidgetItem(list, QStringList{"PrilohaVX"});  // the form's empty placeholder
+    Choose(first, [&] { form.Get<QPushButton>("btnNewAttach")->click(); }, false);
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_EQ(Cell(list, 0, 0), "žádost");
+    list->clearSelection();
+    list->setCurrentItem(nullptr);
+    Choose(second, [&] { form.Get<QPushButton>("btnNewAttach")->click(); }, false);
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(Cell(list, 1, 0), "příloha");
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+    form.Get<QPushButton>("btnCreateMessage")->click();
+    const std::string written = MsgFile(OutFile());
+    EXPECT_NE(written.find("files=2"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[0].descr=žádost.pdf"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[0].metaType=0"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[0].encodedContentLen=4"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[1].descr=příloha.txt"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[1].metaType=1"), std::string::npos) << written;
+    // A file that cannot be read changes nothing.
+    const fs::path unreadable = roots->root() / "zamčený.txt";
+    { std::ofstream(unreadable) << "x"; }
+    fs::permissions(unreadable, fs::perms::none);
+    if (::geteuid() != 0) {
+        list->setCurrentItem(nullptr);
+        EXPECT_EQ(Choose(unreadable, [&] { form.Get<QPushButton>("btnNewAttach")->click(); }),
+                  "Soubor " + unreadable.string() + " nelze otevřít.");
+        EXPECT_EQ(list->topLevelItemCount(), 2);
+    }
 }
 
 }  // namespace
