@@ -107,6 +107,8 @@ public:
     void UpdatePropertiesAttachClick();
     void LoadContentAttachClick();
     void NewAttachClick();
+    void SignAttachClick();
+    void VerifySignAttachClick();
 
     std::unique_ptr<::mailvault::TVXMessage> Message;
     int LoadState = 0;

@@ -140,6 +140,8 @@ void TPluggedUFD_PISEMNOST::BindButtons() {
     bind("btnUpdatePropertiesAttach", &TPluggedUFD_PISEMNOST::UpdatePropertiesAttachClick);
     bind("btnLoadContentAttach", &TPluggedUFD_PISEMNOST::LoadContentAttachClick);
     bind("btnNewAttach", &TPluggedUFD_PISEMNOST::NewAttachClick);
+    bind("btnSignAttach", &TPluggedUFD_PISEMNOST::SignAttachClick);
+    bind("btnVerifySignAttach", &TPluggedUFD_PISEMNOST::VerifySignAttachClick);
     if (QTreeWidget* files = FileList())
         listConnection_ = QObject::connect(files, &QTreeWidget::itemDoubleClicked, files, [this](QTreeWidgetItem* row) {
             if (row && row->isSelected()) ViewAttachClick();

@@ -22,12 +22,15 @@
 #include <set>
 #include <sstream>
 
+#include "common/files/ini_file.h"
 #include "common/text/base64.h"
 #include "common/ui/components/component_factory.h"
 #include "support/argv_record.h"
 #include "support/folder_roots.h"
 #include "plugins/mailvault/core/message_file.h"
+#include "plugins/mailvault/core/signing/crypt_store.h"
 #include "plugins/mailvault/ui/mailvault_plugin_fixture.h"
+#include "test_certificates.h"
 
 namespace kx {
 
@@ -61,7 +64,7 @@ std::string Controls(const std::vector<std::pair<const char*, const char*>>& ski
     controls.emplace_back("DateTimePickerEx4", "TDateTimePickerEx");
     for (const char* button : {"btnViewDS", "btnCreateMessage", "btnInitMessage", "btnCheckInitStates", "btnExportAttach",
                                "btnExportAll", "btnDelAttach", "btnUpdatePropertiesAttach", "btnLoadContentAttach",
-                               "btnNewAttach"})
+                               "btnNewAttach", "btnSignAttach", "btnVerifySignAttach"})
         controls.emplace_back(button, "TButton");
     controls.emplace_back("btnViewAttach", "TButton");
     controls.emplace_back("lbResStoreOut", "TLabel");
@@ -391,6 +394,79 @@ TEST_F(MailvaultFormHooks, AddReplacesThePlaceholderOrAddsARow) {
                   "Soubor " + unreadable.string() + " nelze otevřít.");
         EXPECT_EQ(list->topLevelItemCount(), 2);
     }
+}
+
+TEST_F(MailvaultFormHooks, VerifyNeedsASignatureRowWithItsDocument) {
+    // The signature names no document: the document without a GUID is not taken for it.
+    WriteOutFile({{u"a.pdf", u"application/pdf", u"%PDF"}, {u"a.P7S", u"P7S", u"podpis"}});
+    kx::TfrmUFDForm& form = Form(Controls());
+    auto* list = form.Get<QTreeWidget>("lvFiles");
+    form.Get<QPushButton>("btnInitMessage")->click();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    const struct {
+        int row;  // -1: none selected
+        const char* box;
+    } cases[] = {
+        {-1, "Vyberte přílohu kliknutím na seznam."},
+        {0, "Vyberte klepnutím soubor typu podpis (signature, *.p7s)."},
+        {1, "K podpisu nebyl nalezen dokument."},  // P7S in capitals is a signature
+    };
+    for (const auto& c : cases) {
+        list->setCurrentItem(c.row < 0 ? nullptr : list->topLevelItem(c.row));
+        if (c.row < 0) list->clearSelection();
+        EXPECT_EQ(Shown([&] { form.Get<QPushButton>("btnVerifySignAttach")->click(); }), c.box) << c.row;
+    }
+}
+
+// With a signer of a test CA in MY for the user and the CA trusted.
+class MailvaultFormHooksSigning : public MailvaultFormHooks {
+protected:
+    void AdjustSettings(TKX_SettingMailvault& s) override {
+        MailvaultFormHooks::AdjustSettings(s);
+        const auto ca = test::MakeCertificate({{{"CN", "Kořen"}}, -1, 365, {}, true, 1});
+        const auto signer = test::MakeCertificate({{{"CN", "Jan Novák"}}}, &ca);
+        for (const char* store : {"MY", "ROOT"}) fs::create_directories(CertificateStoreFolder(store));
+        const fs::path signerFile = fs::path(CertificateStoreFolder("MY")) / "jan.pem",
+                       caFile = fs::path(CertificateStoreFolder("ROOT")) / "kx-test-ca.pem";
+        signer.Write(signerFile, true);
+        ca.Write(caFile, false);
+        s.AuthorizedCA = {Thumbprint(caFile)};
+        kx::IniWriteString((roots->user() / "PlugIns" / "MAILVAULT.ini").string(), "SigningCertificates",
+                           "Database administrator", Thumbprint(signerFile));
+    }
+    static std::string Thumbprint(const fs::path& file) { return TC32_Certificate::FromFile(file.string())->Thumbprint; }
+};
+
+TEST_F(MailvaultFormHooksSigning, ASignatureJoinsAsAnAttachmentOfItsDocumentAndVerifies) {
+    WriteOutFile({{u"smlouva.pdf", u"application/pdf", u"%PDF-1.4 smlouva"}});
+    kx::TfrmUFDForm& form = Form(Controls());
+    auto* list = form.Get<QTreeWidget>("lvFiles");
+    form.Get<QPushButton>("btnInitMessage")->click();
+    list->setCurrentItem(list->topLevelItem(0));
+    kx::test::ClickOnModal("btnSign");
+    form.Get<QPushButton>("btnSignAttach")->click();
+    ASSERT_EQ(list->topLevelItemCount(), 2);
+    // The document got a GUID first; the signature points at it.
+    const std::string document = kx::DecodeBase64(Subitem(list, 0, 2));
+    const size_t at = document.find("FileGuid={");
+    ASSERT_NE(at, std::string::npos) << document;
+    const std::string guid = document.substr(at + 9, 38);
+    EXPECT_EQ(Cell(list, 1, 0), "smlouva");
+    EXPECT_EQ(Subitem(list, 1, 0), "p7s");
+    EXPECT_NE(kx::DecodeBase64(Subitem(list, 1, 2)).find("UpFileGuid=" + guid), std::string::npos);
+    EXPECT_EQ(list->currentItem(), list->topLevelItem(1));
+    std::string result;
+    kx::test::OnModal([&](QWidget* dialog) {
+        if (auto* text = dialog->findChild<QLabel*>("txtResult")) result = text->text().toStdString();
+        dialog->close();
+    });
+    form.Get<QPushButton>("btnVerifySignAttach")->click();
+    EXPECT_EQ(result, "Podpis je platný dle 227/2000 Sb.");
+    form.Get<QPushButton>("btnCreateMessage")->click();
+    const std::string written = MsgFile(OutFile());
+    EXPECT_NE(written.find("files[0].guid=" + guid), std::string::npos) << written;
+    EXPECT_NE(written.find("files[1].descr=smlouva.p7s"), std::string::npos) << written;
+    EXPECT_NE(written.find("files[1].metaType=2"), std::string::npos) << written;
 }
 
 }  // namespace
