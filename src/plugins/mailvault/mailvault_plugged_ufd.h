@@ -59,6 +59,9 @@ struct TPluggedUFD : TPlugInTCPConnection {
     std::vector<std::string> TempFiles;
 };
 
+// The hooks' error box: the plug-in's message box with the error caption.
+void HookError(const std::string& text, const std::string& detail = {});
+
 // The load states of the hook's message and what checkMsg loads.
 enum TLoadProperties { lpsNone = 0, lpsDB = 1, lpsEXT = 2, lpsForm = 3, lpsDBId = 4, lpsFormId = 5 };
 
@@ -96,6 +99,8 @@ public:
     // when several are selected; true when any.
     bool CollectAttachments(std::vector<std::pair<size_t, std::string>>& list, bool all);
     bool MessageComplete();
+    // The selected row when its position has an attachment, else null.
+    QTreeWidgetItem* SelectedEntryRow(size_t& position) const;
     void ViewAttachClick();
 
     // The attachment buttons.

@@ -24,9 +24,6 @@ namespace {
 using ::mailvault::TVXFileData;
 namespace fs = std::filesystem;
 
-void HookError(const std::string& text, const std::string& detail = {}) {
-    MsgBox(text, LangConst("MT_ERROR", "Chyba"), MB_OK | MB_ICONERROR, detail);
-}
 void HookInfo(const std::string& text) {
     MsgBox(text, LangConst("MT_INFORMATION", "Informace"), MB_OK | MB_ICONINFORMATION);
 }
@@ -123,6 +120,16 @@ void TPluggedUFD_PISEMNOST::ExportAllClick() {
     else HookError(LangConst("ERR_ATTACHSSAVED", "Některé přílohy se nepodařilo uložit."), lines);
 }
 
+QTreeWidgetItem* TPluggedUFD_PISEMNOST::SelectedEntryRow(size_t& position) const {
+    QTreeWidget* list = FileList();
+    QTreeWidgetItem* row = list ? list->currentItem() : nullptr;
+    if (!row || !row->isSelected() || !Message) return nullptr;
+    const int index = list->indexOfTopLevelItem(row);
+    if (index < 0 || static_cast<size_t>(index) >= Message->Files.size()) return nullptr;
+    position = static_cast<size_t>(index);
+    return row;
+}
+
 void TPluggedUFD_PISEMNOST::DelAttachClick() {
     std::string name;
     int index = -1;
@@ -132,30 +139,26 @@ void TPluggedUFD_PISEMNOST::DelAttachClick() {
 }
 
 void TPluggedUFD_PISEMNOST::UpdatePropertiesAttachClick() {
-    if (!MessageComplete()) return;
-    QTreeWidget* list = FileList();
-    QTreeWidgetItem* row = list ? list->currentItem() : nullptr;
-    const int position = row && row->isSelected() ? list->indexOfTopLevelItem(row) : -1;
-    if (position < 0 || static_cast<size_t>(position) >= Message->Files.size()) return;
-    ReadAttachmentRow(row, Message->Files[static_cast<size_t>(position)]);
+    size_t position = 0;
+    QTreeWidgetItem* row = MessageComplete() ? SelectedEntryRow(position) : nullptr;
+    if (!row) return;
+    ReadAttachmentRow(row, Message->Files[position]);
     Message->MarkFilesChanged();
 }
 
 void TPluggedUFD_PISEMNOST::LoadContentAttachClick() {
-    if (!MessageComplete()) return;
-    QTreeWidget* list = FileList();
-    QTreeWidgetItem* row = list ? list->currentItem() : nullptr;
-    const int position = row && row->isSelected() ? list->indexOfTopLevelItem(row) : -1;
-    if (position < 0 || static_cast<size_t>(position) >= Message->Files.size()) return;
+    size_t position = 0;
+    QTreeWidgetItem* row = MessageComplete() ? SelectedEntryRow(position) : nullptr;
+    if (!row) return;
     std::string folder = lastFolder_, name = RowFileName(row);
     if (!SelectFile(folder, name)) return;
-    TVXFileData& entry = Message->Files[static_cast<size_t>(position)];
+    TVXFileData& entry = Message->Files[position];
     TVXFileData read = entry;
     if (!ReadChosenFile(folder, name, read)) return;
     entry = std::move(read);
     Message->MarkFilesChanged();
     FillAttachmentRow(entry, row, false);
-    emit list->itemSelectionChanged();
+    emit FileList()->itemSelectionChanged();
 }
 
 void TPluggedUFD_PISEMNOST::NewAttachClick() {

@@ -18,8 +18,6 @@ namespace {
 
 using ::mailvault::TVXFileData;
 
-void HookError(const std::string& text) { MsgBox(text, LangConst("MT_ERROR", "Chyba"), MB_OK | MB_ICONERROR); }
-
 std::string Utf8(const std::u16string& text) { return QString::fromStdU16String(text).toStdString(); }
 
 std::u16string NewGuidText() { return QUuid::createUuid().toString(QUuid::WithBraces).toUpper().toStdU16String(); }

@@ -57,10 +57,6 @@ StringList RowProperties(const QTreeWidgetItem* row) {
     return SplitCommaQuoted(decoded);
 }
 
-void HookError(const std::string& text, const std::string& detail = {}) {
-    MsgBox(text, LangConst("MT_ERROR", "Chyba"), MB_OK | MB_ICONERROR, detail);
-}
-
 std::string EntryFileName(const TVXFileData& entry) { return Utf8(entry.FileDescr); }
 
 }  // namespace

@@ -92,11 +92,11 @@ const std::vector<TBoundControl>& BoundControls() {
     return table;
 }
 
-void HookError(const std::string& text, const std::string& detail = {}) {
+}  // namespace
+
+void HookError(const std::string& text, const std::string& detail) {
     MsgBox(text, LangConst("MT_ERROR", "Chyba"), MB_OK | MB_ICONERROR, detail);
 }
-
-}  // namespace
 
 TPluggedUFD_PISEMNOST::~TPluggedUFD_PISEMNOST() {
     QObject::disconnect(listConnection_);
