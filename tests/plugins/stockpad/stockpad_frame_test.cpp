@@ -26,6 +26,7 @@
 #include "common/files/version_info.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/components/component_merge.h"
+#include "plugins/main_window_stand_in.h"
 #include "plugins/plughost_run.h"
 #include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
@@ -33,29 +34,8 @@
 
 namespace kx {
 
-// Stands for the client's main window: its class name and its MainMenu
-// with four menus and three images of its own.
-class TfrmMain : public QWidget {
-    Q_OBJECT
-public:
-    TfrmMain() {
-        setObjectName("frmMain");
-        LoadComponentText(this, "object frmMain: TfrmMain\r\n  object MainMenu: TMainMenu\r\n"
-                                "    object miFile: TMenuItem\r\n      Caption = 'Soubor'\r\n    end\r\n"
-                                "    object miView: TMenuItem\r\n      Caption = 'Zobrazit'\r\n    end\r\n"
-                                "    object miWindows: TMenuItem\r\n      Caption = 'Okna'\r\n    end\r\n"
-                                "    object miHelp: TMenuItem\r\n      Caption = 'Nápověda'\r\n    end\r\n"
-                                "  end\r\nend");
-        Menu()->setProperty("images", QVariantList{QByteArray(), QByteArray(), QByteArray()});
-    }
-    QWidget* Menu() const { return findChild<QWidget*>("MainMenu"); }
-    QAction* Item(const char* name) const { return findChild<QAction*>(name); }
-    std::vector<std::string> TopLevelNames() const {
-        std::vector<std::string> names;
-        for (QAction* action : Menu()->actions()) names.push_back(action->objectName().toStdString());
-        return names;
-    }
-};
+// The main window stands with three images of its MainMenu's own.
+constexpr int kMenuImages = 3;
 
 namespace {
 
@@ -128,7 +108,7 @@ TEST_F(StockpadFrame, OnlyTheMainWindowIsHookedInAnyLetterCase) {
     const auto [otherResult, otherText] = InitFormOf(&other);
     EXPECT_EQ(otherResult, 1);
     EXPECT_TRUE(otherText.empty());
-    TfrmMain main;
+    TfrmMain main(kMenuImages);
     const auto [result, text] = InitFormOf(&main);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(text.rfind("object MainMenu: TMainMenu\r\n  object MNU_OPERATIVE_STORE: TMenuItem\r\n", 0), 0u) << text;
@@ -149,7 +129,7 @@ TEST_F(StockpadFrame, OrderingInStockpadIniPutsTheOrderItemFirst) {
                  {"[Stockpad]\nOrdering=0\n", false},
                  {"[Stockpad]\nOrdering=yes\n", false},
                  {"[Other]\nOrdering=1\n", false}};
-    TfrmMain main;
+    TfrmMain main(kMenuImages);
     for (const auto& c : cases) {
         WriteIni(c.ini);
         const std::string text = InitFormOf(&main).second;
@@ -162,7 +142,7 @@ TEST_F(StockpadFrame, OrderingInStockpadIniPutsTheOrderItemFirst) {
 }
 
 TEST_F(StockpadFrame, TheMergedMenuIsTheFourthWithItsImagesAndTheLanguagesCaptions) {
-    TfrmMain main;
+    TfrmMain main(kMenuImages);
     cache.InitForm(&main, "");
     EXPECT_EQ(main.TopLevelNames(),
               (std::vector<std::string>{"miFile", "miView", "miWindows", "MNU_OPERATIVE_STORE", "miHelp"}));
@@ -235,7 +215,7 @@ TEST_F(StockpadFrame, FileFormatDescriptionsComeFromTheLanguageFiles) {
 
 TEST_F(StockpadFrame, EachItemOpensTheWizardOfItsKindAndTheOrderItemNothing) {
     WriteIni("[Stockpad]\nOrdering=1\n");
-    TfrmMain main;
+    TfrmMain main(kMenuImages);
     cache.InitForm(&main, "");
     cache.InitForm(&main, "");  // offered twice: still one wizard per click
     // The wizard shows the picture of its kind; without a host answer it
@@ -261,7 +241,7 @@ TEST_F(StockpadFrame, EachItemOpensTheWizardOfItsKindAndTheOrderItemNothing) {
 
 TEST_F(StockpadFrame, TheMenuOpensWithTheItemsThatNeedAConnectionFollowingIt) {
     WriteIni("[Stockpad]\nOrdering=1\n");
-    TfrmMain main;
+    TfrmMain main(kMenuImages);
     cache.InitForm(&main, "");
     QMenu* menu = main.Item("MNU_OPERATIVE_STORE")->menu();
     ASSERT_NE(menu, nullptr);
@@ -293,7 +273,7 @@ TEST_F(StockpadFrame, TheMenuOpensWithTheItemsThatNeedAConnectionFollowingIt) {
 }
 
 TEST_F(StockpadFrame, UnloadingTakesTheMergedMenuAway) {
-    TfrmMain main;
+    TfrmMain main(kMenuImages);
     cache.InitForm(&main, "");
     ASSERT_NE(main.Item("MNU_INCOME_INTO_STORE"), nullptr);
     item->Unload();
@@ -349,4 +329,3 @@ TEST_F(StockpadFrame, TheTestHostPrintsWhyALibraryDidNotLoad) {
 }  // namespace
 }  // namespace kx
 
-#include "stockpad_frame_test.moc"

@@ -18,34 +18,10 @@
 
 #include "common/files/ini_file.h"
 #include "common/ui/components/component_factory.h"
+#include "plugins/main_window_stand_in.h"
 #include "plugins/mailvault/core/signing/crypt_store.h"
 #include "plugins/mailvault/ui/mailvault_plugin_fixture.h"
 #include "test_certificates.h"
-
-namespace kx {
-
-// The client's main window as the plug-in knows it: by class name, with four menus.
-class TfrmMain : public QWidget {
-    Q_OBJECT
-public:
-    TfrmMain() {
-        setObjectName("frmMain");
-        LoadComponentText(this, "object frmMain: TfrmMain\r\n  object MainMenu: TMainMenu\r\n"
-                                "    object miFile: TMenuItem\r\n      Caption = 'Soubor'\r\n    end\r\n"
-                                "    object miView: TMenuItem\r\n      Caption = 'Zobrazit'\r\n    end\r\n"
-                                "    object miWindows: TMenuItem\r\n      Caption = 'Okna'\r\n    end\r\n"
-                                "    object miHelp: TMenuItem\r\n      Caption = 'Nápověda'\r\n    end\r\n"
-                                "  end\r\nend");
-    }
-    QAction* Item(const char* name) const { return findChild<QAction*>(name); }
-    std::vector<std::string> Menus() const {
-        std::vector<std::string> names;
-        for (QAction* action : findChild<QWidget*>("MainMenu")->actions()) names.push_back(action->objectName().toStdString());
-        return names;
-    }
-};
-
-}  // namespace kx
 
 namespace mailvault {
 namespace {
@@ -92,7 +68,7 @@ protected:
 };
 
 TEST_F(MailvaultDataModule, TheMenuJoinsTheMainWindowAtTheFourthPlace) {
-    EXPECT_EQ(main->Menus(), (std::vector<std::string>{"miFile", "miView", "miWindows", "MNU_MAILVAULT", "miHelp"}));
+    EXPECT_EQ(main->TopLevelNames(), (std::vector<std::string>{"miFile", "miView", "miWindows", "MNU_MAILVAULT", "miHelp"}));
     QAction* top = main->Item("MNU_MAILVAULT");
     ASSERT_TRUE(top && top->menu());
     std::vector<std::string> items;
@@ -117,7 +93,7 @@ TEST_F(MailvaultDataModule, UnloadingRemovesTheMenu) {
     cache.Items.clear();
     item = nullptr;
     EXPECT_EQ(main->Item("MNU_MAILVAULT"), nullptr);
-    EXPECT_EQ(main->Menus(), (std::vector<std::string>{"miFile", "miView", "miWindows", "miHelp"}));
+    EXPECT_EQ(main->TopLevelNames(), (std::vector<std::string>{"miFile", "miView", "miWindows", "miHelp"}));
 }
 
 // The right's check answers by its row: 0, no row, or a failure, is no
@@ -181,4 +157,3 @@ TEST_F(MailvaultDataModule, SigningOpensOnTheUsersSignerKeyedByHisDisplayName) {
 }  // namespace
 }  // namespace mailvault
 
-#include "mailvault_data_module_srvtest.moc"
