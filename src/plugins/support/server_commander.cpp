@@ -69,6 +69,9 @@ bool TServerCommander::Connect() {
 
 void TServerCommander::DropCommands(const void* userData) {
     if (!userData) return;
+    for (const std::weak_ptr<TTCPCommand>& answered : answered_)
+        if (std::shared_ptr<TTCPCommand> command = answered.lock(); command && command->UserData == userData)
+            command->Callback = nullptr;
     for (auto it = queue_.begin(); it != queue_.end();) {
         if ((*it)->UserData != userData) {
             ++it;
@@ -141,6 +144,8 @@ void TServerCommander::OnCommandReply(void* self, const std::string& event, cons
     if (!commander->inFlight_ || commander->queue_.empty()) return;
     std::shared_ptr<TTCPCommand> command(std::move(commander->queue_.front()));
     commander->queue_.pop_front();
+    std::erase_if(commander->answered_, [](const std::weak_ptr<TTCPCommand>& c) { return c.expired(); });
+    commander->answered_.push_back(command);
     command->ReplyName = event;
     command->ReplyText = params;
     // The handler runs after the connection has finished reading this reply,

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <QObject>
 
@@ -75,6 +76,9 @@ private:
     static void OnStreamReply(void* self, const std::string& name, const std::string& stream, bool isMf);
 
     std::deque<std::unique_ptr<TTCPCommand>> queue_;
+    // Answered commands whose handlers wait for their turn in the event loop:
+    // their senders may go in the meantime (DropCommands).
+    std::vector<std::weak_ptr<TTCPCommand>> answered_;
     bool inFlight_ = false;
     std::string connectionId_;
     TConnectionData* socket_ = nullptr;

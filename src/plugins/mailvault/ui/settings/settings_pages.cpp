@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <limits>
@@ -205,11 +206,13 @@ void TMailvaultSettingsPages::SettingsLoaded(TKX_SettingMailvault& settings) {
     vstSetting->expandAll();
     LoadRootCertificates();
     LoadSecureGroups();
-    // The names the settings keep only by id are read, then shown.
-    settings.OnLoaded = [this](TKX_SettingMailvault&) {
+    // The names the settings keep only by id are read, then shown. The
+    // settings outlive the window, so their answers may come after it closed.
+    settings.OnLoaded = [page = QPointer<TMailvaultSettingsPages>(this)](TKX_SettingMailvault&) {
+        if (!page) return;
         for (int kind = 0; kind <= 6; ++kind)
-            for (int i = 0; i < Category(kind)->childCount(); ++i) RefreshRow(Category(kind)->child(i));
-        FillDetail();
+            for (int i = 0; i < page->Category(kind)->childCount(); ++i) page->RefreshRow(page->Category(kind)->child(i));
+        page->FillDetail();
     };
     settings.ResolveNames();
     FocusChanged();
