@@ -4,6 +4,12 @@
 // while it has commands.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
+#include <functional>
+#include <utility>
+
 #include "plugins/plugin_host_start.h"
 #include "client/core/client_test_helpers.h"
 #include "client/core/connections/connection_data.h"
@@ -154,6 +160,37 @@ TEST_F(ServerCommander, DroppedCommandsGetNoReplyAndTheUnsentNeverGoOut) {
     EXPECT_EQ(dropped, 0);
     EXPECT_EQ(gLog, (std::vector<std::string>{"send|" + kFirst, "send|" + third}));
     ASSERT_TRUE(WaitUntil([&] { return !commander.Registered(); }));
+}
+
+// Runs a call when the first queued call of a plain object is about to be
+// delivered: the moment between a command's answer and its handler's turn.
+class TBeforeQueuedCall : public QObject {
+public:
+    explicit TBeforeQueuedCall(std::function<void()> call) : call_(std::move(call)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~TBeforeQueuedCall() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (call_ && event->type() == QEvent::MetaCall && watched->metaObject() == &QObject::staticMetaObject)
+            std::exchange(call_, nullptr)();
+        return false;
+    }
+
+private:
+    std::function<void()> call_;
+};
+
+TEST_F(ServerCommander, ASenderThatGoesBeforeItsAnswersTurnGetsNoCall) {
+    TServerCommander commander;
+    int owner = 0, calls = 0;
+    bool dropped = false;
+    TBeforeQueuedCall drop([&] {
+        commander.DropCommands(&owner);
+        dropped = true;
+    });
+    commander.SendCommand("sqlSelect", kFirst, &owner, "", [&](TTCPCommand&) { ++calls; });
+    ASSERT_TRUE(WaitUntil([&] { return dropped && !commander.Registered(); })) << ui.AllConsole();
+    EXPECT_EQ(calls, 0);
 }
 
 TEST_F(ServerCommander, NoReplyReachesAChannelThatWentAway) {
