@@ -216,6 +216,12 @@ class Journey:
         if schemer.popen.returncode != 0:
             raise JourneyFailed("schemer failed:\n" + schemer.log_text())
         self.programs.remove(schemer)
+        # Like the tests' databases, the journey's does without synchronous
+        # writes: it outlives no power cut, and each commit would wait for the disk.
+        gfix = subprocess.run(["gfix", "-write", "async", "-user", "SYSDBA", self.db], env=dict(env, LC_ALL="C.UTF-8"),
+                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        if gfix.returncode != 0:
+            raise JourneyFailed("gfix -write async failed:\n" + gfix.stdout)
         self._copy_installation()
         self.list_database(self.alias, "SYSDBA", self.password)
         print("journey %s: desktop %s, database %s ready after %.1f s" %

@@ -116,6 +116,11 @@ ProcessResult RunProcess(const std::vector<std::string>& argv, const std::vector
     return result;
 }
 
+void SetForcedWrites(const std::string& database, bool on) {
+    const ProcessResult r = RunFirebirdTool({"gfix", "-write", on ? "sync" : "async", "-user", "SYSDBA", database});
+    if (r.exitCode != 0) throw std::runtime_error("gfix -write failed on " + database + ":\n" + r.output);
+}
+
 FbTestDb::FbTestDb(const TempDir& dir, const std::string& name)
     : dir_(dir.path()), path_((dir.path() / name).string()) {
     kx::PrepareEmbeddedFirebird();
@@ -132,7 +137,7 @@ FbTestDb::FbTestDb(ExistingFile, const std::filesystem::path& file)
 std::string FbTestDb::EmptyDatabaseTemplate() const {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(KX_BINARY_DIR) / "test-templates";
-    const fs::path file = folder / "empty-win1250.fdb";
+    const fs::path file = folder / "empty-win1250-async.fdb";
     std::error_code ec;
     if (fs::exists(file, ec)) return file.string();
     fs::create_directories(folder);
@@ -143,6 +148,7 @@ std::string FbTestDb::EmptyDatabaseTemplate() const {
     RunIsql("create database " + QuoteSql(tmp) + " user " + QuoteSql(user_) + " password " +
                 QuoteSql(password_) + " page_size 8192 default character set WIN1250;\n",
             false);
+    SetForcedWrites(tmp, false);
     const fs::path staged = folder / ("empty-" + std::to_string(getpid()) + ".fdb");
     fs::copy_file(tmp, staged, fs::copy_options::overwrite_existing);
     fs::rename(staged, file, ec);

@@ -37,6 +37,12 @@ std::string DbVersionProcedure(const std::string& version = "4.0.0.6", const std
 
 using IsqlRow = std::map<std::string, std::string>;
 
+// Switches the database file's synchronous writes on or off (gfix -write);
+// std::runtime_error with the tool's output when that fails. The test
+// templates do without them: a test's database outlives no power cut, and
+// each of its commits would otherwise wait for the disk.
+void SetForcedWrites(const std::string& database, bool on);
+
 // Runs the isql-fb script (UTF-8, "set bail on" in front) from a file in dir
 // with the login and database arguments; its output, or std::runtime_error
 // with the script and the output when a statement failed.

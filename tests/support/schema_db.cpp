@@ -51,16 +51,25 @@ struct Hasher {
     }
 };
 
-std::string TemplateKey(const std::string& schemaFile, const std::string& use) {
-    const std::string schemaFolder = fs::path(schemaFile).parent_path().string();
-    Hasher hash;
+// Every file of folder, by its path inside it and its bytes.
+void AddFolder(Hasher& hash, const fs::path& folder) {
     std::vector<fs::path> files;
-    for (const auto& e : fs::recursive_directory_iterator(schemaFolder))
+    for (const auto& e : fs::recursive_directory_iterator(folder))
         if (e.is_regular_file()) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        hash.Add(f.lexically_relative(schemaFolder).string());
+        hash.Add(f.lexically_relative(folder).string());
         hash.Add(ReadFile(f));
+    }
+}
+
+std::string TemplateKey(const std::string& schemaFile, const SchemaDbOptions& options) {
+    Hasher hash;
+    hash.Add("without synchronous writes");
+    AddFolder(hash, fs::path(schemaFile).parent_path());
+    if (!options.solution.empty()) {
+        hash.Add("solution");
+        AddFolder(hash, options.solution);
     }
     for (const auto& e : fs::directory_iterator(std::string(KX_BINARY_DIR) + "/bin")) {
         std::string name = e.path().filename().string();
@@ -72,26 +81,39 @@ std::string TemplateKey(const std::string& schemaFile, const std::string& use) {
     }
     hash.Add(schemaFile);
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%s-%016llx", use.c_str(), static_cast<unsigned long long>(hash.h));
+    std::snprintf(buf, sizeof buf, "%s-%016llx", options.use.c_str(), static_cast<unsigned long long>(hash.h));
     return buf;
 }
 
+// Runs the setup program; its output and logs in the error it raises.
+void RunSetup(const std::vector<std::string>& args, const fs::path& work, const char* what) {
+    std::string output;
+    const int status = RunSchemer(args, &output);
+    if (status == 0) return;
+    std::string logs;
+    for (const auto& e : fs::directory_iterator(work))
+        if (e.path().extension() == ".xml") logs += ReadFile(e.path());
+    fs::remove_all(work);
+    throw std::runtime_error(std::string("schemer ") + what + " failed with " + std::to_string(status) + ":\n" +
+                             output + "\n" + logs);
+}
+
 // Makes the template with the setup program and puts it into the cache.
-void MakeTemplate(const fs::path& cached, const std::string& schemaFile, const std::string& use) {
+void MakeTemplate(const fs::path& cached, const std::string& schemaFile, const SchemaDbOptions& options) {
     fs::create_directories(cached.parent_path());
     std::string tmpl = (cached.parent_path() / "make-XXXXXX").string();
     if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed in " + cached.parent_path().string());
     const fs::path work = tmpl;
     const fs::path db = work / "template.fdb";
-    std::string output;
-    int status = RunSchemer({"--schema", schemaFile, "--use", use, "--log", work.string(), db.string()}, &output);
-    if (status != 0) {
-        std::string logs;
-        for (const auto& e : fs::directory_iterator(work))
-            if (e.path().extension() == ".xml") logs += ReadFile(e.path());
+    RunSetup({"--schema", schemaFile, "--use", options.use, "--log", work.string(), db.string()}, work, "schema");
+    try {
+        SetForcedWrites(db.string(), false);
+    } catch (...) {
         fs::remove_all(work);
-        throw std::runtime_error("schemer failed with " + std::to_string(status) + ":\n" + output + "\n" + logs);
+        throw;
     }
+    if (!options.solution.empty())
+        RunSetup({"--log", work.string(), "--solution", options.solution, db.string()}, work, "solution");
     // Another test may have made the same template meanwhile: either is good.
     std::error_code ec;
     fs::rename(db, cached, ec);
@@ -104,8 +126,8 @@ std::string CreateSchemaDatabase(const fs::path& folder, const SchemaDbOptions& 
     PrepareEmbeddedFirebird();
     const std::string schema = options.schemaFile.empty() ? SchemaFile(options.generation) : options.schemaFile;
     const fs::path cached =
-        fs::path(KX_BINARY_DIR) / "test-cache" / "schema-db" / (TemplateKey(schema, options.use) + ".fdb");
-    if (!fs::exists(cached)) MakeTemplate(cached, schema, options.use);
+        fs::path(KX_BINARY_DIR) / "test-cache" / "schema-db" / (TemplateKey(schema, options) + ".fdb");
+    if (!fs::exists(cached)) MakeTemplate(cached, schema, options);
     const fs::path target = folder / name;
     fs::create_directories(folder);
     fs::copy_file(cached, target, fs::copy_options::overwrite_existing);

@@ -3,7 +3,8 @@
 // from a schema description, in a test's own folder, in a moment. The setup
 // program runs once per schema state and use; later calls copy its file from
 // a cache in the build folder (keyed by the schema files and the setup
-// programs, so a changed schema makes a new template).
+// programs, so a changed schema makes a new template). Like every test
+// template, it does without synchronous writes (SetForcedWrites).
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,9 @@ struct SchemaDbOptions {
     std::string use = "DATA";  // "DATA", "SMP" or "TEST"
     // A schema description file of the test's own instead of the generation's.
     std::string schemaFile;
+    // A solution package folder the setup program installs into the database
+    // (schemer --solution), once per package state like the schema.
+    std::string solution;
 };
 
 // The schema folder of a generation in the source tree, with a trailing '/'.

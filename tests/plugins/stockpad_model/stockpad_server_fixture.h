@@ -71,12 +71,9 @@ protected:
         kx::test::QtApp();
         gSent.clear();
         gRewrite = nullptr;
-        database = kx::test::CreateSchemaDatabase(server.Root());
-        const std::string package = std::string(KX_SOURCE_DIR) + "/tests/fixtures/stockpad";
-        std::string output;
-        ASSERT_EQ(kx::test::RunSchemer({"--log", server.Root().string(), "--solution", package, database}, &output),
-                  0)
-            << output;
+        kx::test::SchemaDbOptions options;
+        options.solution = std::string(KX_SOURCE_DIR) + "/tests/fixtures/stockpad";
+        database = kx::test::CreateSchemaDatabase(server.Root(), options);
         if (const std::string seed = SeedScript(); !seed.empty()) Isql().Run(seed);
         const std::string user = LoginUser(), alias = user == "SYSDBA" ? "DEMO" : "DEMO_" + user;
         TSrvDatabaseEntry entry = kx::test::FirebirdEntry(alias, database);

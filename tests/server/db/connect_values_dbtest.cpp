@@ -29,6 +29,9 @@ std::string FirstValue(TIBDatabase& database, const std::string& sql) {
 TEST(ConnectValues, AValueNeverSetsAParameterOfItsOwn) {
     TempDir dir;
     FbTestDb own(dir), other(dir, "other.fdb");
+    // Synchronous writes on, so that a parameter that smuggled
+    // "force_write=0" in would show.
+    SetForcedWrites(own.Path(), true);
     own.Run("create table OWN_T (N integer); create role R; grant R to PUBLIC; commit;");
     const std::string elsewhere = ";DATABASE_NAME=" + other.Path();
     const std::string created = (dir / "created.fdb").string();

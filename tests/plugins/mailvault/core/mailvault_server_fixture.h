@@ -55,15 +55,9 @@ protected:
     void SetUp() override {
         kx::test::QtApp();
         gMailvaultSent.clear();
-        database = kx::test::CreateSchemaDatabase(server.Root());
-        if (WithFixture()) {
-            const std::string package = std::string(KX_SOURCE_DIR) + "/tests/plugins/mailvault/fixtures/sol488";
-            std::string output;
-            ASSERT_EQ(kx::test::RunSchemer({"--log", server.Root().string(), "--solution", package, database},
-                                           &output),
-                      0)
-                << output;
-        }
+        kx::test::SchemaDbOptions options;
+        if (WithFixture()) options.solution = std::string(KX_SOURCE_DIR) + "/tests/plugins/mailvault/fixtures/sol488";
+        database = kx::test::CreateSchemaDatabase(server.Root(), options);
         if (const std::string seed = SeedScript(); !seed.empty()) Isql().Run(seed);
         kx::test::ListDatabase(server, kx::test::FirebirdEntry("DEMO", database));
         ASSERT_TRUE(server.Start()) << server.Error();
