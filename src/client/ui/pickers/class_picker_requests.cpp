@@ -18,7 +18,7 @@
 namespace kx {
 namespace {
 
-std::string OneLine(std::string text) {
+std::string ClassPickerOneLine(std::string text) {
     for (char& c : text)
         if (c == '\r' || c == '\n') c = ' ';
     return text;
@@ -91,8 +91,8 @@ bool SaveClassSearchResults(const std::string& fileName, const std::vector<TClas
             const std::string section = std::to_string(i);
             ini.WriteInteger(section, "KeyDB", static_cast<int32_t>(row.Key.DbID));
             ini.WriteInteger(section, "KeyID", static_cast<int32_t>(row.Key.ID));
-            ini.WriteString(section, "Name", OneLine(row.Name));
-            ini.WriteString(section, "Note", OneLine(row.Note));
+            ini.WriteString(section, "Name", ClassPickerOneLine(row.Name));
+            ini.WriteString(section, "Note", ClassPickerOneLine(row.Note));
             ini.WriteInteger(section, "iKeyDB", static_cast<int32_t>(row.IconKey.DbID));
             ini.WriteInteger(section, "iKeyID", static_cast<int32_t>(row.IconKey.ID));
             ini.WriteInteger(section, "state", row.StateFlag);
