@@ -3,8 +3,10 @@ settings in the database, the administrator opens "Datová schránka" -> "Nastav
 looks at a root authority of his certificate folder, ticks it and sets the message folder, saves;
 the server keeps the authority by its thumbprint and the folder. The messages and the contacts open
 the data box window. He signs a document with his certificate ("Podepsat dokumenty") and verifies it
-("Ověřit podpis dokumentu"): the signature is valid for the authority he trusts. A user without the
-administrator's role is refused the settings."""
+("Ověřit podpis dokumentu"): the signature is valid for the authority he trusts. He opens the outgoing
+message of the inbox in its user form from the objects window: "Vytvořit zprávu" writes the object's message
+file into the folder he set (mvtool reads the subject he typed back), "Zobrazit zprávu" shows it in the message
+view window. A user without the administrator's role is refused the settings."""
 
 import glob
 import os
@@ -20,6 +22,9 @@ ITEMS = ["Kontakty datových schránek", "Zprávy datové schránky", "Nastaven�
          "Ověřit podpis dokumentu"]
 CA_NAME = "0 Nordwell Journey CA"
 CLERK, CLERK_PASSWORD = "eva", "eva123"
+MESSAGE, MESSAGE_ID, INBOX = "Zpráva se třemi přílohami", -4890, "Přijaté zprávy"
+FORM_TITLE = "Odchozí datová zpráva"  # the form template's caption
+SUBJECT = "Žádost o výpis z rejstříku"
 
 
 def openssl(j, *args):
@@ -170,6 +175,46 @@ def verify(j, document, ca):
     j.wait_gone("Elektronický podpis")
 
 
+def message_node(j, objects, name):
+    return j.find(role="table cell", within=objects, test=lambda n: (n.name or "").endswith(name))
+
+
+def open_message_form(j):
+    """Zobrazit → Objekty, the inbox folder opened, the message opened in its user form by a double click."""
+    j.menu("Zobrazit", "Objekty")
+    objects = j.window("Objekty")
+    inbox = message_node(j, objects, INBOX)
+    j.click(inbox)
+    if not j.exists(role="table cell", within=objects, test=lambda n: (n.name or "").endswith(MESSAGE)):
+        j.key("Right")
+    node = message_node(j, objects, MESSAGE)
+    j.shot("objects-message")
+    j.click(node, double=True)
+    return j.window(FORM_TITLE, journey.START_WAIT)
+
+
+def message_form(j, folder):
+    form = open_message_form(j)
+    j.find("Zobrazit zprávu", "push button", form)
+    j.fill(j.beside("Věc:", within=form), SUBJECT)
+    j.shot("message-form")
+    j.click(j.find("Vytvořit zprávu", "push button", form))
+    written = os.path.join(folder, "mss_488_%d.dzb" % MESSAGE_ID)
+    j.check(lambda: os.path.exists(written), "the create button writes %s into the set folder" % written)
+    r = subprocess.run([os.path.join(j.bin, "mvtool"), "msgfile", written], capture_output=True, text=True, timeout=30)
+    j.check(r.returncode == 0 and "dmAnnotation=" + SUBJECT in r.stdout,
+            "mvtool reads the typed subject from the message file (%s%s)" % (r.stdout, r.stderr))
+    j.click(j.find("Zobrazit zprávu", "push button", form))
+    view = j.window("Datová zpráva")
+    j.click(j.find("Obálka zprávy", "page tab", view))
+    j.find(SUBJECT, "label", view)
+    j.shot("message-view")
+    j.click(j.find("Zavřít", "push button", view))
+    j.wait_gone("Datová zpráva")
+    j.close_button(form.name)
+    j.wait_gone(form.name)
+
+
 def prepare_clerk(j):
     j.isql("create user %s password '%s'" % (CLERK, CLERK_PASSWORD))
     j.isql("insert into security_users (user_name, name, flag_group) values ('%s', 'Eva Úřednice', 0);"
@@ -206,6 +251,7 @@ def steps(j):
     data_box_windows(j)
     sign(j, document)
     verify(j, document, ca)
+    message_form(j, folder)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(journey.START_WAIT)
     clerk_refused(j)

@@ -91,7 +91,9 @@ void TfrmVXView::AddValue(QFormLayout* form, const char* field, const char* capt
         value = label;
     }
     value->setObjectName(field);
-    value->setAccessibleName(QString::fromUtf8(caption));
+    // A label is read by its text; the row's caption describes it.
+    if (copyable) value->setAccessibleName(QString::fromUtf8(caption));
+    else value->setAccessibleDescription(QString::fromUtf8(caption));
     values_[field] = value;
     form->addRow(QString::fromUtf8(caption) + ":", value);
 }
