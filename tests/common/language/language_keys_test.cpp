@@ -64,6 +64,16 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
              "CREATED", "CREATED_UN", "LOCKED_UN"}},
     {"FS_", {"0", "1", "2", "3", "4", "5"}},
     {"FVK_", {"Normal", "Integer", "Float", "Date", "Time", "DateTime", "Logical", "Relative", "Relative-Free"}},
+    // The form designer's mapping and events grids.
+    {"UF_SPECHI_", {"OBJECT", "PROPERTY", "PARENT_PROPERTY", "PARENT", "CHILD", "RELATION"}},
+    {"UF_SPECLO_", {"NAME", "FULL_NAME", "NOTE", "CLASS", "ICON", "LAST_UPDATE", "LAST_UPDATE_UN", "LOCATED",
+                    "LOCATED_UN", "LOCKED_UN", "STATE_FLAG", "SYSTEM_FLAG", "GUID", "VALUE", "DATA", "DATA_TO",
+                    "EXTENSION", "DATA_BINARY", "DATA_BINARY_NC", "KIND", "SPECIAL_KIND", "REG_LIST", "TARGET",
+                    "BIDIRECTIONAL"}},
+    {"UF_DATA_PART_", {"DATA", "DATA_TO", "EXTENSION", "DISPLAY"}},
+    {"UF_DATA_BINARY_", {"0", "1", "2", "3"}},
+    {"UF_SELSRC_", {"SQL", "FLT", "QRY", "BKM", "SRCH", "CURR"}},
+    {"UF_EVENT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8"}},
     {"FV_", {"TODAY", "YESTERDAY", "TOMORROW", "2DAYSBEFORE", "2DAYSAFTER", "NOW", "DATE", "TIME", "USER", "THISWEEK",
              "THISMONTH", "THISYEAR", "PASTWEEK", "PASTMONTH", "PASTYEAR", "NEXTWEEK", "NEXTMONTH", "NEXTYEAR"}},
 };
