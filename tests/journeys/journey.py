@@ -176,6 +176,12 @@ class Journey:
         env.update(HOME=home, LANG="C.UTF-8", XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
                    XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_DATA_HOME=os.path.join(home, ".local/share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"))
+        # Mesa's software OpenGL composes the client's windows (Qt composes a
+        # window that holds a browser through OpenGL). Its rasterizer threads,
+        # one per processor of the machine, cost a third of the client's
+        # processor time in waiting for each other; in the calling thread it
+        # draws the same for that much less.
+        env["LP_NUM_THREADS"] = "0"
         self.env = env
 
         # The database is made while the desktop comes up.
