@@ -53,6 +53,22 @@ void TWSClientInstance::Deliver(std::function<void()> call) {
     });
 }
 
+void TWSClientInstance::AwaitPooledAnswer() {
+    ++pooledAwaited_;
+    thread_.AwaitAnswer();
+}
+
+void TWSClientInstance::PooledAnswerCame() {
+    if (pooledAwaited_ == 0) return;
+    --pooledAwaited_;
+    thread_.AnswersCame(1);
+}
+
+void TWSClientInstance::PooledAnswersDropped() {
+    thread_.AnswersCame(pooledAwaited_);
+    pooledAwaited_ = 0;
+}
+
 void TWSClientInstance::TakeMail() {
     std::deque<std::function<void()>> mail;
     {

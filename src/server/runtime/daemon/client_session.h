@@ -103,6 +103,12 @@ public:
     // a result delivered before the last drop is not sent.
     uint64_t PoolEpoch() const { return poolEpoch_.load(std::memory_order_acquire); }
     void NextPoolEpoch() { poolEpoch_.fetch_add(1, std::memory_order_acq_rel); }
+    // On the session's thread: a request went to the pool, its answer came,
+    // the pool dropped what the session awaited. The thread stays awake for
+    // a lone awaited answer.
+    void AwaitPooledAnswer();
+    void PooledAnswerCame();
+    void PooledAnswersDropped();
     // Runs call on the session's thread and waits for it; at once when
     // called there (or when the thread has ended).
     void RunOnThread(const std::function<void()>& call);
@@ -221,6 +227,7 @@ private:
     std::deque<std::function<void()>> mail_;
     bool mailPosted_ = false;
     std::atomic<uint64_t> poolEpoch_{0};
+    int pooledAwaited_ = 0;
     mutable std::mutex listingLock_;
     TListing listing_;
 

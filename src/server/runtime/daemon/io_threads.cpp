@@ -1,6 +1,17 @@
 #include "server/runtime/daemon/io_threads.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "server/runtime/pool/cpu_pause.h"
+
 namespace kx {
+namespace {
+
+// About what a one-row read takes on a worker, with its wake-up.
+constexpr std::chrono::microseconds kAwakeForAnswer{200};
+
+}  // namespace
 
 int IoThreadCount(int setting) {
     if (setting > 0) return setting;
@@ -8,7 +19,20 @@ int IoThreadCount(int setting) {
     return cores / 2 > 1 ? cores / 2 : 1;
 }
 
-TIoThread::TIoThread() : work_(asio::make_work_guard(io_)) {}
+TIoThread::TIoThread(std::atomic<int>& awaitedAll) : work_(asio::make_work_guard(io_)), awaitedAll_(awaitedAll) {}
+
+void TIoThread::AwaitAnswer() {
+    ++awaited_;
+    awaitedAll_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void TIoThread::AnswersCame(int n) {
+    n = std::min(n, awaited_);
+    awaited_ -= n;
+    awaitedAll_.fetch_sub(n, std::memory_order_relaxed);
+}
+
+bool TIoThread::AwaitsLoneAnswer() const { return awaited_ == 1 && awaitedAll_.load(std::memory_order_relaxed) == 1; }
 
 TIoThread::~TIoThread() { Join(); }
 
@@ -16,7 +40,18 @@ void TIoThread::Start() {
     if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
 }
 
-void TIoThread::Run() { io_.run(); }
+void TIoThread::Run() {
+    while (io_.run_one() > 0)
+        if (AwaitsLoneAnswer()) StayAwakeForAnswer();
+}
+
+// Only for a lone answer: with more awaited the cores belong to the workers.
+// The thread polls its reactor meanwhile, so its other sessions are served.
+void TIoThread::StayAwakeForAnswer() {
+    const auto until = std::chrono::steady_clock::now() + kAwakeForAnswer;
+    while (AwaitsLoneAnswer() && !io_.stopped() && std::chrono::steady_clock::now() < until)
+        if (io_.poll() == 0) CpuPause();
+}
 
 void TIoThread::Join() {
     if (!thread_.joinable()) return;
@@ -27,7 +62,7 @@ void TIoThread::Join() {
 }
 
 TIoThreads::TIoThreads(int count) {
-    for (int i = 0; i < (count > 0 ? count : 1); ++i) threads_.push_back(std::make_unique<TIoThread>());
+    for (int i = 0; i < (count > 0 ? count : 1); ++i) threads_.push_back(std::make_unique<TIoThread>(awaitedAll_));
     for (const auto& thread : threads_) thread->Start();
 }
 

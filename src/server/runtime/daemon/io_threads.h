@@ -4,7 +4,10 @@
 // commands, its replies, its journal, its inactivity timer) runs on the one
 // thread the listener gave it, so one session's output keeps its order.
 // A thread sleeps in its reactor between events (a worker's answer is one):
-// an idle server takes no processor time.
+// an idle server takes no processor time. While the whole server awaits a
+// single pooled answer, for a session of this thread, and nothing else is
+// ready, the thread stays awake a short while for it: the answer then needs
+// no wake-up of the thread.
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
@@ -23,7 +26,8 @@ int IoThreadCount(int setting);
 
 class TIoThread {
 public:
-    TIoThread();
+    // awaitedAll: the pooled answers the sessions of all threads await.
+    explicit TIoThread(std::atomic<int>& awaitedAll);
     ~TIoThread();
     TIoThread(const TIoThread&) = delete;
     TIoThread& operator=(const TIoThread&) = delete;
@@ -34,14 +38,23 @@ public:
     // Ends the loop (what is queued is not run) and joins the thread.
     void Join();
 
+    // On the thread: a session handed a request to the pool, its answer
+    // came, or n answers will not come (the session's work was dropped).
+    void AwaitAnswer();
+    void AnswersCame(int n);
+
 private:
     void Run();
+    bool AwaitsLoneAnswer() const;
+    void StayAwakeForAnswer();
 
     asio::io_context io_;
     // Made with the thread: its reactor's descriptors (epoll, wake-up and
     // timer) are taken at the start, not by the first session to come.
     asio::steady_timer reactor_{io_};
     asio::executor_work_guard<asio::io_context::executor_type> work_;
+    int awaited_ = 0;  // by this thread's sessions
+    std::atomic<int>& awaitedAll_;
     std::thread thread_;
 };
 
@@ -61,6 +74,7 @@ public:
     void Join();
 
 private:
+    std::atomic<int> awaitedAll_{0};
     std::vector<std::unique_ptr<TIoThread>> threads_;
     std::atomic<size_t> next_{0};
 };

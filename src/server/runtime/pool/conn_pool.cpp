@@ -602,6 +602,9 @@ void TConnPool::OnItemFinished(const TItemPtr& item) {
     }
     DeliverResults();
     if (!dispatched || Opening() || request_.Count() > 0) WakeManager();
+    // The only session at work now sends its next request soon.
+    if (running_.Count() == 0 && request_.Count() == 0 && result_.Count() == 0 && item->Current == nullptr)
+        item->Worker->StayAwakeAfterReport();
 }
 
 void TConnPool::OnItemError(const TItemPtr& item, const std::string& text) {

@@ -2,8 +2,17 @@
 
 #include "common/logging/class_name.h"
 #include "server/runtime/pool/after_unlock.h"
+#include "server/runtime/pool/cpu_pause.h"
+
+#include <chrono>
 
 namespace kx {
+namespace {
+
+// About a client's turn between an answer and its next request.
+constexpr std::chrono::microseconds kAwakeForNextUnit{200};
+
+}  // namespace
 
 const char* WorkerStateName(TThrWorkerState state) {
     switch (state) {
@@ -114,6 +123,19 @@ void TThrWorker::PostNotify(uint64_t tag) {
     });
 }
 
+void TThrWorker::WaitAwakeForSignal() {
+    if (!stayAwake_) return;
+    stayAwake_ = false;
+    const auto until = std::chrono::steady_clock::now() + kAwakeForNextUnit;
+    while (std::chrono::steady_clock::now() < until) {
+        {
+            std::lock_guard guard(wakeLock_);
+            if (signalled_) return;
+        }
+        CpuPause();
+    }
+}
+
 void TThrWorker::Execute() {
     // The outcome of a unit of work is reported once the thread waits again,
     // so that the owner's reaction (a new request) finds it idle.
@@ -128,6 +150,7 @@ void TThrWorker::Execute() {
             else if (pending == TPending::Result) PostResult(pendingTag);
         }
         pending = TPending::None;
+        WaitAwakeForSignal();
         bool terminated = false;
         {
             std::unique_lock guard(wakeLock_);

@@ -60,6 +60,11 @@ public:
     // The tag of the unit of work that the report being handled (OnNotify,
     // OnResult) is about; read in those handlers.
     uint64_t ReportTag() const { return reportTag_; }
+    // Called in those handlers: after this report the thread stays awake a
+    // short while for its next unit before it sleeps (the owner expects it
+    // soon and has nothing else to run), so that handing it over needs no
+    // wake-up of the thread.
+    void StayAwakeAfterReport() { stayAwake_ = true; }
 
     TNotifyEvent OnNotify;
     TResultEvent OnResult;
@@ -84,6 +89,7 @@ protected:
 
 private:
     void Execute();
+    void WaitAwakeForSignal();
     void PostResult(uint64_t tag);
     void PostNotify(uint64_t tag);
 
@@ -101,6 +107,7 @@ private:
     mutable std::mutex errorLock_;
     std::string errorText_;
     uint64_t reportTag_ = 0;  // the thread that runs the reports only
+    bool stayAwake_ = false;  // likewise
     std::thread thread_;
     std::shared_ptr<TThrWorker> self_;  // held by the running thread
 };

@@ -110,6 +110,7 @@ void TServerCommands::Queue(TWSClientInstance& session, const std::string& name,
         session.SendReply("commandFail", state->PoolFailure, requestId);
         return;
     }
+    session.AwaitPooledAnswer();
     pool_->AddRequest(&session, name, requestId, data, params);
 }
 
@@ -133,6 +134,7 @@ TPlatform* TServerCommands::TransactionOwner(const TWSClientInstance& session, c
 void TServerCommands::CancelClient(TWSClientInstance& session) {
     std::string progress;
     pool_->CancelClient(&session, progress);
+    if (session.RunsHere()) session.PooledAnswersDropped();
 }
 
 // ---- the pool's view of the sessions ---------------------------------------------------
@@ -184,6 +186,7 @@ void TServerCommands::DeliverResult(TConnRequest& request, int kind) {
     if (session == nullptr || (request.ConnectOnly && kind != kPoolFailure)) return;
     auto result = std::make_shared<TConnRequest>(std::move(request));
     session->Deliver([this, session, result, kind, epoch = session->PoolEpoch()] {
+        if (!result->ConnectOnly) session->PooledAnswerCame();
         SendResult(*session, *result, kind, epoch);
     });
 }
