@@ -9,6 +9,7 @@
 #include "client/ui/admin/schema/property_list.h"
 #include "client/ui/admin/schema/relation_list.h"
 #include "client/ui/admin/schema/relation_editor.h"
+#include "client/ui/designer/window/ufd_design_window_install.h"
 #include "client/ui/filters/filters_window_install.h"
 #include "client/ui/options/temp_files.h"
 #include "client/ui/main/main_form.h"
@@ -254,6 +255,7 @@ void TfrmMain::FormCreate() {
         };
         return view;
     });
+    InstallFormDesigner(*this);
     InstallPickerServices(*this);
     InstallReminderWindows(*this);
     InstallMainTools(*this);

@@ -221,6 +221,9 @@ public:
     // Show operations: 0 shown, 1 no connection or nothing shown, 2 window
     // not created, -7 hidden for the user.
     int ShowObject(TConnectionRec* connection, const TRPL_KEY& key, bool onlyWindows);
+    // Opens (or shows) the form designer on the connection and asks it for a
+    // new form for the class (or the record) of key.
+    void DesignNewForm(TConnectionRec* connection, const TRPL_KEY& key, bool isRecordKey);
     int ShowRequesterObject(TBaseDataCMM* requester);
     int ShowObjectsByValue(TConnectionRec* connection, const TRPL_KEY& property, const std::string& value);
     int OpenObjectsByValue(TConnectionRec* connection, const TRPL_KEY& property, const std::string& value);
