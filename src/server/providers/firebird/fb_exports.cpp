@@ -1,12 +1,14 @@
 // The exported entry points of the Firebird provider. Every call is guarded:
 // no exception leaves the library; a failure becomes the call's failure
 // result and the connection's last error text.
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <pthread.h>
 
+#include <atomic>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -54,10 +56,27 @@ DefinitionsGate g_definitions;
 // Errors of calls that have no connection (a failed open, a bad handle).
 thread_local std::string t_error;
 
+// Counts the connections closed: a thread's last found handle stays valid
+// while it does not change.
+std::atomic<uint64_t> g_closed{0};
+// Every call of a connection finds it first; a pooled connection's calls
+// come from its one thread, so that thread keeps the last one it found
+// instead of taking the process-wide lock each time.
+struct LastFound {
+    kx_db_handle Handle = 0;
+    Connection* Found = nullptr;
+    uint64_t Closed = 0;
+};
+thread_local LastFound t_lastFound;
+
 Connection* Find(kx_db_handle handle) {
+    const uint64_t closed = g_closed.load(std::memory_order_acquire);
+    if (handle != 0 && t_lastFound.Handle == handle && t_lastFound.Closed == closed) return t_lastFound.Found;
     std::lock_guard<std::mutex> lock(g_mutex);
     auto it = g_connections.find(handle);
-    return it == g_connections.end() ? nullptr : it->second.get();
+    if (it == g_connections.end()) return nullptr;
+    t_lastFound = {handle, it->second.get(), g_closed.load(std::memory_order_relaxed)};
+    return it->second.get();
 }
 
 kx_db_handle Register(std::unique_ptr<Connection> connection) {
@@ -73,6 +92,7 @@ std::unique_ptr<Connection> Unregister(kx_db_handle handle) {
     if (it == g_connections.end()) return nullptr;
     auto connection = std::move(it->second);
     g_connections.erase(it);
+    g_closed.fetch_add(1, std::memory_order_release);
     return connection;
 }
 
