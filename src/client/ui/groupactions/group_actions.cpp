@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QPushButton>
 #include <QStackedWidget>
