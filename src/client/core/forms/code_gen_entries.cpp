@@ -220,20 +220,24 @@ void TScript::SetKind(int kind) {
     FModified = true;
 }
 
-void TScript::SetOrder(int order) {
-    if (order == FOrder) return;
-    if (FOrder == -1) {
-        FText = "//ORDER " + std::to_string(order) + "\r\n" + FText;
-        FOrder = order;
-        FModified = true;
+void TScript::SetOrder(int order) { SetOrderComment(FText, FOrder, order, FModified); }
+
+void TControlScript::SetOrder(int order) { SetOrderComment(FText, FOrder, order, FModified); }
+
+void SetOrderComment(std::string& text, int& current, int order, bool& modified) {
+    if (order == current) return;
+    if (current == -1) {
+        text = "//ORDER " + std::to_string(order) + "\r\n" + text;
+        current = order;
+        modified = true;
         return;
     }
     std::vector<std::string> lines;
     size_t start = 0;
-    while (start < FText.size()) {
-        size_t end = FText.find('\n', start);
-        if (end == std::string::npos) end = FText.size();
-        std::string line = FText.substr(start, end - start);
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);
         start = end + 1;
@@ -267,10 +271,10 @@ void TScript::SetOrder(int order) {
                                    std::to_string(order) + (closed ? "}" : ""));
         break;
     }
-    FText.clear();
-    for (const std::string& line : lines) FText += line + "\r\n";
-    FOrder = order;
-    FModified = true;
+    text.clear();
+    for (const std::string& line : lines) text += line + "\r\n";
+    current = order;
+    modified = true;
 }
 
 // ---- Event data ----

@@ -27,6 +27,11 @@ public:
     virtual void SetSelection(int start, int end) = 0;
 };
 
+// The order comment of a script text: "//ORDER n" put first when the
+// script has no order (current -1), else the number of the one in its
+// header replaced in place.
+void SetOrderComment(std::string& text, int& current, int order, bool& modified);
+
 // Script languages 0..8; 4..8 have a stored name ("PascalScript", ...).
 inline constexpr int kLanguagePascal = 4;
 std::string_view CodeEntryLanguageName(int language);
@@ -86,6 +91,9 @@ public:
     explicit TControlScript(TComponentText* control) : FControl(control) {}
     void Load() override;
     void Post() override;
+
+    // Renumbers the order comment of a PascalScript hint as script items do.
+    void SetOrder(int order);
 
     std::vector<std::string> FDependencies;
     int FOrder = -1;
