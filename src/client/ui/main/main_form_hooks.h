@@ -67,6 +67,8 @@ struct TMainFormHooks {
     std::function<void()> SaveShortCuts;
     // Merges the shortcut files waiting in the updates folder at start.
     std::function<void(const std::string& folder)> ImportShortCutUpdates;
+    // The shortcut bars take the look and the shown state of the settings.
+    std::function<void()> RestyleShortCutBars;
     // Outlook probe (false: not available).
     std::function<bool()> CheckOutlook;
     // Shows a file in a reports window (ShowDataReport finds or opens it).

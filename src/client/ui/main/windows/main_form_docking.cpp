@@ -31,8 +31,11 @@ QRect TfrmMain::RealClientArea() const {
     if (jvoCrossRoad_) {
         const int right = pCrossRoad_ && !pCrossRoad_->isHidden() ? pCrossRoad_->x() - jvoCrossRoad_->handleWidth()
                                                                   : jvoCrossRoad_->width();
-        return QRect(jvoCrossRoad_->mapToGlobal(QPoint(0, 0)),
-                     QSize(std::max(0, right), std::max(0, jvoCrossRoad_->height())));
+        // Panels left of the free room (the shortcut column) take their part.
+        const QWidget* room = jvoCrossRoad_->widget(jvoCrossRoad_->indexOf(pCrossRoad_) - 1);
+        const int left = room && !room->isHidden() ? room->x() : 0;
+        return QRect(jvoCrossRoad_->mapToGlobal(QPoint(left, 0)),
+                     QSize(std::max(0, right - left), std::max(0, jvoCrossRoad_->height())));
     }
     const int top = menuBar_ && !menuBar_->isHidden() ? menuBar_->geometry().bottom() + 1 : 0;
     const int bottom = statusBar_ && !statusBar_->isHidden() ? statusBar_->geometry().top() : height();

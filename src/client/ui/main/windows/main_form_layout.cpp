@@ -55,6 +55,7 @@ bool TfrmMain::LoadShortcutsLayout() {
     conf.ShowShortcuts = ShortcutsLayout.ShowShortcuts;
     conf.SGradStyle = ShortcutsLayout.SGradStyle;
     ApplyShortcutColors();
+    if (Hooks.RestyleShortCutBars) Hooks.RestyleShortCutBars();
     return changed;
 }
 
