@@ -6,8 +6,10 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/connections/conns_window.h"
+#include "client/ui/shortcuts/main_shortcut_bar.h"
 #include "client/ui/shortcuts/shortcut_creation.h"
 #include "client/ui/shortcuts/shortcut_list_files.h"
+#include "client/ui/shortcuts/shortcuts_window.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -59,6 +61,8 @@ void InstallShortCutFiles(TfrmMain& main) {
     if (!sessions) return;
     TKX_ShortCutList& list = sessions->ShortCuts;
     list.LangId = LanguageManager().GetLangID();
+    InstallShortCutBar(main, list);
+    RegisterShortcutsWindow(main);
     LoadShortCuts(list, LanguageShortCutsFile(main), StartWarning(main));
     main.Hooks.ImportShortCutUpdates = [&main, &list](const std::string& folder) {
         ImportShortCutUpdates(list, folder, LanguageShortCutsFile(main), StartWarning(main));

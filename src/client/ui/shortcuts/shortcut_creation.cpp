@@ -2,6 +2,9 @@
 
 #include "client/core/caches/shortcut_list.h"
 #include "client/core/connections/connection_rec.h"
+#include "client/core/net/system_commands.h"
+#include "client/ui/shortcuts/shortcut_default_icons.h"
+#include "client/ui/shortcuts/shortcut_lookup.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
@@ -33,26 +36,62 @@ std::string LoginHint(const TConnectionRec& database) {
     return TrimWhiteSpace(hint);
 }
 
-TKX_ShortCut* FindShortCut(const TKX_ShortCutGroup& group, const std::string& caption, const std::string& command) {
-    for (int i = 0; i < group.GetCount(); ++i) {
-        TKX_ShortCut* shortCut = group.GetItem(i);
-        if (SameTextAscii(shortCut->Caption, caption) && shortCut->Command.GetName() == command) return shortCut;
+}  // namespace
+
+TShortCutDraft::TShortCutDraft(const std::string& command) {
+    if (command.empty()) return;
+    CommandId = "system." + command;
+    CommandIndex = FindSystemCommand(command);
+    if (CommandIndex < 0) return;
+    for (const std::string& name : SplitStr(SystemCommand(CommandIndex).ParamNames, ",", false)) {
+        Params.emplace_back(name, "");
+        Aliases.emplace_back(name, "");
     }
-    return nullptr;
+}
+
+void TShortCutDraft::Set(const std::string& name, const std::string& value, const std::string& alias) {
+    const auto put = [&name](auto& list, const std::string& text) {
+        for (auto& [key, held] : list)
+            if (key == name) return void(held = text);
+        list.emplace_back(name, text);
+    };
+    put(Params, value);
+    put(Aliases, alias);
+}
+
+namespace {
+
+void SetTarget(TShortCutDraft& draft, const TShortCutTarget& target) {
+    draft.Set("server", target.Server,
+              IsLocalHost(target.Server) ? LangConst("STR_LOCALHOSTALIAS", "localhost") : target.Server);
+    draft.Set("dbalias", target.DbAlias, target.DbAlias);
+}
+
+TShortCutDraft LoginDraft(const TShortCutTarget& target) {
+    TShortCutDraft draft("loginDatabase");
+    draft.Caption = target.DbAlias;
+    SetTarget(draft, target);
+    draft.Set("loginprompt", "0", LangConst("STR_NO", "Ne"));
+    return draft;
 }
 
 }  // namespace
 
 TShortCutDraft LoginShortCutDraft(const TConnectionRec& database) {
-    TShortCutDraft draft;
-    draft.CommandId = "system.loginDatabase";
-    draft.Caption = database.Alias.str();
+    TShortCutDraft draft = LoginDraft({ServerParam(database), database.Alias.str()});
     draft.Hint = LoginHint(database);
-    const std::string server = ServerParam(database);
-    draft.Params = {{"server", server}, {"dbalias", database.Alias.str()}, {"loginprompt", "0"}};
-    draft.Aliases = {{"server", IsLocalHost(server) ? LangConst("STR_LOCALHOSTALIAS", "localhost") : server},
-                     {"dbalias", database.Alias.str()},
-                     {"loginprompt", LangConst("STR_NO", "Ne")}};
+    return draft;
+}
+
+TShortCutDraft ClassShortCutDraft(const TShortCutTarget& target, const TClassRow& row, bool shift) {
+    if (row.Root) return LoginDraft(target);
+    TShortCutDraft draft(shift ? "editClass" : "newObject");
+    draft.Caption = shift ? row.Name : LangConst("CMM_STR_NEW", "Nový") + " " + row.Name;
+    SetTarget(draft, target);
+    draft.Set("ckey", row.Key, row.Name);
+    if (!shift) draft.Set("asFirst", "0", LangConst("STR_NO", "Ne"));
+    draft.SmallIcon = row.SmallIcon;
+    draft.LargeIcon = row.LargeIcon;
     return draft;
 }
 
@@ -64,9 +103,17 @@ TKX_ShortCutGroup& FindOrCreateShortCutGroup(TKX_ShortCutList& list, const std::
 }
 
 TKX_ShortCut& PlaceShortCut(TKX_ShortCutGroup& group, const TShortCutDraft& draft) {
-    TKX_ShortCut* shortCut = FindShortCut(group, draft.Caption, draft.CommandId);
-    if (!shortCut) shortCut = group.AddShortCut(false);
+    TKX_ShortCut* shortCut = FindShortCut(*group.List, &group, draft.Caption, draft.CommandId);
+    const bool found = !draft.SmallIcon.empty() && !draft.LargeIcon.empty();
+    const bool made = !shortCut;
+    if (made) shortCut = group.AddShortCut(false);
     shortCut->BeginUpdate();
+    if (found || made) {
+        const auto [small, large] = found ? std::pair{draft.SmallIcon, draft.LargeIcon}
+                                          : DefaultShortCutIcons(draft.CommandIndex);
+        shortCut->SetIcon(small, true);
+        shortCut->SetIcon(large, false);
+    }
     shortCut->SetCaption(draft.Caption);
     shortCut->Command.SetName(draft.CommandId);
     shortCut->Command.Params.clear();

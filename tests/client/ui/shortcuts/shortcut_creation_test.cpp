@@ -8,6 +8,8 @@
 
 #include "client/core/caches/shortcut_list.h"
 #include "client/core/connections/connection_rec.h"
+#include "client/core/net/system_commands.h"
+#include "client/ui/shortcuts/shortcut_default_icons.h"
 
 namespace kx {
 namespace {
@@ -57,6 +59,61 @@ TEST(ShortcutCreation, OneDatabaseTwiceGivesOneShortcut) {
     EXPECT_EQ(list.GetGroup(0)->GetCount(), 1);
     PlaceShortCut(FindOrCreateShortCutGroup(list, "Spojení"), LoginShortCutDraft(*Database("localhost", "4050", "JINA")));
     EXPECT_EQ(list.GetGroup(0)->GetCount(), 2);
+}
+
+TEST(ShortcutCreation, AClassNodeMakesANewObjectAndWithShiftEditsTheClass) {
+    const TShortCutTarget target{"localhost", "KARTA"};
+    const TClassRow row{false, "Faktura", "1,25"};
+    struct Case {
+        bool shift;
+        const char *command, *caption;
+        bool asFirst;
+    } cases[] = {{false, "system.newObject", "Nový Faktura", true}, {true, "system.editClass", "Faktura", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        TKX_ShortCutList list;
+        TKX_ShortCut& made = PlaceShortCut(FindOrCreateShortCutGroup(list, "Třídy"), ClassShortCutDraft(target, row, c.shift));
+        EXPECT_EQ(made.Command.GetName(), c.command);
+        EXPECT_EQ(made.Caption, c.caption);
+        EXPECT_EQ(made.Command.GetParam("ckey"), "1,25");
+        EXPECT_EQ(made.Command.GetResult("ckey"), "Faktura");
+        EXPECT_EQ(made.Command.GetParam("server"), "localhost");
+        EXPECT_EQ(made.Command.GetResult("server"), "localhost");
+        EXPECT_EQ(made.Command.GetParam("dbalias"), "KARTA");
+        EXPECT_EQ(made.Command.GetParam("asFirst") == "0", c.asFirst);
+    }
+    const TShortCutDraft root = ClassShortCutDraft(target, {true, "KARTA", ""}, true);
+    EXPECT_EQ(root.CommandId, "system.loginDatabase");
+    EXPECT_EQ(root.Caption, "KARTA");
+}
+
+TEST(ShortcutCreation, WithoutIconsANewShortcutShowsItsCommandsDefaultImage) {
+    for (const char* command : {"loginDatabase", "editClass", "newObject"}) {
+        SCOPED_TRACE(command);
+        TShortCutDraft draft(command);
+        draft.Caption = "x";
+        TKX_ShortCutList list;
+        TKX_ShortCut& made = PlaceShortCut(FindOrCreateShortCutGroup(list, "G"), draft);
+        const auto [small, large] = DefaultShortCutIcons(FindSystemCommand(command));
+        std::string ico;
+        ASSERT_TRUE(DecodeIcoPicture(made.SmallIcon, ico));
+        EXPECT_EQ(ico, small);
+        ASSERT_TRUE(DecodeIcoPicture(made.LargeIcon, ico));
+        EXPECT_EQ(ico, large);
+        EXPECT_GE(made.GetImageIndex(), 0);
+    }
+    // Found icons win, also over the icons of an existing shortcut.
+    TKX_ShortCutList list;
+    TKX_ShortCutGroup& group = FindOrCreateShortCutGroup(list, "G");
+    TClassRow row{false, "Faktura", "1,25"};
+    TKX_ShortCut& first = PlaceShortCut(group, ClassShortCutDraft({"srv", "DB"}, row, true));
+    row.SmallIcon = MakeIcoPicture(16, 0xFF0000);
+    row.LargeIcon = MakeIcoPicture(32, 0xFF0000);
+    TKX_ShortCut& again = PlaceShortCut(group, ClassShortCutDraft({"srv", "DB"}, row, true));
+    EXPECT_EQ(&first, &again);
+    std::string ico;
+    ASSERT_TRUE(DecodeIcoPicture(again.SmallIcon, ico));
+    EXPECT_EQ(ico, row.SmallIcon);
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+#include "client/ui/shortcuts/main_shortcut_bar.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSplitter>
+#include <QToolButton>
+
+#include <memory>
+
+#include "client/core/caches/shortcut_list.h"
+#include "client/core/options/kartex_conf.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/connections/connections_frame.h"
+#include "client/ui/main/commands/command_executor.h"
+#include "client/ui/main/main_form.h"
+#include "client/ui/shortcuts/shortcut_bar.h"
+#include "client/ui/shortcuts/shortcut_group_bar.h"
+#include "common/language/language_manager.h"
+#include "common/ui/controls/colour_drawing.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/lang_texts.h"
+
+namespace kx {
+
+namespace {
+
+constexpr int kMinimumWidth = 100;
+
+void StyleBar(TfrmMain& main, TShortCutGroupBar& bar, int groupIndex) {
+    const TKartexConf& conf = KartexConf();
+    const bool known = groupIndex >= 0 && groupIndex < static_cast<int>(main.ShortcutColours.size());
+    const TColor body = known ? main.ShortcutColours[static_cast<size_t>(groupIndex)].Body : conf.WColor_Shortcuts;
+    bar.SetLook(conf.SIconsSmall ? 16 : 32, ToQColor(body));
+}
+
+// The column left of the work area, the splitter's first handle between them.
+void PlaceColumn(TfrmMain& main, TShortCutBar& bar) {
+    QSplitter* splitter = main.CrossRoadSplitter();
+    if (!splitter) return;
+    splitter->insertWidget(0, bar.pShortcuts);
+    splitter->setStretchFactor(0, 0);
+    splitter->handle(1)->setObjectName("seShortcuts");
+    bar.pShortcuts->setMinimumWidth(kMinimumWidth);
+}
+
+void Widen(TfrmMain& main, TShortCutBar& bar, bool shown) {
+    KartexConf().ShowShortcuts = shown;
+    main.ShortcutsLayout.ShowShortcuts = shown;
+    QSplitter* splitter = main.CrossRoadSplitter();
+    if (!shown || !splitter || bar.pShortcuts->width() >= main.ShortcutsLayout.ShortcutsWidth) return;
+    QList<int> sizes = splitter->sizes();
+    const int grow = main.ShortcutsLayout.ShortcutsWidth - sizes[0];
+    sizes[0] += grow;
+    if (sizes.size() > 1) sizes[1] = std::max(0, sizes[1] - grow);
+    splitter->setSizes(sizes);
+}
+
+void PlaceButtonAndMenus(TfrmMain& main, TShortCutBar& bar) {
+    BindLangText(bar.tbShortcuts, LangKey("STR_SHORTCUTS_BAR", "Zástupci"));
+    BindLangText(bar.tbShortcuts, LangKey("STR_SHORTCUTS_BAR", "Zástupci"), "toolTip");
+    BindLangText(bar.tbShortcuts, LangKey("STR_SHORTCUTS_BAR", "Zástupci"), "accessibleName");
+    if (main.PanelNavi && main.PanelNavi->layout()) main.PanelNavi->layout()->addWidget(bar.tbShortcuts);
+    BindLangText(bar.miOpen, LangKey("MI_OPEN", "Otevřít"), "title");
+    if (auto* menuBar = main.findChild<QMenuBar*>("MainMenu")) menuBar->addMenu(bar.miOpen);
+    if (auto* edit = main.findChild<QAction*>("acEditShortCuts")) bar.pumShortcuts->addAction(edit);
+}
+
+// slot: the bar, once made.
+TShortCutBarHooks BarHooks(TfrmMain& main, TKX_ShortCutList& list, const std::shared_ptr<TShortCutBar*>& slot) {
+    TShortCutBarHooks hooks;
+    hooks.Run = [&main](const TKX_ShortCut& shortCut) { main.RunShortCut(shortCut); };
+    hooks.Connecting = [&main] { return main.Connections() && main.Connections()->Manager().LoginBusy; };
+    hooks.CommandBusy = [&main] { return main.Executor().Busy() || main.Executor().CommandPending(); };
+    hooks.Warn = [&main](const std::string& text) {
+        if (main.MessageBox) main.MessageBox(text, LangConst("MT_WARNING", "Upozornění"), MB_ICONWARNING, {});
+    };
+    hooks.Save = [&main] {
+        if (main.Hooks.SaveShortCuts) main.Hooks.SaveShortCuts();
+    };
+    hooks.Style = [&main](TShortCutGroupBar& bar, int groupIndex) { StyleBar(main, bar, groupIndex); };
+    hooks.Shown = [&main, slot](bool shown) {
+        if (*slot) Widen(main, **slot, shown);
+    };
+    hooks.ListAlive = [&list] { return OpenDatabases() && &OpenDatabases()->ShortCuts == &list; };
+    return hooks;
+}
+
+}  // namespace
+
+TShortCutBar& InstallShortCutBar(TfrmMain& main, TKX_ShortCutList& list) {
+    auto slot = std::make_shared<TShortCutBar*>(nullptr);
+    auto* bar = new TShortCutBar(&main, list, BarHooks(main, list, slot));
+    *slot = bar;
+    PlaceColumn(main, *bar);
+    PlaceButtonAndMenus(main, *bar);
+    main.Hooks.RestyleShortCutBars = [&main, bar] {
+        main.ApplyShortcutColors();
+        bar->SetShowShortcuts(KartexConf().ShowShortcuts);
+        bar->RestyleShortCutBars();
+    };
+    main.Hooks.RestyleShortCutBars();
+    return *bar;
+}
+
+}  // namespace kx

@@ -1,0 +1,60 @@
+#include "client/ui/shortcuts/shortcut_drag_rules.h"
+
+#include <QListView>
+#include <QTreeView>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace kx {
+
+namespace {
+
+bool DragTagOneOf(int tag, std::initializer_list<int> tags) { return std::find(tags.begin(), tags.end(), tag) != tags.end(); }
+
+bool TreeAccepted(const TShortCutDragSource& s) {
+    if (s.Tag == 100) return s.HasFocused && !s.FocusedTopLevel;
+    if (DragTagOneOf(s.Tag, {101, 102, 103, 105, 106, 107, 111, 112, 113, 114, 115, 116})) return true;
+    if (s.Tag == 110) return s.RowKind == 4 || (s.RowKind == 3 && s.PropertyKind >= 7 && s.PropertyKind <= 10);
+    if (s.Tag == 121) return s.ScriptHasDescribedMethod;
+    return false;
+}
+
+int DragIntProperty(const QObject& object, const char* name, int fallback) {
+    const QVariant value = object.property(name);
+    return value.isValid() ? value.toInt() : fallback;
+}
+
+}  // namespace
+
+bool ShortCutDragAccepted(const TShortCutDragSource& source, bool itemUnderPoint) {
+    switch (source.Kind) {
+        case TShortCutDragSource::skTree: return TreeAccepted(source);
+        case TShortCutDragSource::skList: return source.Tag == 106 || (source.Tag == 104 && itemUnderPoint);
+        default: return false;
+    }
+}
+
+TShortCutDragSource DescribeDragSource(const QObject* source) {
+    TShortCutDragSource s;
+    // A drag may start from a view's viewport.
+    if (source && !qobject_cast<const QAbstractItemView*>(source) && source->parent() &&
+        qobject_cast<const QAbstractItemView*>(source->parent()))
+        source = source->parent();
+    if (!source) return s;
+    s.Tag = DragIntProperty(*source, "tag", 0);
+    if (const auto* tree = qobject_cast<const QTreeView*>(source)) {
+        s.Kind = TShortCutDragSource::skTree;
+        const QModelIndex current = tree->currentIndex();
+        s.HasFocused = current.isValid();
+        s.FocusedTopLevel = s.HasFocused && !current.parent().isValid();
+    } else if (qobject_cast<const QListView*>(source)) {
+        s.Kind = TShortCutDragSource::skList;
+    }
+    s.RowKind = DragIntProperty(*source, "rowKind", -1);
+    s.PropertyKind = DragIntProperty(*source, "propertyKind", -1);
+    s.ScriptHasDescribedMethod = source->property("hasDescribedMethod").toBool();
+    return s;
+}
+
+}  // namespace kx
