@@ -183,6 +183,9 @@ const std::vector<TVariableLookup> kVariableLookups = {
       "STR_LOADING_STORE_MATERIAL_EXPROP", "STR_LOADING_MATERIAL_TYPE", "STR_LOADING_MATERIAL_TYPE_EXPROP",
       "STR_LOADING_SUPPLIER", "STR_LOADING_SUPPLIER_MATERIAL", "STR_LOADING_CUSTOMER",
       "STR_LOADING_CUSTOMER_MATERIAL", "STR_LOADING_OPTIONS", "STR_SAVING_DATA", "STR_SAVING_OPTIONS"}},
+    // The versions window: the update service's error names ("WWW_" + the
+    // name it sends) have no fixed set; an unknown one shows its name.
+    {"client/ui/updates/app_versions_window.cpp", "", {}},
     {"plugins/mailvault/mailvault_library.cpp", "plugins/mailvault/mailvault_events.cpp",
      {"MNU_SHOW_CONTACT", "MNU_SHOW_MESSAGE", "MNU_MAILVAULT_SIGNEXT", "MNU_MAILVAULT_VERIFYEXT",
       "MNU_SETUP_MAILVAULT"}},
