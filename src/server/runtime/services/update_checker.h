@@ -8,7 +8,7 @@
 #include <string>
 
 #include "server/runtime/services/www_engine.h"
-#include "server/runtime/services/www_versions.h"
+#include "common/files/www_versions.h"
 
 namespace kx {
 

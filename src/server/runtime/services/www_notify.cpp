@@ -6,7 +6,7 @@
 #include "server/db/db_errors.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
-#include "server/runtime/services/www_versions.h"
+#include "common/files/www_versions.h"
 
 namespace kx {
 namespace {

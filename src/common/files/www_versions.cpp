@@ -1,4 +1,4 @@
-#include "server/runtime/services/www_versions.h"
+#include "common/files/www_versions.h"
 
 #include <charconv>
 
@@ -8,19 +8,19 @@ namespace kx {
 
 namespace {
 
-bool ParseInt32(std::string_view text, int32_t& value) {
+bool VersionPartInt32(std::string_view text, int32_t& value) {
     const char* end = text.data() + text.size();
     auto [p, ec] = std::from_chars(text.data(), end, value);
     return ec == std::errc() && p == end && !text.empty();
 }
 
-int32_t IntAttr(const XmlNode& e, std::string_view name) {
+int32_t VersionIntAttr(const XmlNode& e, std::string_view name) {
     int32_t value = 0;
-    return ParseInt32(e.attr(name), value) ? value : 0;
+    return VersionPartInt32(e.attr(name), value) ? value : 0;
 }
 
 // The two characters "\n" stand for a line break.
-std::string ExpandLineBreaks(std::string_view text) {
+std::string VersionNoteBreaks(std::string_view text) {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
@@ -33,11 +33,11 @@ std::string ExpandLineBreaks(std::string_view text) {
     return out;
 }
 
-std::string NoteText(std::string_view text) {
+std::string VersionNoteText(std::string_view text) {
     std::string flat;
     for (char c : text)
         if (c != '\r' && c != '\n') flat += c;
-    return ExpandLineBreaks(flat);
+    return VersionNoteBreaks(flat);
 }
 
 }  // namespace
@@ -50,7 +50,7 @@ int64_t VersionStrToInt64(std::string_view text) {
         size_t dot = text.find('.', start);
         if (dot == std::string_view::npos) dot = text.size();
         int32_t value = 0;
-        if (ParseInt32(text.substr(start, dot - start), value)) sum += value * weights[part];
+        if (VersionPartInt32(text.substr(start, dot - start), value)) sum += value * weights[part];
         start = dot + 1;
     }
     return sum;
@@ -80,7 +80,7 @@ std::string SetupFileName(int32_t pid, std::string_view version) {
 
 void TDepencyItem::LoadFromXML(const XmlNode& e) {
     if (e.hasAttr("id")) id = e.attr("id");
-    if (e.hasAttr("pid")) pid = IntAttr(e, "pid");
+    if (e.hasAttr("pid")) pid = VersionIntAttr(e, "pid");
     if (e.hasAttr("version")) version = e.attr("version");
 }
 
@@ -102,9 +102,9 @@ void TProductVersion::LoadFromXML(const XmlNode& e) {
         } else if (name == "CREATED") {
             created = IsoStrToDateTime(c.text());
         } else if (name == "UPDATE_NOTE") {
-            updateNote = NoteText(c.text());
+            updateNote = VersionNoteText(c.text());
         } else if (name == "PATCH_NOTE") {
-            patchNote = NoteText(c.text());
+            patchNote = VersionNoteText(c.text());
         } else if (name == "UPDATE_NF") {
             updateNF = c.text();
         } else if (name == "PATCH_NF") {
@@ -131,7 +131,7 @@ const TProductVersion* NewerProductVersion(const TProductVersion* v, const TProd
 
 void TProductInfo::LoadFromXML(const XmlNode& e) {
     if (e.hasAttr("id")) id = e.attr("id");
-    if (e.hasAttr("pid")) pid = IntAttr(e, "pid");
+    if (e.hasAttr("pid")) pid = VersionIntAttr(e, "pid");
     for (const XmlNode& v : e.children("VERSION")) versions.emplace_back().LoadFromXML(v);
 }
 
@@ -156,7 +156,7 @@ void TVersionsInfo::LoadFromXML(const XmlNode& root) {
         } else if (name == "CREATED") {
             created = IsoStrToDateTime(c.text());
         } else if (name == "ERROR") {
-            error = ExpandLineBreaks(c.text());
+            error = VersionNoteBreaks(c.text());
         }
     }
 }
@@ -214,7 +214,7 @@ void TDPVList::LoadFromXML(const std::string& fileName) {
             }
         }
         int32_t pid = 0;
-        if (!ParseInt32(*pidText, pid) || pid == 0) continue;
+        if (!VersionPartInt32(*pidText, pid) || pid == 0) continue;
         TDownloadProductVersion& e = *entries_[AddLocked(pid, *version, crc, url)];
         std::lock_guard entryGuard(e.lock);
         if (e.response.empty()) e.response = response;  // what we know in memory wins

@@ -1,4 +1,4 @@
-#include "server/runtime/services/www_versions.h"
+#include "common/files/www_versions.h"
 
 #include <gtest/gtest.h>
 
