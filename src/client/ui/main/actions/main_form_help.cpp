@@ -9,9 +9,9 @@
 #include <fstream>
 
 #include "client/core/options/kartex_conf.h"
-#include "client/ui/connections/about_box.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/updates/app_versions_window.h"
 #include "common/files/chm_archive.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
@@ -113,7 +113,9 @@ void TfrmMain::acHelpContextExecute() {
 }
 
 // The versions window comes later; until then the about box shows.
-void TfrmMain::acAboutExecute(bool) { ShowAbout(false, this); }
+void TfrmMain::acAboutExecute(bool aboutPage) {
+    ShowAppVersions(this, GetActiveConnection(), aboutPage, [this](const std::string& text) { AddServerError(text); });
+}
 
 void TfrmMain::ShowHelp(const std::string& topic) {
     if (closing_ || Destroying() || !desktopManager_ || topic.empty()) return;
