@@ -25,70 +25,12 @@
 #include "client/ui/admin/classes/source_language.h"
 #include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
+#include "group_actions_fixture.h"
 
 namespace kx {
 namespace {
 
-class GroupActions : public ::testing::Test {
-protected:
-    void SetUp() override {
-        InitClientFolders();
-        test::UseSourceLanguage("czech.xml");
-        rec.DbVersion.a = 4;
-        rec.OnSendCommand = [this](TConnectionData*, const std::string& c, const std::string& p, const std::string&) {
-            sent.push_back(c + " " + p);
-            return 0;
-        };
-        rec.OnSendStream = [this](TConnectionData*, std::string_view s, const std::string& c, const std::string& p,
-                                  const std::string&, int) {
-            sent.push_back(c + " " + p);
-            streams.emplace_back(s);
-            return 0;
-        };
-    }
-    void MakeObjects(int count, int stateOfFirst = 0) {
-        objects.resize(count);
-        set.clear();
-        for (int i = 0; i < count; ++i) {
-            objects[i].Key = {1, 100 + i};
-            objects[i].Name = "Obj " + std::to_string(i);
-            objects[i].ClassKey = {1, i % 2 ? 3 : 2};
-            objects[i].StateFlag = i == 0 ? stateOfFirst : 0;
-            set.push_back(&objects[i]);
-        }
-    }
-    std::unique_ptr<TfrmGroupActions> Open(uint8_t action, int count = 3) {
-        if (objects.empty()) MakeObjects(count);
-        auto w = std::make_unique<TfrmGroupActions>();
-        w->MessageBox = [this](uint8_t kind, const std::string& text, const std::string& detail) {
-            boxes.push_back(std::to_string(kind) + ":" + text + "|" + detail);
-            return 1;
-        };
-        w->SetConnection(&rec);
-        w->SetSolId(1);
-        w->show();
-        w->Setup(set, action);
-        return w;
-    }
-    static void Reply(TfrmGroupActions& w, const std::string& name, const std::string& text) {
-        TPrcResponse r;
-        r.Event = name;
-        r.Params = text;
-        w.ProcessCommand(r);
-    }
-    static void Data(TfrmGroupActions& w, const std::string& name, const std::string& stream) {
-        TPrcResponse r;
-        r.StreamName = name;
-        r.Stream = stream;
-        w.ProcessStream(r);
-    }
-
-    test::TestFolderRoots roots;
-    TConnectionRec rec;
-    std::vector<TObjectData> objects;
-    TGroupObjects set;
-    std::vector<std::string> sent, streams, boxes;
-};
+class GroupActions : public test::GroupActionsFixture {};
 
 
 TEST_F(GroupActions, TheCountPhraseFollowsTheNumberOfObjects) {
@@ -220,34 +162,6 @@ TEST_F(GroupObjectActions, CommaTextLeavesOutEmptyValuesAndQuotesWhatNeedsIt) {
     EXPECT_EQ(GroupParamsText({{"Data", QuotedGroupValue("a\"b")}}), "\"Data=\"\"a\"\"\"\"b\"\"\"");
 }
 
-
-}  // namespace
-}  // namespace kx
-
-namespace kx {
-namespace {
-
-TEST(PropertyChooser, TheListOpensUnderItsFieldAsTallAsItsRowsInTheWorkArea) {
-    const QRect work(0, 0, 1000, 700);
-    struct Case {
-        int rows;
-        bool children;
-        int visible;
-    };
-    for (const Case c : {Case{0, false, 1}, Case{3, false, 3}, Case{20, false, 8}, Case{2, true, 8}}) {
-        EXPECT_EQ(ChooserVisibleRows(c.rows, c.children), c.visible) << c.rows;
-        EXPECT_EQ(ChooserListHeight(c.rows, c.children, 18, 4), c.visible * 18 + 4) << c.rows;
-    }
-    // Under the field, as wide as it.
-    EXPECT_EQ(ChooserRect(QRect(100, 100, 200, 22), 58, {300, 200}, work), QRect(100, 122, 200, 58));
-    // A field near the bottom: above the work area's bottom edge.
-    const QRect low = ChooserRect(QRect(100, 660, 200, 22), 148, {300, 200}, work);
-    EXPECT_EQ(low.bottom(), work.bottom());
-    EXPECT_EQ(low.height(), 148);
-    // Beyond the right edge: moved left; an empty field: own size centred.
-    EXPECT_EQ(ChooserRect(QRect(900, 100, 200, 22), 58, {300, 200}, work).right(), work.right());
-    EXPECT_EQ(ChooserRect(QRect(), 58, {300, 200}, work), QRect(350, 250, 300, 200));
-}
 
 }  // namespace
 }  // namespace kx
