@@ -4,6 +4,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,9 +17,11 @@
 
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/client_data_module.h"
+#include "client/ui/groupactions/chooser/list_box.h"
 #include "client/ui/groupactions/group_object_list.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {
 namespace {
@@ -65,6 +69,7 @@ TfrmGroupActions::TfrmGroupActions(QWidget* parent) : TQVC_Form(parent) {
     tmrProgress.setInterval(100);
     connect(&tmrProgress, &QTimer::timeout, this, [this] { ProgressTick(); });
     BuildWindow();
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
     for (QAction* a : {actNext, actBack, actProced, actCancel, actClose})
         connect(a, &QAction::changed, this, [this] {
             for (QPushButton* b : {btnBack, btnNext})
@@ -113,6 +118,8 @@ void TfrmGroupActions::BuildWindow() {
         pgcBody->addWidget(page);
     }
     BuildObjectPages();
+    BuildPropertyPages();
+    BuildRelationPages();
     connect(pgcBody, &QStackedWidget::currentChanged, this, [this](int page) { PageShown(page); });
 
     auto* buttons = new QHBoxLayout;
@@ -207,6 +214,8 @@ void TfrmGroupActions::Translate() {
     btnSelectIcon->setText(GaText("GA_SELECTICON"));
     chkDeleteConfirm->setText(GaText("GA_DELETECONFIRM"));
     setWindowTitle(GaText("GA_CAPTION"));
+    TranslatePropertyPages();
+    TranslateRelationPages();
 }
 
 void TfrmGroupActions::Setup(const TGroupObjects& objects, uint8_t initialAction) {
@@ -264,7 +273,15 @@ void TfrmGroupActions::PageShown(int page) {
     case gaCopy: CopyTarget.Text->setFocus(); break;
     case gaMove: MoveTarget.Text->setFocus(); break;
     case gaChangeClass: ClassField.Text->setFocus(); break;
+    case gaChangeProperty:
+        ApplyEditFindByValue();
+        EditPropOldField.Text->setFocus();
+        break;
+    case gpChangeProp2: ApplyEditNewValue(); break;
+    case gaAddRelation: UpdateAddRelNext(); break;
     case gaChangeRelation: actNext->setEnabled(true); break;
+    case gpChangeRel2: UpdateChangeRelNext(); break;
+    case gaDeleteRelation: UpdateDelRelNext(); break;
     case gpConfirm: BuildConfirmation(); break;
     case gpNoProced: FillGroupObjectList(vstNoProced, {}, OpenDatabase); break;
     case gpProgress:
@@ -296,7 +313,7 @@ void TfrmGroupActions::NextExecute() {
     if (!Connection) return;
     switch (CurrentPage()) {
     case gpFirst: SelectAction(ChosenAction()); break;
-    case gaChangeProperty: ShowPage(gpChangeProp2); break;
+    case gaChangeProperty: EditNextFromOld(); break;
     case gaChangeRelation: ShowPage(gpChangeRel2); break;
     default: ShowPage(gpConfirm); break;
     }
@@ -331,6 +348,15 @@ void TfrmGroupActions::ProcedExecute() {
 }
 
 bool TfrmGroupActions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Up) {
+        // Up in a filter grid goes to the page's kind selector.
+        for (auto [boxes, selector] : {std::pair{&EditPropOld, cmbEditPropOldKind}, std::pair{&DelProp, cmbDelPropKind}})
+            for (TGroupValueBox& b : *boxes)
+                if (watched == b.Grid && selector->isEnabled()) {
+                    selector->setFocus();
+                    return true;
+                }
+    }
     if (event->type() == QEvent::MouseButtonPress && watched->objectName() == "pnlTop")
         if (QWidget* focused = QApplication::focusWidget()) setWindowTitle(focused->objectName());
     return TQVC_Form::eventFilter(watched, event);

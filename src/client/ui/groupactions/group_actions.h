@@ -8,16 +8,23 @@
 #include <QAction>
 #include <QTimer>
 
+#include <QPointer>
+
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "client/ui/framework/qvc_form.h"
 #include "client/ui/groupactions/group_action_kinds.h"
 #include "client/ui/groupactions/group_documents.h"
+#include "client/ui/groupactions/group_values.h"
 #include "common/records/object_records.h"
 
+class QButtonGroup;
 class QCheckBox;
+class QComboBox;
+class QRadioButton;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -31,6 +38,11 @@ class QFrame;
 namespace kx {
 
 struct TClassData;
+struct TRelationData;
+class TListBox;
+class TVirtualStringTree;
+struct TVirtualNode;
+class IVTEditLink;
 
 // A field that opens a picker: panel, picture, "..." button, read-only text.
 struct TGroupChooserField {
@@ -38,6 +50,20 @@ struct TGroupChooserField {
     QLabel* Picture = nullptr;
     QToolButton* Button = nullptr;
     QLineEdit* Text = nullptr;
+};
+
+// A value grid of one part with its check box.
+struct TGroupValueBox {
+    TVirtualStringTree* Grid = nullptr;
+    QCheckBox* Check = nullptr;
+    int Part = 0;
+};
+// The data, data-to and extension grids of one value, on their panel.
+struct TGroupValueBoxes {
+    TGroupValueBox Data, DataTo, Extension;
+    QWidget* Panel = nullptr;
+    TGroupValueBox* begin() { return &Data; }
+    TGroupValueBox* end() { return &Extension + 1; }
 };
 
 // What the confirmation page shows of the current action.
@@ -74,6 +100,7 @@ public:
     std::function<bool(QPoint point, TObjectData& data)> PickObject;
     std::function<bool(QPoint point, TClassData& data)> PickClass;
     std::function<bool(QRect rect, int32_t& iconId)> PickIcon;
+    std::function<bool(QRect rect, TRelationData& data)> PickRelation;
     // The message boxes (kind, text, detail); the common dialog by default.
     std::function<int(uint8_t kind, const std::string& text, const std::string& detail)> MessageBox;
 
@@ -106,6 +133,31 @@ public:
     QCheckBox* chObjNoteClear = nullptr;
     QPushButton* btnSelectIcon = nullptr;
     QLabel* imgObjIcon = nullptr;
+    // Property pages.
+    TObjPropData OldValue, NewValue;  // add and delete: OldValue is the value
+    TGroupChooserField AddPropField, EditPropOldField, EditPropNewField, DelPropField;
+    QLabel *lblAddPropWarning = nullptr, *lblEditPropWarning = nullptr, *lblEditPropNewWarning = nullptr;
+    QLabel* lblDelPropWarning = nullptr;
+    QButtonGroup* rgbAddPropCondition = nullptr;
+    TVirtualStringTree* vstAddPropValue = nullptr;
+    TGroupValueBoxes EditPropOld, EditPropNew, DelProp;
+    QCheckBox *chkEditPropAddIfNotExist = nullptr, *chkEditPropOldFindByValue = nullptr, *chkDelPropByValue = nullptr;
+    QRadioButton *rbtEditPropLastValue = nullptr, *rbtEditPropNewValue = nullptr;
+    QComboBox *cmbEditPropOldKind = nullptr, *cmbEditPropNewKind = nullptr, *cmbDelPropKind = nullptr;
+    QLabel *lblEditPropOldKind = nullptr, *lblEditPropNewKind = nullptr, *lblDelPropKind = nullptr;
+    QWidget* tabChangeProp = nullptr;
+    // The control last entered: a value grid entered again does not start
+    // editing anew.
+    QPointer<QWidget> LastEnteredControl;
+    // Relation pages.
+    TGroupChooserField AddRelTarget, AddRelType, EditRelOldTarget, EditRelOldType, EditRelNewTarget, EditRelNewType;
+    TGroupChooserField DelRelTarget, DelRelType;
+    QLabel *lblAddRelWarning = nullptr, *lblEditRelWarning = nullptr, *lblDelRelWarning = nullptr;
+    std::string NameA, NameB, NameC, NameD;  // what the keys name
+    int ImageA = -1, ImageC = -1;            // the targets' small icons
+    // The relation choosers, built from the server's relation list.
+    std::unique_ptr<TListBox> RelTypeChooser, RelTargetChooser;
+    bool RelationListRead = false;
     // Confirmation, progress, results.
     QLabel *imgAction = nullptr, *lblResultInfo1 = nullptr, *lblResultRP = nullptr, *lblResultInfo2 = nullptr;
     QLabel *lblResultInfo3 = nullptr, *imgTarget = nullptr, *lblTarget = nullptr;
@@ -122,6 +174,8 @@ public:
     void MarkDeletedObjects(const std::string& stream);
     void BuildConfirmation();
     int DbVersion() const;
+    void ReadRelationList(const std::string& stream);
+    void EndGridEdit(TVirtualStringTree* grid);
 
 protected:
     // A click on the header names the focused control in the caption.
@@ -152,6 +206,45 @@ private:
     void ShowClassDetail(const std::string& params);
     void OpenIconPicker();
     int Message(uint8_t kind, const std::string& text, const std::string& detail);
+    // Property actions.
+    void BuildPropertyPages();
+    void TranslatePropertyPages();
+    void PreparePropertyAction(uint8_t action);
+    void SendPropertyAction();
+    void PropertyConfirmItems(TGroupConfirmItems& items);
+    // 0 cancelled, 1 a property (in chosen), 2 the extra row.
+    int ChooseProperty(TGroupChooserField& field, const TRPL_KEY& preselect, const std::string& extra,
+                       TObjPropData& chosen);
+    void PickAddProperty();
+    void PickOldProperty();
+    void PickNewProperty();
+    void PickDelProperty();
+    void ApplyEditFindByValue();
+    void ApplyEditNewValue();
+    void ApplyDelFindByValue();
+    void EditNextFromOld();
+    TGroupValueTicks Ticks(const TGroupValueBoxes& boxes) const;
+    // Value grids.
+    TVirtualStringTree* NewValueGrid(const char* name, int columns);
+    TGroupValueBoxes NewValueBoxes(const char* prefix, TObjPropData* value, bool newValue);
+    void InstallValueGrid(TVirtualStringTree* grid, TObjPropData* value, int part, QCheckBox* check, bool newValue);
+    std::shared_ptr<IVTEditLink> CreateValueEditor(TObjPropData& value, int part, TVirtualStringTree* grid,
+                                                   TVirtualNode* node, int column);
+    void GridEntered(TVirtualStringTree* grid);
+    void FocusMoved(QWidget* now);
+    void EndBoxesEdit(TGroupValueBoxes& boxes);
+    // Relation actions.
+    void BuildRelationPages();
+    void TranslateRelationPages();
+    void PrepareRelationAction(uint8_t action);
+    void SendRelationAction();
+    void RelationConfirmItems(TGroupConfirmItems& items);
+    void PickRelTarget(TGroupChooserField& field, TRPL_KEY& key, std::string& name, int& image, const TRPL_KEY& initial);
+    void PickRelType(TGroupChooserField& field, TRPL_KEY& key, std::string& name);
+    void ChooseFromList(TListBox* chooser, TGroupChooserField& field, TRPL_KEY& key, std::string& name, int* image);
+    void UpdateAddRelNext();
+    void UpdateChangeRelNext();
+    void UpdateDelRelNext();
 };
 
 // Opens the wizard modally on the caller's connection over the set; true

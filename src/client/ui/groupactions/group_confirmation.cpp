@@ -102,7 +102,10 @@ TGroupConfirmItems TfrmGroupActions::ConfirmItems() {
     case gaObjectIcon:
         if (!imgObjIcon->pixmap().isNull()) items.TargetPicture = imgObjIcon->pixmap();
         break;
-    default: break;
+    default:
+        PropertyConfirmItems(items);
+        RelationConfirmItems(items);
+        break;
     }
     return items;
 }

@@ -106,4 +106,69 @@ std::string CopyParamsText(const TGroupObjects& objects, const TRPL_KEY& parent,
            ",copies=" + std::to_string(options.Copies);
 }
 
+std::string WriteLinkDocument(const TGroupObjects& objects, int dbVersion, int solId, const TRPL_KEY& target,
+                              const TRPL_KEY& type) {
+    std::string out;
+    {
+        TDataSetWriter w(out, ClientDataSetOptions());
+        w.BeginDocument();
+        for (const TObjectData* object : objects) {
+            if (!object || object->Key.IsEmpty()) continue;
+            w.BeginRow();
+            if (dbVersion >= 4) {
+                w.WriteIntegerField("SOL_ID", solId);
+                w.WriteIntegerField("OBJECT_ID_FROM", object->Key.ID);
+                w.WriteIntegerField("OBJECT_ID_TO", target.ID);
+                w.WriteIntegerField("RELATION_ID", type.ID);
+            } else {
+                w.WriteIntegerField("OBJECTS_DB_FROM", object->Key.DbID);
+                w.WriteIntegerField("OBJECTS_ID_FROM", object->Key.ID);
+                w.WriteIntegerField("OBJECTS_DB_TO", target.DbID);
+                w.WriteIntegerField("OBJECTS_ID_TO", target.ID);
+                w.WriteIntegerField("RELATIONS_DB", type.DbID);
+                w.WriteIntegerField("RELATIONS_ID", type.ID);
+            }
+            w.EndRow();
+        }
+        w.EndDocument();
+    }
+    return out;
+}
+
+namespace {
+
+// A target pair: "0" for no target, the key when set, nothing for any.
+void GaTargetPairs(std::vector<TGroupPair>& pairs, int dbVersion, const char* db, const char* id, const TRPL_KEY& key) {
+    if (key.IsEmpty()) return;
+    const bool none = key.DbID < 0;
+    if (dbVersion < 4) pairs.push_back({db, none ? "0" : std::to_string(key.DbID)});
+    pairs.push_back({id, none ? "0" : std::to_string(key.ID)});
+}
+
+void GaTypePairs(std::vector<TGroupPair>& pairs, int dbVersion, const char* db, const char* id, const TRPL_KEY& key) {
+    if (key.IsEmpty()) return;
+    if (dbVersion < 4) pairs.push_back({db, std::to_string(key.DbID)});
+    pairs.push_back({id, std::to_string(key.ID)});
+}
+
+}  // namespace
+
+std::string ChangeRelationParams(int dbVersion, int solId, const TRPL_KEY& oldTarget, const TRPL_KEY& oldType,
+                                 const TRPL_KEY& newTarget, const TRPL_KEY& newType) {
+    std::vector<TGroupPair> pairs;
+    if (dbVersion >= 4) pairs.push_back({"SOL_ID", std::to_string(solId)});
+    GaTargetPairs(pairs, dbVersion, "OldObjDB", "OldObjID", oldTarget);
+    GaTargetPairs(pairs, dbVersion, "NewObjDB", "NewObjID", newTarget);
+    GaTypePairs(pairs, dbVersion, "OldRelDB", "OldRelID", oldType);
+    GaTypePairs(pairs, dbVersion, "NewRelDB", "NewRelID", newType);
+    return GroupParamsText(pairs);
+}
+
+std::string DeleteRelationParams(const TRPL_KEY& target, const TRPL_KEY& type) {
+    return GroupParamsText({{"ObjToDB", std::to_string(target.DbID)},
+                            {"ObjToID", std::to_string(target.ID)},
+                            {"RelTypeDB", std::to_string(type.DbID)},
+                            {"RelTypeID", std::to_string(type.ID)}});
+}
+
 }  // namespace kx

@@ -49,4 +49,16 @@ struct TCopyOptions {
 // "parentKey=db,id" quoted, the first object's level index and the options.
 std::string CopyParamsText(const TGroupObjects& objects, const TRPL_KEY& parent, const TCopyOptions& options);
 
+// The link document of the add-relation action: one DATASET row per object
+// with a key, from the object to the target by the relation type.
+std::string WriteLinkDocument(const TGroupObjects& objects, int dbVersion, int solId, const TRPL_KEY& target,
+                              const TRPL_KEY& type);
+// Change relation: old target (empty: any; database part below 0: none), old
+// type (empty: any), new target and new type (empty: unchanged).
+std::string ChangeRelationParams(int dbVersion, int solId, const TRPL_KEY& oldTarget, const TRPL_KEY& oldType,
+                                 const TRPL_KEY& newTarget, const TRPL_KEY& newType);
+// Delete relation: zeros for any target or type; -1 as the target's
+// database part for links without a target.
+std::string DeleteRelationParams(const TRPL_KEY& target, const TRPL_KEY& type);
+
 }  // namespace kx

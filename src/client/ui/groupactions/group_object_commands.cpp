@@ -42,7 +42,10 @@ void TfrmGroupActions::SendAction() {
                    "updateObjects", {});
         break;
     case gaObjectIcon: SendStream(WriteObjectIcons(Objects, gen, sol, IconId), "updateObjects", {}); break;
-    default: break;
+    default:
+        SendPropertyAction();
+        SendRelationAction();
+        break;
     }
 }
 

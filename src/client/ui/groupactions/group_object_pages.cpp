@@ -17,64 +17,13 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/groupactions/group_actions.h"
+#include "client/ui/groupactions/group_fields.h"
 #include "client/ui/picture_icons.h"
 #include "client/ui/pickers/cache_pickers.h"
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/object_popup.h"
 
 namespace kx {
-namespace {
-
-constexpr int kGaTargetImage = 49;
-
-TGroupChooserField GaChooserField(QWidget* page, const char* name, const std::function<void()>& open) {
-    TGroupChooserField f;
-    f.Panel = new QFrame(page);
-    f.Panel->setObjectName(QString("pnl") + name);
-    f.Panel->setFrameShape(QFrame::StyledPanel);
-    auto* l = new QHBoxLayout(f.Panel);
-    l->setContentsMargins(2, 2, 2, 2);
-    f.Picture = new QLabel;
-    f.Picture->setFixedSize(16, 16);
-    f.Text = new QLineEdit;
-    f.Text->setObjectName(QString("txt") + name);
-    f.Text->setAccessibleName(QString("txt") + name);
-    f.Text->setReadOnly(true);
-    f.Button = new QToolButton;
-    f.Button->setObjectName(QString("btn") + name);
-    f.Button->setAccessibleName(QString("btn") + name);
-    f.Button->setText("...");
-    l->addWidget(f.Picture);
-    l->addWidget(f.Text, 1);
-    l->addWidget(f.Button);
-    QObject::connect(f.Button, &QToolButton::clicked, page, open);
-    auto* down = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_Down), f.Text, nullptr, nullptr, Qt::WidgetShortcut);
-    QObject::connect(down, &QShortcut::activated, page, open);
-    return f;
-}
-
-void GaResetField(TGroupChooserField& f) {
-    f.Text->clear();
-    f.Picture->setPixmap(frmDM().ilActions.Pixmap(kGaTargetImage));
-}
-
-QLabel* GaWarning(const char* name) {
-    auto* w = new QLabel;
-    w->setObjectName(name);
-    w->setStyleSheet("color: red");
-    return w;
-}
-
-QCheckBox* GaCheck(const char* name) {
-    auto* c = new QCheckBox;
-    c->setObjectName(name);
-    return c;
-}
-
-// The screen point of a widget's bottom right corner.
-QPoint GaBottomRight(const QWidget* w) { return w->mapToGlobal(QPoint(w->width(), w->height())); }
-
-}  // namespace
 
 void TfrmGroupActions::BuildObjectPages() {
     // Rename
@@ -86,7 +35,7 @@ void TfrmGroupActions::BuildObjectPages() {
     txtRename = new QLineEdit;
     txtRename->setObjectName("txtRename");
     txtRename->setAccessibleName("txtRename");
-    chkRenameAutoInc = GaCheck("chkRenameAutoInc");
+    chkRenameAutoInc = NewGroupCheck("chkRenameAutoInc");
     speRenameCounter = new QSpinBox;
     speRenameCounter->setObjectName("speRenameCounter");
     speRenameCounter->setAccessibleName("speRenameCounter");
@@ -106,15 +55,15 @@ void TfrmGroupActions::BuildObjectPages() {
     // Copy
     page = pgcBody->widget(gaCopy);
     l = new QVBoxLayout(page);
-    CopyTarget = GaChooserField(page, "CopyTarget", [this] { OpenTargetPicker(CopyTarget, lblCopyWarning); });
-    lblCopyWarning = GaWarning("lblCopyWarning");
+    CopyTarget = NewGroupChooserField(page, "CopyTarget", [this] { OpenTargetPicker(CopyTarget, lblCopyWarning); });
+    lblCopyWarning = NewGroupWarning("lblCopyWarning");
     speCopyCount = new QSpinBox;
     speCopyCount->setObjectName("speCopyCount");
     speCopyCount->setRange(1, 9999);
-    chkCopyProps = GaCheck("chkCopyProps");
-    chkCopyRels = GaCheck("chkCopyRels");
-    chkCopyRelProps = GaCheck("chkCopyRelProps");
-    chkCopyChildrens = GaCheck("chkCopyChildrens");
+    chkCopyProps = NewGroupCheck("chkCopyProps");
+    chkCopyRels = NewGroupCheck("chkCopyRels");
+    chkCopyRelProps = NewGroupCheck("chkCopyRelProps");
+    chkCopyChildrens = NewGroupCheck("chkCopyChildrens");
     l->addWidget(CopyTarget.Panel);
     l->addWidget(lblCopyWarning);
     l->addWidget(speCopyCount);
@@ -124,8 +73,8 @@ void TfrmGroupActions::BuildObjectPages() {
     // Move
     page = pgcBody->widget(gaMove);
     l = new QVBoxLayout(page);
-    MoveTarget = GaChooserField(page, "MoveTarget", [this] { OpenTargetPicker(MoveTarget, lblMoveWarning); });
-    lblMoveWarning = GaWarning("lblMoveWarning");
+    MoveTarget = NewGroupChooserField(page, "MoveTarget", [this] { OpenTargetPicker(MoveTarget, lblMoveWarning); });
+    lblMoveWarning = NewGroupWarning("lblMoveWarning");
     l->addWidget(MoveTarget.Panel);
     l->addWidget(lblMoveWarning);
     l->addStretch(1);
@@ -133,8 +82,8 @@ void TfrmGroupActions::BuildObjectPages() {
     // Change class
     page = pgcBody->widget(gaChangeClass);
     l = new QVBoxLayout(page);
-    ClassField = GaChooserField(page, "Class", [this] { OpenClassPicker(); });
-    lblClassWarning = GaWarning("lblClassWarning");
+    ClassField = NewGroupChooserField(page, "Class", [this] { OpenClassPicker(); });
+    lblClassWarning = NewGroupWarning("lblClassWarning");
     l->addWidget(ClassField.Panel);
     l->addWidget(lblClassWarning);
     l->addStretch(1);
@@ -145,7 +94,7 @@ void TfrmGroupActions::BuildObjectPages() {
     mObjNote = new QPlainTextEdit;
     mObjNote->setObjectName("mObjNote");
     mObjNote->setAccessibleName("mObjNote");
-    chObjNoteClear = GaCheck("chObjNoteClear");
+    chObjNoteClear = NewGroupCheck("chObjNoteClear");
     l->addWidget(mObjNote, 1);
     l->addWidget(chObjNoteClear);
     connect(mObjNote, &QPlainTextEdit::textChanged, this, [this] { UpdateObjectNext(); });
@@ -180,17 +129,17 @@ void TfrmGroupActions::PrepareAction(uint8_t action) {
         speRenameCounter->setEnabled(false);
         break;
     case gaCopy:
-        GaResetField(CopyTarget);
+        ResetGroupField(CopyTarget);
         speCopyCount->setValue(1);
         for (QCheckBox* c : {chkCopyProps, chkCopyRels, chkCopyRelProps, chkCopyChildrens}) c->setChecked(true);
         lblCopyWarning->show();
         break;
     case gaMove:
-        GaResetField(MoveTarget);
+        ResetGroupField(MoveTarget);
         lblMoveWarning->show();
         break;
     case gaChangeClass: {
-        GaResetField(ClassField);
+        ResetGroupField(ClassField);
         lblClassWarning->show();
         // A set of one class opens on that class.
         const TRPL_KEY first = Objects.empty() ? TRPL_KEY{} : Objects.front()->ClassKey;
@@ -210,6 +159,12 @@ void TfrmGroupActions::PrepareAction(uint8_t action) {
         IconId = 0;
         imgObjIcon->clear();
         break;
+    case gaAddProperty:
+    case gaChangeProperty:
+    case gaDeleteProperty: PreparePropertyAction(action); break;
+    case gaAddRelation:
+    case gaChangeRelation:
+    case gaDeleteRelation: PrepareRelationAction(action); break;
     default: break;
     }
     UpdateObjectNext();
@@ -233,7 +188,7 @@ void TfrmGroupActions::UpdateObjectNext() {
 void TfrmGroupActions::OpenTargetPicker(TGroupChooserField& field, QLabel* warning) {
     TObjectData data;
     data.Key = KeyA;
-    const QPoint at = GaBottomRight(field.Button);
+    const QPoint at = GroupBottomRight(field.Button);
     const bool chosen = PickObject ? PickObject(at, data) : SelectObjectKeyAt(Connection, at, data, {}, {}, {});
     if (!chosen || data.Key.IsEmpty()) return;
     KeyA = data.Key;
@@ -248,7 +203,7 @@ void TfrmGroupActions::OpenTargetPicker(TGroupChooserField& field, QLabel* warni
 void TfrmGroupActions::OpenClassPicker() {
     TClassData data;
     data.Key = KeyA;
-    const QPoint at = GaBottomRight(ClassField.Panel);
+    const QPoint at = GroupBottomRight(ClassField.Panel);
     const bool chosen = PickClass ? PickClass(at, data) : SelectClass(Connection, at, data, {});
     if (!chosen || data.Key.IsEmpty()) return;
     KeyA = data.Key;

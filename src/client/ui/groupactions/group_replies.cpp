@@ -69,7 +69,7 @@ void TfrmGroupActions::ProcessStream(TPrcResponse& response) {
     const std::string text = blank == std::string::npos ? std::string() : response.StreamName.substr(blank + 1);
     const std::string& stream = response.Stream;
     const auto is = [&](const char* answer) { return SameTextAscii(name, answer); };
-    if (is("ObjectsRelationList")) return;  // the relation choosers come with the relation actions
+    if (is("ObjectsRelationList")) return ReadRelationList(stream);
     if (is("deletedObjects")) return MarkDeletedObjects(stream);
     struct TEnd {
         const char* Answer;
