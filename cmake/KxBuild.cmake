@@ -299,7 +299,8 @@ endfunction()
 # subfolders that declare no Qt meta-object: no file of theirs, nor a header
 # beside it of the same name, holds Q_OBJECT, Q_GADGET or Q_NAMESPACE or
 # includes a moc file. Such a target would compile an empty moc batch with
-# its precompiled header, a second or so each, for seventy of them.
+# its precompiled header, a second or so each, for seventy of them. A file
+# that gains its first Q_OBJECT of a target needs a new configure (cmake .).
 function(kx_drop_idle_automoc dir)
   get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
   foreach(_t ${_targets})
