@@ -4,8 +4,13 @@ client started with /C system.showOptions opens the same dialog, and Cancel
 there leaves the options as they were. Shortcut files a client update left in
 the common updates folder merge at start: the good one is deleted and its group
 is in the user's shortcut list after closing, the broken one stays and is
-reported. A database registered with "Vytvořit zástupce" gets its login shortcut."""
+reported. A database registered with "Vytvořit zástupce" gets its login shortcut.
+The shortcut column shows by its button; a shortcut clicked twice at once runs
+its statement once (the database's counter reads 1), a later click again; the
+column's menu "Úprava zástupců" opens the shortcuts window, whose new group,
+taken by OK, shows in the column and is in the user's list after closing."""
 
+import base64
 import glob
 import os
 import subprocess
@@ -61,10 +66,15 @@ def options_from_command(j):
     j.shot("options-cancelled")
 
 
+COUNT_SQL = ("UPDATE CONF_USERSOL SET DATA = CAST(DATA AS INTEGER) + 1 "
+             "WHERE USER_NAME = 'SYSDBA' AND SECTION = 'JOURNEY' AND NAME = 'CLICKS'")
+
 UPDATE = """<?xml version="1.0" encoding="utf-8"?>
 <SHORTCUTS langid="CZ"><GROUP caption="Aktualizace" hint="" color="0">
-<SHORTCUT caption="Možnosti" hint="" agent="0" command="system.showOptions"/></GROUP></SHORTCUTS>
-"""
+<SHORTCUT caption="Možnosti" hint="" agent="0" command="system.showOptions"/>
+<SHORTCUT caption="Počítadlo" hint="" agent="0" command="system.sql"><EXTRA><![CDATA[%s]]></EXTRA></SHORTCUT>
+</GROUP></SHORTCUTS>
+""" % base64.b64encode(COUNT_SQL.encode()).decode()
 
 
 def leave_updates(j):
@@ -127,6 +137,60 @@ def register_with_shortcut(j):
     j.find(j.alias, "table cell", conns)
 
 
+def clicks(j):
+    rows = j.isql("SELECT DATA FROM CONF_USERSOL WHERE USER_NAME = 'SYSDBA' AND SECTION = 'JOURNEY'")
+    return int(rows[0][0]) if rows and rows[0] and rows[0][0].isdigit() else -1
+
+
+def answer_sql_box(j):
+    box = j.exists("Informace", timeout=1.0)
+    if box is not None:
+        j.key("Return")
+
+
+def shortcut_column(j):
+    j.login_as()
+    j.isql("INSERT INTO CONF_USERSOL (USER_NAME, SOL_ID, SECTION, NAME, DATA) "
+           "VALUES ('SYSDBA', 0, 'JOURNEY', 'CLICKS', '0');\nCOMMIT")
+    main = j.window("Kartex4 4.0.3.0")
+    button = j.find("Zástupci", "check box", main)
+    if button.checked:  # shown by the desktop's settings: hidden and shown again by the button
+        j.click(button)
+        j.check(lambda: j.exists("Aktualizace", "push button", main, timeout=0.5) is None,
+                "the button hides the shortcut column")
+    j.click(button)
+    j.find("Aktualizace", "push button", main)
+    j.check(lambda: button.checked, "the button is down while the column shows")
+    j.shot("shortcut-column-shown")
+    counter = j.find("Počítadlo", "push button", main)
+    j.click(counter, double=True)  # the second click comes well within the guard's 150 ms
+    j.check(lambda: clicks(j) == 1, "the first click runs the shortcut's statement (the counter reads 1)")
+    answer_sql_box(j)
+    j.shot("shortcut-clicked-twice-ran-once")
+    j.check(clicks(j) == 1, "the second click within the guard ran nothing (the counter reads %d)" % clicks(j))
+    j.check(lambda: counter.sensitive, "the column takes clicks again once the statement is done")
+    j.click(counter)
+    j.check(lambda: clicks(j) == 2, "a later click runs it again (the counter reads 2)")
+    answer_sql_box(j)
+
+
+def shortcuts_window(j):
+    main = j.window("Kartex4 4.0.3.0")
+    j.click(j.find("Aktualizace", "push button", main), button=3)
+    j.shot("shortcut-column-menu")
+    j.key("Down", "Return")  # its one entry, "Úprava zástupců"
+    window = j.window("Úprava zástupců")
+    j.find("Aktualizace", "table cell", window)
+    j.shot("shortcuts-window")
+    j.click(j.find("Nová skupina", "push button", window))
+    j.find("Nová skupina", "table cell", window)
+    j.shot("shortcuts-window-new-group")
+    j.click(j.find("OK", "push button", window))
+    j.wait_gone("Úprava zástupců")
+    j.find("Nová skupina", "push button", main)
+    j.shot("new-group-in-the-column")
+
+
 def steps(j):
     j.start_server()
     files = leave_updates(j)
@@ -134,6 +198,8 @@ def steps(j):
     j.window("^Kartex4", exact=False)
     updates_merged(j, files)
     register_with_shortcut(j)
+    shortcut_column(j)
+    shortcuts_window(j)
     options_from_menu(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit()
@@ -141,6 +207,8 @@ def steps(j):
             "the user's shortcut list holds the merged group (xmllint reads %r)" % shortcut_list_groups(j))
     j.check(login_shortcut(j) == "system.loginDatabase",
             "the registered database has its login shortcut (xmllint reads %r)" % login_shortcut(j))
+    j.check(shortcut_list(j, "count(/SHORTCUTS/GROUP[@caption='Nová skupina'])") == "1",
+            "the shortcuts window's new group is in the user's list")
     options_from_command(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit()
