@@ -153,9 +153,12 @@ public:
     bool ClosedWhileWaiting = false;
 
     // --- Posting ---
-    void PostChanges();
-    void PostChangesDontClose();
-    void PostChangesAndResetFields();
+    // These and CloseWindow and ResetFields are the handlers a stored
+    // control's OnClick names.
+    Q_INVOKABLE void PostChanges();
+    Q_INVOKABLE void PostChangesDontClose();
+    Q_INVOKABLE void PostChangesAndResetFields();
+    Q_INVOKABLE void CloseWindow() { close(); }
     // False when collecting stopped on an error (reported; nothing to send).
     bool CollectFormChanges();
     bool CheckFormValues();
@@ -172,7 +175,7 @@ public:
     void ShowPostFailure();
     // The column text of a database validation failure: "(NAME)" etc.
     static std::string ValidationColumnText(const std::string& failure);
-    void ResetFields();
+    Q_INVOKABLE void ResetFields();
 
     // --- Scripts ---
     // The window's script engines, made on first use.
