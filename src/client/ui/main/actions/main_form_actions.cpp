@@ -14,12 +14,14 @@
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/commands/command_executor.h"
+#include "client/ui/library/library_window.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/import/outlook_sync.h"
 #include "client/ui/outlook/outlook_sync_form.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 
@@ -77,6 +79,20 @@ void TfrmMain::CreateDatabaseActions(QMenu* viewMenu) {
     SetImage(acCRDBHome, kImageNoDatabase);
     for (QAction* action : {tbAboutInfo_1, tbAboutInfo_2, anProgress}) action->setVisible(false);
 
+    // The solution library wizard: one window, brought up again when open.
+    BindLangText(acLibrary, LangKey("AC_LIBRARY", "Knihovna řešení"));
+    viewMenu->addAction(acLibrary);
+    connect(acLibrary, &QAction::triggered, this, [this] { ShowSingleWindow("TfrmLibrary"); });
+    FormClasses.Register("TfrmLibrary", [this](QWidget* owner, const std::string&) {
+        auto* library = new TfrmLibrary(owner);
+        library->setWindowFlag(Qt::Window);
+        // An import changed the database: its data are read again.
+        library->OnImportDone = [this, library](TConnectionRec* connection) {
+            library->ImportedAddOns.clear();
+            if (connection) RefreshConnectionLater(connection);
+        };
+        return library;
+    });
     acWindowSaveDsk = viewMenu->addAction(QString::fromStdString(LangConst("AC_WINDOWSAVEDSK", "Uložit okno do plochy")));
     acWindowSaveDsk->setObjectName("acWindowSaveDsk");
     connect(acWindowSaveDsk, &QAction::triggered, this, [this] { WindowSaveDesktop(); });
