@@ -277,13 +277,13 @@ TKX_ShortCut* TShortCutBar::ShortCutOf(QObject* sender) const {
 }
 
 void TShortCutBar::obShortcutsItemClick(QObject* sender) {
-    const auto warn = [this](const char* key, const char* text) {
-        if (hooks_.Warn) hooks_.Warn(LangConst(key, text));
+    const auto warn = [this](const std::string& text) {
+        if (hooks_.Warn) hooks_.Warn(text);
     };
     if (hooks_.Connecting && hooks_.Connecting())
-        return warn("STR_SHORTCUT_WAIT_CONNECT", "Právě probíhá připojování databáze, vyčkejte.");
+        return warn(LangConst("STR_SHORTCUT_WAIT_CONNECT", "Právě probíhá připojování databáze, vyčkejte."));
     if ((hooks_.CommandBusy && hooks_.CommandBusy()) || !pShortcuts->isEnabled())
-        return warn("STR_SHORTCUT_WAIT_COMMAND", "Právě probíhá zpracování předchozího požadavku, vyčkejte.");
+        return warn(LangConst("STR_SHORTCUT_WAIT_COMMAND", "Právě probíhá zpracování předchozího požadavku, vyčkejte."));
     TKX_ShortCut* shortCut = ShortCutOf(sender);
     if (!shortCut) return;
     pShortcuts->setEnabled(false);

@@ -78,9 +78,9 @@ void TfrmShortcuts4::UpdateVisibilityAction() {
         const bool allShown = shown == selected.size();
         caption = allShown ? LangConst("CAPT_VISIBILITY_HIDE", "Skrýt vybrané")
                            : LangConst("CAPT_VISIBILITY_SHOW", "Zobrazit vybrané");
-        hint = LangFormat(allShown ? "CAPT_VISIBILITY_HIDE_MULTI" : "CAPT_VISIBILITY_SHOW_MULTI",
-                          {static_cast<int>(selected.size())},
-                          allShown ? "Skrýt vybrané položky (%d)" : "Zobrazit vybrané položky (%d)");
+        const int count = static_cast<int>(selected.size());
+        hint = allShown ? LangFormat("CAPT_VISIBILITY_HIDE_MULTI", {count}, "Skrýt vybrané položky (%d)")
+                        : LangFormat("CAPT_VISIBILITY_SHOW_MULTI", {count}, "Zobrazit vybrané položky (%d)");
     }
     if (!caption.empty()) acVisibilityItem->setText(QString::fromStdString(caption));
     acVisibilityItem->setToolTip(QString::fromStdString(hint));
