@@ -66,6 +66,30 @@ void GpApplyBoxes(TGroupValueBoxes& boxes, const TObjPropData& value, bool on) {
     GpSetEnabled(boxes.Extension, on && ValuePartApplicable(value, gvpExtension));
 }
 
+// A page of a value: its top widgets, the kind selector, the value's boxes
+// and the warning, one under another.
+void GpLayValuePage(QWidget* page, std::initializer_list<QWidget*> top, QLabel* kindLabel, QComboBox* kind,
+                    TGroupValueBoxes& boxes, QLabel* warning) {
+    auto* l = new QVBoxLayout(page);
+    for (QWidget* w : top) l->addWidget(w);
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(kindLabel);
+    kindRow->addWidget(kind, 1);
+    l->addLayout(kindRow);
+    GpLayBoxes(boxes);
+    l->addWidget(boxes.Panel);
+    l->addWidget(warning);
+    l->addStretch(1);
+}
+
+// Chosen by hand: the kind comes first when it may be chosen, else the data.
+void GpKindOrData(QComboBox* kind, TGroupValueBoxes& boxes) {
+    if (kind->isEnabled())
+        kind->setFocus();
+    else
+        boxes.Data.Check->setChecked(true);
+}
+
 void GpUncheck(TGroupValueBoxes& boxes) {
     for (TGroupValueBox& b : boxes) b.Check->setChecked(false);
 }
@@ -99,32 +123,18 @@ void TfrmGroupActions::BuildPropertyPages() {
 
     // Change property, the old property and filter
     tabChangeProp = page = pgcBody->widget(gaChangeProperty);
-    l = new QVBoxLayout(page);
     EditPropOldField = NewGroupChooserField(page, "EditPropOld", [this] { PickOldProperty(); });
     chkEditPropAddIfNotExist = NewGroupCheck("chkEditPropAddIfNotExist");
     chkEditPropOldFindByValue = NewGroupCheck("chkEditPropOldFindByValue");
     lblEditPropOldKind = GpLabel("lblEditPropOldKind");
     cmbEditPropOldKind = GpKindSelector("cmbEditPropOldKind");
     EditPropOld = NewValueBoxes("EditPropOld", &OldValue, false);
-    GpLayBoxes(EditPropOld);
     lblEditPropWarning = NewGroupWarning("lblEditPropWarning");
-    auto* kindRow = new QHBoxLayout;
-    kindRow->addWidget(lblEditPropOldKind);
-    kindRow->addWidget(cmbEditPropOldKind, 1);
-    for (QWidget* w : {static_cast<QWidget*>(EditPropOldField.Panel), static_cast<QWidget*>(chkEditPropAddIfNotExist),
-                       static_cast<QWidget*>(chkEditPropOldFindByValue)})
-        l->addWidget(w);
-    l->addLayout(kindRow);
-    l->addWidget(EditPropOld.Panel);
-    l->addWidget(lblEditPropWarning);
-    l->addStretch(1);
+    GpLayValuePage(page, {EditPropOldField.Panel, chkEditPropAddIfNotExist, chkEditPropOldFindByValue},
+                   lblEditPropOldKind, cmbEditPropOldKind, EditPropOld, lblEditPropWarning);
     connect(chkEditPropOldFindByValue, &QCheckBox::clicked, this, [this] {
         ApplyEditFindByValue();
-        if (!chkEditPropOldFindByValue->isChecked()) return;
-        if (cmbEditPropOldKind->isEnabled())
-            cmbEditPropOldKind->setFocus();
-        else
-            EditPropOld.Data.Check->setChecked(true);
+        if (chkEditPropOldFindByValue->isChecked()) GpKindOrData(cmbEditPropOldKind, EditPropOld);
     });
     connect(cmbEditPropOldKind, &QComboBox::activated, this, [this](int kind) {
         SetValueKind(OldValue, kind);
@@ -135,7 +145,6 @@ void TfrmGroupActions::BuildPropertyPages() {
 
     // Change property, the new property and value
     page = pgcBody->widget(gpChangeProp2);
-    l = new QVBoxLayout(page);
     EditPropNewField = NewGroupChooserField(page, "EditPropNew", [this] { PickNewProperty(); });
     rbtEditPropLastValue = new QRadioButton;
     rbtEditPropLastValue->setObjectName("rbtEditPropLastValue");
@@ -145,25 +154,12 @@ void TfrmGroupActions::BuildPropertyPages() {
     lblEditPropNewKind = GpLabel("lblEditPropNewKind");
     cmbEditPropNewKind = GpKindSelector("cmbEditPropNewKind");
     EditPropNew = NewValueBoxes("EditPropNew", &NewValue, true);
-    GpLayBoxes(EditPropNew);
     lblEditPropNewWarning = NewGroupWarning("lblEditPropNewWarning");
-    kindRow = new QHBoxLayout;
-    kindRow->addWidget(lblEditPropNewKind);
-    kindRow->addWidget(cmbEditPropNewKind, 1);
-    l->addWidget(EditPropNewField.Panel);
-    l->addWidget(rbtEditPropLastValue);
-    l->addWidget(rbtEditPropNewValue);
-    l->addLayout(kindRow);
-    l->addWidget(EditPropNew.Panel);
-    l->addWidget(lblEditPropNewWarning);
-    l->addStretch(1);
+    GpLayValuePage(page, {EditPropNewField.Panel, rbtEditPropLastValue, rbtEditPropNewValue}, lblEditPropNewKind,
+                   cmbEditPropNewKind, EditPropNew, lblEditPropNewWarning);
     connect(rbtEditPropNewValue, &QRadioButton::toggled, this, [this] { ApplyEditNewValue(); });
-    connect(rbtEditPropNewValue, &QRadioButton::clicked, this, [this] {
-        if (cmbEditPropNewKind->isEnabled())
-            cmbEditPropNewKind->setFocus();
-        else
-            EditPropNew.Data.Check->setChecked(true);
-    });
+    connect(rbtEditPropNewValue, &QRadioButton::clicked, this,
+            [this] { GpKindOrData(cmbEditPropNewKind, EditPropNew); });
     connect(cmbEditPropNewKind, &QComboBox::activated, this, [this](int kind) {
         SetValueKind(NewValue, kind);
         EndBoxesEdit(EditPropNew);
@@ -172,23 +168,14 @@ void TfrmGroupActions::BuildPropertyPages() {
 
     // Delete property
     page = pgcBody->widget(gaDeleteProperty);
-    l = new QVBoxLayout(page);
     DelPropField = NewGroupChooserField(page, "DelProp", [this] { PickDelProperty(); });
     chkDelPropByValue = NewGroupCheck("chkDelPropByValue");
     lblDelPropKind = GpLabel("lblDelPropKind");
     cmbDelPropKind = GpKindSelector("cmbDelPropKind");
     DelProp = NewValueBoxes("DelProp", &OldValue, false);
-    GpLayBoxes(DelProp);
     lblDelPropWarning = NewGroupWarning("lblDelPropWarning");
-    kindRow = new QHBoxLayout;
-    kindRow->addWidget(lblDelPropKind);
-    kindRow->addWidget(cmbDelPropKind, 1);
-    l->addWidget(DelPropField.Panel);
-    l->addWidget(chkDelPropByValue);
-    l->addLayout(kindRow);
-    l->addWidget(DelProp.Panel);
-    l->addWidget(lblDelPropWarning);
-    l->addStretch(1);
+    GpLayValuePage(page, {DelPropField.Panel, chkDelPropByValue}, lblDelPropKind, cmbDelPropKind, DelProp,
+                   lblDelPropWarning);
     connect(chkDelPropByValue, &QCheckBox::clicked, this, [this] {
         if (chkDelPropByValue->isChecked()) DelProp.Data.Check->setChecked(true);
         ApplyDelFindByValue();

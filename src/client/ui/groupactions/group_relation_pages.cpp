@@ -22,9 +22,19 @@ namespace {
 
 constexpr int kGrPickerHeight = 255;
 
-void GrPage(QWidget* page, std::initializer_list<QWidget*> widgets) {
+// A relation page: the target field and the type field, each under its
+// label, then what follows.
+void GrPage(QWidget* page, const TGroupChooserField& target, const TGroupChooserField& type,
+            std::initializer_list<QWidget*> more) {
     auto* l = new QVBoxLayout(page);
-    for (QWidget* w : widgets) l->addWidget(w);
+    auto* targetLabel = new QLabel(QString::fromStdString(LangConst("GA_RELTARGET")));
+    auto* typeLabel = new QLabel(QString::fromStdString(LangConst("GA_RELTYPE")));
+    targetLabel->setBuddy(target.Text);
+    typeLabel->setBuddy(type.Text);
+    for (QWidget* w : {static_cast<QWidget*>(targetLabel), static_cast<QWidget*>(target.Panel),
+                       static_cast<QWidget*>(typeLabel), static_cast<QWidget*>(type.Panel)})
+        l->addWidget(w);
+    for (QWidget* w : more) l->addWidget(w);
     l->addStretch(1);
 }
 
@@ -41,7 +51,7 @@ void TfrmGroupActions::BuildRelationPages() {
         UpdateAddRelNext();
     });
     lblAddRelWarning = NewGroupWarning("lblAddRelWarning");
-    GrPage(page, {AddRelTarget.Panel, AddRelType.Panel, lblAddRelWarning});
+    GrPage(page, AddRelTarget, AddRelType, {lblAddRelWarning});
 
     page = pgcBody->widget(gaChangeRelation);
     EditRelOldTarget = NewGroupChooserField(page, "EditRelOldTarget", [this] {
@@ -50,7 +60,7 @@ void TfrmGroupActions::BuildRelationPages() {
     EditRelOldType = NewGroupChooserField(page, "EditRelOldType", [this] {
         ChooseFromList(RelTypeChooser.get(), EditRelOldType, KeyB, NameB, nullptr);
     });
-    GrPage(page, {EditRelOldTarget.Panel, EditRelOldType.Panel});
+    GrPage(page, EditRelOldTarget, EditRelOldType, {});
 
     page = pgcBody->widget(gpChangeRel2);
     EditRelNewTarget = NewGroupChooserField(page, "EditRelNewTarget", [this] {
@@ -64,7 +74,7 @@ void TfrmGroupActions::BuildRelationPages() {
         lblEditRelWarning->setVisible(!actNext->isEnabled());
     });
     lblEditRelWarning = NewGroupWarning("lblEditRelWarning");
-    GrPage(page, {EditRelNewTarget.Panel, EditRelNewType.Panel, lblEditRelWarning});
+    GrPage(page, EditRelNewTarget, EditRelNewType, {lblEditRelWarning});
 
     page = pgcBody->widget(gaDeleteRelation);
     DelRelTarget = NewGroupChooserField(page, "DelRelTarget", [this] {
@@ -76,7 +86,7 @@ void TfrmGroupActions::BuildRelationPages() {
         UpdateDelRelNext();
     });
     lblDelRelWarning = NewGroupWarning("lblDelRelWarning");
-    GrPage(page, {DelRelTarget.Panel, DelRelType.Panel, lblDelRelWarning});
+    GrPage(page, DelRelTarget, DelRelType, {lblDelRelWarning});
 }
 
 void TfrmGroupActions::TranslateRelationPages() {
