@@ -19,8 +19,8 @@ void TEventGrid::SetBuffer(TBuffer* buffer) {
 std::string TEventGrid::LangID() const { return buffer_ ? buffer_->Header().Record().LangID : std::string(); }
 
 void TEventGrid::ShowSelectedEventData(const std::vector<TComponentText*>& selection, const TComponentText* form) {
-    const bool one = buffer_ && selection.size() == 1 && selection.front() != form;
-    current_ = one ? buffer_->GetEventData(selection.front()) : nullptr;
+    TComponentText* selected = SingleSelectedComponent(selection, form);
+    current_ = buffer_ && selected ? buffer_->GetEventData(selected) : nullptr;
     BuildEventRows();
 }
 

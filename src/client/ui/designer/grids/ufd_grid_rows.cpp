@@ -25,6 +25,10 @@ QComboBox* ListEditorOf(const TGridRowEditor& e, bool editable, QWidget* parent)
 
 }  // namespace
 
+TComponentText* SingleSelectedComponent(const std::vector<TComponentText*>& selection, const TComponentText* form) {
+    return selection.size() == 1 && selection.front() != form ? selection.front() : nullptr;
+}
+
 TDesignGridRows::TDesignGridRows(QWidget* parent) : QTreeWidget(parent) {
     setColumnCount(2);
     setRootIsDecorated(false);

@@ -12,6 +12,11 @@
 
 namespace kx {
 
+struct TComponentText;
+
+// The component the grids show: the one selected, unless it is the form.
+TComponentText* SingleSelectedComponent(const std::vector<TComponentText*>& selection, const TComponentText* form);
+
 class TDesignGridRows : public QTreeWidget {
     Q_OBJECT
 public:

@@ -21,8 +21,8 @@ void TMappingGrid::SetBuffer(TBuffer* buffer) {
 }
 
 void TMappingGrid::ShowSelectedMapping(const std::vector<TComponentText*>& selection, const TComponentText* form) {
-    const bool one = buffer_ && selection.size() == 1 && selection.front() != form;
-    current_ = one ? buffer_->GetMapping(selection.front()) : nullptr;
+    TComponentText* selected = SingleSelectedComponent(selection, form);
+    current_ = buffer_ && selected ? buffer_->GetMapping(selected) : nullptr;
     BuildMappingRows();
 }
 

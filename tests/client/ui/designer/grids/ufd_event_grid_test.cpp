@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include "client/core/forms/code_gen_buffer.h"
+#include "client/ui/designer/grids/grid_driving.h"
 #include "client/core/plugins/script_cache.h"
 #include "client/ui/designer/grids/ufd_click_actions.h"
 #include "client/ui/designer/grids/ufd_event_grid.h"
@@ -58,21 +59,8 @@ protected:
         return nullptr;
     }
     void Show(const char* name) { grid.ShowSelectedEventData({Child(name)}, &form); }
-    void Choose(int row, int entry) {
-        auto* combo = qobject_cast<QComboBox*>(grid.Editor(row));
-        ASSERT_TRUE(combo) << row;
-        ASSERT_LT(entry, combo->count());
-        combo->setCurrentIndex(entry);
-        emit combo->activated(entry);
-        QCoreApplication::processEvents();
-    }
-    void Type(int row, const char* text) {
-        auto* edit = qobject_cast<QLineEdit*>(grid.Editor(row));
-        ASSERT_TRUE(edit) << row;
-        edit->setText(text);
-        emit edit->editingFinished();
-        QCoreApplication::processEvents();
-    }
+    void Choose(int row, int entry) { test::ChooseInGrid(grid, row, entry); }
+    void Type(int row, const char* text) { test::TypeInGrid(grid, row, text); }
 
     TComponentText form;
     std::unique_ptr<TBuffer> buffer;

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include "client/core/forms/code_gen_buffer.h"
+#include "client/ui/designer/grids/grid_driving.h"
 #include "client/ui/designer/grids/ufd_mapping_grid.h"
 #include "common/language/language_manager.h"
 #include "common/templates/forms/form_template.h"
@@ -47,29 +48,8 @@ protected:
         return nullptr;
     }
     void Show(const char* name) { grid.ShowSelectedMapping({Child(name)}, &form); }
-    // Chooses an entry of a row's list as a user does, then lets the grid rebuild.
-    void Choose(int row, int entry) {
-        auto* combo = qobject_cast<QComboBox*>(grid.Editor(row));
-        ASSERT_TRUE(combo) << row;
-        ASSERT_LT(entry, combo->count()) << row;
-        combo->setCurrentIndex(entry);
-        emit combo->activated(entry);
-        QCoreApplication::processEvents();
-    }
-    void Type(int row, const char* text) {
-        QWidget* editor = grid.Editor(row);
-        ASSERT_TRUE(editor) << row;
-        if (auto* combo = qobject_cast<QComboBox*>(editor)) {
-            combo->setEditText(text);
-            emit combo->lineEdit()->editingFinished();
-        } else {
-            auto* edit = qobject_cast<QLineEdit*>(editor);
-            ASSERT_TRUE(edit) << row;
-            edit->setText(text);
-            emit edit->editingFinished();
-        }
-        QCoreApplication::processEvents();
-    }
+    void Choose(int row, int entry) { test::ChooseInGrid(grid, row, entry); }
+    void Type(int row, const char* text) { test::TypeInGrid(grid, row, text); }
     void Pick() {
         auto* button = qobject_cast<QPushButton*>(grid.Editor(mrKey));
         ASSERT_TRUE(button);
