@@ -212,9 +212,10 @@ private:
     void PreparePropertyAction(uint8_t action);
     void SendPropertyAction();
     void PropertyConfirmItems(TGroupConfirmItems& items);
-    // 0 cancelled, 1 a property (in chosen), 2 the extra row.
-    int ChooseProperty(TGroupChooserField& field, const TRPL_KEY& preselect, const std::string& extra,
-                       TObjPropData& chosen);
+    // 0 cancelled (nothing changes), 1 a property (in chosen, key and name
+    // its), 2 the extra row (key and name emptied).
+    int ChooseProperty(TGroupChooserField& field, TRPL_KEY& key, std::string& name, const TRPL_KEY& preselect,
+                       const std::string& extra, TObjPropData& chosen);
     void PickAddProperty();
     void PickOldProperty();
     void PickNewProperty();

@@ -278,8 +278,8 @@ void TfrmGroupActions::PreparePropertyAction(uint8_t action) {
     }
 }
 
-int TfrmGroupActions::ChooseProperty(TGroupChooserField& field, const TRPL_KEY& preselect, const std::string& extra,
-                                     TObjPropData& chosen) {
+int TfrmGroupActions::ChooseProperty(TGroupChooserField& field, TRPL_KEY& key, std::string& name,
+                                     const TRPL_KEY& preselect, const std::string& extra, TObjPropData& chosen) {
     TListBox chooser;
     chooser.ErrorBox = [this](const std::string& text, const std::string& detail) { Message(mtError, text, detail); };
     chooser.Setup(Connection, lbmProperties, true, [](int index) { return frmDM().ilPropKinds16.Image(index); });
@@ -287,18 +287,20 @@ int TfrmGroupActions::ChooseProperty(TGroupChooserField& field, const TRPL_KEY& 
     const TObjPropData* property = chooser.SelectedProperty();
     if (!property) {
         SetGroupFieldText(field, extra, frmDM().ilActions.Pixmap(kGroupTargetImage));
+        key = {};
+        name.clear();
         return 2;
     }
     CopyObjPropData(chosen, *property, true, true);
+    key = chosen.PropertyKey;
+    name = chosen.Name;
     SetGroupFieldText(field, property->Name, frmDM().ilPropKinds16.Pixmap(property->Kind));
     return 1;
 }
 
 void TfrmGroupActions::PickAddProperty() {
     TObjPropData chosen;
-    if (ChooseProperty(AddPropField, KeyA, {}, chosen) != 1) return;
-    KeyA = chosen.PropertyKey;
-    NameA = chosen.Name;
+    if (ChooseProperty(AddPropField, KeyA, NameA, KeyA, {}, chosen) != 1) return;
     const bool keyed = !IsEmptyKey(KeyA);
     if (keyed) InitValue(OldValue, &chosen);
     actNext->setEnabled(keyed);
@@ -313,10 +315,8 @@ void TfrmGroupActions::PickAddProperty() {
 
 void TfrmGroupActions::PickOldProperty() {
     TObjPropData chosen;
-    const int result = ChooseProperty(EditPropOldField, KeyA, LangConst("STR_ALL_PROPERTIES"), chosen);
+    const int result = ChooseProperty(EditPropOldField, KeyA, NameA, KeyA, LangConst("STR_ALL_PROPERTIES"), chosen);
     if (result == 0) return;
-    KeyA = result == 1 ? chosen.PropertyKey : TRPL_KEY{};
-    NameA = result == 1 ? chosen.Name : std::string();
     if (result == 1) {
         cmbEditPropOldKind->setCurrentIndex(chosen.Kind);
         InitValue(OldValue, &chosen);
@@ -330,10 +330,8 @@ void TfrmGroupActions::PickOldProperty() {
 
 void TfrmGroupActions::PickNewProperty() {
     TObjPropData chosen;
-    const int result = ChooseProperty(EditPropNewField, {}, LangConst("STR_ORIGINAL"), chosen);
+    const int result = ChooseProperty(EditPropNewField, KeyB, NameB, {}, LangConst("STR_ORIGINAL"), chosen);
     if (result == 0) return;
-    KeyB = result == 1 ? chosen.PropertyKey : TRPL_KEY{};
-    NameB = result == 1 ? chosen.Name : std::string();
     if (result == 1) {
         cmbEditPropNewKind->setCurrentIndex(chosen.Kind);
         InitValue(NewValue, &chosen);
@@ -344,10 +342,8 @@ void TfrmGroupActions::PickNewProperty() {
 
 void TfrmGroupActions::PickDelProperty() {
     TObjPropData chosen;
-    const int result = ChooseProperty(DelPropField, KeyA, LangConst("STR_ALL_PROPERTIES"), chosen);
+    const int result = ChooseProperty(DelPropField, KeyA, NameA, KeyA, LangConst("STR_ALL_PROPERTIES"), chosen);
     if (result == 0) return;
-    KeyA = result == 1 ? chosen.PropertyKey : TRPL_KEY{};
-    NameA = result == 1 ? chosen.Name : std::string();
     if (result == 1) {
         cmbDelPropKind->setCurrentIndex(chosen.Kind);
         SetValueKind(OldValue, chosen.Kind);
