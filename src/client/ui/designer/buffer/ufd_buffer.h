@@ -161,6 +161,7 @@ private:
     void PickClass();
     void ClassFullNameReceived(const std::string& text);
     void AddComponentNodes(PVirtualNode parent, QObject* component);
+    void SortComponentNodes(PVirtualNode parent);
     void AddCategoryChildren(PVirtualNode category, int kind);
     PVirtualNode AddNode(TVirtualStringTree* tree, PVirtualNode parent, TUfdNodeObject object);
     std::string NodeText(const TUfdNodeObject& object, uint32_t index) const;

@@ -56,12 +56,13 @@ void TfrmBuffer::SearchCodes(const std::string& text) {
     const std::string upper = AsciiUpperCase(text);
     if (upper.size() <= 2) return;
     PVirtualNode start = vstCodes->FocusedNode();
-    if (upper != FLastSearchText) {
-        FLastSearchText = upper;
-        if (CodeItemMatches(start, upper)) return FocusFoundCode(start, upper);
-    }
-    if (PVirtualNode found = UfdFindWrapping(vstCodes, start, [&](PVirtualNode n) { return CodeItemMatches(n, upper); }))
-        FocusFoundCode(found, upper);
+    PVirtualNode found = upper != FLastSearchText && CodeItemMatches(start, upper)
+                             ? start
+                             : UfdFindWrapping(vstCodes, start, [&](PVirtualNode n) { return CodeItemMatches(n, upper); });
+    if (found) FocusFoundCode(found, upper);
+    // Showing the find switches the left page, which forgets the text; the
+    // next search with it still goes on from the find.
+    FLastSearchText = upper;
 }
 
 void TfrmBuffer::FocusFoundCode(PVirtualNode node, const std::string& upperText) {

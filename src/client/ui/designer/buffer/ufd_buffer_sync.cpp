@@ -92,7 +92,10 @@ void TfrmBuffer::ControlInserted(QObject* control) {
     FInsertedObject = control;
     PVirtualNode parent = FindComponentNode(control->parent());
     if (!parent) parent = FFormNode;
-    if (parent) AddComponentNodes(parent, control);
+    if (parent) {
+        AddComponentNodes(parent, control);
+        SortComponentNodes(parent);
+    }
     if (acSnapToGrid->isChecked()) elDesigner->AlignToGrid();
 }
 

@@ -70,6 +70,7 @@ void TfrmBuffer::BuildTrees() {
     FScriptsInTemplate = FBuffer && FBuffer->ScriptCount() > 0;
     FFormNode = AddNode(vstComponents, nullptr, {TUfdNodeObject::nkForm, FDesignForm});
     for (QObject* child : StoredChildren(FDesignForm)) AddComponentNodes(FFormNode, child);
+    SortComponentNodes(FFormNode);
     vstComponents->SetExpanded(FFormNode, true);
     vstComponents->SetSelected(FFormNode, true);
     vstComponents->SetFocusedNode(FFormNode);
@@ -92,6 +93,12 @@ void TfrmBuffer::BuildTrees() {
 void TfrmBuffer::AddComponentNodes(PVirtualNode parent, QObject* component) {
     PVirtualNode node = AddNode(vstComponents, parent, {TUfdNodeObject::nkControl, component});
     for (QObject* child : StoredChildren(component)) AddComponentNodes(node, child);
+    SortComponentNodes(node);
+}
+
+// Components show by name.
+void TfrmBuffer::SortComponentNodes(PVirtualNode parent) {
+    vstComponents->SortChildren(parent, [this](PVirtualNode a, PVirtualNode b) { return UfdByText(vstComponents, a, b); });
 }
 
 void TfrmBuffer::AddCategoryChildren(PVirtualNode category, int kind) {

@@ -110,7 +110,10 @@ void TfrmUFDesign4::ApplyConnection(TConnectionRec* connection) {
     pendingConnection_ = nullptr;
     CloseAllBuffers();
     TQVC_Form::SetConnection(connection);
-    if (TemplateTree) TemplateTree->SetConnection(connection);
+    // The base refuses a connection the user may not design on.
+    if (!TemplateTree) return;
+    TemplateTree->SetConnection(GetConnection());
+    if (GetConnection()) TemplateTree->RefreshTemplates();
 }
 
 }  // namespace kx
