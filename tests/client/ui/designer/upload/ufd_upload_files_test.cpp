@@ -1,0 +1,88 @@
+// The upload panel's run over the replies a server may give: a general
+// failure marks that file red with the reply as its hint and the run goes
+// on; the Close button shows when a file failed. The sending is recorded
+// here, so every reply kind can be given in turn.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QListWidget>
+
+#include "client/core/net/prc_response.h"
+#include "client/ui/designer/upload/ufd_upload_files.h"
+#include "common/files/version_info.h"
+#include "support/qt/qt_wait.h"
+#include "support/temp_dir.h"
+
+namespace kx {
+namespace {
+
+class TRecordingUpload : public TfrmUploadFiles {
+public:
+    using TfrmUploadFiles::TfrmUploadFiles;
+    int SendStream(std::string_view, const std::string& command, const std::string& params, const std::string&,
+                   int) override {
+        sent.push_back(command + " " + params);
+        return 0;
+    }
+    void Reply(const std::string& event, const std::string& text) {
+        TPrcResponse response;
+        response.Event = event;
+        response.Params = text;
+        ProcessCommand(response);
+        QCoreApplication::processEvents();
+    }
+    std::vector<std::string> sent;
+};
+
+std::string UploadForm(const std::string& name) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"" + name + "\" location=\"C:\\forms\\" + name +
+           ".ifm\"><MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[object F: TForm\r\nend\r\n]]></MAIN></FORM>";
+}
+
+TEST(FormDesignerUploadRun, EveryFailureReplyMarksItsFileAndTheRunGoesOn) {
+    test::TempDir dir;
+    QWidget host, holder(&host);
+    TRecordingUpload panel(&host, &holder);
+    std::vector<std::string> files;
+    for (const char* name : {"A", "B", "C", "D"}) {
+        files.push_back((dir / (std::string(name) + ".ifm")).string());
+        test::WriteFile(files.back(), UploadForm(name));
+    }
+    host.show();
+    panel.ShowForDrop();
+    panel.StartRun(files);
+    QCoreApplication::processEvents();
+    struct TCase {
+        const char* Event;
+        TUploadFile::TState State;
+    };
+    const std::vector<TCase> replies = {{"commandFail", TUploadFile::Failed},
+                                        {"templateUploaded", TUploadFile::Uploaded},
+                                        {"commandWarning", TUploadFile::Failed},
+                                        {"Error", TUploadFile::Failed}};
+    for (size_t i = 0; i < replies.size(); ++i) {
+        ASSERT_EQ(panel.sent.size(), i + 1) << replies[i].Event;
+        panel.Reply(replies[i].Event, std::string("odpověď ") + replies[i].Event);
+        EXPECT_EQ(panel.Files()[i].State, replies[i].State) << replies[i].Event;
+    }
+    EXPECT_EQ(panel.Files()[0].Hint, "odpověď commandFail");
+    EXPECT_EQ(panel.List()->item(0)->toolTip().toStdString(), "odpověď commandFail");
+    // The storage location travels without its folder and extension.
+    EXPECT_NE(panel.sent[0].find("location=A"), std::string::npos) << panel.sent[0];
+    EXPECT_FALSE(panel.AllUploaded());
+    EXPECT_TRUE(test::WaitUntil([&] { return panel.BottomPanel()->isVisibleTo(&holder); }));
+    EXPECT_TRUE(holder.isVisible());
+}
+
+TEST(FormDesignerUploadRun, ProgramVersionsCompareMajorAndMinor) {
+    const TVersionRec program = ProgramVersionInfo().GetFileVersionRec();
+    const std::string same = std::to_string(program.MS >> 16) + "." + std::to_string(program.MS & 0xFFFF);
+    EXPECT_TRUE(TfrmUploadFiles::SameProgramVersion(same + ".99"));
+    EXPECT_TRUE(TfrmUploadFiles::SameProgramVersion(same));
+    EXPECT_FALSE(TfrmUploadFiles::SameProgramVersion(std::to_string((program.MS >> 16) + 1) + ".0"));
+    EXPECT_EQ(TfrmUploadFiles::LineColour(TUploadFile::Waiting, false), QColor(0xFF, 0xFF, 0x88));
+    EXPECT_EQ(TfrmUploadFiles::LineColour(TUploadFile::Failed, true), QColor(0xBB, 0x88, 0x88));
+}
+
+}  // namespace
+}  // namespace kx
