@@ -25,6 +25,7 @@
 #include "client/ui/console/srv_console.h"
 #include "client/ui/documents/html/doc_html.h"
 #include "client/ui/help/help_window.h"
+#include "client/ui/options/action_setting_window.h"
 #include "client/ui/options/options_command.h"
 #include "client/ui/shortcuts/main_shortcut_files.h"
 #include "client/ui/scripting/script_host_hooks.h"
@@ -55,7 +56,10 @@ void AddLines(const std::string& text, std::vector<std::string>& lines) {
     }
 }
 
+// Plug-ins that merely fail to load stay marked in the cache with their
+// texts; only an abort of the loading is reported.
 void LoadPlugIns(TPlugInCache& cache, const std::vector<std::string>& files, std::vector<std::string>& errors) {
+    cache.Clear();
     for (const std::string& file : files) {
         if (!HasExtension(file, ".so")) continue;
         try {
@@ -65,8 +69,7 @@ void LoadPlugIns(TPlugInCache& cache, const std::vector<std::string>& files, std
         }
     }
     std::string report;
-    cache.LoadAll(report);
-    AddLines(report, errors);
+    if (!cache.LoadAll(report)) AddLines(report, errors);
 }
 
 // Scripts of the three languages in the order the cache loads a folder.
@@ -118,6 +121,7 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     InstallScriptEditor(main);
     InstallServerConsole(main);
     InstallOptionsCommand(main);
+    InstallActionSettingWindow(main);
     InstallShortCutFiles(main);
     InstallHelpWindow(main);
     // A script command runs its method in the engine its cached script keeps
