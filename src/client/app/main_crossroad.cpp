@@ -2,10 +2,11 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QSplitter>
 
 #include "client/ui/crossroad/crossroad_float.h"
-#include "client/ui/crossroad/crossroad_web_display.h"
+#include "client/ui/crossroad/crossroad_embedded.h"
 #include "client/ui/main/main_form.h"
 #include "common/files/ini_file.h"
 #include "common/language/language_manager.h"
@@ -19,7 +20,9 @@ constexpr uint8_t kEmbeddedDisplay = 0;
 }  // namespace
 
 TMainCrossRoad::TMainCrossRoad(TfrmMain& main) : QObject(&main), main_(main) {
-    RegisterCrossRoadWebDisplay(kEmbeddedDisplay, [&main] { return main.CrossRoadPanel(); });
+    RegisterEmbeddedCrossRoad(kEmbeddedDisplay, [&main] { return main.CrossRoadPanel(); });
+    QPointer<TfrmMain> host(&main);
+    CrossRoadHelpFile() = [host] { return host ? host->HelpFileName() : std::string(); };
     RegisterFloatingCrossRoad();
     controller_.SetRefreshManager(main.RefreshManager.get());
     controller_.OnChange = [this] { CrossRoadChanged(); };

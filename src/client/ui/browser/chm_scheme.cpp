@@ -9,7 +9,9 @@
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 
+#include "client/core/options/kartex_conf.h"
 #include "common/files/chm_archive.h"
+#include "common/language/language_manager.h"
 
 namespace kx {
 
@@ -59,6 +61,11 @@ void InstallChmSchemeHandler(QWebEngineProfile* profile) {
 
 std::string ChmPageUrl(const std::string& helpFile, const std::string& path) {
     return std::string(kChmScheme) + ":" + helpFile + "::" + path;
+}
+
+std::string ProgramHelpUrl(const std::string& helpFile, const std::string& topic) {
+    const std::string area = KartexConf().HelpUseSimplified ? "INPLACE" : "KARTEX";
+    return ChmPageUrl(helpFile, "/" + area + "/" + LanguageManager().GetLangID() + "/" + topic);
 }
 
 }  // namespace kx

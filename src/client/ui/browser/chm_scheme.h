@@ -15,5 +15,8 @@ void RegisterChmScheme();
 void InstallChmSchemeHandler(QWebEngineProfile* profile);
 // "ms-its:" + help file + "::" + path ("/KARTEX/CZ/KxHome.htm").
 std::string ChmPageUrl(const std::string& helpFile, const std::string& path);
+// A topic of the program's help: the area (the simplified one when the user
+// chose it) and the current language's folder inside the help file.
+std::string ProgramHelpUrl(const std::string& helpFile, const std::string& topic);
 
 }  // namespace kx

@@ -48,7 +48,7 @@ void TfrmCrossRoadFloat::DoClose(TCloseAction& action) {
     });
 }
 
-TFloatingFrameCR::TFloatingFrameCR(TCrossRoadInfo& controller) : TCrossRoadWebDisplay(controller, nullptr) {}
+TFloatingFrameCR::TFloatingFrameCR(TCrossRoadInfo& controller) : TEmbededFrameCR(controller, nullptr) {}
 
 TFloatingFrameCR::~TFloatingFrameCR() { FreeFrame(); }
 
@@ -84,7 +84,7 @@ void TFloatingFrameCR::ShowHost(bool visible) {
 
 void TFloatingFrameCR::SetVisible(bool visible) {
     if (visible) CreateFrame();
-    TCrossRoadWebDisplay::SetVisible(visible);
+    TEmbededFrameCR::SetVisible(visible);
     ShowHost(visible);
 }
 
@@ -95,6 +95,7 @@ void TFloatingFrameCR::HideHost() {
 }
 
 void TFloatingFrameCR::StoreSettings() {
+    if (Frame()) controller_.Zoom = Frame()->Zoom();
     if (!window_) return;
     const QRect r = window_->geometry();
     controller_.bLeft = r.left();
@@ -104,6 +105,7 @@ void TFloatingFrameCR::StoreSettings() {
 }
 
 void TFloatingFrameCR::ApplySettings() {
+    if (Frame()) Frame()->SetZoom(controller_.Zoom);
     if (!window_) return;
     if (controller_.bRight > controller_.bLeft && controller_.bBottom > controller_.bTop)
         window_->setGeometry(controller_.bLeft, controller_.bTop, controller_.bRight - controller_.bLeft,

@@ -1,11 +1,11 @@
 #pragma once
 // The crossroad in a window of its own that floats above the desktop
-// (display 1): the browser display of the crossroad, hosted by
+// (display 1): the crossroad's pages frame, hosted by
 // TfrmCrossRoadFloat. The window keeps its bounds in the controller; when
 // the user closes it, the crossroad is hidden as from the main window.
 #include <QPointer>
 
-#include "client/ui/crossroad/crossroad_web_display.h"
+#include "client/ui/crossroad/crossroad_embedded.h"
 #include "client/ui/framework/qvc_form.h"
 
 namespace kx {
@@ -34,7 +34,7 @@ private:
     TCrossRoadInfo& controller_;
 };
 
-class TFloatingFrameCR : public TCrossRoadWebDisplay {
+class TFloatingFrameCR : public TEmbededFrameCR {
 public:
     explicit TFloatingFrameCR(TCrossRoadInfo& controller);
     ~TFloatingFrameCR() override;

@@ -11,7 +11,6 @@
 #include <QVBoxLayout>
 #include <QWebEngineHistory>
 
-#include "client/core/options/kartex_conf.h"
 #include "client/ui/browser/chm_scheme.h"
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/lang_text.h"
@@ -123,9 +122,7 @@ void TfrmHelpWin::ShowTopic(const std::string& topic) {
 }
 
 std::string TfrmHelpWin::TopicUrl() const {
-    const std::string area = KartexConf().HelpUseSimplified ? "INPLACE" : "KARTEX";
-    const std::string path = "/" + area + "/" + LanguageManager().GetLangID() + "/" + topic_;
-    return ChmPageUrl(HelpFile ? HelpFile() : std::string(), path);
+    return ProgramHelpUrl(HelpFile ? HelpFile() : std::string(), topic_);
 }
 
 void TfrmHelpWin::TimerShowTimer() {

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         CrossRoadFolders::SetUp();
         RegisterFloatingCrossRoad();
-        RegisterCrossRoadWebDisplay(0);
+        RegisterEmbeddedCrossRoad(0);
         info.OnChange = [this] { changes.push_back(info.Visible()); };
         info.SetDisplay(1);
     }
@@ -27,8 +27,8 @@ protected:
     }
 
     TFloatingFrameCR* Display() const { return dynamic_cast<TFloatingFrameCR*>(info.Adapter(1)); }
-    TCrossRoadWebDisplay* Embedded() const {
-        auto* display = dynamic_cast<TCrossRoadWebDisplay*>(info.Adapter(0));
+    TEmbededFrameCR* Embedded() const {
+        auto* display = dynamic_cast<TEmbededFrameCR*>(info.Adapter(0));
         return display && !dynamic_cast<TFloatingFrameCR*>(display) ? display : nullptr;
     }
     static int ImageOf(const QToolButton* button) { return button->property("imageIndex").toInt(); }

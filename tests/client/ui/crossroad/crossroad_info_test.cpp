@@ -11,9 +11,10 @@
 #include "client/ui/crossroad/crossroad_fixture.h"
 #include "client/ui/crossroad/crossroad_info.h"
 #include "client/ui/crossroad/crossroad_page.h"
-#include "client/ui/crossroad/crossroad_web_display.h"
+#include "client/ui/crossroad/crossroad_embedded.h"
 #include "client/ui/browser/browser_fixture.h"
 #include "common/files/ini_file.h"
+#include "common/language/language_manager.h"
 
 namespace kx::test {
 namespace {
@@ -22,7 +23,8 @@ class CrossRoadInfoTest : public CrossRoadFolders {
 protected:
     void SetUp() override {
         CrossRoadFolders::SetUp();
-        RegisterCrossRoadWebDisplay();
+        RegisterEmbeddedCrossRoad();
+        CrossRoadHelpFile() = [] { return std::string("/opt/kx/Kartex.chm"); };
         SetBrowserNavigateHandler([this](TNavigationRecord& record, bool& cancel) {
             cancel = IsAppLink(record.URL);
             if (cancel) links.push_back(record.URL);
@@ -30,13 +32,14 @@ protected:
     }
     void TearDown() override {
         RegisterCrossRoadAdapter(0, nullptr);
+        CrossRoadHelpFile() = nullptr;
         SetBrowserNavigateHandler({});
     }
 
     static std::unique_ptr<TCrossRoadTopic> Topic(const std::string& name) {
         return std::make_unique<TCrossRoadTopic>(name);
     }
-    TCrossRoadWebDisplay* Display() const { return dynamic_cast<TCrossRoadWebDisplay*>(info.Adapter(0)); }
+    TEmbededFrameCR* Display() const { return dynamic_cast<TEmbededFrameCR*>(info.Adapter(0)); }
 
     TCrossRoadInfo info;
     std::vector<std::string> links;
@@ -51,7 +54,10 @@ TEST_F(CrossRoadInfoTest, CrossRoadShowsTheNewestOfThreeHelpRequests) {
     EXPECT_TRUE(info.Queue().empty());
     EXPECT_FALSE(info.TimerActive());
     EXPECT_EQ(info.HelpPages.LastTopicName, "third.htm");
-    EXPECT_EQ(Display()->ShownText(crkHelp), CommonHelpFolder() + "third.htm");
+    // A program topic: the page of the help file's area and language.
+    const std::string area = KartexConf().HelpUseSimplified ? "INPLACE" : "KARTEX";
+    EXPECT_EQ(Display()->ShownText(crkHelp),
+              "ms-its:" + CrossRoadHelpFile()() + "::/" + area + "/" + LanguageManager().GetLangID() + "/third.htm");
     ASSERT_EQ(info.History(crkHelp).size(), 1u);
     EXPECT_EQ(info.History(crkHelp)[0]->Name, "third.htm");
 }
@@ -152,7 +158,7 @@ TEST_F(CrossRoadInfoTest, CrossRoadDesktopKeepsSizesAndZoom) {
     info.SetVisible(true);
     EXPECT_DOUBLE_EQ(Display()->Browser(crkHelp)->zoomFactor(), 1.5);
 
-    Display()->Browser(crkInfoPage)->setZoomFactor(1.25);
+    Display()->Frame()->SetZoom(125);
     TIniDocument saved;
     info.SaveToIni(saved, true);
     EXPECT_EQ(saved.ReadInteger("Special.CrossRoad", "Zoom", 0), 125);

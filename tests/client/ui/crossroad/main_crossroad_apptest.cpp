@@ -13,7 +13,7 @@
 #include "client/ui/browser/kx_web_browser.h"
 #include "client/ui/crossroad/crossroad_fixture.h"
 #include "client/ui/crossroad/crossroad_page.h"
-#include "client/ui/crossroad/crossroad_web_display.h"
+#include "client/ui/crossroad/crossroad_embedded.h"
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/main_form_boxes.h"
@@ -39,7 +39,7 @@ protected:
     }
 
     TCrossRoadInfo& Controller() const { return crossRoad->Controller(); }
-    TCrossRoadWebDisplay* Display() const { return dynamic_cast<TCrossRoadWebDisplay*>(Controller().Adapter(0)); }
+    TEmbededFrameCR* Display() const { return dynamic_cast<TEmbededFrameCR*>(Controller().Adapter(0)); }
     static TIniDocument ProductIni() { return TIniDocument::Load(GetProductIniFileName()); }
 
     std::unique_ptr<TfrmMain> main;

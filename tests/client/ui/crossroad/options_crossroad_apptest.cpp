@@ -6,7 +6,7 @@
 #include "client/app/main_crossroad.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/crossroad/crossroad_fixture.h"
-#include "client/ui/crossroad/crossroad_web_display.h"
+#include "client/ui/crossroad/crossroad_embedded.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/options/options_command.h"
 #include "client/ui/options/options_dialog.h"
