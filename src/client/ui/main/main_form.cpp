@@ -346,6 +346,7 @@ void TfrmMain::LoadCommonCode() {
         for (const std::string& line : refused)
             AddStartMessage(mtWarning, LangConst(progress, progress), "Not loaded: " + line);
         if (!hook) return;
+        UpdateStatusBar(2, LangConst(progress, progress));
         std::vector<std::string> errors;
         hook(folder, files, errors);
         if (!errors.empty()) {
@@ -353,6 +354,7 @@ void TfrmMain::LoadCommonCode() {
             for (const std::string& e : errors) detail += e + "\r\n";
             AddStartMessage(mtError, LangConst(progress, progress), detail);
         }
+        UpdateStatusBar(2, {});
     };
     load(Hooks.LoadScripts, f.CommonScriptsFolder, "PG_LOADINGSCRIPTS");
     load(Hooks.LoadPlugIns, f.CommonPlugInsFolder, "PG_LOADINGPLUGINS");

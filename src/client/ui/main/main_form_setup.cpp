@@ -14,6 +14,7 @@
 
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/options/options_apply.h"
 #include "client/ui/scripting/glue/script_host_glue.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
@@ -34,8 +35,7 @@ void TfrmMain::ReadSetup() {
     const TIniDocument ini = TIniDocument::Load(GetProductIniFileName());
     TKartexConf& conf = KartexConf();
     ReadSetupOptions(ini, conf);
-    ApplyDisplayFormats(conf);
-    SetScriptFormatTexts(conf.DateFormat, conf.TimeFormat, conf.FloatFormat);
+    ApplyFormatCopies(conf);
     if (TfrmConnections* frame = Connections()) {
         frame->DialogFolder = conf.DefaultOpenDir;
         frame->Manager().CheckVersions = true;

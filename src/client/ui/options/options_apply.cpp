@@ -88,10 +88,14 @@ void NormaliseTakenOptions(TKartexConf& conf) {
     CheckMDITabPos(conf.MDITabPos);
 }
 
-void ApplyOptionCopies(TfrmMain& main, const TKartexConf& conf) {
+void ApplyFormatCopies(const TKartexConf& conf) {
     SetXmlEncoding(conf.DocumentCharset);
     ApplyDisplayFormats(conf);
     SetScriptFormatTexts(conf.DateFormat, conf.TimeFormat, conf.FloatFormat);
+}
+
+void ApplyOptionCopies(TfrmMain& main, const TKartexConf& conf) {
+    ApplyFormatCopies(conf);
     main.AutoRefreshTimer.setInterval(conf.AutoRefreshInterval);
     if (conf.AutoRefresh) main.AutoRefreshTimer.start();
     else main.AutoRefreshTimer.stop();

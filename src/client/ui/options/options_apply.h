@@ -18,6 +18,9 @@ void ApplyOptions(TfrmMain& main, const TKartexConf& before, const TOptionsExtra
 // The copies of options that live outside the option set (formats, the
 // writer's encoding, the refresh timer) follow the option set.
 void ApplyOptionCopies(TfrmMain& main, const TKartexConf& conf);
+// Of those, what start-up takes from the options read: the display and
+// script formats and the writer's encoding.
+void ApplyFormatCopies(const TKartexConf& conf);
 // Closes the reminder popup and the reminders windows of every session.
 void CloseAllReminderWindows(TfrmMain& main);
 

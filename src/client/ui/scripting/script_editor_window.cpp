@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +20,7 @@
 
 #include <filesystem>
 
+#include "client/core/options/app_exception.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/core/plugins/script_cache.h"
@@ -33,6 +36,7 @@
 #include "common/language/language_manager.h"
 #include "common/script/script_error.h"
 #include "common/text/text_case.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/virtual_tree/vt_utils.h"
 #include "common/ui/model/lang_texts.h"
 
@@ -307,6 +311,13 @@ void TfrmScriptEdMDI::RemoveEmptyFolders(PVirtualNode parent) {
         }
         n = next;
     }
+}
+
+void TfrmScriptEdMDI::ClearList() {
+    loading_ = true;
+    vstList->Clear();
+    LocalRoot = nullptr;
+    loading_ = false;
 }
 
 void TfrmScriptEdMDI::RefillList() {
@@ -594,15 +605,35 @@ void TfrmScriptEdMDI::closeEvent(QCloseEvent* event) {
 namespace {
 
 // The common scripts are read again, through the same check of their files
-// as at start, and every open editor shows them.
+// as at start, and every open editor shows them. The editors let go of the
+// cached scripts before the cache drops them.
 void ReloadScripts(TfrmMain& main) {
+    QPointer<TfrmMain> host(&main);
+    main.UpdateStatusBar(2, LangConst("PG_LOADINGSCRIPTS", "Načítání skriptů..."));
+    try {
+        QCoreApplication::processEvents();  // the status text shows
+    } catch (const std::exception& e) {
+        HandleAppException(e, &main);
+    }
+    if (!host || QCoreApplication::closingDown() || main.Closing() || main.Stopping()) return;
+    std::vector<QPointer<TfrmScriptEdMDI>> editors;
+    for (TQVC_Form* form : main.ChildForms())
+        if (auto* editor = qobject_cast<TfrmScriptEdMDI*>(form)) editors.emplace_back(editor);
+    for (const auto& editor : editors) editor->ClearList();
     const std::string folder = ClientFolders().CommonScriptsFolder;
     ScriptCache().Clear();
     std::vector<std::string> refused, errors;
     const std::vector<std::string> files = TrustedFolderFiles(folder, refused);
     if (main.Hooks.LoadScripts) main.Hooks.LoadScripts(folder, files, errors);
-    for (TQVC_Form* form : main.ChildForms())
-        if (auto* editor = qobject_cast<TfrmScriptEdMDI*>(form)) editor->RefillList();
+    errors.insert(errors.end(), refused.begin(), refused.end());
+    if (!errors.empty()) {
+        std::string detail;
+        for (const std::string& e : errors) detail += e + "\r\n";
+        main.AddStartMessage(mtError, LangConst("PG_LOADINGSCRIPTS", "Načítání skriptů..."), detail);
+    }
+    for (const auto& editor : editors)
+        if (editor) editor->RefillList();
+    main.UpdateStatusBar(2, {});
 }
 
 }  // namespace

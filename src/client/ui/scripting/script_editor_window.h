@@ -44,6 +44,8 @@ public:
 
     // Fills the tree from the cache again and shows the current script.
     void RefillList();
+    // Empty until the next refill (the cache is about to drop its scripts).
+    void ClearList();
 
     void acNewExecute();
     void acEditExecute();
