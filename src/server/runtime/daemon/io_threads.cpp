@@ -42,7 +42,7 @@ void TIoThread::Start() {
 
 void TIoThread::Run() {
     while (io_.run_one() > 0)
-        if (AwaitsLoneAnswer()) StayAwakeForAnswer();
+        if (AwaitsLoneAnswer() && AwakeWaitsPay()) StayAwakeForAnswer();
 }
 
 // Only for a lone answer: with more awaited the cores belong to the workers.

@@ -1,8 +1,21 @@
 #pragma once
 // One turn of a short wait that stays awake: tells the core the thread spins,
 // so that its sibling runs on and the wait uses less power.
+#include <sched.h>
 
 namespace kx {
+
+// Waiting awake pays only where the work waited for has cores of its own: on
+// a machine of two or three processors the spinning thread takes the core
+// that the client or the engine needs to give it what it waits for.
+inline bool AwakeWaitsPay() {
+    static const bool pay = [] {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) >= 4;
+    }();
+    return pay;
+}
 
 inline void CpuPause() {
 #if defined(__x86_64__) || defined(__i386__)

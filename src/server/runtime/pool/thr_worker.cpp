@@ -126,6 +126,7 @@ void TThrWorker::PostNotify(uint64_t tag) {
 void TThrWorker::WaitAwakeForSignal() {
     if (!stayAwake_) return;
     stayAwake_ = false;
+    if (!AwakeWaitsPay()) return;
     const auto until = std::chrono::steady_clock::now() + kAwakeForNextUnit;
     while (std::chrono::steady_clock::now() < until) {
         {
