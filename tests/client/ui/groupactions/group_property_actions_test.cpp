@@ -3,7 +3,9 @@
 // the value grids' editors.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QButtonGroup>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -234,6 +236,44 @@ TEST_F(GroupPropertyActions, DeletingByValueTicksTheDataAndWaitsForTheBox) {
     w->chkDeleteConfirm->setChecked(true);
     w->btnNext->click();
     EXPECT_EQ(sent.back(), "DeleteObjectsProperty PropDB=0,PropID=-2,\"Data=\"\"old\"\"\"");
+}
+
+}  // namespace
+}  // namespace kx
+
+namespace kx {
+namespace {
+
+// The application's focus moves as the platform would announce them.
+void GpFocus(QWidget* from, QWidget* to) {
+    QMetaObject::invokeMethod(qApp, "focusChanged", Qt::DirectConnection, Q_ARG(QWidget*, from), Q_ARG(QWidget*, to));
+    QApplication::processEvents();
+}
+
+TEST_F(GroupPropertyActions, AGridEnteredAgainFromOutsideTheWindowDoesNotStartEditingAnew) {
+    auto w = Open(gaChangeProperty);
+    w->chkEditPropOldFindByValue->click();
+    TVirtualStringTree* grid = w->EditPropOld.Data.Grid;
+    GpFocus(w->chkEditPropOldFindByValue, grid);
+    EXPECT_EQ(w->LastEnteredControl, grid);
+    EXPECT_TRUE(grid->IsEditing());
+    // Up goes to the kind selector, which may be chosen while no property is.
+    grid->CancelEditNode();
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier);
+    QCoreApplication::sendEvent(grid, &up);
+    EXPECT_EQ(w->focusWidget(), w->cmbEditPropOldKind);
+    // Another control of the window records itself: the grid edits again.
+    GpFocus(grid, w->cmbEditPropOldKind);
+    EXPECT_EQ(w->LastEnteredControl, w->tabChangeProp);
+    GpFocus(w->cmbEditPropOldKind, grid);
+    EXPECT_TRUE(grid->IsEditing());
+    // A window of its own (the calculator, a chooser) takes the focus and gives it back: no new edit.
+    grid->CancelEditNode();
+    QLineEdit other;
+    GpFocus(grid, &other);
+    GpFocus(&other, grid);
+    EXPECT_EQ(w->LastEnteredControl, grid);
+    EXPECT_FALSE(grid->IsEditing());
 }
 
 }  // namespace
