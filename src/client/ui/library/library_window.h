@@ -49,6 +49,12 @@ public:
     std::string ClassName() const override { return "TfrmLibrary"; }
     int GetOpenSecurityLevel() const override { return 3; }
     int GetEditSecurityLevel() const override { return 3; }
+    // Any open database: the welcome page tells a user who is no administrator,
+    // and a database without a chosen solution imports into the common one.
+    bool CanUseConnection(const TConnectionRec* connection, const TKartexOpenDatabase* session) const override {
+        return connection && session;
+    }
+    void ApplySecurityLevel(int) override {}
     void SetConnection(TConnectionRec* connection) override;
     void AfterLanguageChange() override;
     void ProcessCommand(TPrcResponse& response) override;

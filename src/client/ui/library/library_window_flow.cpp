@@ -179,11 +179,14 @@ void TfrmLibrary::RunImport(bool script) {
     const std::string selection = WriteSelectionDocument(Library, &ImportedAddOns);
     pbProgress->setValue(20);
     const std::string langId = LanguageManager().GetLangID();
+    // A 4.x database imports into the window's solution.
+    std::string solution;
+    AddSolIdParam(0, solution);
     if (script) {
         setProperty("scriptName", LibFlowText(LibFileName(named.Name)));
-        SendStream(selection, "getImportFromTypeLibScript", ImportScriptParams(langId, named.Name, named.Note));
+        SendStream(selection, "getImportFromTypeLibScript", ImportScriptParams(langId, named.Name, named.Note) + solution);
     } else {
-        SendStream(selection, "importFromTypeLib", ImportParams(langId));
+        SendStream(selection, "importFromTypeLib", ImportParams(langId) + solution);
     }
 }
 

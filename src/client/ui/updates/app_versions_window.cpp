@@ -181,8 +181,12 @@ void TfrmAppVersions::ClearServerInfo(bool hide) {
 
 void TfrmAppVersions::RequestServerInfo() {
     ClearServerInfo(false);
-    if (Connection) SendCommand("getWWWVersionInfo", "");
-    else lbServerVersion->clear();
+    if (Connection) {
+        lbNoConnection->clear();  // the form's text is for a window without a server
+        SendCommand("getWWWVersionInfo", "");
+    } else {
+        lbServerVersion->clear();
+    }
 }
 
 void TfrmAppVersions::ProcessCommand(TPrcResponse& response) {

@@ -82,7 +82,13 @@ void TfrmMain::CreateDatabaseActions(QMenu* viewMenu) {
     // The solution library wizard: one window, brought up again when open.
     BindLangText(acLibrary, LangKey("AC_LIBRARY", "Knihovna řešení"));
     viewMenu->addAction(acLibrary);
-    connect(acLibrary, &QAction::triggered, this, [this] { ShowSingleWindow("TfrmLibrary"); });
+    connect(acLibrary, &QAction::triggered, this, [this] {
+        auto* library = qobject_cast<TfrmLibrary*>(ShowSingleWindow("TfrmLibrary"));
+        if (!library) return;
+        if (!library->GetConnection()) library->SetConnection(GetActiveConnection());
+        library->show();
+        library->raise();
+    });
     FormClasses.Register("TfrmLibrary", [this](QWidget* owner, const std::string&) {
         auto* library = new TfrmLibrary(owner);
         library->setWindowFlag(Qt::Window);
