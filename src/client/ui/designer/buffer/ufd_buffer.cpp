@@ -84,8 +84,12 @@ void TfrmBuffer::SetUp() {
 // the trees built.
 void TfrmBuffer::Finish(TConnectionRec* connection) {
     SetConnection(connection);
-    if (!FFormText->ClassName.empty()) LoadComponentText(FDesignForm, *FFormText);
-    else *FFormText = ComponentTextOf(FDesignForm);
+    // A new template starts from an empty form of its own.
+    if (FFormText->ClassName.empty())
+        *FFormText = ParseComponentText("object UserForm: TForm\r\n  ClientHeight = 240\r\n  ClientWidth = 320\r\nend\r\n");
+    // The form keeps its stored name: entries refer to it and the saved text carries it.
+    FDesignForm->setObjectName(QString::fromStdString(FFormText->Name));
+    LoadComponentText(FDesignForm, *FFormText);
     FDesignForm->move(0, 0);
     FDesignForm->show();
     elDesigner = new TFormDesigner(FDesignForm);

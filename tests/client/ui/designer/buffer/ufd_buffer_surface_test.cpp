@@ -219,6 +219,20 @@ TEST(FormDesignerBuffer, AnEditedCodeEntryMarksTheCaptionUntilSaved) {
     EXPECT_EQ(f.Frame->Caption(), "Card");
 }
 
+TEST(FormDesignerBuffer, TheSavedFormKeepsItsNameAndClass) {
+    TBufferFrame f;
+    EXPECT_EQ(f.Frame->vstComponents->Text(f.Frame->FormNode(), -1), "Card");
+    const std::string saved = f.Frame->SaveTemplate();
+    EXPECT_NE(saved.find("object Card: TForm"), std::string::npos) << saved;
+    // A new template has a form of its own.
+    QWidget page;
+    TTemplateHeader header;
+    header.Name = "Nový";
+    std::unique_ptr<TfrmBuffer> fresh(TfrmBuffer::CreateForNew(nullptr, &page, header, {}));
+    EXPECT_NE(fresh->SaveTemplate().find("object UserForm: TForm"), std::string::npos);
+    EXPECT_EQ(fresh->Caption(), "Nový");
+}
+
 TEST(FormDesignerBuffer, ASmallFormStillHasRoomToScroll) {
     TBufferFrame f;
     const QSize canvas = f.Frame->scbForm->widget()->size();
