@@ -5,11 +5,11 @@ arrow key, the page's caption gains "*") and saved with Ctrl+S (the "*" goes), a
 TEMPLATES holds it as kind 7 ("ifm") with the moved edit."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+from sched_tasks_journey import run_command  # noqa: E402
 
 TITLE = "Návrhář formulářů"
 # Windows of a 4.x database work in a solution: the forms are the solution's.
@@ -22,16 +22,6 @@ DEFINITION = ("object Card: TForm\r\n  Caption = 'Objednávka'\r\n  ClientHeight
               "  end\r\nend\r\n")
 TEMPLATE = ('<?xml version="1.0" encoding="UTF-8"?><FORM name="%s" for="KARTEX"><MAIN kind="dfm" encoded="0">'
             '<![CDATA[%s]]></MAIN></FORM>' % (FORM, DEFINITION))
-
-
-def run_command(j, command):
-    """The running client gets the command from a second start with /C, as a shortcut runs it."""
-    env = dict(j.env, KX_USER_DIR=os.path.join(j.root, "User"), KX_COMMON_DIR=os.path.join(j.root, "Common"),
-               QT_QPA_PLATFORM="xcb")
-    r = subprocess.run([os.path.join(j.bin, "Kartex4"), "/C", command], env=env, capture_output=True, text=True,
-                       timeout=journey.START_WAIT)
-    j.check(r.returncode == 0, "the running client takes %s (exit %d: %s%s)" % (command, r.returncode, r.stdout,
-                                                                               r.stderr))
 
 
 def prepare_form(j):
