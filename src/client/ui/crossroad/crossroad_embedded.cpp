@@ -22,6 +22,8 @@ namespace {
 
 // The switch's image in the action images while the crossroad is in the panel.
 constexpr int kEmbeddedSwitchImage = 30;
+// The panel keeps room for the three page tabs and the two buttons beside them.
+constexpr int kCrossRoadPanelMinWidth = 250;
 
 bool StartsWith(const std::string& text, std::string_view start) { return text.rfind(start, 0) == 0; }
 
@@ -74,6 +76,7 @@ TEmbededFrameCR::~TEmbededFrameCR() { DestroyDisplay(); }
 void TEmbededFrameCR::CreateDisplay(QWidget* panel) {
     frame_ = new TfrmCrossRoad4(panel);
     frame_->setObjectName("EmbeddedFrameCR");
+    frame_->setMinimumWidth(kCrossRoadPanelMinWidth);
     if (panel && panel->layout()) panel->layout()->addWidget(frame_);
     btnSwitch = frame_->btnSwitch;
     btnClose = frame_->btnClose;

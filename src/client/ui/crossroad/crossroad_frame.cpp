@@ -39,6 +39,7 @@ TfrmCrossRoad4::TfrmCrossRoad4(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     pgMainCrossroad = new QTabWidget(this);
     pgMainCrossroad->setObjectName("pgMainCrossroad");
+    pgMainCrossroad->setUsesScrollButtons(false);
     layout->addWidget(pgMainCrossroad);
     QToolBar* tools = nullptr;
 
