@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "client/ui/library/page_title.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -21,14 +22,7 @@ QString LibText(const std::string& text) { return QString::fromStdString(text); 
 TfrmInputNameNote::TfrmInputNameNote(QWidget* parent) : QDialog(parent) {
     setObjectName("frmInputNameNote");
     setWindowTitle(LibText(LangConst("INDLG_CAPTION", "Input dialog")));
-    lbPage = new QLabel(this);
-    lbPage->setObjectName("lbPage");
-    QFont bold = lbPage->font();
-    bold.setBold(true);
-    lbPage->setFont(bold);
-    lbPageHint = new QLabel(this);
-    lbPageHint->setObjectName("lbPageHint");
-    lbPageHint->setWordWrap(true);
+    MakePageTitle(this, lbPage, lbPageHint);
     lbName = new QLabel(this);
     lbName->setObjectName("lbName");
     edInput = new QLineEdit(this);

@@ -18,6 +18,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/library/page_title.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -97,13 +98,7 @@ TfrmLibrary* LibraryWindow() { return g_library; }
 TfrmLibrary::TfrmLibrary(QWidget* parent) : TQVC_Form(parent) {
     setObjectName("frmLibrary");
     g_library = this;
-    lbPage = new QLabel(this);
-    lbPage->setObjectName("lbPage");
-    QFont bold = lbPage->font();
-    bold.setBold(true);
-    lbPage->setFont(bold);
-    lbPageHint = new QLabel(this);
-    lbPageHint->setObjectName("lbPageHint");
+    MakePageTitle(this, lbPage, lbPageHint);
     pcMain = new QStackedWidget(this);
     pcMain->setObjectName("pcMain");
     BuildPages();
