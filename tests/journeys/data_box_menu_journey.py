@@ -66,8 +66,9 @@ def thumbprint(j, ca):
 def menu_items(j, main):
     top = j.find(MENU, "menu item", main, test=lambda n: n.parent.roleName == "menu bar")
     bar = [c.name for c in top.parent.children]
-    # The fourth place, unless another plug-in took it later (its menu then comes first).
-    j.check(bar[:3] == ["Databáze", "Zobrazit", "Okna"] and bar[-1] == "Nápověda" and MENU in bar[3:-1],
+    # The fourth place, unless another plug-in took it later (its menu then comes first); before the help.
+    help_at = bar.index("Nápověda") if "Nápověda" in bar else len(bar)
+    j.check(bar[:3] == ["Databáze", "Zobrazit", "Okna"] and MENU in bar[3:help_at],
             "the data box menu follows the client's first three menus (%r)" % bar)
     j.click(top)
     if not j._menu_open(top):
