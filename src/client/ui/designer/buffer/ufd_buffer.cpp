@@ -106,6 +106,7 @@ void TfrmBuffer::Finish(TConnectionRec* connection) {
 }
 
 void TfrmBuffer::Relocalise() {
+    TranslateActions();
     TInspectorTranslations translations;
     const TInspectorTexts texts = LoadInspectorTexts(InspectorTextsFileName(LanguageManager().GetLangID()));
     translations.Names = texts.Properties;

@@ -149,6 +149,7 @@ private:
     explicit TfrmBuffer(QWidget* page);
     void CreateLayout();
     void CreateActions();
+    void TranslateActions();
     void SetUp();
     void Finish(TConnectionRec* connection);
     void BindDesigner();

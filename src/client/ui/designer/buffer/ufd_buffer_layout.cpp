@@ -135,6 +135,7 @@ void TfrmBuffer::CreateActions() {
     const auto action = [this](const char* name, const char* text, QKeySequence keys = {}) {
         auto* a = new QAction(QString::fromUtf8(text), this);
         a->setObjectName(name);
+        a->setProperty("kxCaption", QString::fromUtf8(text));
         a->setShortcut(keys);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         addAction(a);
@@ -171,6 +172,13 @@ void TfrmBuffer::CreateActions() {
     acGridSize = action("acGridSize", "Velikost mřížky");
     acNewTabSheet = action("acNewTabSheet", "Nová záložka");
     connect(acNewTabSheet, &QAction::triggered, this, [this] { NewTabSheet(); });
+}
+
+// The actions' captions in the user's language.
+void TfrmBuffer::TranslateActions() {
+    for (QAction* a : actions())
+        a->setText(QString::fromStdString(LangComponentProperty("TfrmBuffer", a->objectName().toStdString(), "Caption",
+                                                                a->property("kxCaption").toString().toStdString())));
 }
 
 void TfrmBuffer::SetMappingPage(QWidget* page) { aopMapping->layout()->addWidget(page); }
