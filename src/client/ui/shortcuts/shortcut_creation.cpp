@@ -59,35 +59,31 @@ void TShortCutDraft::Set(const std::string& name, const std::string& value, cons
     put(Aliases, alias);
 }
 
-namespace {
-
-void SetTarget(TShortCutDraft& draft, const TShortCutTarget& target) {
+void SetShortCutTarget(TShortCutDraft& draft, const TShortCutTarget& target) {
     draft.Set("server", target.Server,
               IsLocalHost(target.Server) ? LangConst("STR_LOCALHOSTALIAS", "localhost") : target.Server);
     draft.Set("dbalias", target.DbAlias, target.DbAlias);
 }
 
-TShortCutDraft LoginDraft(const TShortCutTarget& target) {
+TShortCutDraft TargetLoginShortCutDraft(const TShortCutTarget& target) {
     TShortCutDraft draft("loginDatabase");
     draft.Caption = target.DbAlias;
-    SetTarget(draft, target);
+    SetShortCutTarget(draft, target);
     draft.Set("loginprompt", "0", LangConst("STR_NO", "Ne"));
     return draft;
 }
 
-}  // namespace
-
 TShortCutDraft LoginShortCutDraft(const TConnectionRec& database) {
-    TShortCutDraft draft = LoginDraft({ServerParam(database), database.Alias.str()});
+    TShortCutDraft draft = TargetLoginShortCutDraft({ServerParam(database), database.Alias.str()});
     draft.Hint = LoginHint(database);
     return draft;
 }
 
 TShortCutDraft ClassShortCutDraft(const TShortCutTarget& target, const TClassRow& row, bool shift) {
-    if (row.Root) return LoginDraft(target);
+    if (row.Root) return TargetLoginShortCutDraft(target);
     TShortCutDraft draft(shift ? "editClass" : "newObject");
     draft.Caption = shift ? row.Name : LangConst("CMM_STR_NEW", "Nový") + " " + row.Name;
-    SetTarget(draft, target);
+    SetShortCutTarget(draft, target);
     draft.Set("ckey", row.Key, row.Name);
     if (!shift) draft.Set("asFirst", "0", LangConst("STR_NO", "Ne"));
     draft.SmallIcon = row.SmallIcon;

@@ -22,6 +22,9 @@ struct TShortCutDraft {
     std::vector<std::pair<std::string, std::string>> Aliases;  // name, display text
     // The record's icon files; empty: the command's default images.
     std::string SmallIcon, LargeIcon;
+    // A found icon without its large image: the session is asked for it.
+    int PendingImageIndex = -1;
+    std::string PendingIconKey;
 
     // Every parameter of the system command, with empty values.
     explicit TShortCutDraft(const std::string& command = {});
@@ -34,6 +37,11 @@ struct TShortCutTarget {
     std::string Server, DbAlias;
 };
 
+// The server and database parameters of the connection, the local server
+// shown by its local name.
+void SetShortCutTarget(TShortCutDraft& draft, const TShortCutTarget& target);
+// Logs the connection's database in without a prompt.
+TShortCutDraft TargetLoginShortCutDraft(const TShortCutTarget& target);
 // The login shortcut of a database entry of the connections tree.
 TShortCutDraft LoginShortCutDraft(const TConnectionRec& database);
 // A class tree's row: the root row logs the database in; with Shift the
