@@ -21,6 +21,7 @@
 #include "server/db/db_errors.h"
 #include "server/platform/sql/bound_sql.h"
 #include "server/platform/sql/dataset_sql.h"
+#include "server/platform/objects/object_readable.h"
 #include "server/platform/objects/object_rights.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
@@ -173,23 +174,6 @@ void WriteSectionRows(TPlatform& p, TDataSetWriter& writer, const char* sql, con
     q.ExecQuery();
     for (; !q.Eof(); q.Next()) WriteDataSetRowXML(writer, q, true, true);
     q.Close();
-}
-
-// The object must exist and be readable by the user.
-void CheckObjectReadable(TPlatform& p, int64_t solID, const TRPL_KEY& object) {
-    int64_t allowed = 0;
-    if (p.Is4x()) {
-        if (!ExistsBound(p, "select 1 from OBJECTS where OBJECT_ID=:OID", {{"OID", object.ID}}))
-            throw EDBError(kNoMatchingRecord);
-        SelectIntBound(p, "select R_SELECT from OBJECT_RIGHTS(:SOL, :OID)", {{"SOL", solID}, {"OID", object.ID}},
-                       allowed);
-    } else {
-        if (!ExistsBound(p, "select 1 from OBJECTS where RPL_GUID_DB=:DB and RPL_GUID_ID=:ID",
-                         {{"DB", object.DbID}, {"ID", object.ID}}))
-            throw EDBError(kNoMatchingRecord);
-        allowed = p.HasAccess("objects", &object, 0) ? 1 : 0;
-    }
-    if (allowed != 1) throw EDBError(kAccessDenied);
 }
 
 constexpr size_t kDetailsChunk = 100;

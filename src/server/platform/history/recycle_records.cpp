@@ -6,6 +6,7 @@
 // take the solution from the database part). Each row passes the rights of
 // its single write first: objects the delete right, value and link rows the
 // update right of their object, definitions the designer level.
+#include <cstdlib>
 #include <ostream>
 #include <string>
 
@@ -127,6 +128,15 @@ using TRecordWrite = int64_t (*)(TPlatform&, const TKindInfo&, const TRPL_KEY&);
 
 // The row loop shared by restore and remove: one transaction; the handled
 // rows go to the result document, failed rows are dropped with their text.
+// A row names its record by RPL_GUID_DB and RPL_GUID_ID, or as the 4.x
+// windows write it, by SOL_ID and the kind's own key column.
+TRPL_KEY RecordKey(const XmlNode& row, const TKindInfo& info) {
+    const XmlNode id = row.child(info.id4);
+    if (!id || row.child("RPL_GUID_ID")) return RowKey3(row);
+    const XmlNode sol = row.child("SOL_ID");
+    return {sol ? std::strtoll(sol.text().c_str(), nullptr, 10) : 0, std::strtoll(id.text().c_str(), nullptr, 10)};
+}
+
 bool HandleRecords(TPlatform& p, int64_t solID, std::string_view input, std::ostream& out, std::string& errorText,
                    TRecordWrite write) {
     errorText.clear();
@@ -148,7 +158,7 @@ bool HandleRecords(TPlatform& p, int64_t solID, std::string_view input, std::ost
                 fail(kInvalidParameterList);
                 continue;
             }
-            const TRPL_KEY key = RowKey3(row);
+            const TRPL_KEY key = RecordKey(row, *info);
             try {
                 CheckRecordRight(p, solID, *info, key);
                 if (write(p, *info, key) == 0) {

@@ -11,7 +11,9 @@
 #include "common/protocol/line_protocol.h"
 #include "common/text/base64.h"
 #include "common/text/param_list.h"
+#include "common/text/str_utils.h"
 #include "server/db/db_errors.h"
+#include "server/platform/objects/locked_objects.h"
 #include "server/platform/schema/schema_defs_sql.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
@@ -103,6 +105,12 @@ void AddListOwners(TPlatform& p, const StringList& list, TTemplateSqlConditions&
 
 bool TPlatform::GetSelectionItem(const std::string& params, std::ostream& out, std::string& errorText) {
     const StringList list = ParseParamsText(params);
+    // Without a parameter the locks window asks for the locked objects.
+    if (TrimWhiteSpace(params).empty())
+        return RunInOwnTransaction(*this, errorText, true, [&] {
+            WriteLockedObjects(*this, out);
+            return true;
+        });
     return RunInOwnTransaction(*this, errorText, true, [&] {
         TTemplateSqlConditions where({}, "");
         const std::string name = TrimmedParam(list, "name"), user = TrimmedParam(list, "user");

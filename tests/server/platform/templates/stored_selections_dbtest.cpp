@@ -50,7 +50,11 @@ TEST_P(StoredSelections, UploadWithoutIdMakesKeyAndSecondUpdatesIt) {
     EXPECT_EQ(Upload(admin, key + ",name=Customers", ""), key);
     EXPECT_EQ(Item(admin, key), "");
     EXPECT_EQ(Item(admin, "db=1,id=999"), "!Selection not found.");
-    EXPECT_EQ(Item(admin, ""), "!Invalid parameter list: db and id, name or user are required");
+    EXPECT_EQ(Item(admin, "x=1"), "!Invalid parameter list: db and id, name or user are required");
+    // No parameter at all asks for the locked objects: none are locked.
+    const XmlDocument locked = XmlDocument::LoadMemory(Item(admin, ""));
+    EXPECT_EQ(locked.root().name(), "DATASET");
+    EXPECT_TRUE(locked.root().children("R").empty());
     EXPECT_TRUE(admin.DeleteSelection(key, error)) << error;
     EXPECT_EQ(Rows(), "0");
 }
