@@ -55,6 +55,8 @@
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/plughost/main_form_pickers.h"
 #include "client/ui/main/session/main_form_reminders.h"
+#include "client/ui/selections/locks_window.h"
+#include "client/ui/selections/selections_window.h"
 #include "client/ui/main/actions/main_form_tools.h"
 #include "client/ui/main/actions/views_menu.h"
 #include "client/ui/main/plughost/plugin_host_requests.h"
@@ -244,6 +246,12 @@ void TfrmMain::FormCreate() {
     FormClasses.Register("TfrmRecycleBin", [](QWidget* owner, const std::string&) { return new TfrmRecycleBin(owner); });
     FormClasses.Register("TfrmIcons4", [](QWidget* owner, const std::string&) { return new TfrmIcons4(owner); });
     FormClasses.Register("TfrmJoinClasses", [](QWidget* owner, const std::string&) { return new TfrmJoinClasses(owner); });
+    FormClasses.Register("TfrmSelections4", [this](QWidget* owner, const std::string&) {
+        auto* selections = new TfrmSelections4(owner);
+        selections->OnRefreshConnection = [this](TConnectionRec* connection) { RefreshConnectionLater(connection); };
+        return selections;
+    });
+    FormClasses.Register("TfrmLocks4", [](QWidget* owner, const std::string&) { return new TfrmLocks4(owner); });
     FormClasses.Register("TfrmView_Tree", [this](QWidget* owner, const std::string& detail) {
         TfrmView_Tree* view = CreateViewTreeWindow(owner, detail);
         view->OnExecuteCommand = [this](QObject* sender, const std::string& command, const std::string& params) {

@@ -1,0 +1,123 @@
+#pragma once
+// TfrmSelections4: the named selections the server stores for the open
+// database. The selections tree on the left stores, lists, duplicates and
+// deletes them; the right side shows the open selection: its folder, name
+// and note, and its objects in the shared objects list. The user fills the
+// list, combines it with another selection by a set operation and runs the
+// group actions over its objects; every change marks the selection unsaved.
+#include <functional>
+#include <string>
+
+#include "client/ui/framework/selection_source.h"
+#include "client/ui/selections/objects_list_form.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollArea;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace kx {
+
+class TfrmSelsTree;
+struct TSelection;
+
+class TfrmSelections4 : public TObjectsListForm, public ISelectionSource {
+    Q_OBJECT
+    Q_PROPERTY(QString LastSelectionPath READ GetLastSelectionPath WRITE SetLastSelectionPath)
+public:
+    explicit TfrmSelections4(QWidget* parent = nullptr);
+    ~TfrmSelections4() override;
+    std::string ClassName() const override { return "TfrmSelections4"; }
+    void GetDesktopProperties(StringList& paths, bool& isVisible) override;
+    void SetConnection(TConnectionRec* connection) override;
+    void AfterLanguageChange() override;
+    void AfterOptionsChange() override;
+    void ProcessStream(TPrcResponse& response) override;
+    std::optional<TFocusedObjectRow> FocusedObjectRow() const override;
+
+    QString GetLastSelectionPath() const;
+    void SetLastSelectionPath(const QString& path);
+
+    // The detail page's full name: the path (with a trailing "\") and the name.
+    std::string GetFullName() const;
+    void SetFullName(const std::string& name);
+    void FillPathList();
+    void SetModified(bool flag);
+    bool IsModified() const;
+    // The tree's callbacks.
+    void CollectSelectionData(TSelection& selection, std::string* stream);
+    void BeforeSelectionLoad();
+    void ShowSelection(const TSelection* selection, const std::string* stream);
+    void SelectionSaved();
+    // The set operation of tag (1 to 4): the menu of the other selections.
+    void MatOperationWithSelections(int tag);
+    // Asks for the selection of a row of that menu, loaded in OperationMode.
+    void SelectionMenuClick(QTreeWidgetItem* row);
+    // The group action of tag over the selected rows (two or more) or all.
+    void GroupActionExecute(int tag);
+    // The security list: the groups' and users' answers, the entry of a name.
+    void ReadSecurityGroups(const std::string& stream);
+    void ReadAvailableUsers(const std::string& stream);
+    void SetSecurityUser(const std::string& user);
+    std::string GetSecurityUser() const;
+
+    TfrmSelsTree* Tree = nullptr;
+    QWidget* pnlLeft = nullptr;
+    QWidget* pTemplates = nullptr;
+    QLabel* pnlCurrentSelection = nullptr;
+    QTabWidget* pgcSelection = nullptr;
+    QWidget *tabTitle = nullptr, *tabObjects = nullptr;
+    QScrollArea* scbDetails = nullptr;
+    QComboBox* cmbPath = nullptr;
+    QLineEdit* txtName = nullptr;
+    QPlainTextEdit* mmoNote = nullptr;
+    QTreeWidget* tvwSecurity = nullptr;
+    QMenu *ppmSelections = nullptr, *pumSelections = nullptr, *pumRels = nullptr, *pumProps = nullptr,
+          *ppmMathFunctions = nullptr, *ppmSelectionList = nullptr, *pumGroupObjects = nullptr;
+    QToolButton *tbUpdateChanges = nullptr, *tbObjects = nullptr, *tbSelections = nullptr, *tbRelations = nullptr,
+                *tbProperties = nullptr;
+    QAction *actAddSelection, *actEditSelection, *actDeleteSelection, *actDuplicateSelection, *actRefreshSelections,
+        *actUpdateChanges;
+    QAction* SetActions[4] = {};
+    QAction* GroupActions[14] = {};
+    // Timer tags: 2 the deleted marks are due, 1 a group action is saved, 0 refresh the connection's windows.
+    int TimerTag = 0;
+
+    // Set by the window's creator: the other windows of the connection reload.
+    std::function<void(TConnectionRec*)> OnRefreshConnection;
+    // The wizard (tests run it without the dialog).
+    std::function<bool(TConnectionRec*, const std::vector<TObjectData*>&, uint8_t)> RunGroupActions;
+
+protected:
+    std::string TitleText() const override;
+    void RowsChanged() override { SetModified(true); }
+    void ObjectsLoaded(uint8_t mode) override;
+    bool UndeleteEnabled() const override;
+    void RefreshDetails() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateLeft();
+    void CreateDetail();
+    void CreateSelectionActions();
+    void CreateGroupActions();
+    void TranslateSelections();
+    void TranslateGroupActions();
+    void UpdateSelectionActions();
+    void TimerFired();
+    void AddSelectionExecute();
+    void DuplicateSelectionExecute();
+    void RefreshSelectionsExecute();
+    void ShowRight(int page);
+    void TextChanged();
+    void BuildSelectionMenu(QMenu* menu, QTreeWidgetItem* parent, const std::string& openName);
+    void ApplyDeletedKeys(const std::string& keys);
+    QTreeWidgetItem* SecurityCategory(const std::string& text);
+    bool loading_ = false;
+};
+
+}  // namespace kx
