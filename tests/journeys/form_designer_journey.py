@@ -1,8 +1,8 @@
 """The form designer as a designer keeps the database's user forms: in the solution "Kartotéka", Zobrazit → Návrhář formulářů and
 `Kartex4 /C system.showFormEditor` bring up one window "Návrhář formulářů" listing the database's forms;
 a form opened from the list (a double click) is edited on the design surface (its edit moved with the
-arrow key, the page's caption gains "*") and saved with Ctrl+S (the "*" goes), and the database's
-TEMPLATES holds it as kind 7 ("ifm") with the moved edit."""
+arrow key, the page's caption gains "*", then copied and pasted with Ctrl+C and Ctrl+V) and saved with Ctrl+S (the "*" goes), and the database's
+TEMPLATES holds it as kind 7 ("ifm") with the moved edit and its copy."""
 
 import os
 import sys
@@ -59,6 +59,13 @@ def edit_and_save(j, window):
     j.key("Right")
     j.check(lambda: tab.name == FORM + "*", "the moved edit marks the form changed (%r)" % tab.name)
     j.shot("edit-moved")
+    # Copied and pasted on the surface, the edit is there twice.
+    j.key("ctrl+c")
+    j.key("ctrl+v")
+    # The copy takes a name of its class: "Edit".
+    j.check(lambda: j.exists("Edit", within=window, test=lambda n: n.roleName in ("table cell", "tree item")),
+            "the pasted edit shows in the component tree")
+    j.shot("edit-pasted")
     j.key("ctrl+s")
     j.check(lambda: tab.name == FORM, "the saved form is no longer marked (%r)" % tab.name, journey.START_WAIT)
     j.shot("form-saved")
@@ -80,7 +87,7 @@ def steps(j):
     j.shot("designer-from-command")
     edit_and_save(j, window)
     definition = stored(j, "cast(substring(template from 1 for 4000) as varchar(4000))") or ""
-    j.check("Left = 12" in definition and "ifm" == stored(j, "extension"),
+    j.check("Left = 12" in definition and definition.count(": TEdit") == 2 and "ifm" == stored(j, "extension"),
             "TEMPLATES holds the form of kind 7 with the moved edit (%r)" % definition[:400])
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)

@@ -72,6 +72,12 @@ void TfrmBuffer::SetUp() {
     canvas->setObjectName("pnlSurface");
     FDesignForm = new TfrmUFDFormD(canvas);
     scbForm->setWidget(canvas);
+    // The clipboard keys are the surface's only while the form has the focus:
+    // the code editor and the search edits keep their own.
+    for (QAction* action : {acCut, acCopy, acPaste, acSelectAll}) {
+        removeAction(action);
+        FDesignForm->addAction(action);
+    }
     PagerVCL->setCurrentWidget(aopProperties);
     Pager2->setCurrentWidget(aopDesigner);
     PagerMain->setCurrentWidget(aopComponents);

@@ -176,7 +176,7 @@ void TfrmBuffer::CreateActions() {
 
 // The actions' captions in the user's language.
 void TfrmBuffer::TranslateActions() {
-    for (QAction* a : actions())
+    for (QAction* a : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
         a->setText(QString::fromStdString(LangComponentProperty("TfrmBuffer", a->objectName().toStdString(), "Caption",
                                                                 a->property("kxCaption").toString().toStdString())));
 }
