@@ -1,0 +1,88 @@
+#include "client/ui/shortcuts/shortcut_from_control.h"
+
+#include <QCoreApplication>
+#include <QListView>
+#include <QTreeView>
+
+#include "client/core/caches/shortcut_list.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/ui/framework/qvc_form.h"
+#include "client/ui/shortcuts/shortcut_creation.h"
+#include "common/language/language_manager.h"
+
+namespace kx {
+
+namespace {
+
+bool IsApplicationSource(const QObject* source) { return source && source == QCoreApplication::instance(); }
+
+std::optional<TShortCutSourceKind> ShortCutSourceKindOf(const QObject* source) {
+    if (qobject_cast<const QTreeView*>(source)) return TShortCutSourceKind::Tree;
+    if (qobject_cast<const QListView*>(source)) return TShortCutSourceKind::List;
+    return std::nullopt;
+}
+
+// The first of the control's owners (a frame's window included) that knows its rows.
+template <typename T>
+T* ShortCutOwnerAs(const QWidget& control) {
+    for (QWidget* w = control.parentWidget(); w; w = w->parentWidget())
+        if (auto* owner = dynamic_cast<T*>(w)) return owner;
+    return nullptr;
+}
+
+TShortCutTarget ShortCutSourceTarget(const QWidget& control) {
+    const TQVC_Form* form = ShortCutOwnerAs<TQVC_Form>(control);
+    const TConnectionRec* connection = form ? form->GetConnectionOf(const_cast<QWidget*>(&control)) : nullptr;
+    return connection ? ShortCutTargetOf(*connection) : TShortCutTarget{};
+}
+
+std::optional<TShortCutDraft> ShortCutControlDraft(const QWidget& control, TShortCutSourceKind kind, TShortCutKeys keys) {
+    const TShortCutRecordSource* owner = ShortCutOwnerAs<TShortCutRecordSource>(control);
+    const std::optional<TShortCutRecord> row = owner ? owner->ShortCutRecordOf(control) : std::nullopt;
+    if (!row) return std::nullopt;
+    return RecordShortCutDraft(kind, control.property("Tag").toInt(), keys, ShortCutSourceTarget(control), *row);
+}
+
+void ShowCreationError(const TShortCutCreation& how, const std::string& text) {
+    if (how.ErrorBox) how.ErrorBox(text);
+}
+
+}  // namespace
+
+std::string ShortCutGroupCaption(const QObject* source) {
+    if (IsApplicationSource(source)) return LangConst("STR_RUNOROPEN", "Spustit nebo otevřít");
+    const auto* control = qobject_cast<const QWidget*>(source);
+    if (!control) return {};
+    const QWidget* window = control->window();
+    return (window->toolTip().isEmpty() ? window->windowTitle() : window->toolTip()).toStdString();
+}
+
+TKX_ShortCut* CreateShortCut(TKX_ShortCutList& list, QObject* source, const TShortCutCreation& how) {
+    const std::optional<TShortCutSourceKind> kind = ShortCutSourceKindOf(source);
+    if (!kind && !IsApplicationSource(source)) return nullptr;
+    const std::string caption = how.Group ? how.Group->Caption : ShortCutGroupCaption(source);
+    if (!how.Group && caption.empty()) {
+        ShowCreationError(how, LangConst("STR_SHORTCUTGROUPNOTFOUND", "Nepodařilo se najít nebo vytvořit sekci zástupců") + " \"" +
+                      caption + "\".\r\n" +
+                      LangConst("STR_SHORTCUTNOTCONTINUE", "Nelze pokračovat ve vytvoření zástupce."));
+        return nullptr;
+    }
+    const std::optional<TShortCutDraft> draft =
+        kind ? ShortCutControlDraft(*qobject_cast<QWidget*>(source), *kind, how.Keys)
+             : std::optional<TShortCutDraft>(ProgramShortCutDraft(how.ProgramFile));
+    if (!draft || draft->CommandId.empty()) {
+        ShowCreationError(how, LangConst("STR_SHORTCUTNOCOMMAND",
+                            "Nelze určit příkaz pro zástupce. (icIndex=-1)\r\nZástupce nebude vytvořen."));
+        return nullptr;
+    }
+    // A failed source leaves no empty group behind.
+    TKX_ShortCutGroup* group = how.Group ? how.Group : &FindOrCreateShortCutGroup(list, caption);
+    TKX_ShortCut& made = PlaceShortCut(*group, *draft);
+    if (draft->PendingImageIndex >= 0 && how.RequestLargeIcon) {
+        const TShortCutTarget target = kind ? ShortCutSourceTarget(*qobject_cast<QWidget*>(source)) : TShortCutTarget{};
+        how.RequestLargeIcon(target.Server, target.DbAlias, draft->PendingImageIndex, draft->PendingIconKey);
+    }
+    return &made;
+}
+
+}  // namespace kx

@@ -1,0 +1,47 @@
+#pragma once
+// A shortcut of what is focused in a window's tree or list, or of the
+// program itself: the window's group (its hint, else its caption), the
+// command by the control's tag and the modifier keys held.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "client/ui/shortcuts/shortcut_record_drafts.h"
+
+class QObject;
+class QWidget;
+
+namespace kx {
+
+class TKX_ShortCut;
+class TKX_ShortCutGroup;
+class TKX_ShortCutList;
+
+// A window whose trees and lists give shortcuts tells what their focused row is.
+class TShortCutRecordSource {
+public:
+    virtual ~TShortCutRecordSource() = default;
+    // None: nothing suitable is focused.
+    virtual std::optional<TShortCutRecord> ShortCutRecordOf(const QWidget& control) const = 0;
+};
+
+struct TShortCutCreation {
+    TKX_ShortCutGroup* Group = nullptr;  // none: the window's group
+    TShortCutKeys Keys;
+    // The application object's file (the program the main window runs).
+    std::string ProgramFile;
+    std::function<void(const std::string& text)> ErrorBox;
+    // The found icon's large image is still to come from the connection's session.
+    std::function<void(const std::string& server, const std::string& dbAlias, int imageIndex,
+                       const std::string& iconKey)>
+        RequestLargeIcon;
+};
+
+// The group's caption for a source: its window's hint, else its caption;
+// the program's group for the application object.
+std::string ShortCutGroupCaption(const QObject* source);
+// The made or updated shortcut; none (the error box shown) when the source
+// names no group or no command. Other controls give none and no box.
+TKX_ShortCut* CreateShortCut(TKX_ShortCutList& list, QObject* source, const TShortCutCreation& how);
+
+}  // namespace kx
