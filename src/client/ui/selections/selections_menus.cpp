@@ -66,9 +66,21 @@ void TfrmSelections4::CreateGroupActions() {
 }
 
 void TfrmSelections4::TranslateGroupActions() {
-    GroupActions[0]->setText(QString::fromStdString(LangConst("SEL_GROUPACTION", "Skupinová akce...")));
-    for (uint8_t tag = 1; tag < 14; ++tag)
-        GroupActions[tag]->setText(QString::fromStdString(LangConst(GroupActionInfo(tag).ListTextKey)));
+    const std::string texts[14] = {LangConst("SEL_GROUPACTION", "Skupinová akce..."),
+                                   LangConst("STR_GROUPRENAMETEXT"),
+                                   LangConst("STR_GROUPCOPYTEXT"),
+                                   LangConst("STR_GROUPMOVETEXT"),
+                                   LangConst("STR_GROUPCHANGECLASSTEXT"),
+                                   LangConst("STR_GROUPDELETEOBJECTSTEXT"),
+                                   LangConst("STR_GROUPOBJECTSNOTETEXT"),
+                                   LangConst("STR_GROUPOBJECTSICONTEXT"),
+                                   LangConst("STR_GROUPADDPROPERTYTEXT"),
+                                   LangConst("STR_GROUPCHANGEPROPERTYTEXT"),
+                                   LangConst("STR_GROUPDELETEPROPERTYTEXT"),
+                                   LangConst("STR_GROUPADDRELATIONTEXT"),
+                                   LangConst("STR_GROUPCHANGERELATIONTEXT"),
+                                   LangConst("STR_GROUPDELETERELATIONTEXT")};
+    for (int tag = 0; tag < 14; ++tag) GroupActions[tag]->setText(QString::fromStdString(texts[tag]));
     const std::pair<QToolButton*, std::string> buttons[] = {
         {tbObjects, LangConst("SEL_OBJECTSMENU", "Objekty")},
         {tbSelections, LangConst("SEL_SELECTIONSMENU", "Výběry")},
