@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
@@ -16,6 +18,7 @@
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/shortcuts/shortcut_bar.h"
+#include "client/ui/shortcuts/shortcut_from_control.h"
 #include "client/ui/shortcuts/shortcut_group_bar.h"
 #include "common/language/language_manager.h"
 #include "common/ui/controls/colour_drawing.h"
@@ -67,6 +70,23 @@ void PlaceButtonAndMenus(TfrmMain& main, TShortCutBar& bar) {
     if (auto* edit = main.findChild<QAction*>("acEditShortCuts")) bar.pumShortcuts->addAction(edit);
 }
 
+// A failure shows in an error box; nothing is swallowed.
+void CreateDroppedShortCut(TfrmMain& main, TKX_ShortCutList& list, TKX_ShortCutGroup* group, QObject* source) {
+    TShortCutCreation how;
+    how.Group = group;
+    const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
+    how.Keys = {keys.testFlag(Qt::ShiftModifier), keys.testFlag(Qt::AltModifier)};
+    how.ProgramFile = QCoreApplication::applicationFilePath().toStdString();
+    how.ErrorBox = [&main](const std::string& text) {
+        if (main.MessageBox) main.MessageBox(text, LangConst("MT_COMMONERROR", "Chyba"), MB_ICONERROR, {});
+    };
+    try {
+        if (TKX_ShortCut* made = CreateShortCut(list, source, how)) main.CurrentShortCut = made;
+    } catch (const std::exception& e) {
+        if (main.ExceptionBox) main.ExceptionBox(LangConst("MT_COMMONERROR", "Chyba"), e.what());
+    }
+}
+
 // slot: the bar, once made.
 TShortCutBarHooks BarHooks(TfrmMain& main, TKX_ShortCutList& list, const std::shared_ptr<TShortCutBar*>& slot) {
     TShortCutBarHooks hooks;
@@ -84,6 +104,9 @@ TShortCutBarHooks BarHooks(TfrmMain& main, TKX_ShortCutList& list, const std::sh
         if (*slot) Widen(main, **slot, shown);
     };
     hooks.ListAlive = [&list] { return OpenDatabases() && &OpenDatabases()->ShortCuts == &list; };
+    hooks.CreateShortCut = [&main, &list](TKX_ShortCutGroup* group, QObject* source) {
+        CreateDroppedShortCut(main, list, group, source);
+    };
     return hooks;
 }
 

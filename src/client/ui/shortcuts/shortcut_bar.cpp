@@ -182,6 +182,9 @@ TShortCutGroupBar* TShortCutBar::FindOrCreateBar(TKX_ShortCutGroup* group) {
     bar->OnDragOver = [this](const QMimeData* data, QObject* source, TShortCutBarItem* target) {
         return DragOver(data, source, target);
     };
+    bar->OnDrop = [this, bar](QObject* source) {
+        if (hooks_.CreateShortCut) hooks_.CreateShortCut(bar->Group, source);
+    };
     auto* bars = static_cast<QVBoxLayout*>(pWinXPBar->layout());
     bars->insertWidget(bars->count() - 1, bar);  // below the others, above the stretch
     StyleBar(*bar);

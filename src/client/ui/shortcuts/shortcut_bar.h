@@ -37,6 +37,8 @@ struct TShortCutBarHooks {
     std::function<void(TShortCutGroupBar& bar, int groupIndex)> Style;
     // The column was shown or hidden by its button.
     std::function<void(bool shown)> Shown;
+    // A source dropped on a group's bar becomes a shortcut of that group.
+    std::function<void(TKX_ShortCutGroup* group, QObject* source)> CreateShortCut;
     // The list still exists (it may go before the bar); unset: always.
     std::function<bool()> ListAlive;
 };

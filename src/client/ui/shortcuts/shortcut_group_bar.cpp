@@ -130,7 +130,10 @@ bool TShortCutGroupBar::AcceptDrag(QDropEvent& event) {
 
 void TShortCutGroupBar::dragEnterEvent(QDragEnterEvent* event) { AcceptDrag(*event); }
 void TShortCutGroupBar::dragMoveEvent(QDragMoveEvent* event) { AcceptDrag(*event); }
-// A drop changes nothing: the accepted sources are those shortcuts can be made of.
-void TShortCutGroupBar::dropEvent(QDropEvent* event) { event->ignore(); }
+// The accepted sources are those shortcuts can be made of: a drop makes one in this bar's group.
+void TShortCutGroupBar::dropEvent(QDropEvent* event) {
+    if (!AcceptDrag(*event) || !OnDrop) return event->ignore();
+    OnDrop(event->source());
+}
 
 }  // namespace kx

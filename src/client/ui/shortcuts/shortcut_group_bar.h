@@ -52,6 +52,8 @@ public:
     std::function<void(TShortCutBarItem*)> OnItemClick;
     // Drags over the bar: accept or refuse the proposed drop.
     std::function<bool(const QMimeData*, QObject* source, TShortCutBarItem* target)> OnDragOver;
+    // An accepted drop: a shortcut of the source's focused record.
+    std::function<void(QObject* source)> OnDrop;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "client/core/caches/shortcut_list.h"
+#include "client/ui/shortcuts/shortcut_bar.h"
+#include "client/ui/shortcuts/shortcut_group_bar.h"
 
 namespace kx {
 namespace {
@@ -125,6 +127,28 @@ TEST(ShortcutCreation, APendingLargeIconIsAskedOfTheSession) {
     window.Row->PendingImageIndex = -1;
     ASSERT_TRUE(CreateShortCut(m.list, window.tree, m.how));
     EXPECT_EQ(asked.size(), 1u);
+}
+
+TEST(ShortcutCreation, ASourceDroppedOnABarBecomesAShortcutOfThatGroupInTheBar) {
+    Made m;
+    QWidget host;
+    TShortCutBarHooks hooks;
+    hooks.CreateShortCut = [&m](TKX_ShortCutGroup* group, QObject* source) {
+        m.how.Group = group;
+        CreateShortCut(m.list, source, m.how);
+    };
+    TShortCutBar bar(&host, m.list, hooks);
+    m.list.AddGroup(false)->SetCaption("Oblíbené");
+    ASSERT_EQ(bar.BarCount(), 1);
+    RecordsWindow window(106);
+    window.Row = Person();
+    ASSERT_TRUE(bar.Bar(0)->OnDrop);
+    bar.Bar(0)->OnDrop(window.tree);
+    ASSERT_EQ(bar.Bar(0)->ItemCount(), 1);
+    EXPECT_EQ(bar.Bar(0)->Item(0)->text().toStdString(), "Osoba Novák");
+    EXPECT_EQ(m.list.GetGroupCount(), 1);
+    bar.Bar(0)->OnDrop(window.tree);
+    EXPECT_EQ(bar.Bar(0)->ItemCount(), 1);
 }
 
 }  // namespace
