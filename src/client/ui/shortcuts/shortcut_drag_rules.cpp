@@ -35,14 +35,24 @@ bool ShortCutDragAccepted(const TShortCutDragSource& source, bool itemUnderPoint
     }
 }
 
-TShortCutDragSource DescribeDragSource(const QObject* source) {
-    TShortCutDragSource s;
+QObject* ShortCutSourceView(QObject* source) {
     // A drag may start from a view's viewport.
     if (source && !qobject_cast<const QAbstractItemView*>(source) && source->parent() &&
         qobject_cast<const QAbstractItemView*>(source->parent()))
-        source = source->parent();
+        return source->parent();
+    return source;
+}
+
+int ShortCutSourceTag(const QObject& source) {
+    // The windows name their trees' and lists' tags "Tag".
+    return DragIntProperty(source, "Tag", DragIntProperty(source, "tag", 0));
+}
+
+TShortCutDragSource DescribeDragSource(const QObject* source) {
+    TShortCutDragSource s;
+    source = ShortCutSourceView(const_cast<QObject*>(source));
     if (!source) return s;
-    s.Tag = DragIntProperty(*source, "tag", 0);
+    s.Tag = ShortCutSourceTag(*source);
     if (const auto* tree = qobject_cast<const QTreeView*>(source)) {
         s.Kind = TShortCutDragSource::skTree;
         const QModelIndex current = tree->currentIndex();

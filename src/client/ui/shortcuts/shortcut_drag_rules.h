@@ -19,8 +19,12 @@ struct TShortCutDragSource {
 // List views need a bar item under the point for tag 104.
 bool ShortCutDragAccepted(const TShortCutDragSource& source, bool itemUnderPoint);
 
+// The view of a drag that started from its viewport; other sources as they are.
+QObject* ShortCutSourceView(QObject* source);
+// What the source lists: its property "Tag" (or "tag").
+int ShortCutSourceTag(const QObject& source);
 // The source as the bars see it: trees and lists by class, the tag from the
-// property "tag", the focus from the current index; the other facts from
+// property "Tag", the focus from the current index; the other facts from
 // the properties "rowKind", "propertyKind" and "hasDescribedMethod".
 TShortCutDragSource DescribeDragSource(const QObject* source);
 

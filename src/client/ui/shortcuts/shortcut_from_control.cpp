@@ -8,6 +8,7 @@
 #include "client/core/connections/connection_rec.h"
 #include "client/ui/framework/qvc_form.h"
 #include "client/ui/shortcuts/shortcut_creation.h"
+#include "client/ui/shortcuts/shortcut_drag_rules.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -40,7 +41,7 @@ std::optional<TShortCutDraft> ShortCutControlDraft(const QWidget& control, TShor
     const TShortCutRecordSource* owner = ShortCutOwnerAs<TShortCutRecordSource>(control);
     const std::optional<TShortCutRecord> row = owner ? owner->ShortCutRecordOf(control) : std::nullopt;
     if (!row) return std::nullopt;
-    return RecordShortCutDraft(kind, control.property("Tag").toInt(), keys, ShortCutSourceTarget(control), *row);
+    return RecordShortCutDraft(kind, ShortCutSourceTag(control), keys, ShortCutSourceTarget(control), *row);
 }
 
 void ShowCreationError(const TShortCutCreation& how, const std::string& text) {
@@ -58,6 +59,7 @@ std::string ShortCutGroupCaption(const QObject* source) {
 }
 
 TKX_ShortCut* CreateShortCut(TKX_ShortCutList& list, QObject* source, const TShortCutCreation& how) {
+    source = ShortCutSourceView(source);
     const std::optional<TShortCutSourceKind> kind = ShortCutSourceKindOf(source);
     if (!kind && !IsApplicationSource(source)) return nullptr;
     const std::string caption = how.Group ? how.Group->Caption : ShortCutGroupCaption(source);

@@ -207,6 +207,11 @@ TEST(ShortcutBarDrag, TheSourceIsReadFromTheControl) {
     view.setProperty("tag", 106);
     EXPECT_TRUE(ShortCutDragAccepted(DescribeDragSource(&view), false));
     EXPECT_FALSE(ShortCutDragAccepted(DescribeDragSource(nullptr), true));
+    // The windows' trees carry their tag as "Tag".
+    QTreeView classes;
+    classes.setProperty("Tag", 105);
+    EXPECT_EQ(DescribeDragSource(classes.viewport()).Tag, 105);
+    EXPECT_TRUE(ShortCutDragAccepted(DescribeDragSource(&classes), false));
 }
 
 }  // namespace

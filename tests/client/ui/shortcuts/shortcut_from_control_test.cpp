@@ -147,7 +147,8 @@ TEST(ShortcutCreation, ASourceDroppedOnABarBecomesAShortcutOfThatGroupInTheBar) 
     ASSERT_EQ(bar.Bar(0)->ItemCount(), 1);
     EXPECT_EQ(bar.Bar(0)->Item(0)->text().toStdString(), "Osoba Novák");
     EXPECT_EQ(m.list.GetGroupCount(), 1);
-    bar.Bar(0)->OnDrop(window.tree);
+    // A drag from the tree's viewport is the tree's.
+    bar.Bar(0)->OnDrop(window.tree->viewport());
     EXPECT_EQ(bar.Bar(0)->ItemCount(), 1);
 }
 
