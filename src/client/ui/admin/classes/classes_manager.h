@@ -16,6 +16,7 @@
 
 #include "client/core/records/client_records.h"
 #include "client/ui/framework/qvc_form.h"
+#include "client/ui/shortcuts/shortcut_from_control.h"
 #include "common/records/object_records.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
@@ -47,7 +48,7 @@ public:
     std::vector<QRadioButton*> Buttons;
 };
 
-class TfrmKxcClasses : public TQVC_Form {
+class TfrmKxcClasses : public TQVC_Form, public TShortCutRecordSource {
     Q_OBJECT
 public:
     explicit TfrmKxcClasses(QWidget* parent = nullptr);
@@ -65,6 +66,8 @@ public:
     void ApplySecurityLevel(int level) override;
     void DoRefreshEvent(const TRefreshEvent& event, int eventId, int& status) override;
     void GetDesktopProperties(StringList& paths, bool& isVisible) override;
+    // The focused class (the root row: the database) as a shortcut's record.
+    std::optional<TShortCutRecord> ShortCutRecordOf(const QWidget& control) const override;
     void AfterLanguageChange() override;
     void AfterOptionsChange() override;
 

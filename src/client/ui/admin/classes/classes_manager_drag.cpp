@@ -23,6 +23,17 @@ TVirtualStringTree* SourceTree(const QMimeData* data) {
 
 }  // namespace classes_manager_drag
 
+// Dragged onto the shortcut bar, the focused class becomes a shortcut.
+std::optional<TShortCutRecord> TfrmKxcClasses::ShortCutRecordOf(const QWidget& control) const {
+    if (&control != vstTree) return std::nullopt;
+    const TClassNode* node = NodeData(vstTree->FocusedNode());
+    if (!node) return std::nullopt;
+    TShortCutRecord row;
+    row.Name = node->Data.Name;
+    if (!IsEmptyKey(node->Data.Key)) row.Key = KeyToStr(node->Data.Key);
+    return row;
+}
+
 void TfrmKxcClasses::InstallDragDrop() {
     vstTree->viewport()->setAcceptDrops(true);
     vstTree->viewport()->installEventFilter(this);
