@@ -370,4 +370,23 @@ TObjectData* TfrmObjects4::FocusedObject() const {
     return node && Nodes->Contains(node) ? NodeData(node) : nullptr;
 }
 
+std::optional<TShortCutRecord> TfrmObjects4::ShortCutRecordOf(const QWidget& control) const {
+    const TObjectData* object = &control == vstTree ? FocusedObject() : nullptr;
+    if (!object) return std::nullopt;
+    const auto keyText = [](const TRPL_KEY& key) { return IsEmptyKey(key) ? std::string() : KeyToStr(key); };
+    TShortCutRecord row;
+    row.Name = object->Name;
+    row.Key = keyText(object->Key);
+    row.ClassName = object->ClassName;
+    row.ClassKey = keyText(object->ClassKey);
+    PVirtualNode parent = vstTree->FocusedNode()->Parent;
+    const TObjectData* above = parent && Nodes->Contains(parent) ? NodeData(parent) : nullptr;
+    row.TopLevel = !above;
+    if (above) {
+        row.ParentKey = keyText(above->Key);
+        row.ParentCaption = TrimWhiteSpace(above->ClassName + " " + above->Name);
+    }
+    return row;
+}
+
 }  // namespace kx

@@ -27,6 +27,7 @@
 #include "client/ui/objects/grid/sys_edit_rows.h"
 #include "client/ui/framework/preview_pane.h"
 #include "client/ui/framework/qvc_form.h"
+#include "client/ui/shortcuts/shortcut_from_control.h"
 #include "client/ui/templates/report_template_print.h"
 #include "client/ui/virtual_tree_nodes.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
@@ -58,7 +59,7 @@ public:
     TNodeRead ReadNodeKey(TTreeNode node, TRPL_KEY& key) const override;
 };
 
-class TfrmObjects4 : public TQVC_Form, public IBrowserHost {
+class TfrmObjects4 : public TQVC_Form, public IBrowserHost, public TShortCutRecordSource {
     Q_OBJECT
     Q_PROPERTY(bool DetailVisible READ GetDetailVisible WRITE SetDetailVisible)
     Q_PROPERTY(int DetailIndex READ GetDetailIndex WRITE SetDetailIndex)
@@ -371,6 +372,8 @@ public:
     // The selected nodes with records, in the order they were selected.
     std::vector<PVirtualNode> SelectedObjectNodes() const;
     TObjectData* FocusedObject() const;
+    // The focused object of the tree as a shortcut's record.
+    std::optional<TShortCutRecord> ShortCutRecordOf(const QWidget& control) const override;
     // --- bookmarks, reminder, Outlook, security, report, print, export ---
     // (object_bookmark_actions.cpp, object_export.cpp)
     void SetBookmarks();
