@@ -11,6 +11,7 @@
 #include "client/core/caches/shortcut_list.h"
 #include "client/ui/shortcuts/shortcut_bar.h"
 #include "client/ui/shortcuts/shortcut_group_bar.h"
+#include "client/ui/shortcuts/shortcut_test_records.h"
 
 namespace kx {
 namespace {
@@ -33,14 +34,7 @@ public:
     std::optional<TShortCutRecord> Row;
 };
 
-TShortCutRecord Person() {
-    TShortCutRecord row;
-    row.Name = "Novák";
-    row.Key = "1,7";
-    row.ClassName = "Osoba";
-    row.ClassKey = "1,3";
-    return row;
-}
+TShortCutRecord Person() { return test::PersonRecord(); }
 
 struct Made {
     TKX_ShortCutList list;

@@ -7,6 +7,7 @@
 
 #include "client/core/caches/shortcut_list.h"
 #include "client/ui/shortcuts/shortcut_default_icons.h"
+#include "client/ui/shortcuts/shortcut_test_records.h"
 
 namespace kx {
 namespace {
@@ -16,14 +17,8 @@ using Texts = std::map<std::string, std::string>;
 
 const TShortCutTarget kTarget{"localhost", "KARTA"};
 
-TShortCutRecord Object() {
-    TShortCutRecord row;
-    row.Name = "<b>Novák</b>";
-    row.Key = "1,7";
-    row.ClassName = "Osoba";
-    row.ClassKey = "1,3";
-    return row;
-}
+// The object trees show names with markup.
+TShortCutRecord Object() { return test::PersonRecord("<b>Novák</b>"); }
 
 TShortCutRecord Template() {
     TShortCutRecord row;
