@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "client/core/caches/shortcut_list.h"
+#include "client/core/connections/connection_rec.h"
+#include "client/core/records/record_keys.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/connections_frame.h"
@@ -79,6 +81,12 @@ void CreateDroppedShortCut(TfrmMain& main, TKX_ShortCutList& list, TKX_ShortCutG
     how.ProgramFile = QCoreApplication::applicationFilePath().toStdString();
     how.ErrorBox = [&main](const std::string& text) {
         if (main.MessageBox) main.MessageBox(text, LangConst("MT_COMMONERROR", "Chyba"), MB_ICONERROR, {});
+    };
+    how.RequestLargeIcon = [](TConnectionRec* connection, int, const std::string& iconKey) {
+        TKartexOpenDatabase* session = OpenDatabases() ? OpenDatabases()->FindByConnection(connection, true) : nullptr;
+        if (!session || !connection) return;
+        const TRPL_KEY key = StrToKey(iconKey);
+        session->RequestIcon({key.DbID, key.ID, connection->Socket.get()});
     };
     try {
         if (TKX_ShortCut* made = CreateShortCut(list, source, how)) main.CurrentShortCut = made;

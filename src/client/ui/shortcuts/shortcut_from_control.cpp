@@ -31,9 +31,13 @@ T* ShortCutOwnerAs(const QWidget& control) {
     return nullptr;
 }
 
-TShortCutTarget ShortCutSourceTarget(const QWidget& control) {
+TConnectionRec* ShortCutSourceConnection(const QWidget& control) {
     const TQVC_Form* form = ShortCutOwnerAs<TQVC_Form>(control);
-    const TConnectionRec* connection = form ? form->GetConnectionOf(const_cast<QWidget*>(&control)) : nullptr;
+    return form ? form->GetConnectionOf(const_cast<QWidget*>(&control)) : nullptr;
+}
+
+TShortCutTarget ShortCutSourceTarget(const QWidget& control) {
+    const TConnectionRec* connection = ShortCutSourceConnection(control);
     return connection ? ShortCutTargetOf(*connection) : TShortCutTarget{};
 }
 
@@ -81,8 +85,8 @@ TKX_ShortCut* CreateShortCut(TKX_ShortCutList& list, QObject* source, const TSho
     TKX_ShortCutGroup* group = how.Group ? how.Group : &FindOrCreateShortCutGroup(list, caption);
     TKX_ShortCut& made = PlaceShortCut(*group, *draft);
     if (draft->PendingImageIndex >= 0 && how.RequestLargeIcon) {
-        const TShortCutTarget target = kind ? ShortCutSourceTarget(*qobject_cast<QWidget*>(source)) : TShortCutTarget{};
-        how.RequestLargeIcon(target.Server, target.DbAlias, draft->PendingImageIndex, draft->PendingIconKey);
+        TConnectionRec* connection = kind ? ShortCutSourceConnection(*qobject_cast<QWidget*>(source)) : nullptr;
+        how.RequestLargeIcon(connection, draft->PendingImageIndex, draft->PendingIconKey);
     }
     return &made;
 }

@@ -13,6 +13,7 @@ class QWidget;
 
 namespace kx {
 
+struct TConnectionRec;
 class TKX_ShortCut;
 class TKX_ShortCutGroup;
 class TKX_ShortCutList;
@@ -31,10 +32,9 @@ struct TShortCutCreation {
     // The application object's file (the program the main window runs).
     std::string ProgramFile;
     std::function<void(const std::string& text)> ErrorBox;
-    // The found icon's large image is still to come from the connection's session.
-    std::function<void(const std::string& server, const std::string& dbAlias, int imageIndex,
-                       const std::string& iconKey)>
-        RequestLargeIcon;
+    // The found icon's large image is still to come from the session of the
+    // source's connection (none for the program).
+    std::function<void(TConnectionRec* connection, int imageIndex, const std::string& iconKey)> RequestLargeIcon;
 };
 
 // The group's caption for a source: its window's hint, else its caption;

@@ -113,7 +113,7 @@ TEST(ShortcutCreation, APendingLargeIconIsAskedOfTheSession) {
     window.Row->PendingIconKey = "1,77";
     Made m;
     std::vector<std::pair<int, std::string>> asked;
-    m.how.RequestLargeIcon = [&asked](const std::string&, const std::string&, int index, const std::string& key) {
+    m.how.RequestLargeIcon = [&asked](TConnectionRec*, int index, const std::string& key) {
         asked.emplace_back(index, key);
     };
     ASSERT_TRUE(CreateShortCut(m.list, window.tree, m.how));
