@@ -73,8 +73,12 @@ TShortCutDraft TargetLoginShortCutDraft(const TShortCutTarget& target) {
     return draft;
 }
 
+TShortCutTarget ShortCutTargetOf(const TConnectionRec& database) {
+    return {ServerParam(database), database.Alias.str()};
+}
+
 TShortCutDraft LoginShortCutDraft(const TConnectionRec& database) {
-    TShortCutDraft draft = TargetLoginShortCutDraft({ServerParam(database), database.Alias.str()});
+    TShortCutDraft draft = TargetLoginShortCutDraft(ShortCutTargetOf(database));
     draft.Hint = LoginHint(database);
     return draft;
 }

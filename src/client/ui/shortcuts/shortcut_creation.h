@@ -37,6 +37,9 @@ struct TShortCutTarget {
     std::string Server, DbAlias;
 };
 
+// The connection as shortcuts name it: the host (with a port that is not the
+// default one) and the database alias.
+TShortCutTarget ShortCutTargetOf(const TConnectionRec& database);
 // The server and database parameters of the connection, the local server
 // shown by its local name.
 void SetShortCutTarget(TShortCutDraft& draft, const TShortCutTarget& target);
