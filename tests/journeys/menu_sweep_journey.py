@@ -32,7 +32,7 @@ VIEW_WINDOWS = [
     ("Správa zabezpečení", r"^Správa zabezpečení", False),
     # Escape without shift keys closes the search window.
     ("Hledat", r"^Hledat", True),
-    ("Návrhář formulářů", r"^Návrhář formulářů", False),  # not built yet: see NOT_BUILT
+    ("Návrhář formulářů", r"^Návrhář formulářů", False),
     ("Záložky", r"^Záložky - %s$" % DB, False),
     ("Sestavy", r"^Přehled sestav - %s$" % ANY_DB, False),
     ("Připomenutí a zprávy", r"^Připomenutí a zprávy", False),
@@ -42,7 +42,7 @@ VIEW_WINDOWS = [
 
 # Entries whose windows are not built yet (the README says so): choosing one
 # must leave the client running; no window is expected.
-NOT_BUILT = {"Návrhář formulářů"}
+NOT_BUILT = set()
 
 # The operative store's entries open its wizard, which asks for its settings first.
 STORE_ENTRIES = ["Příjem na sklad", "Výdej ze skladu", "Převod mezi sklady"]
@@ -319,18 +319,14 @@ def sweep_store(j):
 
 
 def sweep_help(j):
-    # The about box closes by Escape and by a click on it.
-    for how in ("Escape", "a click"):
-        before = titles(j)
-        j.menu("Nápověda", "O programu")
-        box = j.poll("the about box", lambda: (new_windows(j, before) or [None])[0], journey.WAIT)
-        j.shot("about-" + how.replace(" ", "-"))
-        print("about box %r: %r" % (box.name, message_text(j, box)[:300]), flush=True)
-        if how == "Escape":
-            j.key("Escape")
-        else:
-            j.click(box)
-        j.check(lambda: box.name not in titles(j), "Nápověda → O programu: the box closes by %s" % how)
+    # O programu opens the versions window on its first page; it closes by its button.
+    before = titles(j)
+    j.menu("Nápověda", "O programu")
+    box = j.poll("the versions window", lambda: (new_windows(j, before) or [None])[0], journey.WAIT)
+    j.shot("about")
+    print("versions window %r: %r" % (box.name, message_text(j, box)[:300]), flush=True)
+    j.click(j.find("Zavřít", "push button", box))
+    j.check(lambda: box.name not in titles(j), "Nápověda → O programu: the versions window closes by Zavřít")
     for entry in ("Aktualizace", "Obsah nápovědy", "Kontextová nápověda"):
         before = titles(j)
         j.menu("Nápověda", entry)
