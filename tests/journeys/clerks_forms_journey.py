@@ -105,11 +105,8 @@ def browser_shows(j, reports, text):
 
 def run_report(j):
     # Between the shortcut column and the crossroad the reports window is too narrow for its
-    # whole tool bar (Exportovat would be in the bar's » menu): the clerk hides the column and
-    # closes the crossroad for room.
-    main = j.window("Kartex4 4.0.3.0")
-    j.click(j.find("Zástupci", "check box", main))
-    j.click(j.find("Zavřít", "push button", main, test=lambda n: j.extents(n)[0] > j.extents(main)[2] - 100))
+    # whole tool bar (Exportovat would be in the bar's » menu).
+    j.make_room()
     j.menu("Zobrazit", "Sestavy")
     reports = j.window("^Přehled sestav", exact=False)
     template = j.find(REPORT, "table cell", reports)

@@ -245,6 +245,7 @@ def steps(j):
     j.start_client()
     main = j.login_as()
     j.window("Domovská stránka", journey.START_WAIT)
+    j.make_room()
     window = from_command(j)
     paste_and_rights(j, window)
     edit_value(j, window)

@@ -391,6 +391,20 @@ class Journey:
         self.find(role="label", within=main, test=lambda n: n.name.startswith(user + ","), timeout=START_WAIT)
         return main
 
+    def make_room(self, main_title="Kartex4 4.0.3.0"):
+        """Hides the shortcut column and closes the crossroad, as a person does who wants the room
+        for a window whose tool bar would not fit between them (its » menu of the buttons that
+        do not fit is not in the accessibility tree)."""
+        import pyatspi
+        main = self.window(main_title)
+        column = self.exists("Zástupci", "check box", main)
+        if column is not None and column.getState().contains(pyatspi.STATE_CHECKED):
+            self.click(column)
+        right = self.extents(main)[0] + self.extents(main)[2] - 100
+        close = self.exists("Zavřít", "push button", main, test=lambda n: self.extents(n)[0] > right)
+        if close is not None:
+            self.click(close)
+
     def choose_solution(self, item):
         """The multifunction button's menu offers the database's solutions; the user picks the item of
         that text ("KARTOTEKA - Kartotéka (localhost\\journey)")."""

@@ -233,6 +233,7 @@ def steps(j):
     j.login_as()
     # Tasks are kept per solution.
     j.choose_solution(SOLUTION_ITEM % j.alias)
+    j.make_room()
     run_command(j, "action.TfrmMain.acSchedTasks")
     window = tasks_window(j)
     j.shot("tasks-window")
