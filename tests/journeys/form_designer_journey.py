@@ -9,7 +9,6 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
-from sched_tasks_journey import run_command  # noqa: E402
 
 TITLE = "Návrhář formulářů"
 # Windows of a 4.x database work in a solution: the forms are the solution's.
@@ -81,7 +80,7 @@ def steps(j):
     window = designer_window(j)
     form_item(j, window)
     j.shot("designer-from-menu")
-    run_command(j, "system.showFormEditor")
+    j.run_command("system.showFormEditor")
     j.check(lambda: len(designer_windows(j)) == 1, "the command shows the one designer window (%d)"
             % len(designer_windows(j)))
     j.shot("designer-from-command")

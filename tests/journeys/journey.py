@@ -391,6 +391,15 @@ class Journey:
         self.find(role="label", within=main, test=lambda n: n.name.startswith(user + ","), timeout=START_WAIT)
         return main
 
+    def run_command(self, command):
+        """The running client gets the command from a second start with /C, as a shortcut runs it."""
+        env = dict(self.env, KX_USER_DIR=os.path.join(self.root, "User"),
+                   KX_COMMON_DIR=os.path.join(self.root, "Common"), QT_QPA_PLATFORM="xcb")
+        r = subprocess.run([os.path.join(self.bin, "Kartex4"), "/C", command], env=env, capture_output=True,
+                           text=True, timeout=START_WAIT)
+        self.check(r.returncode == 0, "the running client takes %s (exit %d: %s%s)" %
+                   (command, r.returncode, r.stdout, r.stderr))
+
     def make_room(self, main_title="Kartex4 4.0.3.0"):
         """Hides the shortcut column and closes the crossroad, as a person does who wants the room
         for a window whose tool bar would not fit between them (its » menu of the buttons that

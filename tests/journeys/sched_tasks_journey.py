@@ -10,7 +10,6 @@ Prepared as an administrator would: the solution package of tests/fixtures/calc_
 Položka with price, count and total, its user form and one item)."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -24,16 +23,6 @@ ITEM, ITEM_ID, TOTAL_PROP = "Položka A", -8911, -893
 TITLE = "Plánované úlohy"
 TASK = "Faktury"
 FILTER, COLUMN = "vse", "Telefon"
-
-
-def run_command(j, command):
-    """The running client gets the command from a second start with /C, as a shortcut runs it."""
-    env = dict(j.env, KX_USER_DIR=os.path.join(j.root, "User"), KX_COMMON_DIR=os.path.join(j.root, "Common"),
-               QT_QPA_PLATFORM="xcb")
-    r = subprocess.run([os.path.join(j.bin, "Kartex4"), "/C", command], env=env, capture_output=True, text=True,
-                       timeout=journey.START_WAIT)
-    j.check(r.returncode == 0, "the running client takes %s (exit %d: %s%s)" % (command, r.returncode, r.stdout,
-                                                                               r.stderr))
 
 
 def tasks_window(j):
@@ -58,7 +47,7 @@ def filter_edit(j, window):
 
 def drag_filter_onto_task(j, window):
     """A filter dragged from the filters window's template tree onto the task's filter edit opens the picker."""
-    run_command(j, "action.TfrmMain.acFilters")
+    j.run_command("action.TfrmMain.acFilters")
     filters = j.poll("the filters window", lambda: next(
         (w for w in j.windows() if (w.name or "").startswith("Filtry")), None), journey.START_WAIT)
     # Side by side, as a person arranges them to drag from one to the other.
@@ -234,7 +223,7 @@ def steps(j):
     # Tasks are kept per solution.
     j.choose_solution(SOLUTION_ITEM % j.alias)
     j.make_room()
-    run_command(j, "action.TfrmMain.acSchedTasks")
+    j.run_command("action.TfrmMain.acSchedTasks")
     window = tasks_window(j)
     j.shot("tasks-window")
     new_task(j, window)

@@ -13,7 +13,6 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 from menu_sweep_journey import close_by_button  # noqa: E402
-from sched_tasks_journey import run_command  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTION = os.path.join(HERE, "..", "fixtures", "calc_forms")
@@ -74,7 +73,7 @@ def steps(j):
     j.check(True, "the panel's item of the page Nový opens the window %r" % window.name)
     close_by_button(j, window, "the scheduled tasks window")
     # His desktop shortcut runs the same action.
-    run_command(j, "action.TfrmMain.acSchedTasks")
+    j.run_command("action.TfrmMain.acSchedTasks")
     window = tasks_window(j)
     j.shot("tasks-window-of-user")
     j.check(True, "the level-1 user's shortcut opens the window %r" % window.name)

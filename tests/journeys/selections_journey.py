@@ -9,7 +9,6 @@ What an administrator prepares outside the client: two objects, a stored selecti
 lock of another session."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -41,16 +40,6 @@ def prepare_database(j):
            + "commit")
 
 
-def run_command(j, command):
-    """The running client gets the command from a second start with /C, as a shortcut runs it."""
-    env = dict(j.env, KX_USER_DIR=os.path.join(j.root, "User"), KX_COMMON_DIR=os.path.join(j.root, "Common"),
-               QT_QPA_PLATFORM="xcb")
-    r = subprocess.run([os.path.join(j.bin, "Kartex4"), "/C", command], env=env, capture_output=True, text=True,
-                       timeout=journey.START_WAIT)
-    j.check(r.returncode == 0, "the running client takes %s (exit %d: %s%s)" % (command, r.returncode, r.stdout,
-                                                                               r.stderr))
-
-
 def window_named(j, title):
     return j.poll("the window %s" % title, lambda: next(
         (w for w in j.windows() if (w.name or "").startswith(title)), None), journey.START_WAIT)
@@ -73,7 +62,7 @@ def rename_in_wizard(j):
 
 
 def selections(j):
-    run_command(j, "action.acSelections")
+    j.run_command("action.acSelections")
     window = window_named(j, "Výběry")
     j.check(lambda: SELECTION in names_in(j, window), "the tree lists the stored selection")
     j.shot("selections")
@@ -98,7 +87,7 @@ def selections(j):
 
 
 def locks(j):
-    run_command(j, "action.acLocks")
+    j.run_command("action.acLocks")
     window = window_named(j, "Zámky")
     j.check(lambda: OBJECTS[0][1] in names_in(j, window) or NEW_NAME in names_in(j, window),
             "the locks window lists the locked object")

@@ -9,7 +9,6 @@ What an administrator prepares outside the client: two solutions with their clas
 and the stored query template of the view (the template designer is not this journey's point)."""
 
 import os
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -63,16 +62,6 @@ def tree_view(j):
     close_by_button(j, window, "the tree view")
 
 
-def run_command(j, command):
-    """The running client gets the command from a second start with /C, as a shortcut runs it."""
-    env = dict(j.env, KX_USER_DIR=os.path.join(j.root, "User"), KX_COMMON_DIR=os.path.join(j.root, "Common"),
-               QT_QPA_PLATFORM="xcb")
-    r = subprocess.run([os.path.join(j.bin, "Kartex4"), "/C", command], env=env, capture_output=True, text=True,
-                       timeout=journey.START_WAIT)
-    j.check(r.returncode == 0, "the running client takes %s (exit %d: %s%s)" % (command, r.returncode, r.stdout,
-                                                                               r.stderr))
-
-
 def tree_items(j, tree):
     return [n for n in tree.findChildren(lambda n: n.roleName in ("table cell", "tree item") and j._showing(n))]
 
@@ -88,7 +77,7 @@ def item(j, tree, name):
 
 
 def joins(j):
-    run_command(j, "action.acJoinClasses")
+    j.run_command("action.acJoinClasses")
     window = j.poll("the class joins window", lambda: next(
         (w for w in j.windows() if (w.name or "").startswith("Spojení tříd")), None), journey.START_WAIT)
     trees = j.poll("the class trees", lambda: [t for t in window.findChildren(
