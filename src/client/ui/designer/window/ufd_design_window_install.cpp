@@ -4,6 +4,7 @@
 
 #include "client/ui/admin/classes/class_tree3.h"
 #include "client/ui/admin/classes/classes_manager.h"
+#include "client/ui/designer/generation/ufd_buffer_for_class.h"
 #include "client/ui/designer/window/ufd_design_window.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/objects_window.h"
@@ -41,6 +42,8 @@ void TfrmMain::DesignNewForm(TConnectionRec* connection, const TRPL_KEY& key, bo
 }
 
 void InstallFormDesigner(TfrmMain& main) {
+    // A new form for a class is generated in the style the user picks.
+    TfrmUFDesign4::CreateForClass = BufferFrameForClass;
     main.FormClasses.Register("TfrmUFDesign4",
                               [&main](QWidget* owner, const std::string&) { return CreateFormDesigner(main, owner); });
     const TNewFormHandler handler = [&main](TConnectionRec* connection, const TRPL_KEY& key, int flag) {
