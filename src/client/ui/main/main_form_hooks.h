@@ -40,6 +40,10 @@ struct TMainFormHooks {
     std::function<void(bool noSession)> ClearDatabasePanels;
     // Closes the reminder windows of a connection (all with null).
     std::function<void(TConnectionRec* connection)> CloseReminderWindows;
+    // A database was opened (true) or its connection closed (false).
+    std::function<void(TConnectionRec& connection, bool opened)> DatabaseOpenChanged;
+    // The language changed: parts of the main window that keep their own texts.
+    std::function<void()> LanguageChanged;
     // A tick of the auto-refresh timer (home pages refresh).
     std::function<void()> AutoRefresh;
     // The first start's active content (the timer fires once).

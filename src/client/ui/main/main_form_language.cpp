@@ -97,6 +97,7 @@ void TfrmMain::AfterLanguageChange() {
     }
     for (TQVC_Form* form : OtherClientWindows(*this)) form->AfterLanguageChange();
     if (Hooks.CloseReminderWindows) Hooks.CloseReminderWindows(nullptr);
+    if (Hooks.LanguageChanged) Hooks.LanguageChanged();
     UpdateStatusBar(2, {});
     if (TPlugInCache* cache = PlugInCache()) cache->LanguageChanged(LanguageManager().GetLangID());
 }

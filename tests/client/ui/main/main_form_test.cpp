@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
+
+#include <QUrl>
 
 #include <filesystem>
 
@@ -26,6 +29,7 @@
 #include "client/ui/scripting/script_catalogue.h"
 #include "client/ui/scripting/glue/script_host_glue.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/designer/upload/ufd_upload_files.h"
 #include "client/ui/framework/owned_window.h"
 #include "main_form_boxes.h"
 #include "common/files/folders.h"
@@ -72,6 +76,43 @@ protected:
     test::TestFolderRoots roots;
     std::vector<std::string> boxes;
 };
+
+// Template files dragged over the main window show the upload panel only while a database is
+// open; the panel follows the database the main window opens and closes.
+TEST_F(MainFormTest, TheUploadPanelWaitsHiddenAndFollowsTheOpenDatabase) {
+    auto main = MakeMain();
+    auto* holder = main->findChild<QWidget*>("pnlDropFiles");
+    ASSERT_NE(holder, nullptr);
+    auto* upload = holder->findChild<TfrmUploadFiles*>();
+    ASSERT_NE(upload, nullptr);
+    EXPECT_TRUE(holder->isHidden());
+    EXPECT_TRUE(main->acceptDrops());
+
+    test::TempDir dir;
+    const std::string file = (dir / "a.flt").string();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+    auto dragOver = [&] {
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main.get(), &enter);
+    };
+    dragOver();
+    EXPECT_TRUE(holder->isHidden()) << "no database: no panel";
+
+    TConnectionRec rec;
+    ASSERT_TRUE(main->Hooks.DatabaseOpenChanged);
+    main->Hooks.DatabaseOpenChanged(rec, true);
+    EXPECT_EQ(upload->GetConnection(), &rec);
+    dragOver();
+    EXPECT_FALSE(holder->isHidden());
+    upload->HidePanel();
+    TConnectionRec other;
+    main->Hooks.DatabaseOpenChanged(other, false);
+    EXPECT_EQ(upload->GetConnection(), &rec) << "another connection's close leaves it";
+    main->Hooks.DatabaseOpenChanged(rec, false);
+    EXPECT_EQ(upload->GetConnection(), nullptr);
+    ASSERT_TRUE(main->Hooks.LanguageChanged);
+}
 
 TEST_F(MainFormTest, DesktopNamesMakeWindowsOrReportUnknownClasses) {
     auto main = MakeMain();

@@ -95,6 +95,7 @@ void TfrmUploadFiles::ShowForDrop() {
     lbFiles_->clear();
     files_.clear();
     QWidget* panel = parentWidget();
+    if (panel) panel->raise();
     if (rememberedWidth_ > 0 && panel) panel->resize(panel->width() - (lbFiles_->width() - rememberedWidth_), panel->height());
     rememberedWidth_ = 0;
     pnlBottom_->hide();

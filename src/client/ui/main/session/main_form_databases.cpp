@@ -96,6 +96,7 @@ void TfrmMain::DoDatabaseOpened(TConnectionRec& connection) {
         openDatabases_->LastUser = connection.LoginUser.empty() ? connection.UserName.str() : connection.LoginUser.str();
         if (KartexConf().DBOpenMin && frmConns_) frmConns_->hide();
         EnableDatabaseActions(connection);
+        if (Hooks.DatabaseOpenChanged) Hooks.DatabaseOpenChanged(connection, true);
         TimerDBOpenedConnection = &connection;
         TimerDBOpened.start();
     }
@@ -246,6 +247,8 @@ void TfrmMain::AssignNilConnectionToWindows(TConnectionRec* connection) {
 // A connection closed: its waiting one-shot requests return, the actions
 // and panels follow what is still logged in, its windows lose it.
 void TfrmMain::DoCloseConnection(TConnectionRec& connection) {
+    // Also while stopping: nothing may keep the connection past its record.
+    if (Hooks.DatabaseOpenChanged) Hooks.DatabaseOpenChanged(connection, false);
     if (Stopping()) {
         if (TKartexOpenDatabase* session = SessionOf(&connection, false); session && session->ValueFlags.size())
             SaveObjPropValueFlags(session->ValueFlags, UserFile(ConnectionFileName(&connection) + ".pfv"));
