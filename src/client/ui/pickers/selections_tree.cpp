@@ -4,7 +4,10 @@
 #include <QDropEvent>
 #include <QMenu>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include "client/core/net/prc_response.h"
 #include "client/ui/pickers/selection_names.h"
@@ -321,7 +324,17 @@ void TfrmSelsTree::ReadList(const std::string& stream, const std::string* duplic
     const std::string component = owner_ ? owner_->objectName().toStdString() : std::string();
     QTreeWidgetItem* wanted = nullptr;
     filling_ = true;
+    // Selections the user added since the list was asked for are not in it:
+    // they stay, the current one current and the one on its way up marked.
+    std::vector<TSelection> unsaved;
+    int currentKept = -1, uploadingKept = -1;
     if (!duplicateKey) {
+        for (QTreeWidgetItemIterator it(vstSelections); *it; ++it) {
+            if (!IsSelectionNode(*it) || !SelectionOf(*it).IsNew || !SelectionOf(*it).Id.empty()) continue;
+            if (*it == Current) currentKept = static_cast<int>(unsaved.size());
+            if (*it == uploading_) uploadingKept = static_cast<int>(unsaved.size());
+            unsaved.push_back(SelectionOf(*it));
+        }
         Current = Loading = uploading_ = nullptr;
         vstSelections->clear();
     }
@@ -341,8 +354,22 @@ void TfrmSelsTree::ReadList(const std::string& stream, const std::string* duplic
             (!RememberedKey.empty() && KeyText(s) == RememberedKey))
             wanted = row;
     }
+    QTreeWidgetItem* keptCurrent = nullptr;
+    for (size_t i = 0; i < unsaved.size(); ++i) {
+        QTreeWidgetItem* row = AddListRow(unsaved[i]);
+        if (static_cast<int>(i) == currentKept) keptCurrent = row;
+        if (static_cast<int>(i) == uploadingKept) uploading_ = row;
+    }
     SortRows();
     filling_ = false;
+    if (keptCurrent) {
+        // The user works on it: the list does not take its place.
+        for (QTreeWidgetItem* up = keptCurrent->parent(); up; up = up->parent()) up->setExpanded(true);
+        FocusRow(keptCurrent);
+        SetCurrent(keptCurrent);
+        if (OnListLoaded) OnListLoaded(*this);
+        return;
+    }
     if (vstSelections->topLevelItemCount() > 0) {
         QTreeWidgetItem* focus = wanted ? wanted : Current;
         if (!focus) {

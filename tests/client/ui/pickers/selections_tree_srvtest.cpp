@@ -203,6 +203,21 @@ TEST_F(SelectionsTreeServer, SelectionsTreeStoresTheNoteOnOneLineAndReadsItBack)
     EXPECT_EQ(frame->SelectionOf(zima).Note, note);
 }
 
+// A list asked for before the user added a selection comes after it: the new
+// selection stays, and stays the current one.
+TEST_F(SelectionsTreeServer, SelectionsTreeKeepsANewSelectionThroughALateList) {
+    ASSERT_TRUE(frame->LoadSelectionList());
+    const size_t lists = Sent("getSelectionList");
+    ASSERT_NE(frame->AddSelection(), nullptr);
+    QTreeWidgetItem* added = frame->Current;
+    ASSERT_TRUE(WaitUntil([&] { return frame->Current && frame->Current != added; })) << TreeText(frame->vstSelections);
+    EXPECT_EQ(Sent("getSelectionList"), lists);
+    EXPECT_EQ(TreeText(frame->vstSelections), "Sklad/\n  Leto\n  Nový výběr\n");
+    ASSERT_NE(frame->Current, nullptr);
+    EXPECT_TRUE(frame->SelectionOf(frame->Current).IsNew);
+    EXPECT_EQ(frame->SelectionOf(frame->Current).Caption, "Nový výběr");
+}
+
 TEST_F(SelectionsTreeServer, SelectionsTreeRefusesBadNamesWithoutSending) {
     ASSERT_NE(frame->AddSelection(), nullptr);
     for (const std::string& bad : {std::string("_x"), std::string(""), std::string("sklad\\LETO")}) {
