@@ -1,6 +1,7 @@
 // The answer searchResult in the filters window: no request of the window
 // asks for it (its find works on the sheet's cells), but one that reaches it
 // is kept as the connection's last search result, and the find goes on.
+#include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
 
