@@ -178,7 +178,7 @@ void WriteSectionRows(TPlatform& p, TDataSetWriter& writer, const char* sql, con
 
 constexpr size_t kDetailsChunk = 100;
 
-// Class keys by object key, read for the ids of a chunk of rows.
+// Class keys and names by object key, read for the ids of a chunk of rows.
 struct TClassKeyFinder {
     TPlatform& p;
     bool v4;
@@ -192,18 +192,20 @@ struct TClassKeyFinder {
     void Fill(const std::vector<XmlNode>& rows, size_t from, size_t to) {
         std::string list;
         for (size_t i = from; i < to; ++i) list += (i == from ? ":I" : ", :I") + std::to_string(i - from);
-        const std::string sql = v4 ? "select 0, OBJECT_ID, CSOL_ID, CLASS_ID from OBJECTS where OBJECT_ID in (" + list + ")"
-                                   : "select RPL_GUID_DB, RPL_GUID_ID, CLASSES_DB, CLASSES_ID from OBJECTS "
+        const std::string sql = v4 ? "select 0, OBJECT_ID, CSOL_ID, CLASS_ID, NAME from OBJECTS where OBJECT_ID in (" +
+                                         list + ")"
+                                   : "select RPL_GUID_DB, RPL_GUID_ID, CLASSES_DB, CLASSES_ID, NAME from OBJECTS "
                                      "where RPL_GUID_ID in (" + list + ")";
         TPlatformSQL q(p, sql);
         for (size_t i = from; i < to; ++i)
             q.ParamByName("I" + std::to_string(i - from)).SetAsInt64(ElementInt(rows[i], v4 ? "OBJECT_ID" : "RPL_GUID_ID"));
         q.ExecQuery();
-        struct TFound { TRPL_KEY object, classKey; };
+        struct TFound { TRPL_KEY object, classKey; std::string name; };
         std::vector<TFound> found;
         for (; !q.Eof(); q.Next())
             found.push_back({{q.Fields(0).GetAsInt64(), q.Fields(1).GetAsInt64()},
-                             {q.Fields(2).GetAsInt64(), q.Fields(3).GetAsInt64()}});
+                             {q.Fields(2).GetAsInt64(), q.Fields(3).GetAsInt64()},
+                             q.Fields(4).GetAsString()});
         q.Close();
         for (size_t i = from; i < to; ++i) {
             XmlNode row = rows[i];
@@ -220,6 +222,11 @@ struct TClassKeyFinder {
                 if (visible && f.object == object) {
                     db.setText(std::to_string(f.classKey.DbID));
                     id.setText(std::to_string(f.classKey.ID));
+                    // The name as stored now: a rename's answer shows the new names.
+                    for (XmlNode old : row.children("NAME")) old.remove();
+                    XmlNode name = row.appendChild("NAME");
+                    name.setAttr("type", "string");
+                    name.setText(f.name);
                     hit = true;
                     break;
                 }

@@ -111,6 +111,8 @@ TEST_P(HistoryDb, DetailsFillTheClassKeysOverSeveralChunks) {
         ASSERT_EQ(Text(result[i], "CLASSES_DB") + "," + Text(result[i], "CLASSES_ID"),
                   std::to_string(classKey.DbID) + "," + Id(classKey))
             << i;
+        // With the name as stored, so that a rename's answer shows the new names.
+        ASSERT_EQ(Text(result[i], "NAME"), "O" + std::to_string(i));
     }
     // A key that names no object keeps its columns and gets null class keys.
     EXPECT_EQ(Text(result.back(), "NAME"), "Ghost");
