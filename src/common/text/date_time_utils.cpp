@@ -1,5 +1,6 @@
 #include "common/text/date_time_utils.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kx {
@@ -31,6 +32,14 @@ TDateTime StartOfMonth(TDateTime value) {
 }
 
 TDateTime StartOfYear(TDateTime value) { return EncodeDate(DecodeDateTime(value).year, 1, 1); }
+
+TDateTime IncMonth(TDateTime value, int months) {
+    const DateTimeParts p = DecodeDateTime(value);
+    const int total = p.year * 12 + p.month - 1 + months;
+    const int year = total / 12, month = total % 12 + 1;
+    const TDateTime date = EncodeDate(year, month, std::min(p.day, DaysInMonth(year, month)));
+    return CombineDateTime(date, EncodeTime(p.hour, p.minute, p.second, p.msec));
+}
 
 int IsoWeekOfYear(TDateTime value) {
     const double thursday = static_cast<double>(DatePart(value) - IsoDayOfWeek(value) + 4);

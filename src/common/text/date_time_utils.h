@@ -24,6 +24,9 @@ int IsoWeekOfYear(TDateTime value);
 TDateTime StartOfWeek(TDateTime value);
 TDateTime StartOfMonth(TDateTime value);
 TDateTime StartOfYear(TDateTime value);
+// months later (earlier when negative), the day clipped to the month's
+// length, the time of day kept.
+TDateTime IncMonth(TDateTime value, int months);
 
 // value x 86400000, rounded.
 int64_t DateTimeToMilliseconds(TDateTime value);
