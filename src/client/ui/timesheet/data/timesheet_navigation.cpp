@@ -1,0 +1,59 @@
+#include "client/ui/timesheet/data/timesheet_navigation.h"
+
+#include <algorithm>
+
+#include "common/text/date_format.h"
+#include "common/text/date_time_utils.h"
+#include "common/text/format_settings.h"
+
+namespace kx {
+namespace {
+
+constexpr int kFirstYear = 1900;
+
+TDateTime StepSheet(TDateTime date, int period, int steps) {
+    switch (period) {
+    case spWeek: return date + 7.0 * steps;
+    case spYear: return IncMonth(date, 12 * steps);
+    default: return IncMonth(date, steps);
+    }
+}
+
+}  // namespace
+
+TDateTime StepRange(const TStepRangeState& s, int steps) {
+    TDateTime date = s.SelectionStart;
+    if (steps == 0) return date;
+    if (date == 0) date = s.ViewDate;
+    switch (s.Page) {
+    case tpDay: return date + steps;
+    case tpWeek: return date + 7.0 * steps;
+    case tpMonth: return IncMonth(date, steps);
+    case tpYear: return IncMonth(date, 12 * steps);
+    case tpSheet: return StepSheet(date, s.SheetPeriod, steps);
+    case tpTimeLine: return s.TimeLineDays ? date + steps : IncHour(steps, date);
+    default: return date;
+    }
+}
+
+TDateTime SheetPeriodStart(TDateTime date, int period) {
+    switch (period) {
+    case spWeek: return StartOfWeek(date);
+    case spYear: return StartOfYear(date);
+    default: return StartOfMonth(date);
+    }
+}
+
+TGoToDate GoToDate(int page, TDateTime date, TDateTime calendarDate, TDateTime sheetStart, int sheetPeriod) {
+    TGoToDate to;
+    to.Date = date == 0 ? calendarDate : date;
+    switch (page) {
+    case tpMonth: to.MonthCaption = FormatDateTime("   mmmm yyyy", to.Date, *RegionalSettings()); break;
+    case tpYear: to.Year = std::max(kFirstYear, DecodeDateTime(to.Date).year); break;
+    case tpSheet: to.SheetMoves = SheetPeriodStart(to.Date, sheetPeriod) != sheetStart; break;
+    default: break;
+    }
+    return to;
+}
+
+}  // namespace kx
