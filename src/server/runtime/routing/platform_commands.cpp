@@ -91,12 +91,12 @@ void TServerCommands::AddPlatformCommands(TCommandRoutes& routes) {
     routes.Add(LineRoute(
         "downloadUpdate",
         [](TWSClientInstance& s, const TRequestLine& l) {
-            if (!IsPlainFileName(l.Params)) {
+            const std::string file = DownloadableUpdateFile(ClientUpdatesFolder(), l.Params);
+            if (file.empty()) {
                 s.SendReply("commandFail", "Invalid file name \"" + l.Params + "\"", l.RequestId);
                 return;
             }
             std::string data;
-            const std::string file = ClientUpdatesFolder() + l.Params;
             std::error_code ec;
             if (!std::filesystem::is_regular_file(file, ec) || !LoadStreamFromFile(data, file)) {
                 s.SendReply("commandFail", "Cannot open file \"" + l.Params + "\". No such file or directory",

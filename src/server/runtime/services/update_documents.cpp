@@ -95,6 +95,16 @@ bool IsPlainFileName(std::string_view name) {
            name.find("..") == std::string_view::npos;
 }
 
+std::string DownloadableUpdateFile(const std::string& folder, std::string_view name) {
+    constexpr std::string_view kBundles = "Shortcuts";
+    if (name.size() > kBundles.size() && (name[kBundles.size()] == '\\' || name[kBundles.size()] == '/') &&
+        name.substr(0, kBundles.size()) == kBundles) {
+        const std::string_view file = name.substr(kBundles.size() + 1);
+        return IsPlainFileName(file) ? folder + std::string(kBundles) + "/" + std::string(file) : std::string();
+    }
+    return IsPlainFileName(name) ? folder + std::string(name) : std::string();
+}
+
 std::string DbListDocument() {
     XmlDocument doc = XmlDocument::Create("CONNECTIONS");
     XmlNode connection;

@@ -32,5 +32,9 @@ std::string DbListDocument();
 
 // A file name a client may ask for: no folder part, no drive, no "..".
 bool IsPlainFileName(std::string_view name);
+// The file of folder that downloadUpdate may send for name: a plain file
+// name, or "Shortcuts\" and a plain name (the bundles that checkVersions
+// offers); empty for anything else.
+std::string DownloadableUpdateFile(const std::string& folder, std::string_view name);
 
 }  // namespace kx

@@ -320,6 +320,15 @@ TEST_F(DaemonRoutes, BeforeLoginTheClientFindsTheSetupsAndNewerShortcutBundles) 
     EXPECT_EQ(header, "5 stream 13 updateDownloaded kartex4_client_setup.exe");
     EXPECT_EQ(client.ReadBytes(13).value_or(""), "not a program");
     EXPECT_EQ(Ask(client, "6 downloadUpdate missing.exe").substr(0, 13), "6 commandFail");
+    // an offered bundle comes by the name it was offered under; nothing climbs out
+    const std::string bundle = test::ReadFile(folder / "Shortcuts" / "office.sml");
+    ASSERT_TRUE(client.SendLine("7 downloadUpdate Shortcuts\\office.sml"));
+    EXPECT_EQ(client.ReadLine().value_or(""),
+              "7 stream " + std::to_string(bundle.size()) + " updateDownloaded Shortcuts\\office.sml");
+    EXPECT_EQ(client.ReadBytes(bundle.size()).value_or(""), bundle);
+    for (const char* name : {"Shortcuts\\..\\setup_kartex_4.exe", "Shortcuts/../other.exe", "Shortcuts\\a\\b.sml",
+                             "Other\\office.sml"})
+        EXPECT_EQ(Ask(client, std::string("8 downloadUpdate ") + name), std::string("8 commandFail Invalid file name \"") + name + "\"");
 }
 
 }  // namespace
