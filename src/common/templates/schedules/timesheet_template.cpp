@@ -197,6 +197,10 @@ std::string_view TimeSheetViewName(int view) {
     return view > 0 && view < static_cast<int>(kViewNames.size()) ? kViewNames[view] : std::string_view();
 }
 
+std::string_view TimeSheetDateMacro(int index) {
+    return index >= 0 && index < static_cast<int>(kDateMacros.size()) ? kDateMacros[index] : std::string_view();
+}
+
 int IndexOfDateMacro(std::string_view text) {
     for (size_t i = 0; i < kDateMacros.size(); ++i)
         if (text == kDateMacros[i]) return static_cast<int>(i);

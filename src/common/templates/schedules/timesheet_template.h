@@ -70,6 +70,8 @@ int ViewFromText(std::string_view text);
 std::string_view TimeSheetViewName(int view);
 // "$TODAY" .. "$PASTYEAR" (exact case) as 0..9; -1 otherwise.
 int IndexOfDateMacro(std::string_view text);
+// The macro of an index 0..9; empty for another number.
+std::string_view TimeSheetDateMacro(int index);
 // The initial date: a wire date-time or a date macro; "" or an unknown macro
 // give now; an unreadable date gives 0.
 TDateTime DateFromInitText(std::string_view text, TDateTime now);
