@@ -21,7 +21,7 @@ public:
     explicit TRecordsMimeData(int sourceTag) : SourceTag(sourceTag) { setData(kFormat, {}); }
 
     // 102 property lists, 104 icon lists, 105 class trees, 106 object trees,
-    // 107 object lists and sheets.
+    // 107 object lists and sheets, 108 user lists, 109 group lists.
     int SourceTag = 0;
     std::vector<TPropertyData> Properties;
     std::vector<TClassData> Classes;
@@ -31,12 +31,14 @@ public:
         int ImageIndex = -1;
     };
     std::vector<TIcon> Icons;
+    // The names of the users or groups of a user or group list.
+    std::vector<std::string> Accounts;
     // The list the drag started from and the connection of its window.
     const QObject* SourceList = nullptr;
     TConnectionRec* Connection = nullptr;
 
     // The records of the source's selection.
-    size_t Count() const { return Properties.size() + Classes.size() + Objects.size() + Icons.size(); }
+    size_t Count() const { return Properties.size() + Classes.size() + Objects.size() + Icons.size() + Accounts.size(); }
 
     // The records of a drag, none for data from elsewhere.
     static const TRecordsMimeData* Of(const QMimeData* data) { return qobject_cast<const TRecordsMimeData*>(data); }
