@@ -82,7 +82,7 @@ void TIBDatabase::OpenWith(bool create) {
                      : library_->OpenDatabase(handle_, connect);
     CheckDBResult(ok, library_.get(),
                   (create ? "DB create error: " : "DB open error: ") + ConnectString(false));
-    file_ = LocalDatabaseFileIdentity(GetDatabaseName());
+    file_ = LocalDatabaseFileIdentity(GetDatabaseName(), true);
 }
 
 void TIBDatabase::Open() { OpenWith(false); }
