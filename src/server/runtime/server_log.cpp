@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <mutex>
 
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
@@ -54,14 +56,42 @@ std::string JournalUserName(std::string_view userName) {
     return name.empty() ? "_" : name;
 }
 
-std::string NextJournalFileName(const std::string& folder, std::string_view userName) {
-    const std::string user = JournalUserName(userName);
+namespace {
+
+std::string JournalFileName(const std::string& folder, const std::string& user, int64_t n) {
+    return folder + user + "_" + std::to_string(n) + ".log";
+}
+
+int64_t FreeJournalNumber(const std::string& folder, const std::string& user, int64_t from) {
+    while (FileExistsEx(JournalFileName(folder, user, from))) ++from;
+    return from;
+}
+
+int64_t HighestJournalNumber(const std::string& folder, const std::string& user) {
     TFileList files;
     GetFilesByMask(folder, files, user + "_*.log");
     int64_t n = 1;
     for (const std::string& file : files) n = std::max(n, JournalNumber(file, user));
-    while (FileExistsEx(folder + user + "_" + std::to_string(n) + ".log")) ++n;
-    return folder + user + "_" + std::to_string(n) + ".log";
+    return n;
+}
+
+// The number of the journal this server opened last per folder and user: a
+// busy user's folder fills with thousands of journals, and listing it at
+// each rotation took longer the longer the server ran.
+int64_t NextOpenedJournalNumber(const std::string& folder, const std::string& user) {
+    static std::mutex lock;
+    static std::map<std::string, int64_t> opened;
+    std::lock_guard guard(lock);
+    auto [it, first] = opened.try_emplace(folder + user, 0);
+    it->second = FreeJournalNumber(folder, user, first ? HighestJournalNumber(folder, user) : it->second + 1);
+    return it->second;
+}
+
+}  // namespace
+
+std::string NextJournalFileName(const std::string& folder, std::string_view userName) {
+    const std::string user = JournalUserName(userName);
+    return JournalFileName(folder, user, FreeJournalNumber(folder, user, HighestJournalNumber(folder, user)));
 }
 
 std::unique_ptr<TClientJournal> TClientJournal::Open(std::string_view logBase, std::string_view userName,
@@ -71,7 +101,8 @@ std::unique_ptr<TClientJournal> TClientJournal::Open(std::string_view logBase, s
         error = "Cannot create directory " + folder;
         return nullptr;
     }
-    const std::string fileName = NextJournalFileName(folder, userName);
+    const std::string user = JournalUserName(userName);
+    const std::string fileName = JournalFileName(folder, user, NextOpenedJournalNumber(folder, user));
     std::string reason;
     auto file = TLogFile::Open(fileName, reason);
     if (!file) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -70,6 +72,23 @@ TEST(ClientJournal, OpensInTheFolderOfTheMonth) {
     EXPECT_EQ(journal->Size(), 44);
     EXPECT_TRUE(std::regex_match(test::ReadFile(expected),
                                  std::regex("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d;0;0;getObject key=1\\\\nx\r\n")));
+}
+
+TEST(ClientJournal, RotatedJournalsTakeTheNextFreeNumbers) {
+    test::TempDir temp;
+    std::string error;
+    auto first = TClientJournal::Open(temp.str(), "NOVAK", error);
+    ASSERT_NE(first, nullptr) << error;
+    const fs::path folder = fs::path(first->FileName()).parent_path();
+    test::WriteFile(folder / "NOVAK_2.log", "");  // taken meanwhile by someone else
+    std::vector<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        auto next = TClientJournal::Open(temp.str(), "NOVAK", error);
+        ASSERT_NE(next, nullptr) << error;
+        names.push_back(fs::path(next->FileName()).filename().string());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"NOVAK_3.log", "NOVAK_4.log", "NOVAK_5.log"}));
+    EXPECT_EQ(test::ReadFile(folder / "NOVAK_2.log"), "") << "never reused";
 }
 
 }  // namespace
