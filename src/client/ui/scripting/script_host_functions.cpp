@@ -30,6 +30,7 @@
 #include "client/ui/scripting/bindings/script_bindings.h"
 #include "client/ui/scripting/glue/script_table_files.h"
 #include "client/ui/scripting/script_host_hooks.h"
+#include "client/ui/scripting/script_sender_helpers.h"
 #include "client/ui/scripting/script_server_request.h"
 #include "common/language/language_manager.h"
 #include "common/script/script_binding.h"
@@ -96,28 +97,6 @@ QObject* HostSenderOf(TScriptCall& c, size_t n = 0) { return ScriptHostAs<QObjec
 
 void SetHostResult(TScriptCall& c, bool value) { c.Result() = TScriptValue::Bool(value); }
 
-// The pickers open at the bottom-right corner of a control, else at the mouse.
-QPoint HostPickerPoint(QObject* sender) {
-    if (auto* w = qobject_cast<QWidget*>(sender)) return w->mapToGlobal(QPoint(w->width(), w->height()));
-    return QCursor::pos();
-}
-
-// Runs what the object stands for when it is enabled and visible.
-bool HostCommonExecute(QObject* sender) {
-    if (auto* action = qobject_cast<QAction*>(sender)) {
-        if (!action->isEnabled() || !action->isVisible()) return false;
-        action->trigger();
-        return true;
-    }
-    if (auto* dialog = qobject_cast<QDialog*>(sender)) return dialog->exec() == QDialog::Accepted;
-    if (auto* button = qobject_cast<QAbstractButton*>(sender)) {
-        if (!button->isEnabled() || !button->isVisible()) return false;
-        button->click();
-        return true;
-    }
-    return false;
-}
-
 // The data module's dialog set up for one call: filter and "all files", the
 // given file or its folder, else the last folder used.
 bool HostRunFileDialog(TFileDialog& dialog, std::string& fileName, const std::string& filter, bool save,
@@ -163,6 +142,32 @@ void HostNavigate(QObject* browser, const std::string& url) {
 TSchedulePlanDialog& SchedulePlanDialog() {
     static TSchedulePlanDialog dialog;
     return dialog;
+}
+
+void ScriptDoSchedulePlan(TScriptCall& c) {
+    std::string code = c.Arg(0).s, description = c.Arg(1).s;
+    const TScriptValue& place = c.Arg(3);
+    const QPoint leftTop = place.box && place.box->items.size() >= 2
+                               ? QPoint(static_cast<int>(place.box->items[0].i), static_cast<int>(place.box->items[1].i))
+                               : QPoint();
+    const bool ok = SchedulePlanDialog() && SchedulePlanDialog()(code, description, c.Arg(2).s, leftTop, c.Arg(4).f);
+    if (ok) {
+        c.Arg(0) = TScriptValue::Str(code);
+        c.Arg(1) = TScriptValue::Str(description);
+    }
+    SetHostResult(c, ok);
+}
+
+void ScriptGetNearestDate2(TScriptCall& c) {
+    TDateTime date = c.Arg(1).f;
+    bool ok = false;
+    try {
+        ok = GetNearestDate2(c.Arg(0).s, date);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    c.Arg(1) = TScriptValue::Float(date);
+    SetHostResult(c, ok);
 }
 
 TScriptHostFunctions::TScriptHostFunctions(TfrmMain& main) : QObject(&main), main_(&main) {
@@ -337,7 +342,7 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
             if (!rec) return SetHostResult(c, false);
             TObjectData object;
             object.Key = {c.Arg(1).i, c.Arg(2).i};
-            const bool ok = SelectObjectKeyAt(rec, HostPickerPoint(HostSenderOf(c)), object, c.Arg(3).s,
+            const bool ok = SelectObjectKeyAt(rec, ScriptPickerPoint(HostSenderOf(c)), object, c.Arg(3).s,
                                               ex ? c.Arg(8).s : std::string(), ex ? c.Arg(9).s : std::string()) &&
                             !object.Key.IsEmpty();
             if (ok) {
@@ -356,7 +361,7 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
             const TRPL_KEY initial{c.Arg(1).i, c.Arg(2).i};
             const TRPL_KEY cls = ex ? TRPL_KEY{c.Arg(7).i, c.Arg(8).i} : TRPL_KEY{};
             TPropertyData data;
-            SelectPropertyOfClass(rec, HostPickerPoint(HostSenderOf(c)), &initial, ex ? &cls : nullptr, {}, data);
+            SelectPropertyOfClass(rec, ScriptPickerPoint(HostSenderOf(c)), &initial, ex ? &cls : nullptr, {}, data);
             const bool ok = !IsEmptyKey(data.Key);
             if (ok) {
                 c.Arg(4) = TScriptValue::Int(data.Key.DbID);
@@ -387,7 +392,7 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
     const std::vector<THostCall> calls = {
         [](TScriptCall& c) { c.Result() = TScriptValue::Str(DecodeBase64(c.Arg(0).s)); },
         [](TScriptCall& c) { c.Result() = TScriptValue::Str(EncodeBase64(c.Arg(0).s)); },
-        [](TScriptCall& c) { SetHostResult(c, HostCommonExecute(HostSenderOf(c))); },
+        [](TScriptCall& c) { SetHostResult(c, ScriptCommonExecute(HostSenderOf(c))); },
         fileDialog(false),
         [&main](TScriptCall& c) {
             TfrmDM* dm = main.DataModule();
@@ -411,7 +416,7 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
             if (!rec) return SetHostResult(c, false);
             TClassData data;
             data.Key = {c.Arg(1).i, c.Arg(2).i};
-            const bool ok = SelectClass(rec, HostPickerPoint(HostSenderOf(c)), data, c.Arg(3).s);
+            const bool ok = SelectClass(rec, ScriptPickerPoint(HostSenderOf(c)), data, c.Arg(3).s);
             if (ok) {
                 c.Arg(4) = TScriptValue::Int(data.Key.DbID);
                 c.Arg(5) = TScriptValue::Int(data.Key.ID);
@@ -439,30 +444,8 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
         sessionImages(false, true),
         sessionImages(true, true),
         [](TScriptCall& c) { SetGridFooterCalcType(HostSenderOf(c), c.Arg(1).i, c.Arg(2).i); },
-        [](TScriptCall& c) {
-            std::string code = c.Arg(0).s, description = c.Arg(1).s;
-            const TScriptValue& place = c.Arg(3);
-            const QPoint leftTop = place.box && place.box->items.size() >= 2
-                                       ? QPoint(static_cast<int>(place.box->items[0].i), static_cast<int>(place.box->items[1].i))
-                                       : QPoint();
-            const bool ok = SchedulePlanDialog() && SchedulePlanDialog()(code, description, c.Arg(2).s, leftTop, c.Arg(4).f);
-            if (ok) {
-                c.Arg(0) = TScriptValue::Str(code);
-                c.Arg(1) = TScriptValue::Str(description);
-            }
-            SetHostResult(c, ok);
-        },
-        [](TScriptCall& c) {
-            TDateTime date = c.Arg(1).f;
-            bool ok = false;
-            try {
-                ok = GetNearestDate2(c.Arg(0).s, date);
-            } catch (const std::exception&) {
-                ok = false;
-            }
-            c.Arg(1) = TScriptValue::Float(date);
-            SetHostResult(c, ok);
-        },
+        ScriptDoSchedulePlan,
+        ScriptGetNearestDate2,
     };
     std::vector<THostCall> all = calls;
     for (TScriptHostFunction& table : ScriptTableFunctions()) all.push_back(std::move(table));

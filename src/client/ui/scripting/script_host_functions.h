@@ -24,6 +24,9 @@ struct TConnectionRec;
 using TSchedulePlanDialog = std::function<bool(std::string& planCode, std::string& planDescription,
                                                const std::string& dlgTitle, QPoint leftTop, double refDateTime)>;
 TSchedulePlanDialog& SchedulePlanDialog();
+// DoSchedulePlan and GetNearestDate2 of every script engine.
+void ScriptDoSchedulePlan(TScriptCall& c);
+void ScriptGetNearestDate2(TScriptCall& c);
 
 // A child of the main window: it goes with it.
 class TScriptHostFunctions : public QObject {
