@@ -151,7 +151,11 @@ void SetPopupMenu(QObject* o, const TComponentValue& v, TReadContext& ctx) {
     QWidget* w = AsWidget(o);
     w->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(w, &QWidget::customContextMenuRequested, menu,
-                     [w, menu](const QPoint& at) { menu->popup(w->mapToGlobal(at)); });
+                     [w, menu](const QPoint& at) {
+                         // The menu's items act on the control it was opened for.
+                         menu->setProperty("kxPopupComponent", QVariant::fromValue<QObject*>(w));
+                         menu->popup(w->mapToGlobal(at));
+                     });
 }
 
 }  // namespace
