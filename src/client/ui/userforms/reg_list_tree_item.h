@@ -12,6 +12,9 @@ namespace kx {
 
 class TRegListValue;
 
+// The tree's property that holds the code list (TRegList*) it shows.
+inline constexpr const char* kUfdRegListProperty = "kxUfdRegList";
+
 class TRegListTreeItem {
 public:
     explicit TRegListTreeItem(TVirtualStringTree* tree) : Tree(tree) {}

@@ -642,6 +642,7 @@ void TfrmUFDForm::FillRegListTree(QObject* control, const TRegList& list, const 
     tree->BeginUpdate();
     tree->Clear();
     tree->CheckSupport = true;
+    tree->setProperty(kUfdRegListProperty, QVariant::fromValue(static_cast<void*>(const_cast<TRegList*>(&list))));
     TRegListTreeItem* item = CodeListTreeOf(tree);
     item->Clear();
     const std::function<void(PVirtualNode, const TRegListValue&)> add = [&](PVirtualNode parent,

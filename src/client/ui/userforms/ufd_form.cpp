@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QAction>
 #include <QMenu>
 
 #include <filesystem>
@@ -127,6 +128,16 @@ void TfrmUFDForm::FormCreate() {
     pumRels->setObjectName("pumRels");
     pumRels->addAction(QString::fromStdString(LangConst("UF_REL_EMPTY")))->setObjectName("miEmptyRel");
     pumRels->addAction(QString::fromStdString(LangConst("UF_REL_GOTO")))->setObjectName("miGotoRel");
+    // Each item acts on the control its menu was opened for.
+    const auto item = [this](QMenu* menu, const char* name, void (TfrmUFDForm::*handler)(QObject*)) {
+        QAction* action = menu->findChild<QAction*>(name);
+        connect(action, &QAction::triggered, this, [this, action, handler] { (this->*handler)(action); });
+    };
+    item(pumFileEdit, "miSelectFile", &TfrmUFDForm::SelectAFileReference);
+    item(pumFileEdit, "miOpenFile", &TfrmUFDForm::ShellExecAFileReference);
+    item(pumFileEdit, "miRefreshPreview", &TfrmUFDForm::RefreshFileReferences);
+    item(pumRels, "miEmptyRel", &TfrmUFDForm::miEmptyRelClick);
+    item(pumRels, "miGotoRel", &TfrmUFDForm::miGotoRelClick);
     KeyPreview = true;
     OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers shift) { FormKeyDown(key, shift); };
     TimerProgress.start();

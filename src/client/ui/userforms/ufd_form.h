@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,10 +26,12 @@
 #include "common/text/param_list.h"
 
 class QMenu;
+class QMimeData;
 class QPrinter;
 
 namespace kx {
 
+class TFileDialog;
 class TRegListTreeItem;
 class TUfdScriptHost;
 struct TObjPropData;
@@ -84,6 +87,8 @@ public:
     QObject* FindControl(const std::string& name) const;
     // The changed state the close question and scripts ask.
     bool Modified();
+    int SchemaVersion() const;
+    TKartexOpenDatabase* Session() const;
     // The save action of a document or rights frame that holds unsaved
     // changes (the frames keep it current); nullptr for anything else.
     static QAction* FrameWithChanges(QObject* control);
@@ -169,7 +174,6 @@ public:
     bool getRecVersion(int64_t& objectId, double& lump) const;
     void setRecVersion(int64_t objectId, double lump);
     bool RequestRecVersion();
-    void SavingLoopStep(QObject* frame);
     void SavingLoop();
     // The post failure box of the hint text.
     void ShowPostFailure();
@@ -186,6 +190,45 @@ public:
     Q_INVOKABLE void ScriptFunction(QObject* sender);
     Q_INVOKABLE void DirectScript(QObject* sender);
     Q_INVOKABLE void PlugInFunction(QObject* sender);
+
+    void SavingLoopStep(QObject* frame);
+
+    // --- Link targets, file references, icons ---
+    // The control's mapping entry; false when it has no valid one.
+    bool ValidMappingOf(const QObject* control, TUserFormMapping& mapping) const;
+    // Every entry of the same binding as mapping (mapping's own included).
+    std::vector<TUserFormMapping> BindingOf(const TUserFormMapping& mapping) const;
+    // Every way of choosing a link target ends here; the form's own record,
+    // an invalid mapping and the target already linked change nothing.
+    void AssignTargetToComponent(QObject* control, const std::string& targetName, bool clearTarget,
+                                 const TRPL_KEY& iconKey, const TRPL_KEY& targetKey);
+    Q_INVOKABLE void SelectALinkedObject(QObject* sender);
+    Q_INVOKABLE void AssignTargetFromSelection(QObject* sender);
+    // A drag of exactly one object from an object tree or list (tags 106, 107).
+    static bool TargetDragOver(const QMimeData* data);
+    void TargetDragDrop(QObject* sender, const QMimeData* data);
+    // The items of pumRels: the control is the one the menu was opened for.
+    Q_INVOKABLE void miEmptyRelClick(QObject* sender);
+    Q_INVOKABLE void miGotoRelClick(QObject* sender);
+    Q_INVOKABLE void SelectAnIcon(QObject* sender);
+    Q_INVOKABLE void SelectAFileReference(QObject* sender);
+    // Documents go to the desktop's opener; programs and scripts are refused.
+    Q_INVOKABLE void ShellExecAFileReference(QObject* sender);
+    Q_INVOKABLE void RefreshFileReferences(QObject* sender);
+    // Fails (EKxError) without an open database.
+    void AssignIconByKey(QObject* image, const TRPL_KEY& key);
+    int ImageIndexByIconsKey(TRPL_KEY key) const;
+    // The shared open or save dialog of the form functions, shown; tests answer it.
+    virtual bool ExecuteFileDialog(TFileDialog& dialog);
+    // Asks the main window to show an object (miGotoRel).
+    std::function<void(TConnectionRec*, const TRPL_KEY&)> OnShowObject;
+
+    // --- Refresh events ---
+    // The script's handler hears them; one it keeps busy comes again a
+    // bounded number of times and is then dropped.
+    void DoRefreshEvent(const TRefreshEvent& event, int eventId, int& status) override;
+    std::function<void(const void* sender, int senderType, int64_t db, int64_t id, bool& handled)> OnRefreshEvent;
+    std::map<int, int> RefreshDeliveries;  // by event id: busy answers so far
 
     // --- Boxes (tests answer them) ---
     virtual int AskUser(const std::string& text, const std::string& caption, int flags, const std::string& detail);
@@ -288,8 +331,6 @@ private:
     void PostAfterLoadMessage(bool final);
     void NotifyPlugIns(bool init);
     std::string ValueFlagText() const;
-    int SchemaVersion() const;
-    TKartexOpenDatabase* Session() const;
     void HostError(const std::string& text);
     // Binding by entry kind.
     void BindSqlEntry(QObject* control, const TUserFormMapping& m, const XmlNode& value, bool reset);

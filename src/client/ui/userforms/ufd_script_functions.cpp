@@ -1,6 +1,6 @@
 // The functions user form scripts call, in the order the compiler learns
-// them. Those that rest on the window itself work; the others tell the
-// script that they are not available yet.
+// them. Those without a behaviour here take theirs from the function map of
+// the window's dialogs, frames, records and pickers.
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,18 +18,22 @@
 #include <vector>
 
 #include "client/core/connections/connection_rec.h"
+#include "client/core/records/record_readers.h"
 #include "client/core/session/object_cmm.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/scripting/bindings/script_bindings.h"
 #include "client/ui/scripting/glue/form_word_documents.h"
 #include "client/ui/scripting/glue/script_table_files.h"
+#include "client/ui/userforms/functions/ufd_function_map.h"
 #include "client/ui/userforms/ufd_controls.h"
 #include "common/language/language_manager.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_script_host.h"
 #include "common/script/script_binding.h"
 #include "common/script_ui/script_widgets.h"
+#include "common/text/param_list.h"
 #include "common/text/text_case.h"
+#include "common/text/time_utils.h"
 
 namespace kx {
 
@@ -38,7 +42,7 @@ namespace {
 struct TUfdScriptFunction {
     int Part;  // where the variables stand between them
     const char* Declaration;
-    TScriptHostFunction Call;  // empty: not available yet
+    TScriptHostFunction Call;  // empty: the function map's
 };
 
 QObject* UfdSenderOf(TScriptCall& c, size_t n = 0) { return ScriptHostAs<QObject>(c.Arg(n)); }
@@ -64,6 +68,18 @@ void UfdServerRequest(TfrmUFDForm& form, TScriptCall& c, TConnectionRec* server,
         c.Arg(first + 2) = TScriptValue::Str(data);
     }
     c.Result() = TScriptValue::Bool(ok);
+}
+
+// getRecVersion with SendCommand: the server's current version of the record.
+void UfdAskRecVersion(TfrmUFDForm& f, TScriptCall& c) {
+    std::string command = "getRecVer", params = "oid=" + std::to_string(c.Arg(1).i), data;
+    TConnectionRec* server = f.GetConnection();
+    const bool answered = server && f.DoServerRequest(server, command, params, data, false) && command == "RecVer";
+    const StringList values = SplitCommaQuoted(answered ? params : std::string());
+    const int64_t id = ColumnNumber(ParamValue(values, "oid"));
+    c.Arg(1) = TScriptValue::Int(id);
+    c.Arg(2) = TScriptValue::Float(id != 0 ? DotStrToFloat(ParamValue(values, "lump")) : 0.0);
+    c.Result() = TScriptValue::Bool(id != 0);
 }
 
 TScriptHostFunction UfdNotAvailable(const std::string& name) {
@@ -112,6 +128,10 @@ TWordControlLookup TUfdScriptHost::WordControlLookup() {
 
 void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
     TfrmUFDForm& f = form_;
+    if (part == 0) {
+        unavailable_.clear();
+        declared_.clear();
+    }
     // OMSCommand_Execute and ClientRequest: the opener's handler, -1 without one.
     const TScriptHostFunction clientRequest = [&f](TScriptCall& c) {
         std::string err = c.Arg(5).s;
@@ -337,8 +357,7 @@ void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
          tables[3]},
         {3, "function getRecVersion(const SendCommand: Boolean; var Object_ID: Integer; var LUMP: Double): Boolean;",
          [&f](TScriptCall& c) {
-             // Asking the server waits for the synchronous request of scripts.
-             if (c.Arg(0).i != 0 && c.Arg(1).i != 0) UfdNotAvailable("getRecVersion")(c);
+             if (c.Arg(0).i != 0 && c.Arg(1).i != 0) return UfdAskRecVersion(f, c);
              int64_t id = c.Arg(1).i;
              double lump = 0;
              const bool found = f.getRecVersion(id, lump);
@@ -379,9 +398,22 @@ void TUfdScriptHost::DeclareFunctions(TEngine& e, int part) {
                  session ? session->OpenObject(c.Arg(2).s, c.Arg(1).s, UfdDefaultDatabaseKey(f, c.Arg(0).i)) : -3);
          }},
     };
+    TUfdFunctionMap map;
+    AddUfdDialogFunctions(f, map);
+    AddUfdFrameFunctions(f, map);
+    AddUfdRecordFunctions(f, map);
+    AddUfdPickerFunctions(f, map);
     for (const TUfdScriptFunction& fn : functions) {
         if (fn.Part != part) continue;
-        e.Engine.AddFunction(fn.Declaration, fn.Call ? fn.Call : UfdNotAvailable(UfdRoutineName(fn.Declaration)));
+        const std::string name = UfdRoutineName(fn.Declaration);
+        declared_.push_back(name);
+        const auto mapped = map.find(name);
+        TScriptHostFunction call = fn.Call ? fn.Call : mapped != map.end() ? mapped->second : TScriptHostFunction();
+        if (!call) {
+            unavailable_.push_back(name);
+            call = UfdNotAvailable(name);
+        }
+        e.Engine.AddFunction(fn.Declaration, std::move(call));
     }
 }
 

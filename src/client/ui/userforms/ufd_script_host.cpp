@@ -237,7 +237,15 @@ void TUfdScriptHost::DeclareFormClass(TEngine& e) {
             if (called) valid = args[0].i != 0;
         };
     });
-    event("ONREFRESHEVENT", "TRefreshEventNotify", [](TfrmUFDForm&, TEngine&, const TScriptValue&) {});
+    event("ONREFRESHEVENT", "TRefreshEventNotify", [this, set](TfrmUFDForm& f, TEngine& en, const TScriptValue& r) {
+        if (!set(r)) return void(f.OnRefreshEvent = nullptr);
+        f.OnRefreshEvent = [this, &f, &en, r](const void* sender, int senderType, int64_t db, int64_t id, bool& handled) {
+            // Only the form itself is known to scripts as a sender.
+            TScriptValues args{sender == &f ? FormValue(en) : TScriptValue::NullValue(), TScriptValue::Int(senderType),
+                               TScriptValue::Int(db), TScriptValue::Int(id), TScriptValue::Bool(handled)};
+            if (CallEvent(en, r, args)) handled = args[4].i != 0;
+        };
+    });
     const auto question = [this, set](std::function<void(QObject*, bool&)> TfrmUFDForm::*member) {
         return [this, set, member](TfrmUFDForm& f, TEngine& en, const TScriptValue& r) {
             if (!set(r)) return void(f.*member = nullptr);

@@ -51,6 +51,11 @@ public:
     // Attached Word documents open in their program; tests switch it off.
     static bool& OpenWordDocuments();
 
+    // The functions declared without a behaviour ("not available" when called).
+    const std::vector<std::string>& UnavailableFunctions() const { return unavailable_; }
+    // The routines of the window's functions, in the order of their last declaration.
+    const std::vector<std::string>& DeclaredFunctions() const { return declared_; }
+
     // The texts of the error box's info and detail, as the handler writes them.
     static std::string ExceptionInfoText(const TScriptRunErrorInfo& error);
     static std::string ExceptionDetailText(const TScriptRunErrorInfo& error, const std::string& scriptText);
@@ -98,6 +103,7 @@ private:
     TEngine* main_ = nullptr;
     TEngine* debug_ = nullptr;
     std::vector<std::string> wordDocuments_;  // the work files of AttachDoc
+    std::vector<std::string> unavailable_, declared_;
 };
 
 }  // namespace kx
