@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class QObject;
 class QTreeWidget;
 class QWidget;
 
@@ -14,6 +15,7 @@ namespace kx {
 struct TConnectionRec;
 class TIniDocument;
 class TKartexOpenDatabase;
+class TKX_ShortCutGroup;
 
 struct TMainFormHooks {
     // Loads the common plug-ins (scripts) of the folder. Only files that
@@ -67,6 +69,10 @@ struct TMainFormHooks {
     // Makes a shortcut of the record focused in the control (the connections
     // tree hands it each database it registers with "create shortcuts").
     std::function<void(QTreeWidget& control)> CreateShortCutFromControl;
+    // Makes a shortcut of the record focused in the source (a tree, a list or
+    // the application object) in the group, or in the source window's group
+    // when none is given; noSave leaves the desktop's settings unwritten.
+    std::function<void(TKX_ShortCutGroup* group, QObject* source, bool noSave)> CreateShortCut;
     // Writes the user's shortcut list as the main window closes.
     std::function<void()> SaveShortCuts;
     // Merges the shortcut files waiting in the updates folder at start.
