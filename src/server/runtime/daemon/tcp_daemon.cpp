@@ -255,6 +255,7 @@ void TTcpDaemon::OnAccept(const std::error_code& error, TIoThread& thread, asio:
         {
             std::lock_guard lock(clientsLock_);
             clients_.push_back(session);
+            clientIndex_.emplace(session.get(), session);
         }
         if (ClientCountChanged) ClientCountChanged(+1);
         session->Post([session, banner = bannerText_] { session->Start(banner); });
@@ -318,6 +319,7 @@ void TTcpDaemon::RemoveClient(TWSClientInstance& session) {
         if (it == clients_.end()) return;
         keep = *it;
         clients_.erase(it);
+        clientIndex_.erase(&session);
         last = clients_.empty();
     }
     // The host's count and the stop's grace timer belong to the main thread.
@@ -336,8 +338,8 @@ bool TTcpDaemon::IsClient(const TWSClientInstance* session) const { return FindC
 
 TTcpDaemon::TSession TTcpDaemon::FindClient(const TWSClientInstance* session) const {
     std::lock_guard lock(clientsLock_);
-    const auto it = std::find_if(clients_.begin(), clients_.end(), [&](const TSession& s) { return s.get() == session; });
-    return it == clients_.end() ? nullptr : *it;
+    const auto it = clientIndex_.find(session);
+    return it == clientIndex_.end() ? nullptr : it->second;
 }
 
 std::string TTcpDaemon::JournalBase() const { return logBase_; }

@@ -21,6 +21,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common/text/date_time.h"
@@ -179,6 +180,8 @@ private:
     std::unique_ptr<TIoThreads> ioThreads_;
     mutable std::mutex clientsLock_;
     std::vector<TSession> clients_;
+    // The same sessions by address: every pooled reply finds its session here.
+    std::unordered_map<const TWSClientInstance*, TSession> clientIndex_;
     std::mutex logLock_;
     TServerLog log_;
     TCommandRoutes routes_;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <mutex>
 
+#include "server/runtime/pool/adaptive_mutex.h"
+
 namespace kx {
 
 // Runs the wake-up at once, or, while a TWakeUpsAfterUnlock scope is open on
@@ -23,11 +25,11 @@ public:
 // A lock whose holder's wake-ups run after it is released.
 class TLockWakingAfter {
 public:
-    explicit TLockWakingAfter(std::mutex& mutex) : lock_(mutex) {}
+    explicit TLockWakingAfter(TAdaptiveMutex& mutex) : lock_(mutex) {}
 
 private:
     TWakeUpsAfterUnlock wakeUps_;  // destroyed after lock_
-    std::lock_guard<std::mutex> lock_;
+    std::lock_guard<TAdaptiveMutex> lock_;
 };
 
 }  // namespace kx

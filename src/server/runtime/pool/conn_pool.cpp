@@ -195,14 +195,16 @@ void TConnPool::RememberParams(TPoolSession session, const std::string& key) {
 
 bool TConnPool::AddRequest(TPoolSession session, const std::string& command, const std::string& requestId,
                            const std::string* data, const std::string& params) {
-    TGuard lock(shared_->Lock);
+    // Made on the session's thread before the lock: what every other
+    // thread waits for is only the queueing.
     auto request = NewRequest(session, false);
-    RememberParams(session, request->Key);
     request->Command = command;
     request->Params = params;
     request->RequestId = requestId;
     if (data != nullptr) request->Data = std::make_shared<const std::string>(*data);
     request->Times.Received = host_.LastReceiveTick(session);
+    TGuard lock(shared_->Lock);
+    RememberParams(session, request->Key);
     request->Times.Queued = Tick();
     request->Sequence = host_.NextRequestNumber(session);
     lastActivity_ = Now();

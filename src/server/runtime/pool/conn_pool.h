@@ -24,6 +24,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "common/text/param_list.h"
 #include "server/runtime/pool/after_unlock.h"
@@ -168,7 +169,7 @@ public:
     // What the workers' reports hold of the pool: the lock and, while the
     // pool lives, the pool itself.
     struct TShared {
-        std::mutex Lock;
+        TAdaptiveMutex Lock;
         TConnPool* Pool = nullptr;
     };
 
@@ -219,7 +220,7 @@ private:
     int unopened_ = 0;   // items whose connection has not opened yet
     // The connection parameters of each key, taken on its session's thread
     // when it first asks: the manager clones connect requests from them.
-    std::map<std::string, StringList> params_;
+    std::unordered_map<std::string, StringList> params_;
     bool passPosted_ = false;
     int64_t lastActivity_ = 0;
     asio::steady_timer timer_;
