@@ -33,6 +33,7 @@
 #include "client/ui/reports/search_output_export.h"
 #include "client/ui/reports/window/reports_window.h"
 #include "client/ui/scheduling/sched_tasks_window.h"
+#include "client/ui/timesheet/timesheet_window.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -144,6 +145,7 @@ void InstallClientServices(TfrmMain& main, TPlugInCache& plugIns) {
     new TMainCrossRoad(main);  // a child of the main window
     InstallReportsWindow(main);
     InstallSchedTasksWindow(main);
+    InstallTimeSheetWindow(main);
     main.FillFixedActionPanels();  // the script editor's and the services' actions exist now
 }
 

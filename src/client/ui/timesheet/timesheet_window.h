@@ -1,0 +1,257 @@
+#pragma once
+// TfrmTimeSheet: the time sheet window. It lists the time sheet templates
+// (kind 8) of the database, opens one with its parameter values and shows
+// the groups and items its statements give in a day, week, month, year or
+// timeline planner (or the sheet); designers edit the template in place.
+// The statements run on the server only as the group and item requests
+// carry them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/ui/framework/qvc_form.h"
+#include "client/ui/timesheet/data/timesheet_navigation.h"
+#include "client/ui/timesheet/data/timesheet_range_queue.h"
+#include "client/ui/timesheet/data/timesheet_records.h"
+#include "client/ui/timesheet/data/timesheet_replies.h"
+#include "common/templates/reports/query_param.h"
+#include "common/templates/template_header.h"
+#include "common/text/param_list.h"
+#include "common/ui/planners/sp_source.h"
+#include "common/ui/virtual_tree/virtual_tree.h"
+
+class QAction;
+class QCalendarWidget;
+class QDate;
+class QDateEdit;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QStackedWidget;
+class QStatusBar;
+class QTabBar;
+class QTabWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+
+namespace kx {
+
+class TfrmTemplTree;
+class TSPBasePlanner;
+class TSPDayPlanner;
+class TSPMonthPlanner;
+class TSPYearPlanner;
+class TSPTimelinePlanner;
+class TfrmMain;
+class TTimeSheetEditors;
+
+// Bits of UpdateStatus.
+enum TTSStatusFlag : int {
+    usAll = 1, usCaption = 2, usNames = 4, usPanel0 = 8, usParams = 16, usPanel2 = 32, usPanel3 = 64
+};
+
+class TfrmTimeSheet : public TQVC_Form {
+    Q_OBJECT
+    Q_PROPERTY(bool ShowDesigners READ GetShowDesigners WRITE SetShowDesigners)
+    Q_PROPERTY(bool ShowNavigators READ GetShowNavigators WRITE SetShowNavigators)
+    Q_PROPERTY(bool ItemsAtBottom READ GetItemsAtBottom WRITE SetItemsAtBottom)
+public:
+    explicit TfrmTimeSheet(QWidget* parent = nullptr);
+    ~TfrmTimeSheet() override;
+
+    std::string ClassName() const override { return "TfrmTimeSheet"; }
+    int GetSecHideIndex() const override { return 7; }
+    int GetOpenSecurityLevel() const override { return 0; }
+    int GetEditSecurityLevel() const override { return 0; }
+    void ApplySecurityLevel(int level) override;
+    bool AcceptsCommand(std::string_view commandName) const override;
+    bool CanReuseForCommand(const TOMS_Request& request) const override;
+    void ApplyCommand() override;
+    void GetDesktopProperties(StringList& paths, bool& isVisible) override;
+    void AfterLanguageChange() override;
+    void AfterOptionsChange() override { ApplyOptions(); }
+    void RefreshData() override;
+    void SetConnection(TConnectionRec* connection) override;
+    void ProcessCommand(TPrcResponse& r) override;
+    void ProcessStream(TPrcResponse& r) override;
+    std::string GetWindowHint() const override { return baseCaption_; }
+
+    // --- Set-up and state (the window) ---
+    void UpdateStatus(int flags, const std::string& text = {});
+    void SetModified(bool value);
+    bool Modified() const;
+    bool TemplateOpen() const { return templateOpen_; }
+    bool Loading() const { return loading_; }
+    void CloseTemplate();
+    void ClearData();
+    void EnableTemplateControls(bool open);
+    void ApplyOptions();
+    void SetupPlanners();
+    void SelectView(int page);
+    void AttachSource(int page);
+    int CurrentPage() const;
+    TSPBasePlanner* PlannerOfPage(int page) const;
+    // The planner of the shown page; null for the sheet and Gantt pages.
+    TSPBasePlanner* CurrentPlanner() const { return PlannerOfPage(CurrentPage()); }
+    bool GetShowDesigners() const { return showDesigners_; }
+    void SetShowDesigners(bool value);
+    bool GetShowNavigators() const { return showNavigators_; }
+    void SetShowNavigators(bool value);
+    bool GetItemsAtBottom() const { return itemsAtBottom_; }
+    void SetItemsAtBottom(bool value);
+
+    // --- Opening ---
+    void TemplatesLoaded();
+    void SelectTemplateToOpen(const std::string& location, const std::string& params);
+    void ExecuteTemplate(const TTemplateStorage& storage);
+    void NewTemplate(const TTemplateHeader& header, const TTemplateStorage& storage);
+    void LoadTemplate(const TTemplateStorage& storage, const std::string& stream);
+    void SaveParameterValues();
+    // The desktop file the sections are kept in.
+    std::string DesktopFileName() const;
+    std::string LastUsedSection() const;
+    std::string ParamsSection() const;
+
+    // --- Loading ---
+    void Refresh();
+    bool CanRefresh() const;
+    void TimerWaitTimer();
+    void RunWait(int tag);
+    void plSourceRequestItems(TDateTime start, TDateTime end);
+    void GoToDate(const std::string& group, TDateTime date);
+    TDateTime StepRange(int steps, const std::string& group);
+    std::string GetSelectedResourceName() const;
+
+    // --- Handlers of the item Parts; empty until those are built ---
+    void FillItemsList(bool force);
+    void ApplyItemsFilter();
+    void BuildNewItemMenus();
+    void PostMessageText(int kind, const std::string& text, const std::string& detail);
+    void SelectItemByKey(const TRPL_KEY& key, TDateTime start, TDateTime end);
+    void AssignImages();
+    void ViewChanged();
+    void plTimeLineBeforeItemInsert(const std::string& resource, TDateTime& start, TDateTime& end, bool& accept);
+    bool OnCanShowItem(const TSPPlanItem* item) const;
+    void RemoveItemRow(TTSPlanItem* item);
+
+    // The open template's header, storage, parameters, style and
+    // definitions are the editors'.
+    TTimeSheetEditors* Editors = nullptr;
+    bool RangeMode = false;
+    StringList StartParams;
+    TItemRangeQueue RequestQueue;
+    TTimeSheetGroupList Groups;  // the records the timeline's resources point to
+    TDateTime RequestFrom = 0, RequestTo = 0;
+    std::string ReplyText;
+    std::string PendingOpenText;
+    TTSPlanItem* PendingItem = nullptr;
+    bool DeletePending = false;
+    bool Reverting = false;
+    std::unique_ptr<TTSPlanItem> RememberedItem;
+    int WaitTag = twGroups;
+
+    // --- Components ---
+    TfrmTemplTree* TemplateTree = nullptr;
+    QSplitter* sTmpl;
+    QWidget *pTmpl, *pTemplates, *pPlanner, *pCurrentCap, *pItems, *pMonthCap, *pSheet;
+    QTabWidget* pcNavigators;
+    QSplitter* sDesigners;
+    QWidget *tsViews, *tsCalendar, *tsParameters, *tsItems, *tsInserts;
+    QToolBar *ToolBar1, *tlbEditItems, *tlbNewItems, *tlbViews, *tlbShows, *tlbCurrOpt, *tlbDataRefresh;
+    QCalendarWidget* mcNavigator;
+    QDateEdit* dtpGoto;
+    QToolButton *sbGoto, *tbAdd;
+    QLabel *lbCurrentName, *lbCurrentDescr, *lbParamsInfo, *lbTmplSel, *lbMonthCap;
+    QTabBar* tsViewCards;
+    QStackedWidget* nbViews;
+    TSPDayPlanner *plDay, *plWeek;
+    TSPMonthPlanner* plMonth;
+    TSPYearPlanner* plYear;
+    TSPTimelinePlanner* plTimeLine;
+    TSPCustomSource plSource;
+    QStatusBar* StatusBar;
+    QLabel* StatusPanels[4];
+    QTimer *TimerWait, *TimerMsg;
+    QMenu *pumTemplates, *pumNewItems;
+    QAction *acRefresh, *acEdit, *acDelete, *acGoTo, *acPrint, *acReminder, *acOutlookSync;
+    QAction *tbRangePrior, *tbRangeNext, *tbCalPicker, *tbDay, *tbWeek, *tbMonth, *tbYear, *tbTimeline, *tbSheet,
+        *tbGantt, *tbNavigators, *tbDesigners, *tbZoomIn, *tbZoomOut, *tbGroupBy, *tbPrint2;
+
+    // Boxes, replaceable where no one can answer them: kind 0 error,
+    // 1 warning, 3 information; AskSave gives IDYES, IDNO or IDCANCEL.
+    std::function<void(int kind, const std::string& text, const std::string& detail)> ShowMessage;
+    std::function<int(const std::string& text)> AskSave;
+    // The clock the date macros read.
+    std::function<TDateTime()> Clock;
+
+protected:
+    void DoClose(TCloseAction& action) override;
+
+private:
+    void CreateActions();
+    void CreateLayout();
+    QWidget* CreateNavigator();
+    QWidget* CreatePlannerArea();
+    QWidget* CreateViewPages();
+    QWidget* CreateToolPanel();
+    void BindTemplateTree();
+    void BindEditors();
+    void ParameterChanged();
+    void BindPlanners();
+    void TranslateTexts();
+    void UpdateParamsInfo();
+    void RebuildTemplatesMenu();
+    void ShowError(const std::string& detail);
+    // Before a language or connection change: false when the user keeps
+    // the modified template open.
+    bool MayCloseTemplate();
+    void ApplyStartStyle();
+    void FinishLoading();
+    void SendGroupsRequest();
+    void SendNextItemsRequest();
+    void ReportFailure();
+    void TakeGroups(const std::string& stream);
+    void TakeItems(const std::string& stream);
+    void WMOpenObject();
+    // The statement nodes of the group (kind 1) or item (kind 7) definitions,
+    // in tree order, and their texts.
+    std::vector<PVirtualNode> StatementNodes(bool items) const;
+    std::vector<std::string> StatementTexts(bool items) const;
+    TDateTime ViewDate() const;
+    QWidget* tbDataRefresh() const;
+    void plTimeLineItemHint(const TSPPlanItem* item, QString& hint) const;
+
+    std::string baseCaption_;
+    bool openAfterLoad_ = false;
+    bool loading_ = false;
+    bool templateOpen_ = false;
+    bool navigating_ = false;
+    bool firstRange_ = true;
+    bool reopen_ = false;
+    bool applyAfterList_ = false;
+    bool showDesigners_ = false;
+    bool showNavigators_ = true;
+    bool itemsAtBottom_ = false;
+    int securityLevel_ = 0;
+    struct {
+        int Kind = 0;
+        std::string Text, Detail;
+    } pendingMessage_;
+    bool awaitingReply_ = false;
+    std::string readFailure_;  // what a reply that could not be read whole says
+};
+
+// The calendar's dates as date-times and back.
+TDateTime TimeSheetDate(const QDate& date);
+QDate TimeSheetQDate(TDateTime date);
+
+// Whether a command request of that name is the time sheet's.
+bool AcceptsTimeSheetCommand(std::string_view commandName);
+
+// Registers the window class for the main window and for command requests.
+void InstallTimeSheetWindow(TfrmMain& main);
+
+}  // namespace kx
