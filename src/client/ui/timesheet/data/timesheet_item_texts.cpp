@@ -75,7 +75,7 @@ TItemTimeFormats ClientItemTimeFormats() {
 std::string DurationText(TDateTime duration) {
     int hours = 0, minutes = 0;
     DateTimeToHourMin(duration, hours, minutes);
-    return FormatText(LangConst("TS_DURATION", ""), {hours, minutes});
+    return LangFormat("TS_DURATION", {hours, minutes}, "");
 }
 
 std::string FormatItemTime(const TTSPlanItem& item, bool shortForm, TDateTime offset, bool withDuration,

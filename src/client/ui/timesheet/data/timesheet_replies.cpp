@@ -186,8 +186,8 @@ struct TSourceUpdate {
 
 std::string TTimeSheetReadResult::Message() const {
     if (!Failed) return {};
-    const char* key = Reply == kGroupsReply ? "STR_TSGROUPSREADFAILED" : "STR_TSITEMSREADFAILED";
-    return FormatText(LangConst(key, ""), {Added});
+    if (Reply == kGroupsReply) return LangFormat("STR_TSGROUPSREADFAILED", {Added}, "");
+    return LangFormat("STR_TSITEMSREADFAILED", {Added}, "");
 }
 
 uint8_t BarStyleOfMark(std::string_view mark) {
