@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/core/net/prc_response.h"
+#include "client/core/options/kartex_conf.h"
 #include "client/ui/pickers/selection_names.h"
 #include "client/ui/framework/requester_link.h"
 #include "common/language/language_manager.h"
@@ -384,6 +385,11 @@ void TfrmSelsTree::ReadList(const std::string& stream, const std::string* duplic
         if (IsSelectionNode(focus)) LoadSelectionItems();
     }
     if (OnListLoaded) OnListLoaded(*this);
+}
+
+void TfrmSelsTree::ApplyOptions() {
+    vstSelections->setMouseTracking(KartexConf().useHotTrack);
+    vstSelections->viewport()->setAttribute(Qt::WA_Hover, KartexConf().useHotTrack);
 }
 
 void TfrmSelsTree::LoadSelectionItems() {

@@ -46,6 +46,8 @@ public:
 
     bool LoadSelectionList();
     void LoadSelectionItems();
+    // The list's hot tracking follows the client's option.
+    void ApplyOptions();
     TSelection* AddSelection();
     bool DeleteSelection();
     bool UploadSelection(QTreeWidgetItem* row);
