@@ -104,12 +104,13 @@ protected:
     const TObjectData* NodeRecord(const TVirtualNode* node) const;
     void RepaintRows();
     void StopTimers();
+    // The selected rows as the list's drag (and clipboard) data; null without any.
+    TRecordsMimeData* DragRecords() const;
 
 private:
     void CreateList();
     void CreateActions();
     QVariant CellData(TVirtualNode* node, int column, int role) const;
-    TRecordsMimeData* DragRecords() const;
     bool AcceptsRecords(const TRecordsMimeData& records) const;
     void EditObject();
     void GotoObject();

@@ -150,6 +150,12 @@ void TfrmSelections4::ShowSelection(const TSelection* selection, const std::stri
         SetModified(false);
     }
     UpdateStatus(24);
+    UpdateSelectionActionsLater();
+}
+
+void TfrmSelections4::UpdateSelectionActionsLater() {
+    // The tree calls back before its request is over; its state is final once it has returned.
+    QMetaObject::invokeMethod(this, [this] { UpdateSelectionActions(); }, Qt::QueuedConnection);
 }
 
 void TfrmSelections4::SelectionSaved() {
@@ -157,6 +163,7 @@ void TfrmSelections4::SelectionSaved() {
     Tree->Modified = false;
     SetModified(false);
     FillPathList();
+    UpdateSelectionActionsLater();
     if (TimerTag == 1) {
         TimerTag = 0;
         Timer.start();
@@ -204,6 +211,7 @@ void TfrmSelections4::UpdateSelectionActions() {
     actRefreshSelections->setEnabled(idle);
     actUpdateChanges->setEnabled(Connection && IsModified());
     for (QAction* action : GroupActions) action->setEnabled(!Rows.Empty());
+    UpdateOutputActions();
     actRefreshDetails->setEnabled(Tree->IsStored(Tree->Current) && !Rows.Empty());
 }
 

@@ -14,6 +14,12 @@
 namespace kx {
 namespace {
 
+// Empties a selections menu with the folder submenus it owns.
+void ClearSelectionMenu(QMenu* menu) {
+    menu->clear();
+    qDeleteAll(menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
 constexpr int kFolderImage = 132;
 constexpr int kSelectionImage = 133;
 
@@ -61,8 +67,16 @@ void TfrmSelections4::CreateGroupActions() {
     tbAddObject = ToolButton(acAddObject);
     pumList->addSeparator();
     pumList->addAction(actRefreshDetails);
-    pumList->addMenu(pumSelections);
+    for (int i = 0; i < 4; ++i) {
+        ListSetMenus[i] = pumList->addMenu(QString());
+        ListSetMenus[i]->setObjectName(QString("pumListSet%1").arg(i + 1));
+    }
     pumList->addMenu(pumGroupObjects);
+    connect(pumList, &QMenu::aboutToShow, this, [this] { ListMenuShown(); });
+    // A drop's menu is over once it closed; its triggered action has run by then.
+    connect(ppmMathFunctions, &QMenu::aboutToHide, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { dropParams_.clear(); }, Qt::QueuedConnection);
+    });
 }
 
 void TfrmSelections4::TranslateGroupActions() {
@@ -91,19 +105,48 @@ void TfrmSelections4::TranslateGroupActions() {
         button->setAccessibleName(button->text());
         button->menu()->setTitle(button->text());
     }
+    for (int i = 0; i < 4; ++i) ListSetMenus[i]->setTitle(SetActions[i]->text());
+}
+
+std::string TfrmSelections4::OpenSelectionName() const {
+    return Tree->Current && Tree->IsSelectionNode(Tree->Current) ? Tree->SelectionOf(Tree->Current).Name
+                                                                 : std::string();
+}
+
+void TfrmSelections4::ListMenuShown() {
+    UpdateOutputActions();
+    OperationMode = ooReplace;
+    ClearSelectionMenu(ppmSelectionList);
+    // A selection picked under an operation's item combines by that operation.
+    for (int i = 0; i < 4; ++i) {
+        ClearSelectionMenu(ListSetMenus[i]);
+        BuildSelectionMenu(ListSetMenus[i], nullptr, OpenSelectionName(), static_cast<uint8_t>(i + 1));
+        ListSetMenus[i]->setEnabled(!ListSetMenus[i]->isEmpty());
+    }
+}
+
+void TfrmSelections4::SelectionDropped(QTreeWidgetItem* target, QPoint at) {
+    dropParams_.clear();
+    if (!target || !Tree->GetSelectionParams(target, dropParams_)) return;
+    ppmMathFunctions->popup(at);
 }
 
 void TfrmSelections4::MatOperationWithSelections(int tag) {
     OperationMode = static_cast<uint8_t>(tag);
-    ppmSelectionList->clear();
-    const std::string openName =
-        Tree->Current && Tree->IsSelectionNode(Tree->Current) ? Tree->SelectionOf(Tree->Current).Name : std::string();
-    BuildSelectionMenu(ppmSelectionList, nullptr, openName);
+    if (!dropParams_.empty()) {
+        // From a drop: the other selection is the one dropped on.
+        SendCommand("getSelectionItem", dropParams_);
+        dropParams_.clear();
+        return;
+    }
+    ClearSelectionMenu(ppmSelectionList);
+    BuildSelectionMenu(ppmSelectionList, nullptr, OpenSelectionName(), OperationMode);
     if (!isVisible()) return;  // offscreen callers read the menu themselves
     ppmSelectionList->popup(tbSelections->mapToGlobal(QPoint(0, tbSelections->height())));
 }
 
-void TfrmSelections4::BuildSelectionMenu(QMenu* menu, QTreeWidgetItem* parent, const std::string& openName) {
+void TfrmSelections4::BuildSelectionMenu(QMenu* menu, QTreeWidgetItem* parent, const std::string& openName,
+                                         uint8_t mode) {
     const int count = parent ? parent->childCount() : Tree->vstSelections->topLevelItemCount();
     auto child = [&](int i) { return parent ? parent->child(i) : Tree->vstSelections->topLevelItem(i); };
     // Folders first, then the selections, each in the tree's order.
@@ -112,7 +155,7 @@ void TfrmSelections4::BuildSelectionMenu(QMenu* menu, QTreeWidgetItem* parent, c
         if (Tree->IsSelectionNode(row)) continue;
         auto* sub = new QMenu(row->text(0), menu);
         sub->setProperty("ImageIndex", kFolderImage);
-        BuildSelectionMenu(sub, row, openName);
+        BuildSelectionMenu(sub, row, openName, mode);
         if (sub->actions().isEmpty()) delete sub;
         else menu->addMenu(sub);
     }
@@ -121,7 +164,10 @@ void TfrmSelections4::BuildSelectionMenu(QMenu* menu, QTreeWidgetItem* parent, c
         if (!Tree->IsSelectionNode(row) || Tree->SelectionOf(row).Name == openName) continue;
         QAction* item = menu->addAction(QString::fromStdString(Tree->SelectionOf(row).Caption));
         item->setProperty("ImageIndex", kSelectionImage);
-        connect(item, &QAction::triggered, this, [this, row] { SelectionMenuClick(row); });
+        connect(item, &QAction::triggered, this, [this, row, mode] {
+            OperationMode = mode;
+            SelectionMenuClick(row);
+        });
     }
 }
 

@@ -33,6 +33,7 @@ TfrmSelections4::TfrmSelections4(QWidget* parent) : TObjectsListForm(parent) {
     CreateLeft();
     CreateDetail();
     CreateGroupActions();
+    CreateOutputActions();
     connect(&Timer, &QTimer::timeout, this, [this] { TimerFired(); });
     connect(vstObjects->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { UpdateSelectionActions(); });
@@ -90,7 +91,9 @@ void TfrmSelections4::CreateLeft() {
     ppmSelections->addAction(actRefreshSelections);
     Tree = new TfrmSelsTree(
         this, ppmSelections,
-        [this](QTreeWidget*, QObject*, QTreeWidgetItem*, QTreeWidgetItem*, QPoint at) { ppmMathFunctions->popup(at); },
+        [this](QTreeWidget*, QObject*, QTreeWidgetItem* target, QTreeWidgetItem*, QPoint at) {
+            SelectionDropped(target, at);
+        },
         [this](TfrmSelsTree&) { SelectionSaved(); },
         [this](TfrmSelsTree&, TSelection& s, std::string* stream) { CollectSelectionData(s, stream); },
         [this](TfrmSelsTree&, const TSelection* s, const std::string* stream) { ShowSelection(s, stream); },
@@ -155,11 +158,12 @@ void TfrmSelections4::AfterLanguageChange() {
     TObjectsListForm::AfterLanguageChange();
     TranslateSelections();
     TranslateGroupActions();
+    TranslateOutput();
     NameToolButtons();
     if (Tree && Connection) Tree->LoadSelectionList();
 }
 
-void TfrmSelections4::AfterOptionsChange() {}
+void TfrmSelections4::AfterOptionsChange() { Tree->ApplyOptions(); }
 
 void TfrmSelections4::ProcessStream(TPrcResponse& response) {
     const std::string name = response.StreamName.substr(0, response.StreamName.find(' '));
@@ -228,11 +232,7 @@ void TfrmSelections4::ApplyDeletedKeys(const std::string& keys) {
 
 void TfrmSelections4::GroupActionExecute(int tag) {
     if (Rows.Empty()) return;
-    std::vector<size_t> taken = SelectedRows();
-    if (tag == 0 || taken.size() < 2) {
-        taken.clear();
-        for (size_t i = 0; i < Rows.Count(); ++i) taken.push_back(i);
-    }
+    const std::vector<size_t> taken = TakenRows(tag == 0);
     // The wizard works on copies: replies that come during its modal loop may change the rows.
     std::vector<TObjectData> copies;
     for (size_t i : taken) copies.push_back(Rows[i].Data);

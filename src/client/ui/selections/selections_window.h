@@ -5,11 +5,13 @@
 // and note, and its objects in the shared objects list. The user fills the
 // list, combines it with another selection by a set operation and runs the
 // group actions over its objects; every change marks the selection unsaved.
+#include <filesystem>
 #include <functional>
 #include <string>
 
 #include "client/ui/framework/selection_source.h"
 #include "client/ui/selections/objects_list_form.h"
+#include "client/ui/templates/report_template_print.h"
 
 class QComboBox;
 class QLabel;
@@ -57,8 +59,15 @@ public:
     void MatOperationWithSelections(int tag);
     // Asks for the selection of a row of that menu, loaded in OperationMode.
     void SelectionMenuClick(QTreeWidgetItem* row);
+    // A selection dropped on target in the tree: the set operations'
+    // menu at the point; the one chosen combines the open selection with target.
+    void SelectionDropped(QTreeWidgetItem* target, QPoint at);
+    // The list's popup menu opens: a selections menu under each set operation.
+    void ListMenuShown();
     // The group action of tag over the selected rows (two or more) or all.
     void GroupActionExecute(int tag);
+    // The rows (the selected ones when more than one) as an XML, CSV or DBF file.
+    void ExportToFile(const std::filesystem::path& file);
     // The security list: the groups' and users' answers, the entry of a name.
     void ReadSecurityGroups(const std::string& stream);
     void ReadAvailableUsers(const std::string& stream);
@@ -82,7 +91,10 @@ public:
                 *tbProperties = nullptr;
     QAction *actAddSelection, *actEditSelection, *actDeleteSelection, *actDuplicateSelection, *actRefreshSelections,
         *actUpdateChanges;
+    QAction *acCopy = nullptr, *acPaste = nullptr, *acPrint = nullptr, *acExport = nullptr;
     QAction* SetActions[4] = {};
+    // The list popup's selections menus, one per set operation.
+    QMenu* ListSetMenus[4] = {};
     QAction* GroupActions[14] = {};
     // Timer tags: 2 the deleted marks are due, 1 a group action is saved, 0 refresh the connection's windows.
     int TimerTag = 0;
@@ -91,6 +103,9 @@ public:
     std::function<void(TConnectionRec*)> OnRefreshConnection;
     // The wizard (tests run it without the dialog).
     std::function<bool(TConnectionRec*, const std::vector<TObjectData*>&, uint8_t)> RunGroupActions;
+    // The report template picker and the export file's question (tests answer them).
+    TSelectReportTemplate SelectTemplate;
+    std::function<bool(std::string& file)> AskExportFile;
 
 protected:
     std::string TitleText() const override;
@@ -105,19 +120,33 @@ private:
     void CreateDetail();
     void CreateSelectionActions();
     void CreateGroupActions();
+    void CreateOutputActions();
+    void TranslateOutput();
+    void UpdateOutputActions();
+    void CopyExecute();
+    void PasteExecute();
+    void PrintExecute();
+    void ExportExecute();
+    // The rows a print or a group action takes: the selected ones when two or more, else all.
+    std::vector<size_t> TakenRows(bool all) const;
     void TranslateSelections();
     void TranslateGroupActions();
     void UpdateSelectionActions();
+    void UpdateSelectionActionsLater();
     void TimerFired();
     void AddSelectionExecute();
     void DuplicateSelectionExecute();
     void RefreshSelectionsExecute();
     void ShowRight(int page);
     void TextChanged();
-    void BuildSelectionMenu(QMenu* menu, QTreeWidgetItem* parent, const std::string& openName);
+    // The other selections under parent (the top level for null), each loaded in mode when picked.
+    void BuildSelectionMenu(QMenu* menu, QTreeWidgetItem* parent, const std::string& openName, uint8_t mode);
+    std::string OpenSelectionName() const;
     void ApplyDeletedKeys(const std::string& keys);
     QTreeWidgetItem* SecurityCategory(const std::string& text);
     bool loading_ = false;
+    // The dropped-on selection's request while the set operations' menu of a drop is open.
+    std::string dropParams_;
 };
 
 }  // namespace kx

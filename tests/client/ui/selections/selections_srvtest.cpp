@@ -9,8 +9,11 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include "client/core/net/oms_request.h"
 #include "client/core/net/prc_response.h"
+#include "client/core/options/internal_clipboard.h"
 #include "client/ui/admin/classes/source_language.h"
+#include "client/ui/bookmarks/bookmarks_tree.h"
 #include "client/ui/groupactions/group_actions.h"
 #include "client/ui/objects/objects_server.h"
 #include "client/ui/pickers/selections_tree.h"
@@ -110,6 +113,16 @@ protected:
     }
 };
 
+// The window as the main window sees it: the requests it hands over.
+class TRequestingSelections : public TfrmSelections4 {
+public:
+    int ExecuteRequest(std::unique_ptr<TOMS_Request>& request) override {
+        requests.push_back(std::move(request));
+        return 0;
+    }
+    std::vector<std::unique_ptr<TOMS_Request>> requests;
+};
+
 // The suites of the windows on one fixture.
 class SelectionsWindowServer : public SelectionsServer {};
 class LocksWindowServer : public SelectionsServer {};
@@ -193,6 +206,99 @@ TEST_P(SelectionsWindowServer, TheRenameGroupActionRenamesTheObjectsAndSavesTheS
               (std::vector<std::string>{"Nový", "Nový"}));
     ASSERT_TRUE(WaitUntil([&] { return Sent("uploadSelection ") == 2; }));
     ASSERT_TRUE(WaitUntil([&] { return !w->IsModified(); }));
+    // The rows follow the answer, and the saved selection carries the new names.
+    for (const TObjectRow& row : w->Rows.Rows()) EXPECT_EQ(row.Data.Name, "Nový");
+    const std::string& upload = *std::find_if(sent.rbegin(), sent.rend(), [](const std::string& s) {
+        return s.rfind("uploadSelection ", 0) == 0;
+    });
+    EXPECT_EQ(streams.back().find("Alfa"), std::string::npos) << upload << streams.back();
+}
+
+TEST_P(SelectionsWindowServer, ADroppedSelectionCombinesWithTheOpenOneByTheChosenOperation) {
+    auto w = OpenSelections();
+    ASSERT_NO_FATAL_FAILURE(SaveNew(*w, "Dropped", "", {Object(10, "Alfa"), Object(11, "Beta")}));
+    QTreeWidgetItem* dropped = w->Tree->Current;
+    // Once the opened selection is there, a new one is offered again.
+    ASSERT_TRUE(WaitUntil([&] { return w->actAddSelection->isEnabled(); }));
+    ASSERT_NO_FATAL_FAILURE(SaveNew(*w, "Open", "", {Object(11, "Beta"), Object(12, "Smazaný")}));
+    ASSERT_EQ(w->Tree->vstSelections->topLevelItemCount(), 2);
+    // The tree hands the drop to the window, whose menu offers the four operations there.
+    w->SelectionDropped(dropped, w->mapToGlobal(QPoint(10, 10)));
+    w->SetActions[0]->trigger();  // union
+    w->ppmMathFunctions->hide();
+    ASSERT_TRUE(WaitUntil([&] { return w->Rows.Count() == 3; })) << ::testing::PrintToString(sent);
+    EXPECT_EQ(Ids(*w), (std::vector<int64_t>{10, 11, 12}));
+    EXPECT_TRUE(w->IsModified());
+    // The list's menu: the same selection under "difference" takes its objects away.
+    ASSERT_TRUE(Idle(*w));
+    emit w->pumList->aboutToShow();
+    ASSERT_EQ(w->ListSetMenus[3]->actions().size(), 1);
+    w->ListSetMenus[3]->actions()[0]->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return w->Rows.Count() == 1; })) << ::testing::PrintToString(sent);
+    EXPECT_EQ(Ids(*w), (std::vector<int64_t>{12}));
+}
+
+TEST_P(SelectionsWindowServer, CopiedObjectsArePastedIntoAnotherSelection) {
+    auto from = OpenSelections();
+    from->actAddSelection->trigger();
+    for (int id : {10, 11}) from->AddObjectRow(Object(id, id == 10 ? "Alfa" : "Beta"), true);
+    from->vstObjects->selectAll();
+    from->vstObjects->setFocus();
+    from->UpdateActions();
+    from->FocusRow(1);
+    from->vstObjects->selectAll();
+    ASSERT_TRUE(from->acCopy->isEnabled());
+    from->acCopy->trigger();
+    ASSERT_EQ(InternalClipboard().GetCount(), 2);
+    auto to = OpenSelections();
+    to->actAddSelection->trigger();
+    to->vstObjects->setFocus();
+    to->AddObjectRow(Object(11, "Beta"), true);
+    ASSERT_TRUE(to->acPaste->isEnabled());
+    to->acPaste->trigger();
+    // The row already there is reused; the pasted rows are selected.
+    EXPECT_EQ(Ids(*to), (std::vector<int64_t>{10, 11}));
+    EXPECT_EQ(to->SelectedRows().size(), 2u);
+    EXPECT_EQ(to->Rows[size_t(to->Rows.FindObjectRow({1, 10}))].Data.Name, "Alfa");
+    EXPECT_TRUE(to->IsModified());
+    InternalClipboard().Clear();
+}
+
+TEST_P(SelectionsWindowServer, PrintTakesTheSelectedRowsWhenTwoOrMoreAreSelected) {
+    auto w = Open<TRequestingSelections>(rec);
+    w->LoadObjects("<DATASET><R><SOL_ID>1</SOL_ID><OBJECT_ID>10</OBJECT_ID><NAME>Alfa</NAME></R>"
+                   "<R><SOL_ID>1</SOL_ID><OBJECT_ID>11</OBJECT_ID><NAME>Beta</NAME></R>"
+                   "<R><SOL_ID>1</SOL_ID><OBJECT_ID>12</OBJECT_ID><NAME>Gama</NAME></R></DATASET>",
+                   ooReplace);
+    w->SelectTemplate = [&](TConnectionRec* connection, const QRect& rect, TTemplateStorage& storage,
+                            TTemplateHeader&) {
+        EXPECT_EQ(connection, &rec);
+        EXPECT_EQ(rect.size(), QSize(250, 300));
+        storage.Location = "Reports/Seznam.rpt";
+        storage.User = "JINY";
+        return true;
+    };
+    const struct {
+        std::vector<int> selected;
+        const char* keys;
+    } cases[] = {{{}, "\"1,10\",\"1,11\",\"1,12\""},
+                 {{11}, "\"1,10\",\"1,11\",\"1,12\""},
+                 {{10, 12}, "\"1,10\",\"1,12\""}};
+    for (const auto& c : cases) {
+        w->vstObjects->clearSelection();
+        for (PVirtualNode n = w->vstObjects->GetFirst(); n; n = w->vstObjects->GetNextSibling(n))
+            for (int id : c.selected)
+                if (w->Rows[size_t(n->Data)].Data.Key.ID == id) w->vstObjects->SetSelected(n, true);
+        w->requests.clear();
+        ASSERT_TRUE(w->acPrint->isEnabled());
+        w->acPrint->trigger();
+        ASSERT_EQ(w->requests.size(), 1u) << c.keys;
+        const TOMS_Request& request = *w->requests[0];
+        EXPECT_EQ(request.GetName(), "system.showReport");
+        EXPECT_EQ(request.GetParam("enum_obj"), c.keys);
+        EXPECT_EQ(request.GetParam("tmplLocation"), "Reports/Seznam.rpt");
+        EXPECT_EQ(request.GetParam("tmplUserName"), "JINY");
+    }
 }
 
 TEST_P(LocksWindowServer, AnotherSessionsLockShowsInTheLocksWindowAfterRefresh) {

@@ -5,11 +5,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "client/core/options/kartex_conf.h"
 #include "client/ui/bookmarks/bookmarks_tree.h"
 #include "client/ui/pickers/selections_tree.h"
 #include "client/ui/selections/locks_window.h"
@@ -115,6 +118,78 @@ TEST(SelectionsWindow, TheSetOperationMenuOffersTheOtherSelectionsFoldersFirst) 
     EXPECT_EQ(captions[0], "Složka");
     EXPECT_EQ(captions[1], "Alfa");
     EXPECT_EQ(captions[2], "Zeta");
+}
+
+TEST(SelectionsWindow, TheListMenuOffersTheOtherSelectionsUnderEachSetOperation) {
+    TfrmSelections4 w;
+    TSelection open, other;
+    open.Name = open.Caption = "Otevřený";
+    other.Name = other.Caption = "Jiný";
+    for (TSelection* s : {&open, &other}) s->Db = "1";
+    open.Id = "1";
+    other.Id = "2";
+    w.Tree->Current = w.Tree->AddListRow(open);
+    w.Tree->AddListRow(other);
+    w.OperationMode = ooUnion;
+    emit w.pumList->aboutToShow();
+    EXPECT_EQ(w.OperationMode, ooReplace);
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_EQ(w.ListSetMenus[i]->actions().size(), 1) << i;
+        EXPECT_EQ(w.ListSetMenus[i]->actions()[0]->text().toStdString(), "Jiný");
+        EXPECT_EQ(w.ListSetMenus[i]->title(), w.SetActions[i]->text());
+        // Picked there, it combines by that item's operation.
+        w.ListSetMenus[i]->actions()[0]->trigger();
+        EXPECT_EQ(w.OperationMode, i + 1);
+    }
+}
+
+TEST(SelectionsWindow, ExportWritesTheRowsOrTheSelectedOnes) {
+    TfrmSelections4 w;
+    w.show();
+    w.LoadObjects(Objects({{1, "Adam"}, {2, "Bert"}, {3, "Cyril"}}), ooReplace);
+    QTemporaryDir dir;
+    // The files are in the program's 8-bit encoding: plain names are read back.
+    const auto text = [&](const char* name) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    };
+    w.ExportToFile(dir.filePath("vse.csv").toStdString());
+    const QString csv = text("vse.csv");
+    EXPECT_TRUE(csv.contains("NAME")) << csv.toStdString();
+    for (const char* name : {"Adam", "Bert", "Cyril"}) EXPECT_TRUE(csv.contains(QString::fromUtf8(name))) << name;
+    w.vstObjects->clearSelection();
+    for (PVirtualNode n = w.vstObjects->GetFirst(); n; n = w.vstObjects->GetNextSibling(n))
+        if (w.vstObjects->Text(n, 0) != "Bert") w.vstObjects->SetSelected(n, true);
+    w.ExportToFile(dir.filePath("vyber.xml").toStdString());
+    const QString xml = text("vyber.xml");
+    EXPECT_TRUE(xml.contains("Adam") && xml.contains("Cyril")) << xml.toStdString();
+    EXPECT_FALSE(xml.contains("Bert")) << xml.toStdString();
+}
+
+TEST(SelectionsWindow, CopyAndPasteKeysBelongToTheListAloneAndNeedAConnection) {
+    TfrmSelections4 w;
+    w.LoadObjects(Objects({{1, "Adam"}}), ooReplace);
+    for (QAction* action : {w.acCopy, w.acPaste}) {
+        EXPECT_EQ(action->shortcutContext(), Qt::WidgetShortcut);
+        EXPECT_TRUE(w.vstObjects->actions().contains(action));
+    }
+    w.vstObjects->setFocus();
+    w.FocusRow(0);
+    w.UpdateActions();
+    EXPECT_FALSE(w.acCopy->isEnabled());
+    EXPECT_FALSE(w.acPrint->isEnabled());
+    EXPECT_TRUE(w.acExport->isEnabled());
+}
+
+TEST(SelectionsWindow, TheTreesHotTrackingFollowsTheOption) {
+    TfrmSelections4 w;
+    const bool was = KartexConf().useHotTrack;
+    for (bool on : {true, false}) {
+        KartexConf().useHotTrack = on;
+        w.AfterOptionsChange();
+        EXPECT_EQ(w.Tree->vstSelections->hasMouseTracking(), on);
+    }
+    KartexConf().useHotTrack = was;
 }
 
 TEST(SelectionsWindow, OpeningASelectionDoesNotMarkItChanged) {
