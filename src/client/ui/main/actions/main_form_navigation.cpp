@@ -34,6 +34,7 @@
 #include "client/ui/menus/menu_item_tags.h"
 #include "client/ui/menus/solutions_menu.h"
 #include "client/ui/pickers/search_popup.h"
+#include "client/ui/selections/selection_popup_button.h"
 #include "common/language/language_manager.h"
 #include "common/ui/model/component_model.h"
 #include "common/ui/model/lang_texts.h"
@@ -115,6 +116,7 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
         if (TKartexOpenDatabase* session = ActiveSession())
             ShowConnectionWindow("TfrmSearch4", session->Connection, false);
     });
+    navi->addWidget(CreateSelectionPopupButton(*this, PanelNavi));
     row->addWidget(PanelNavi);
 
     actionPanels_ = new TActionPanels(*tbMainFncs);
