@@ -32,6 +32,7 @@ TfrmBuffer::TfrmBuffer(QWidget* page) : TQVC_Frame(page), FFormText(std::make_un
     setObjectName("frmBuffer");
     CreateActions();
     CreateLayout();
+    CreateGrids();
     if (page && page->layout()) page->layout()->addWidget(this);
     for (TVirtualStringTree* tree : {vstComponents, vstCodes})
         connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -82,6 +83,7 @@ void TfrmBuffer::SetUp() {
     Pager2->setCurrentWidget(aopDesigner);
     PagerMain->setCurrentWidget(aopComponents);
     FEditor = std::make_unique<TScintillaCodeEditor>(seEditor);
+    BindEditorEvents();
     if (Tscr_func_dm* catalogue = Tscr_func_dm::Instance()) FProposal = catalogue->CreateProposal(this, seEditor);
     ClearCodeBinding();
 }
@@ -101,6 +103,7 @@ void TfrmBuffer::Finish(TConnectionRec* connection) {
     elDesigner = new TFormDesigner(FDesignForm);
     elDesigner->SetGridStep(4, 4);
     BindDesigner();
+    BindSurface();
     elInspector->SetRoot(FDesignForm);
     elInspector->SetHiddenProperties(StoredClassName(FDesignForm), {"FormStyle", "WindowState"});
     SyncStoredForm();
@@ -186,7 +189,9 @@ void TfrmBuffer::RestoreBorderIcons() {
 
 void TfrmBuffer::ProcessCommand(TPrcResponse& response) {
     if (!FDesignForm || !FBuffer) return;
-    if (SameTextAscii(response.Event, "classFullName")) ClassFullNameReceived(response.Params);
+    if (SameTextAscii(response.Event, "objectFullName")) KeyNameReceived(response.Params);
+    if (SameTextAscii(response.Event, "classFullName") && !KeyNameReceived(response.Params))
+        ClassFullNameReceived(response.Params);
 }
 
 void TfrmBuffer::ClassFullNameReceived(const std::string& text) {

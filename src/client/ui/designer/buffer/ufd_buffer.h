@@ -19,6 +19,7 @@
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 class QAction;
+class QKeySequence;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -38,6 +39,7 @@ class TPropertyInspector;
 class TScintillaCodeEditor;
 class TScriptProposal;
 class TfrmUFDFormD;
+class TMappingGrid;
 struct TUfdNodeObject;
 
 class TfrmBuffer : public TQVC_Frame {
@@ -95,6 +97,26 @@ public:
     void ClearCodeBinding();
     void ConfigureLanguages(int language, const std::vector<int>& allowed);
     int CheckedLanguage() const;
+    // The code editor's commit (byUser: the user's own, which saves the form
+    // after it) and revert; an emptied script entry goes.
+    void CommitCode(bool byUser);
+    void RevertCode();
+    void DeleteCodeItem();
+    // A language of the menu for the current entry.
+    void LanguageChosen(int language);
+    bool CodeOwnsSaveKey() const;
+
+    // ---- the surface's menu, hint and double click; the panes' keys ----
+    std::string SurfaceHintOf(QObject* control);
+    void SurfaceDoubleClicked();
+    // acExpression: the selected control's calculation, made when missing.
+    void OpenControlScript();
+    PVirtualNode FindCodeNode(const TComponentText* control) const;
+    PVirtualNode FindEventNode(const TComponentText* control) const;
+    void SelectNextInspector();   // F11
+    void SelectNextCodeEditor();  // F12
+    // Whether the keys are a shortcut of the frame now.
+    bool IsShortCutFor(const QKeySequence& keys) const;
 
     // ---- saving (the designer window's part) ----
     // The whole template; stores the current code entry first.
@@ -135,12 +157,16 @@ public:
     QScrollArea* scbForm;
     QsciScintilla* seEditor;
     QStatusBar* StatusBar;
-    QLabel* stModified;
+    QLabel *stModified, *stCaret;
     TVirtualStringTree *vstHeader, *vstComponents, *vstCodes;
     QLineEdit *edSearchComponents, *edSearchComponents2;
     QToolButton* btnLanguage;
     TPropertyInspector* elInspector;
     TFormDesigner* elDesigner = nullptr;
+    QAction *acSaveCode = nullptr, *acCancel = nullptr;
+    QAction *acExpression, *acSelectNextInspector, *acSelectNextCodeEditor;
+    QMenu* pumDesign;
+    TMappingGrid* vstMapping = nullptr;
     QAction *acSaveForm, *acCut, *acCopy, *acPaste, *acDelete, *acSelectAll, *acBringToFront, *acSendToBack,
         *acAlignToGrid, *acSetTabOrder, *acShowGrid, *acSnapToGrid, *acGridSize, *acNewTabSheet;
     std::vector<QAction*> LanguageItems;  // by language 0..8
@@ -149,6 +175,25 @@ private:
     explicit TfrmBuffer(QWidget* page);
     void CreateLayout();
     void CreateActions();
+    void CreateCodeActions();
+    void BindEditorEvents();
+    void CreateSurfaceActions();
+    void CreateDesignMenu();
+    void BindSurface();
+    void CreateGrids();
+    void ShowSelectionInGrids();
+    bool KeyNameReceived(const std::string& text);
+    TComponentText* SingleSelectedStored();
+    void FocusCodeNode(PVirtualNode node);
+    void AskGridSize();
+    void ShowDesignPages();
+    bool CurrentEntryModified() const;
+    void EditorChanged();
+    void CaretMoved(int line, int column);
+    void RepaintCodeNode(PVirtualNode node);
+    void PushStoredHint(const TComponentText* control);
+    void UpdateCodeActions();
+    void UpdateSaveKeys();
     void TranslateActions();
     void SetUp();
     void Finish(TConnectionRec* connection);
@@ -182,6 +227,8 @@ private:
     std::unique_ptr<TScriptProposal> FProposal;
     bool FModified = false;
     bool FDestroying = false;
+    bool FEditorLoading = false;
+    bool FAwaitingKeyName = false;  // the editor takes an entry's text: no edit
     bool FComponentRemoved = false, FComponentInserted = false;
     bool FSyncing = false;
     QObject* FInsertedObject = nullptr;

@@ -66,17 +66,23 @@ void TfrmBuffer::ShowCodeEntry(PVirtualNode node) {
     if (!object || !object->Entry) return;
     const UfdTLanguageChoice choice = UfdLanguagesOf(*object);
     ConfigureLanguages(choice.Language, choice.Allowed);
+    FEditorLoading = true;
     object->Entry->RestoreEditorState(*FEditor);
+    FEditorLoading = false;
     Pager2->setCurrentWidget(aopCode);
     UpdateModifiedStatus();
+    UpdateCodeActions();
     seEditor->setFocus();
 }
 
 void TfrmBuffer::ClearCodeBinding() {
     StoreCurrentEntry();
     aopCode->setEnabled(false);
-    seEditor->clear();
     FCurrentCodeNode = nullptr;
+    FEditorLoading = true;
+    seEditor->clear();
+    FEditorLoading = false;
+    UpdateCodeActions();
 }
 
 void TfrmBuffer::ConfigureLanguages(int language, const std::vector<int>& allowed) {

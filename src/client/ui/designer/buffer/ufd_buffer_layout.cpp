@@ -80,6 +80,8 @@ void TfrmBuffer::CreateLayout() {
     aopDesigner->layout()->addWidget(scbForm);
     aopCode = UfdPage(Pager2, "aopCode", "Code");
     auto* codeTools = UfdNamed(new QToolBar, "atbCode");
+    codeTools->addAction(acSaveCode);
+    codeTools->addAction(acCancel);
     btnLanguage = UfdNamed(new QToolButton, "btnLanguage");
     btnLanguage->setPopupMode(QToolButton::InstantPopup);
     auto* languages = UfdNamed(new QMenu(btnLanguage), "apmLanguage");
@@ -87,7 +89,7 @@ void TfrmBuffer::CreateLayout() {
         QAction* item = languages->addAction(QString::fromUtf8(UfdkLanguageItems[i][1]));
         item->setObjectName(UfdkLanguageItems[i][0]);
         item->setCheckable(true);
-        connect(item, &QAction::triggered, this, [this, i] { ConfigureLanguages(i, {}); });
+        connect(item, &QAction::triggered, this, [this, i] { LanguageChosen(i); });
         LanguageItems.push_back(item);
     }
     btnLanguage->setMenu(languages);
@@ -99,6 +101,8 @@ void TfrmBuffer::CreateLayout() {
     StatusBar = UfdNamed(new QStatusBar, "StatusBar");
     stModified = UfdNamed(new QLabel, "stModified");
     StatusBar->addWidget(stModified);
+    stCaret = UfdNamed(new QLabel, "stCaret");
+    StatusBar->addWidget(stCaret);
     aopCode->layout()->addWidget(StatusBar);
     split->addWidget(Pager2);
 
@@ -172,6 +176,9 @@ void TfrmBuffer::CreateActions() {
     acGridSize = action("acGridSize", "Velikost mřížky");
     acNewTabSheet = action("acNewTabSheet", "Nová záložka");
     connect(acNewTabSheet, &QAction::triggered, this, [this] { NewTabSheet(); });
+    CreateCodeActions();
+    CreateSurfaceActions();
+    CreateDesignMenu();
 }
 
 // The actions' captions in the user's language.

@@ -7,6 +7,8 @@ namespace kx {
 
 void TfrmBuffer::SaveForm() {
     if (!FOnSaveForm || !FOnMakeUniqueName || !FBuffer) return;
+    // The entry being edited is committed first, without a save of its own.
+    if (CurrentEntryModified()) CommitCode(false);
     if (FBuffer->Storage().GetLocation().empty()) {
         std::string name = FBuffer->Header().Record().Name;
         RemoveDiacritics(name);

@@ -6,6 +6,7 @@
 #include "client/core/forms/code_gen_buffer.h"
 #include "client/ui/designer/buffer/ufd_buffer.h"
 #include "client/ui/designer/buffer/ufd_buffer_nodes.h"
+#include "client/ui/designer/code/ufd_code_kinds.h"
 #include "client/ui/designer/ufd_form_design_host.h"
 #include "client/ui/designer/ufd_palette_bar.h"
 #include "client/ui/designer/ufd_type_codes.h"
@@ -139,6 +140,7 @@ void TfrmBuffer::DesignerSelectionChanged() {
                             DesignValueText(selection.front(), "Hint").value_or("").find('$') != std::string::npos;
     const QColor colour = calculated ? QColor(0, 0x80, 0) : QColor(Qt::black);
     elDesigner->SetHandleColours(colour, colour, colour);
+    ShowSelectionInGrids();
     UpdateActions();
 }
 
@@ -161,6 +163,8 @@ void TfrmBuffer::UpdateActions() {
     const bool pages = selection.size() == 1 && (TypeCodeOfControlClass(StoredClassName(selection.front())) == 15 ||
                                                  SameTextAscii(StoredClassName(selection.front()), "TTabSheet"));
     acNewTabSheet->setVisible(pages);
+    const std::vector<TComponentText*> stored = elDesigner ? SelectedStoredComponents() : std::vector<TComponentText*>{};
+    acExpression->setEnabled(selection.size() == 1 && stored.size() == 1 && IsCalculableControl(stored.front()));
     acSaveForm->setEnabled(IsModified());
 }
 

@@ -21,17 +21,6 @@ bool IsListTypeControl(int typeCode) {
     return typeCode == 7 || typeCode == 8 || typeCode == 12 || typeCode == 26 || typeCode == 28 || typeCode == 34;
 }
 
-// Texts named by a prefix and a value; an empty value reads " ".
-std::string SpecHiText(const std::string& source) { return source.empty() ? " " : LangConst("UF_SPECHI_" + source, " "); }
-std::string SpecLoText(const std::string& field) { return field.empty() ? " " : LangConst("UF_SPECLO_" + field, " "); }
-std::string DataPartText(const std::string& part) {
-    return part.empty() ? " " : LangConst("UF_DATA_PART_" + AsciiUpperCase(part), " ");
-}
-std::string DestinationText(int destination) { return LangConst("UF_DATA_BINARY_" + std::to_string(destination), " "); }
-std::string SelSourceText(int kind) {
-    if (kind <= 0 || kind >= int(kSelSourceKinds.size())) return {};
-    return LangConst("UF_SELSRC_" + AsciiUpperCase(kSelSourceKinds[size_t(kind)]), " ");
-}
 
 int MappingIndexOfText(const std::string& text) {
     try {
@@ -95,6 +84,18 @@ bool SetMappingText(std::string& field, const std::string& value) {
 }
 
 }  // namespace
+
+// Texts named by a prefix and a value; an empty value reads " ".
+std::string SpecHiText(const std::string& source) { return source.empty() ? " " : LangConst("UF_SPECHI_" + source, " "); }
+std::string SpecLoText(const std::string& field) { return field.empty() ? " " : LangConst("UF_SPECLO_" + field, " "); }
+std::string DataPartText(const std::string& part) {
+    return part.empty() ? " " : LangConst("UF_DATA_PART_" + AsciiUpperCase(part), " ");
+}
+std::string DestinationText(int destination) { return LangConst("UF_DATA_BINARY_" + std::to_string(destination), " "); }
+std::string SelSourceText(int kind) {
+    if (kind <= 0 || kind >= int(kSelSourceKinds.size())) return {};
+    return LangConst("UF_SELSRC_" + AsciiUpperCase(kSelSourceKinds[size_t(kind)]), " ");
+}
 
 const std::vector<std::string>& SpecificSourceFields(const std::string& sourceObject) {
     static const std::vector<std::string> object = {"NAME",      "FULL_NAME",      "NOTE",       "CLASS",   "ICON",

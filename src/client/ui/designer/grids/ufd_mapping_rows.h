@@ -19,6 +19,14 @@ enum TMappingRowKind {
     mrSelPlace = 12, mrSelColumnName = 13,
 };
 
+// Texts named by a prefix and a value; an empty value reads " ".
+std::string SpecHiText(const std::string& source);
+std::string SpecLoText(const std::string& field);
+std::string DataPartText(const std::string& part);
+std::string DestinationText(int destination);
+// The selection source kind's text; empty for none.
+std::string SelSourceText(int kind);
+
 // The rows a mapping shows, in order; none without a mapping. typeCode is
 // the control's type code (list-type controls add the selection rows).
 std::vector<int> MappingRowKinds(const TMapping* mapping, int typeCode);

@@ -14,6 +14,7 @@
 
 #include "client/core/net/prc_response.h"
 #include "client/ui/designer/buffer/ufd_buffer.h"
+#include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -55,6 +56,8 @@ TfrmUFDesign4::TfrmUFDesign4(QWidget* parent) : TQVC_Form(parent) {
     settings.StatusBar = StatusBar;
     TemplateTree = new TfrmTemplTree(this, settings, pTemplates);
     TemplateTree->acExecute->setVisible(false);
+    // The user forms list: its forms are dragged onto the shortcut bar.
+    TemplateTree->vstTemplates->setProperty("Tag", 113);
     BindTree();
     AskSave = [](const std::string& text) {
         return MsgBox(text, LangConst("MT_QUESTION", "Dotaz"), MB_YESNOCANCEL | MB_ICONQUESTION);

@@ -13,6 +13,7 @@
 #include "client/ui/client_component_classes.h"
 #include "client/ui/designer/buffer/ufd_buffer.h"
 #include "client/ui/designer/buffer/ufd_buffer_nodes.h"
+#include "client/ui/designer/buffer/buffer_frame.h"
 #include "client/ui/designer/ufd_form_design_host.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/designer/design_geometry.h"
@@ -50,25 +51,9 @@ std::string BufferStoredForm() {
            "</FORM>";
 }
 
-struct TBufferFrame {
-    QWidget page;
-    TfrmBuffer* Frame;
-
-    TBufferFrame() {
-        RegisterClientComponentClasses();
-        TTemplateStorage storage;
-        storage.Location = "card";
-        Frame = TfrmBuffer::CreateForTemplate(nullptr, &page, storage, BufferStoredForm());
-        page.resize(1000, 700);
-        page.show();
-    }
-    QObject* Find(const char* name) const { return FindDesignedComponent(Frame->DesignForm(), name); }
-    TBuffer& Buffer() const { return *Frame->Buffer(); }
-    TMapping* MappingOf(const char* name) const {
-        TMapping* mapping = nullptr;
-        Buffer().FindMapping(Frame->StoredComponent(Find(name)), mapping);
-        return mapping;
-    }
+// The frame over the surface tests' form, with the tags and edits it has.
+struct TSurfaceFrame : TBufferFrame {
+    TSurfaceFrame() : TBufferFrame(BufferStoredForm()) {}
     // The tags of every component of the design form but the ones named.
     std::vector<std::string> Tags() const {
         std::vector<std::string> tags;
@@ -85,7 +70,7 @@ struct TBufferFrame {
 };
 
 TEST(FormDesignerBuffer, CopyAndPasteKeepTheMappingsAndLeaveNoTagSet) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     f.Frame->Designer()->Select(f.Find("edtPrice"));
     f.Frame->Designer()->Select(f.Find("edtNote"), false);
     f.Frame->CopySelection();
@@ -120,7 +105,7 @@ TEST(FormDesignerBuffer, CopyAndPasteKeepTheMappingsAndLeaveNoTagSet) {
 }
 
 TEST(FormDesignerBuffer, CutRemovesTheMappingAndPasteRestoresIt) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     f.Frame->Designer()->Select(f.Find("edtPrice"));
     f.Frame->CutSelection();
     EXPECT_EQ(f.Find("edtPrice"), nullptr);
@@ -137,7 +122,7 @@ TEST(FormDesignerBuffer, CutRemovesTheMappingAndPasteRestoresIt) {
 }
 
 TEST(FormDesignerBuffer, APasteOfAnotherProgramsTextCarriesNoMappings) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     f.Frame->Designer()->Select(f.Find("edtPrice"));
     f.Frame->CopySelection();
     QApplication::clipboard()->setText(
@@ -150,7 +135,7 @@ TEST(FormDesignerBuffer, APasteOfAnotherProgramsTextCarriesNoMappings) {
 }
 
 TEST(FormDesignerBuffer, APasteOnAPageControlLandsOnItsActiveSheet) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     f.Frame->Designer()->Select(f.Find("edtNote"));
     f.Frame->CopySelection();
     f.Frame->Designer()->Select(f.Find("pcMain"));
@@ -164,7 +149,7 @@ TEST(FormDesignerBuffer, APasteOnAPageControlLandsOnItsActiveSheet) {
 }
 
 TEST(FormDesignerBuffer, TheGridSizeTakesANumberElseFour) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     struct TCase {
         const char* Text;
         int Step;
@@ -181,7 +166,7 @@ TEST(FormDesignerBuffer, TheGridSizeTakesANumberElseFour) {
 std::string BufferFocusedText(TVirtualStringTree* tree) { return tree->Text(tree->FocusedNode(), -1); }
 
 TEST(FormDesignerBuffer, ACodeSearchGoesOnAndWrapsAround) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     f.Frame->SearchCodes("or");  // two characters: nothing
     EXPECT_EQ(f.Frame->CurrentCodeNode(), nullptr);
     const std::vector<std::string> expected = {"orders", "more", "orders", "more"};
@@ -194,7 +179,7 @@ TEST(FormDesignerBuffer, ACodeSearchGoesOnAndWrapsAround) {
 }
 
 TEST(FormDesignerBuffer, AComponentSearchGoesOnAndWrapsAround) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     // The tree shows the components by name.
     const std::vector<std::string> expected = {"edtNote", "edtPrice", "edtNote"};
     for (const std::string& name : expected) {
@@ -207,7 +192,7 @@ TEST(FormDesignerBuffer, AComponentSearchGoesOnAndWrapsAround) {
 }
 
 TEST(FormDesignerBuffer, AnEditedCodeEntryMarksTheCaptionUntilSaved) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     EXPECT_EQ(f.Frame->Caption(), "Card");
     f.Frame->SearchCodes("ITEMS");
     f.Frame->seEditor->setText("select * from ITEMS order by 1");
@@ -220,7 +205,7 @@ TEST(FormDesignerBuffer, AnEditedCodeEntryMarksTheCaptionUntilSaved) {
 }
 
 TEST(FormDesignerBuffer, TheSavedFormKeepsItsNameAndClass) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     EXPECT_EQ(f.Frame->vstComponents->Text(f.Frame->FormNode(), -1), "Card");
     const std::string saved = f.Frame->SaveTemplate();
     EXPECT_NE(saved.find("object Card: TForm"), std::string::npos) << saved;
@@ -234,13 +219,13 @@ TEST(FormDesignerBuffer, TheSavedFormKeepsItsNameAndClass) {
 }
 
 TEST(FormDesignerBuffer, ASmallFormStillHasRoomToScroll) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     const QSize canvas = f.Frame->scbForm->widget()->size();
     EXPECT_EQ(canvas, QSize(1536, 2048));
 }
 
 TEST(FormDesignerBuffer, AStoredFormWithoutScriptItemsHasTheFiveCategories) {
-    TBufferFrame f;
+    TSurfaceFrame f;
     EXPECT_FALSE(f.Frame->FScriptsInTemplate);
     std::vector<std::string> captions;
     for (PVirtualNode n = f.Frame->vstCodes->GetFirst(); n; n = f.Frame->vstCodes->GetNextSibling(n))
