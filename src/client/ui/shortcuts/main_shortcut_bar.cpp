@@ -73,9 +73,11 @@ void PlaceButtonAndMenus(TfrmMain& main, TShortCutBar& bar) {
 }
 
 // A failure shows in an error box; nothing is swallowed.
-void CreateDroppedShortCut(TfrmMain& main, TKX_ShortCutList& list, TKX_ShortCutGroup* group, QObject* source) {
+void CreateDroppedShortCut(TfrmMain& main, TKX_ShortCutList& list, TKX_ShortCutGroup* group, QObject* source,
+                           const QMimeData* data) {
     TShortCutCreation how;
     how.Group = group;
+    how.Dropped = data;
     const Qt::KeyboardModifiers keys = QGuiApplication::queryKeyboardModifiers();
     how.Keys = {keys.testFlag(Qt::ShiftModifier), keys.testFlag(Qt::AltModifier)};
     how.ProgramFile = QCoreApplication::applicationFilePath().toStdString();
@@ -112,8 +114,8 @@ TShortCutBarHooks BarHooks(TfrmMain& main, TKX_ShortCutList& list, const std::sh
         if (*slot) Widen(main, **slot, shown);
     };
     hooks.ListAlive = [&list] { return OpenDatabases() && &OpenDatabases()->ShortCuts == &list; };
-    hooks.CreateShortCut = [&main, &list](TKX_ShortCutGroup* group, QObject* source) {
-        CreateDroppedShortCut(main, list, group, source);
+    hooks.CreateShortCut = [&main, &list](TKX_ShortCutGroup* group, QObject* source, const QMimeData* data) {
+        CreateDroppedShortCut(main, list, group, source, data);
     };
     return hooks;
 }
@@ -132,6 +134,10 @@ TShortCutBar& InstallShortCutBar(TfrmMain& main, TKX_ShortCutList& list) {
         bar->RestyleShortCutBars();
     };
     main.Hooks.RestyleShortCutBars();
+    // The desktop keeps no shortcut settings of its own yet: noSave changes nothing.
+    main.Hooks.CreateShortCut = [&main, &list](TKX_ShortCutGroup* group, QObject* source, bool) {
+        CreateDroppedShortCut(main, list, group, source, nullptr);
+    };
     return *bar;
 }
 

@@ -1,5 +1,6 @@
 #include "client/ui/shortcuts/main_shortcut_files.h"
 
+#include <QCoreApplication>
 #include <QTreeWidget>
 
 #include "client/core/caches/shortcut_list.h"
@@ -7,6 +8,7 @@
 #include "client/ui/main/main_form.h"
 #include "client/ui/connections/conns_window.h"
 #include "client/ui/shortcuts/main_shortcut_bar.h"
+#include "client/ui/shortcuts/shortcut_bar.h"
 #include "client/ui/shortcuts/shortcut_creation.h"
 #include "client/ui/shortcuts/shortcut_list_files.h"
 #include "client/ui/shortcuts/shortcuts_window.h"
@@ -54,6 +56,30 @@ void CreateShortCutFromControl(TfrmMain& main, TKX_ShortCutList& list, QTreeWidg
     }
 }
 
+std::string LoadingText() { return LangConst("PG_LOADINGSHORTCUTS", "Načítání zástupců..."); }
+
+// The update files merge while the bar counts what they add as visible;
+// visibility that changed goes to the list, otherwise the menu is rebuilt.
+void ImportUpdates(TfrmMain& main, TKX_ShortCutList& list, TShortCutBar& bar, const std::string& folder) {
+    if (!HasShortCutUpdates(folder)) return;
+    main.UpdateStatusBar(2, LoadingText());
+    QCoreApplication::processEvents();
+    if (main.Destroying() || main.Closing() || QCoreApplication::closingDown()) return;
+    const std::string groups = bar.GroupsShow, items = bar.ItemsShow;
+    bar.Importing = true;
+    try {
+        ImportShortCutUpdates(list, folder, LanguageShortCutsFile(main), StartWarning(main));
+    } catch (const std::exception&) {
+        // A failed merge leaves the files merged before it deleted and the rest for later.
+    }
+    bar.Importing = false;
+    if (bar.GroupsShow != groups || bar.ItemsShow != items)
+        main.ApplyShortcutFilter(bar.GroupsShow, bar.ItemsShow);
+    else
+        bar.RebuildShortCutMenu();
+    main.UpdateStatusBar(2, {});
+}
+
 }  // namespace
 
 void InstallShortCutFiles(TfrmMain& main) {
@@ -61,11 +87,14 @@ void InstallShortCutFiles(TfrmMain& main) {
     if (!sessions) return;
     TKX_ShortCutList& list = sessions->ShortCuts;
     list.LangId = LanguageManager().GetLangID();
-    InstallShortCutBar(main, list);
+    TShortCutBar& bar = InstallShortCutBar(main, list);
     RegisterShortcutsWindow(main);
+    main.UpdateStatusBar(2, LoadingText());
     LoadShortCuts(list, LanguageShortCutsFile(main), StartWarning(main));
-    main.Hooks.ImportShortCutUpdates = [&main, &list](const std::string& folder) {
-        ImportShortCutUpdates(list, folder, LanguageShortCutsFile(main), StartWarning(main));
+    bar.RebuildShortCutMenu();
+    main.UpdateStatusBar(2, {});
+    main.Hooks.ImportShortCutUpdates = [&main, &list, &bar](const std::string& folder) {
+        ImportUpdates(main, list, bar, folder);
     };
     main.Hooks.SaveShortCuts = [&main, &list] { SaveOrReport(main, list); };
     main.Hooks.CreateShortCutFromControl = [&main, &list](QTreeWidget& control) {

@@ -182,8 +182,8 @@ TShortCutGroupBar* TShortCutBar::FindOrCreateBar(TKX_ShortCutGroup* group) {
     bar->OnDragOver = [this](const QMimeData* data, QObject* source, TShortCutBarItem* target) {
         return DragOver(data, source, target);
     };
-    bar->OnDrop = [this, bar](QObject* source) {
-        if (hooks_.CreateShortCut) hooks_.CreateShortCut(bar->Group, source);
+    bar->OnDrop = [this, bar](QObject* source, const QMimeData* data) {
+        if (hooks_.CreateShortCut) hooks_.CreateShortCut(bar->Group, source, data);
     };
     auto* bars = static_cast<QVBoxLayout*>(pWinXPBar->layout());
     bars->insertWidget(bars->count() - 1, bar);  // below the others, above the stretch

@@ -38,7 +38,8 @@ struct TShortCutBarHooks {
     // The column was shown or hidden by its button.
     std::function<void(bool shown)> Shown;
     // A source dropped on a group's bar becomes a shortcut of that group.
-    std::function<void(TKX_ShortCutGroup* group, QObject* source)> CreateShortCut;
+    // data: what was dropped (the records of a list that tells no focused row).
+    std::function<void(TKX_ShortCutGroup* group, QObject* source, const QMimeData* data)> CreateShortCut;
     // The list still exists (it may go before the bar); unset: always.
     std::function<bool()> ListAlive;
 };

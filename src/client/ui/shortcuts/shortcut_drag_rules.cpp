@@ -1,5 +1,7 @@
 #include "client/ui/shortcuts/shortcut_drag_rules.h"
 
+#include "client/ui/shortcuts/shortcut_from_control.h"
+
 #include <QListView>
 #include <QTreeView>
 
@@ -64,6 +66,13 @@ TShortCutDragSource DescribeDragSource(const QObject* source) {
     s.RowKind = DragIntProperty(*source, "rowKind", -1);
     s.PropertyKind = DragIntProperty(*source, "propertyKind", -1);
     s.ScriptHasDescribedMethod = source->property("hasDescribedMethod").toBool();
+    // Without those facts the window of the source tells them from its focused row.
+    const auto* widget = qobject_cast<const QWidget*>(source);
+    const std::optional<TShortCutRecord> row =
+        widget && (s.Tag == 110 || s.Tag == 121) ? ShortCutRecordFrom(*widget) : std::nullopt;
+    if (row && s.RowKind < 0) s.RowKind = row->RowKind;
+    if (row && s.PropertyKind < 0) s.PropertyKind = row->PropertyKind;
+    if (row && !s.ScriptHasDescribedMethod) s.ScriptHasDescribedMethod = !row->MethodDescription.empty();
     return s;
 }
 

@@ -6,7 +6,11 @@
 
 #include "client/core/caches/shortcut_list.h"
 #include "client/core/connections/connection_rec.h"
+#include "client/core/records/record_keys.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/shortcuts/shortcut_cached_icons.h"
 #include "client/ui/framework/qvc_form.h"
+#include "client/ui/records_mime_data.h"
 #include "client/ui/shortcuts/shortcut_creation.h"
 #include "client/ui/shortcuts/shortcut_drag_rules.h"
 #include "common/language/language_manager.h"
@@ -41,11 +45,29 @@ TShortCutTarget ShortCutSourceTarget(const QWidget& control) {
     return connection ? ShortCutTargetOf(*connection) : TShortCutTarget{};
 }
 
-std::optional<TShortCutDraft> ShortCutControlDraft(const QWidget& control, TShortCutSourceKind kind, TShortCutKeys keys) {
-    const TShortCutRecordSource* owner = ShortCutOwnerAs<TShortCutRecordSource>(control);
-    const std::optional<TShortCutRecord> row = owner ? owner->ShortCutRecordOf(control) : std::nullopt;
+// The first object a list dragged (lists that keep their rows to themselves).
+std::optional<TShortCutRecord> DroppedObjectRecord(const QMimeData* data) {
+    const auto* records = qobject_cast<const TRecordsMimeData*>(data);
+    if (!records || records->Objects.empty()) return std::nullopt;
+    const TObjectData& object = records->Objects.front();
+    TShortCutRecord row;
+    row.Name = object.Name;
+    if (!IsEmptyKey(object.Key)) row.Key = KeyToStr(object.Key);
+    row.ClassName = object.ClassName;
+    if (!IsEmptyKey(object.ClassKey)) row.ClassKey = KeyToStr(object.ClassKey);
+    row.IconKey = object.IconKey;
+    return row;
+}
+
+std::optional<TShortCutDraft> ShortCutControlDraft(const QWidget& control, TShortCutSourceKind kind,
+                                                   const TShortCutCreation& how) {
+    std::optional<TShortCutRecord> row = ShortCutRecordFrom(control);
+    if (!row) row = DroppedObjectRecord(how.Dropped);
     if (!row) return std::nullopt;
-    return RecordShortCutDraft(kind, ShortCutSourceTag(control), keys, ShortCutSourceTarget(control), *row);
+    TConnectionRec* connection = ShortCutSourceConnection(control);
+    TKartexOpenDatabase* session = connection && OpenDatabases() ? OpenDatabases()->FindByConnection(connection, true) : nullptr;
+    if (session && row->SmallIcon.empty()) TakeCachedIcons(*row, *connection, session->Icons);
+    return RecordShortCutDraft(kind, ShortCutSourceTag(control), how.Keys, ShortCutSourceTarget(control), *row);
 }
 
 void ShowCreationError(const TShortCutCreation& how, const std::string& text) {
@@ -53,6 +75,11 @@ void ShowCreationError(const TShortCutCreation& how, const std::string& text) {
 }
 
 }  // namespace
+
+std::optional<TShortCutRecord> ShortCutRecordFrom(const QWidget& control) {
+    const TShortCutRecordSource* owner = ShortCutOwnerAs<TShortCutRecordSource>(control);
+    return owner ? owner->ShortCutRecordOf(control) : std::nullopt;
+}
 
 std::string ShortCutGroupCaption(const QObject* source) {
     if (IsApplicationSource(source)) return LangConst("STR_RUNOROPEN", "Spustit nebo otevřít");
@@ -74,7 +101,7 @@ TKX_ShortCut* CreateShortCut(TKX_ShortCutList& list, QObject* source, const TSho
         return nullptr;
     }
     const std::optional<TShortCutDraft> draft =
-        kind ? ShortCutControlDraft(*qobject_cast<QWidget*>(source), *kind, how.Keys)
+        kind ? ShortCutControlDraft(*qobject_cast<QWidget*>(source), *kind, how)
              : std::optional<TShortCutDraft>(ProgramShortCutDraft(how.ProgramFile));
     if (!draft || draft->CommandId.empty()) {
         ShowCreationError(how, LangConst("STR_SHORTCUTNOCOMMAND",

@@ -8,6 +8,7 @@
 
 #include "client/ui/shortcuts/shortcut_record_drafts.h"
 
+class QMimeData;
 class QObject;
 class QWidget;
 
@@ -28,6 +29,8 @@ public:
 
 struct TShortCutCreation {
     TKX_ShortCutGroup* Group = nullptr;  // none: the window's group
+    // A drop's data: the first dropped object when the source's window tells no row.
+    const QMimeData* Dropped = nullptr;
     TShortCutKeys Keys;
     // The application object's file (the program the main window runs).
     std::string ProgramFile;
@@ -36,6 +39,10 @@ struct TShortCutCreation {
     // source's connection (none for the program).
     std::function<void(TConnectionRec* connection, int imageIndex, const std::string& iconKey)> RequestLargeIcon;
 };
+
+// What the window of the control tells of its focused row; none when no
+// owner of the control knows its rows.
+std::optional<TShortCutRecord> ShortCutRecordFrom(const QWidget& control);
 
 // The group's caption for a source: its window's hint, else its caption;
 // the program's group for the application object.

@@ -133,7 +133,7 @@ void TShortCutGroupBar::dragMoveEvent(QDragMoveEvent* event) { AcceptDrag(*event
 // The accepted sources are those shortcuts can be made of: a drop makes one in this bar's group.
 void TShortCutGroupBar::dropEvent(QDropEvent* event) {
     if (!AcceptDrag(*event) || !OnDrop) return event->ignore();
-    OnDrop(event->source());
+    OnDrop(event->source(), event->mimeData());
 }
 
 }  // namespace kx

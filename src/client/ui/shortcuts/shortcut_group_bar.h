@@ -53,7 +53,7 @@ public:
     // Drags over the bar: accept or refuse the proposed drop.
     std::function<bool(const QMimeData*, QObject* source, TShortCutBarItem* target)> OnDragOver;
     // An accepted drop: a shortcut of the source's focused record.
-    std::function<void(QObject* source)> OnDrop;
+    std::function<void(QObject* source, const QMimeData* data)> OnDrop;
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

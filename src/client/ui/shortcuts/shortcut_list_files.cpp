@@ -48,6 +48,13 @@ void SaveShortCuts(TKX_ShortCutList& list, const std::string& fileName) {
         throw std::runtime_error(LangConst("MT_COMMONERROR", "Chyba") + ": " + full);
 }
 
+bool HasShortCutUpdates(const std::string& folder) {
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (entry.is_regular_file(ec) && IsShortCutFile(entry.path().string())) return true;
+    return false;
+}
+
 int ImportShortCutUpdates(TKX_ShortCutList& list, const std::string& folder, const std::string& listFile,
                           const TShortCutWarning& warn) {
     std::vector<std::string> refused;

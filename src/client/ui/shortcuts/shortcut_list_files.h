@@ -28,6 +28,8 @@ void SaveShortCuts(TKX_ShortCutList& list, const std::string& fileName);
 // list holding it is written to listFile; a file that fails to load stays
 // (reported) for a later look. Refused files are reported too. Returns the
 // number of files merged.
+// Whether the updates folder holds a shortcut file at all.
+bool HasShortCutUpdates(const std::string& folder);
 int ImportShortCutUpdates(TKX_ShortCutList& list, const std::string& folder, const std::string& listFile,
                           const TShortCutWarning& warn);
 

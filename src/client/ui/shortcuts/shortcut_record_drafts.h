@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/ui/shortcuts/shortcut_creation.h"
+#include "common/records/rpl_key.h"
 
 namespace kx {
 
@@ -24,6 +25,8 @@ struct TShortCutRecord {
     std::string LangId, Location, UserName;
     // Scripts: the first method that has a description.
     std::string ScriptId, ScriptDescription, MethodName, MethodDescription;
+    // The icon of the record in its session's icon library (classes, objects).
+    TRPL_KEY IconKey;
     // The record's found icons (empty: the command's defaults), and the
     // large image the session is still to send.
     std::string SmallIcon, LargeIcon;

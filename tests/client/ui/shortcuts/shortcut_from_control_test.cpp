@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/caches/shortcut_list.h"
+#include "client/ui/records_mime_data.h"
 #include "client/ui/shortcuts/shortcut_bar.h"
 #include "client/ui/shortcuts/shortcut_group_bar.h"
 #include "client/ui/shortcuts/shortcut_test_records.h"
@@ -127,8 +128,9 @@ TEST(ShortcutCreation, ASourceDroppedOnABarBecomesAShortcutOfThatGroupInTheBar) 
     Made m;
     QWidget host;
     TShortCutBarHooks hooks;
-    hooks.CreateShortCut = [&m](TKX_ShortCutGroup* group, QObject* source) {
+    hooks.CreateShortCut = [&m](TKX_ShortCutGroup* group, QObject* source, const QMimeData* data) {
         m.how.Group = group;
+        m.how.Dropped = data;
         CreateShortCut(m.list, source, m.how);
     };
     TShortCutBar bar(&host, m.list, hooks);
@@ -137,13 +139,39 @@ TEST(ShortcutCreation, ASourceDroppedOnABarBecomesAShortcutOfThatGroupInTheBar) 
     RecordsWindow window(106);
     window.Row = Person();
     ASSERT_TRUE(bar.Bar(0)->OnDrop);
-    bar.Bar(0)->OnDrop(window.tree);
+    bar.Bar(0)->OnDrop(window.tree, nullptr);
     ASSERT_EQ(bar.Bar(0)->ItemCount(), 1);
     EXPECT_EQ(bar.Bar(0)->Item(0)->text().toStdString(), "Osoba Novák");
     EXPECT_EQ(m.list.GetGroupCount(), 1);
     // A drag from the tree's viewport is the tree's.
-    bar.Bar(0)->OnDrop(window.tree->viewport());
+    bar.Bar(0)->OnDrop(window.tree->viewport(), nullptr);
     EXPECT_EQ(bar.Bar(0)->ItemCount(), 1);
+}
+
+// The selections and bookmarks lists keep their rows to themselves: the
+// records they drag tell the object.
+TEST(ShortcutCreation, AListThatTellsNoRowGivesTheFirstObjectItDragged) {
+    Made m;
+    QWidget window;
+    window.setWindowTitle("Výběry");
+    auto* tree = new QTreeWidget(&window);
+    tree->setProperty("Tag", 107);
+    TRecordsMimeData dragged(107);
+    TObjectData object;
+    object.Name = "Novák";
+    object.ClassName = "Osoba";
+    object.Key = {1, 77};
+    object.ClassKey = {1, 5};
+    dragged.Objects = {object, TObjectData{}};
+    EXPECT_FALSE(CreateShortCut(m.list, tree, m.how));  // nothing dragged, nothing told
+    m.how.Dropped = &dragged;
+    TKX_ShortCut* made = CreateShortCut(m.list, tree, m.how);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->Command.GetName(), "system.showObject");
+    EXPECT_EQ(made->Caption, "Osoba Novák");
+    EXPECT_EQ(made->Command.GetParam("key"), "1,77");
+    EXPECT_EQ(made->Command.GetParam("ckey"), "1,5");
+    EXPECT_EQ(made->Group->Caption, "Výběry");
 }
 
 }  // namespace
