@@ -16,6 +16,7 @@
 #include "client/core/records/client_records.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/data_module_images.h"
+#include "client/ui/objects/grid/sys_edit_rows.h"
 #include "client/ui/objects/object_list_actions.h"
 #include "client/ui/objects/object_row_commands.h"
 #include "client/ui/objects/objects_window.h"
@@ -370,15 +371,46 @@ TObjectData* TfrmObjects4::FocusedObject() const {
     return node && Nodes->Contains(node) ? NodeData(node) : nullptr;
 }
 
+namespace {
+
+std::string ShortCutKeyText(const TRPL_KEY& key) { return IsEmptyKey(key) ? std::string() : KeyToStr(key); }
+
+}  // namespace
+
+// A relation or document value row of the grid, for the object the tree shows.
+std::optional<TShortCutRecord> TfrmObjects4::SysEditShortCutRecord() const {
+    const TObjectData* shown = FocusedObject();
+    const TSysEditRow* row = shown ? SysEditRow(vstSysEdit->FocusedNode()) : nullptr;
+    if (!row || row->IsGroup) return std::nullopt;
+    TShortCutRecord record;
+    record.ShownKey = ShortCutKeyText(shown->Key);
+    record.ShownCaption = TrimWhiteSpace(shown->ClassName + " " + shown->Name);
+    if (row->Relation) {
+        record.RowKind = secRelations;
+        record.Name = row->Relation->RelationName;
+        record.Key = ShortCutKeyText(row->Relation->RelationKey);
+    } else if (row->Property) {
+        record.Name = row->Property->Name;
+        record.Key = ShortCutKeyText(row->Property->Key);
+        record.RowKind = secProperties;
+        record.PropertyKind = row->Property->Kind;
+        // A link's own properties show under its relation.
+        record.OwnRow = row->Category == secProperties;
+    }
+    return record;
+}
+
 std::optional<TShortCutRecord> TfrmObjects4::ShortCutRecordOf(const QWidget& control) const {
+    if (&control == vstSysEdit) return SysEditShortCutRecord();
     const TObjectData* object = &control == vstTree ? FocusedObject() : nullptr;
     if (!object) return std::nullopt;
-    const auto keyText = [](const TRPL_KEY& key) { return IsEmptyKey(key) ? std::string() : KeyToStr(key); };
+    const auto keyText = ShortCutKeyText;
     TShortCutRecord row;
     row.Name = object->Name;
     row.Key = keyText(object->Key);
     row.ClassName = object->ClassName;
     row.ClassKey = keyText(object->ClassKey);
+    row.IconKey = object->IconKey;
     PVirtualNode parent = vstTree->FocusedNode()->Parent;
     const TObjectData* above = parent && Nodes->Contains(parent) ? NodeData(parent) : nullptr;
     row.TopLevel = !above;

@@ -374,6 +374,7 @@ public:
     TObjectData* FocusedObject() const;
     // The focused object of the tree as a shortcut's record.
     std::optional<TShortCutRecord> ShortCutRecordOf(const QWidget& control) const override;
+    std::optional<TShortCutRecord> SysEditShortCutRecord() const;
     // --- bookmarks, reminder, Outlook, security, report, print, export ---
     // (object_bookmark_actions.cpp, object_export.cpp)
     void SetBookmarks();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/ui/framework/qvc_frame.h"
+#include "client/ui/shortcuts/shortcut_from_control.h"
 #include "client/ui/templates/template_tree_nodes.h"
 
 class QAction;
@@ -34,7 +35,7 @@ struct TTemplTreeSettings {
     TTemplateKinds Kinds = 0;
 };
 
-class TfrmTemplTree : public TQVC_Frame {
+class TfrmTemplTree : public TQVC_Frame, public TShortCutRecordSource {
     Q_OBJECT
 public:
     // The frame fills parentPanel.
@@ -46,6 +47,8 @@ public:
     void SetConnection(TConnectionRec* connection) override;
     void ProcessCommand(TPrcResponse& r) override;
     void ProcessStream(TPrcResponse& r) override;
+    // Dragged onto the shortcut bar, the focused template becomes a shortcut.
+    std::optional<TShortCutRecord> ShortCutRecordOf(const QWidget& control) const override;
 
     void LanguageChanged();
     void OptionsChanged();

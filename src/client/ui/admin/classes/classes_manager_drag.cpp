@@ -31,6 +31,7 @@ std::optional<TShortCutRecord> TfrmKxcClasses::ShortCutRecordOf(const QWidget& c
     TShortCutRecord row;
     row.Name = node->Data.Name;
     if (!IsEmptyKey(node->Data.Key)) row.Key = KeyToStr(node->Data.Key);
+    row.IconKey = node->Data.IconKey;
     return row;
 }
 

@@ -189,6 +189,15 @@ bool TfrmSchemaDefList::Idle() const { return Connection && !ConnectionBusy(Conn
 
 int TfrmSchemaDefList::RowOfItem(const QTreeWidgetItem* item) const { return SchemaRowOf(item); }
 
+std::optional<TShortCutRecord> TfrmSchemaDefList::ShortCutRecordOf(const QWidget& control) const {
+    const int row = &control == vstList && vstList->currentItem() ? RowOfItem(vstList->currentItem()) : -1;
+    if (row < 0) return std::nullopt;
+    TShortCutRecord record;
+    record.Name = RowName(row);
+    if (!RowKey(row).IsEmpty()) record.Key = KeyToStr(RowKey(row));
+    return record;
+}
+
 std::vector<int> TfrmSchemaDefList::SelectedRows() const {
     std::vector<int> rows;
     for (QTreeWidgetItem* item : vstList->selectedItems()) rows.push_back(SchemaRowOf(item));

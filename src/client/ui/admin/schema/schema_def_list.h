@@ -13,6 +13,7 @@
 
 #include "client/ui/admin/schema/schema_list_drag.h"
 #include "client/ui/framework/qvc_form.h"
+#include "client/ui/shortcuts/shortcut_from_control.h"
 
 class QAction;
 class QLabel;
@@ -67,7 +68,7 @@ struct TSchemaDefKind {
     int RowImage;                      // the action image of every row; -1: each row's own
 };
 
-class TfrmSchemaDefList : public TQVC_Form {
+class TfrmSchemaDefList : public TQVC_Form, public TShortCutRecordSource {
     Q_OBJECT
 public:
     TfrmSchemaDefList(const TSchemaDefKind& kind, QWidget* parent);
@@ -100,6 +101,8 @@ public:
     // The row of the item; -1 for none.
     int RowOfItem(const QTreeWidgetItem* item) const;
     std::vector<int> SelectedRows() const;
+    // Dragged onto the shortcut bar, the focused definition becomes a shortcut.
+    std::optional<TShortCutRecord> ShortCutRecordOf(const QWidget& control) const override;
 
     int Loading = 0;
     // Ids the solution filter lets through; empty when it is off.
