@@ -1,12 +1,16 @@
 """The selections and locks windows as an administrator uses them: `Kartex4 /C action.acSelections`
 (as a desktop shortcut runs it) opens the selections window, whose tree lists the stored
 selections; opening one shows its objects, and its group action "Přejmenovat objekty" renames them
-through the group actions wizard, after which the window stores the selection again with its
-note; `Kartex4 /C action.acLocks` opens the locks window with the object another session locked.
-Both windows close by their close buttons; isql shows the new names and the stored note.
+through the group actions wizard: the list shows the new names, and the window stores the
+selection again with its note and the new names. The list's menu joins the other stored selection
+("Sjednocení s výběrem"), and "Uložit výběr" stores the union. `Kartex4 /C action.acLocks` opens
+the locks window with the object another session locked. Both windows close by their close
+buttons. The main window's "Vybrat výběr" button offers the stored selections in the selections
+popup and names the chosen one in a message. isql shows the new names, the stored note and the
+stored union.
 
-What an administrator prepares outside the client: two objects, a stored selection of them and a
-lock of another session."""
+What an administrator prepares outside the client: three objects, two stored selections of them
+and a lock of another session."""
 
 import os
 import sys
@@ -17,12 +21,16 @@ from menu_sweep_journey import close_by_button  # noqa: E402
 
 SELECTION, NOTE = "Faktury k přejmenování", "Poznámka výběru"
 OBJECTS = ((7301, "Faktura A"), (7302, "Faktura B"))
+OTHER_SELECTION, OTHER_OBJECT = "Další faktury", (7303, "Faktura C")
 NEW_NAME = "Přejmenovaná faktura"
+# The stored content of the selection, as text.
+DEFINITION = ("select replace(cast(cast(definition as blob sub_type text character set win1250) as varchar(4000)), "
+              "ascii_char(10), ' ') from selections where name = '%s'" % SELECTION)
 
 
-def definition():
+def definition(objects):
     rows = "".join("<R><SOL_ID>101</SOL_ID><OBJECT_ID>%d</OBJECT_ID><NAME>%s</NAME><CSOL_ID>101</CSOL_ID>"
-                   "<CLASS_ID>5</CLASS_ID><ICON_ID>0</ICON_ID><STATE_FLAG>0</STATE_FLAG></R>" % o for o in OBJECTS)
+                   "<CLASS_ID>5</CLASS_ID><ICON_ID>0</ICON_ID><STATE_FLAG>0</STATE_FLAG></R>" % o for o in objects)
     return '<?xml version="1.0" encoding="UTF-8"?><DATASET>%s</DATASET>' % rows
 
 
@@ -32,9 +40,11 @@ def prepare_database(j):
            "insert into classes (sol_id, class_id, name, fixed_name) values (101, 5, 'Faktura', 2);"
            + "".join("insert into objects (object_id, csol_id, class_id, name) values (%d, 101, 5, '%s');"
                      "insert into object_tree (sol_id, object_id, parent_id, order_id) values (101, %d, 0, -1);"
-                     % (oid, name, oid) for oid, name in OBJECTS)
+                     % (oid, name, oid) for oid, name in OBJECTS + (OTHER_OBJECT,))
            + "insert into selections (sol_id, selection_id, name, note, definition) values "
-             "(101, 8801, '%s', '%s', '%s');" % (SELECTION, NOTE, definition())
+             "(101, 8801, '%s', '%s', '%s');" % (SELECTION, NOTE, definition(OBJECTS))
+           + "insert into selections (sol_id, selection_id, name, note, definition) values "
+             "(101, 8802, '%s', '', '%s');" % (OTHER_SELECTION, definition((OTHER_OBJECT,)))
            # Another session's lock on the first object.
            + "update objects set locked_un = 'JINY', locked_sid = 77 where object_id = %d;" % OBJECTS[0][0]
            + "commit")
@@ -82,8 +92,52 @@ def selections(j):
         "select cast(note as varchar(200)) from selections where name = '%s' and last_update is not null"
         % SELECTION) or None, journey.START_WAIT)
     j.check(stored and stored[0][0] == NOTE, "the selection is stored again with its note (%s)" % stored)
+    j.check(lambda: names_in(j, window).count(NEW_NAME) == 2, "the list shows the new names (%s)" % names_in(j, window))
+    content = j.poll("the stored names", lambda: (lambda d: d if d and NEW_NAME in d[0][0] else None)(j.isql(DEFINITION)),
+                     journey.START_WAIT)
+    j.check(content and all(name not in content[0][0] for _, name in OBJECTS),
+            "the stored selection carries the new names (%s)" % content)
     j.shot("renamed")
+    union_and_save(j, window)
     close_by_button(j, window, "the selections window")
+
+
+def union_and_save(j, window):
+    """The list's menu: "Sjednocení s výběrem" and in it the other stored selection; then "Uložit výběr".
+    A pop-up menu is no part of the accessibility tree, so the keys choose: from the top the enabled
+    items Otevřít objekt, Ukázat v prohlížeči objektů, Odebrat, Odebrat vše, Obnovit seznam, then the
+    union's submenu."""
+    j.click(j.find(NEW_NAME, within=window, test=lambda n: n.roleName in ("table cell", "tree item")), button=3)
+    j.shot("list-menu")
+    j.key(*(["Down"] * 6 + ["Right"]))
+    j.shot("list-menu-union")
+    j.key("Return")
+    j.check(lambda: OTHER_OBJECT[1] in names_in(j, window), "the union brings the other selection's object")
+    j.shot("union")
+    j.click(j.find("Uložit výběr", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+    stored = j.poll("the stored union", lambda: (lambda d: d if d and ">%d<" % OTHER_OBJECT[0] in d[0][0] else None)(
+        j.isql(DEFINITION)), journey.START_WAIT)
+    j.check(stored and NEW_NAME in stored[0][0], "the selection is stored with the union (%s)" % stored)
+    j.shot("union-saved")
+
+
+def selection_popup(j):
+    """The main window's button: the popup lists the stored selections; OK names the chosen one."""
+    main = j.window("Kartex4 4.0.3.0", exact=False)
+    j.click(j.find("Vybrat výběr", "push button", main))
+    popup = j.window("Vyberte výběr", timeout=journey.START_WAIT)
+    row = j.find(OTHER_SELECTION, within=popup, test=lambda n: n.roleName in ("table cell", "tree item"),
+                 timeout=journey.START_WAIT)
+    j.click(row)
+    j.shot("selection-popup")
+    j.click(j.find("OK", "push button", popup))
+    j.wait_gone("Vyberte výběr")
+    box = j.window("Informace", journey.START_WAIT)
+    j.check(lambda: j.exists(role="label", within=box, test=lambda n: OTHER_SELECTION in (n.name or "")) is not None,
+            "the message names the chosen selection")
+    j.shot("selection-chosen")
+    j.click(j.find("OK", "push button", box))
+    j.wait_gone("Informace")
 
 
 def locks(j):
@@ -103,6 +157,7 @@ def steps(j):
     j.window("Domovská stránka", journey.START_WAIT)
     selections(j)
     locks(j)
+    selection_popup(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
 
