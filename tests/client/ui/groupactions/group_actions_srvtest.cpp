@@ -130,10 +130,11 @@ TEST_P(GroupActionsServer, RenameWithACounterNumbersTheObjects) {
         EXPECT_EQ(rows[1].child("OBJECT_ID").attr("type"), "integer");
         ASSERT_TRUE(Finished(*w)) << ::testing::PrintToString(boxes);
         EXPECT_EQ(w->lblHint->text().toStdString(), LangConst("GA_OBJECTSRENAMED"));
-        // The answer names the class alone: the records keep their names.
-        EXPECT_EQ(objects[1].Name, "Beta");
-        EXPECT_EQ(objects[1].ClassKey, (TRPL_KEY{1, 2}));
+        // The answer names the objects as stored now: the records take the new names.
         const std::vector<std::string> names = Names();
+        ASSERT_EQ(names.size(), 3u);
+        EXPECT_EQ(objects[1].Name, names[1]);
+        EXPECT_EQ(objects[1].ClassKey, (TRPL_KEY{1, 2}));
         if (std::string(c.name) == "Obj #") {
             EXPECT_EQ(names, (std::vector<std::string>{"Obj 5", "Obj 6", "Obj 7"}));
         } else if (std::string(c.name) == "Nový") {
