@@ -1,6 +1,7 @@
 """A clerk's day, second half: the clerk finds a horse in the objects window,
 opens it in its user form, which shows the stored values (the chip's code
-also as a barcode), types a new nickname, a birth date and a chip number,
+also as a barcode), chooses an attachment through the form's button, whose
+script opens the file dialog, types a new nickname, a birth date and a chip number,
 which the barcode follows, and saves the form; the database holds what was
 typed and the barcode's new code. Then a report over the horses runs in the reports window, shows the
 new nickname, and is exported to a text file that names the horse.
@@ -61,6 +62,23 @@ def open_user_form(j):
     j.check(lambda: barcode(j, form, STORED_CHIP), "the barcode shows the stored chip code %s" % STORED_CHIP)
     j.shot("user-form")
     return form, nick
+
+
+def attach_file(j, form):
+    """The form's button "Příloha..." runs its script's SelectFile: the open dialog shows, and the file
+    typed into it is the one the form's label then names."""
+    path = os.path.join(j.root, "smlouva.pdf")
+    with open(path, "wb") as f:
+        f.write(b"%PDF-1.4\n%%EOF\n")
+    j.click(j.find("Příloha...", "push button", form))
+    j.window("Otevřít", journey.START_WAIT)
+    j.shot("select-file-dialog")
+    j.type(path)
+    j.key("Return")
+    j.wait_gone("Otevřít")
+    j.check(lambda: j.exists("smlouva.pdf", "label", form) is not None,
+            "the form's label names the file chosen in its script's file dialog")
+    j.shot("select-file-chosen")
 
 
 def change_and_save(j, form, nick):
@@ -158,6 +176,7 @@ def steps(j):
     j.login_as()
     j.choose_solution(SOLUTION_ITEM % j.alias)
     form, nick = open_user_form(j)
+    attach_file(j, form)
     change_and_save(j, form, nick)
     reports = run_report(j)
     export_to_text(j, reports)

@@ -19,6 +19,7 @@ TFileDialog& UfdSaveDialog() {
 }
 
 void ResetUfdFileDialog(TFileDialog& dialog, const std::string& filter, const std::string& fileName, bool save) {
+    dialog.Title = save ? LangConst("MT_SAVEAS", "Uložit jako ...") : LangConst("MC_OPEN", "Otevřít");
     dialog.Filter = filter;
     if (!dialog.Filter.empty()) dialog.Filter += "|";
     dialog.Filter += LangConst("FF_ALL_FILES", "Všechny soubory (*.*)|*");
