@@ -66,6 +66,7 @@ void TSPCustomSource::Clear() {
 }
 
 int TSPCustomSource::IndexOf(const TSPPlanItem* item) const {
+    SortIfDeferred();
     const auto it = std::find(items_.begin(), items_.end(), item);
     return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
@@ -76,7 +77,9 @@ void TSPCustomSource::MarkAllSaved() {
 
 void TSPCustomSource::EndUpdate() {
     if (updating_ <= 0) return;
-    if (--updating_ == 0 && changePending_) Change();
+    if (--updating_ > 0) return;
+    SortIfDeferred();
+    if (changePending_) Change();
 }
 
 void TSPCustomSource::Change() {
@@ -154,7 +157,16 @@ void TSPCustomSource::DoRequestItems(TDateTime start, TDateTime end) {
     if (OnRequestItems) OnRequestItems(*this, start, end);
 }
 
-void TSPCustomSource::Sort() { std::stable_sort(items_.begin(), items_.end(), SPItemBefore); }
+void TSPCustomSource::Sort() {
+    sortDeferred_ = true;
+    if (updating_ == 0) SortIfDeferred();
+}
+
+void TSPCustomSource::SortIfDeferred() const {
+    if (!sortDeferred_) return;
+    sortDeferred_ = false;
+    std::stable_sort(items_.begin(), items_.end(), SPItemBefore);
+}
 
 void TSPCustomSource::ChangeOrDefer() {
     if (updating_ > 0)

@@ -64,7 +64,10 @@ public:
     // Frees every item with one change notice.
     void Clear();
     int Count() const { return static_cast<int>(items_.size()); }
-    TSPPlanItem* Items(int index) const { return items_.at(index); }
+    TSPPlanItem* Items(int index) const {
+        SortIfDeferred();
+        return items_.at(index);
+    }
     int IndexOf(const TSPPlanItem* item) const;
     void MarkAllSaved();
 
@@ -89,13 +92,17 @@ protected:
 
 private:
     friend class TSPPlanItem;
+    // Inside an update bracket the sorting waits for the end of the bracket
+    // or the next look at the order: a reply of many items then sorts once.
     void Sort();
+    void SortIfDeferred() const;
     // A change now, or at the end of the outermost bracket.
     void ChangeOrDefer();
     void ItemChanged(TSPPlanItem* item);
     void ItemGone(TSPPlanItem* item);
     std::vector<TSPPlannerLink*> links_;
-    std::vector<TSPPlanItem*> items_;
+    mutable std::vector<TSPPlanItem*> items_;
+    mutable bool sortDeferred_ = false;
     std::vector<TSPRequest> requests_;
     int updating_ = 0;
     bool changePending_ = false;

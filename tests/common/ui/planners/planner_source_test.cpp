@@ -105,6 +105,27 @@ TEST(PlannerSource, KeepsItsItemsSorted) {
     EXPECT_EQ(source.Items(source.Count() - 1)->Text(), "early");
 }
 
+// Inside a bracket the order is kept as well, whenever it is looked at.
+TEST(PlannerSource, ItemsChangedInABracketAreInOrderWhenRead) {
+    TSPCustomSource source;
+    source.BeginUpdate();
+    for (int hour : {12, 9, 15, 8}) {
+        TSPPlanItem* item = source.Add();
+        item->SetStartTime(At(hour));
+        item->SetEndTime(At(hour, 30));
+        item->SetText(std::to_string(hour));
+    }
+    EXPECT_EQ(source.Items(0)->Text(), "8");
+    EXPECT_EQ(source.IndexOf(source.Items(3)), 3);
+    source.Items(0)->SetStartTime(At(20));
+    TSPPlanItem* nine = source.Items(0);
+    EXPECT_EQ(nine->Text(), "9");
+    source.EndUpdate();
+    std::vector<std::string> order;
+    for (int i = 0; i < source.Count(); ++i) order.push_back(source.Items(i)->Text());
+    EXPECT_EQ(order, (std::vector<std::string>{"9", "12", "15", "8"}));
+}
+
 TEST(PlannerSource, TimesKeepTheirOrder) {
     TSPCustomSource source;
     TSPPlanItem* item = source.AddItem("", "a", At(9), At(10));
