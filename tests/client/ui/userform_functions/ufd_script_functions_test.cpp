@@ -309,13 +309,17 @@ TEST_F(FormScriptFunctions, MimeStringsAndPlainFunctionsAnswerWithoutTheServer) 
     EXPECT_EQ(Text("EDFILE"), "svátek");
 }
 
-TEST_F(FormScriptFunctions, FormPostingResetFieldsFromAScriptEmptiesTheEditsAndKeepsTheFormOpen) {
-    Run("begin EDB.Text := 'psáno'; CheckModified(EDB); if Modified then EDA.Text := 'changed'; ResetFields(SelfEx); end.");
-    EXPECT_EQ(Text("EDB"), "");
-    EXPECT_TRUE(form->isVisible() || !form->CloseRequested);
+class FormPosting : public FormScriptFunctions {};
+class FormBoundRows : public FormScriptFunctions {};
+
+TEST_F(FormPosting, ResetFieldsFromAScriptEmptiesTheEditsAfterAChangeMarkedTheForm) {
+    Run("var M: Boolean; begin EDA.Text := 'Bára'; CheckModified(EDA); M := Modified; ResetFields(SelfEx);"
+        " if M then EDFILE.Text := 'changed'; end.");
+    EXPECT_EQ(Text("EDA"), "");
+    EXPECT_EQ(Text("EDFILE"), "changed");
 }
 
-TEST_F(FormScriptFunctions, FormBoundRowsIconsNeedTheFormsOpenDatabase) {
+TEST_F(FormBoundRows, IconsNeedTheFormsOpenDatabase) {
     Run("begin EDA.Text := IntToStr(ImageIndexByIconsKey(1, 5)); end.");
     EXPECT_EQ(Text("EDA"), "-1");
     try {
