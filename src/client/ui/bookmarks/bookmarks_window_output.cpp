@@ -19,6 +19,7 @@
 #include "client/ui/connections/file_dialog.h"
 #include "client/ui/import/outlook_sync.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/reports/list_export_dialog.h"
 #include "client/ui/reports/list_report.h"
 #include "client/ui/reports/search_output_export.h"
 #include "client/ui/reports/tree_dataset_export.h"
@@ -37,20 +38,6 @@ void ShowBookmarksExportError(const std::string& detail) {
     MsgBox(LangConst("MT_COMMONERROR", "Chyba"), LangConst("MT_ERROR", "Chyba"), MB_OK | MB_ICONERROR, detail);
 }
 
-// XML, CSV and DBF, in the save dialog's form.
-std::string BookmarksExportFilter() {
-    TFileFormatSet formats;
-    for (int index : {79, 167, 168}) formats.set(static_cast<size_t>(index));
-    return GetFileFormatsFilterOfSet(formats, false, TFileFormatSet{}, false);
-}
-
-// The data module's save dialog, which keeps its last folder between uses.
-TFileDialog& BookmarksSaveDialog() {
-    static TFileDialog alone(TFileDialog::fdSave, "xml", true);
-    TfrmMain* main = frmMain();
-    return main && main->DataModule() ? main->DataModule()->SSD : alone;
-}
-
 }  // namespace
 
 void TfrmBookmarks::ConnectOutputActions() {
@@ -64,15 +51,7 @@ void TfrmBookmarks::ConnectOutputActions() {
     });
     SelectTemplate = SelectListReportTemplate;
     AskExportFile = [this](std::string& file) {
-        TFileDialog& dialog = BookmarksSaveDialog();
-        dialog.Title = acExport->text().remove('&').toStdString();
-        dialog.Filter = BookmarksExportFilter();
-        dialog.FileName = file;
-        const std::string& folder = KartexConf().DefaultSaveDir;
-        dialog.InitialDir = !folder.empty() && std::filesystem::is_directory(folder) ? folder : std::string();
-        if (!dialog.Execute(this)) return false;
-        file = dialog.FileName;
-        return true;
+        return AskListExportFile(this, acExport->text().remove('&').toStdString(), file);
     };
 }
 

@@ -12,6 +12,7 @@
 #include "client/ui/main/main_form.h"
 #include "client/ui/objects/object_list_actions.h"
 #include "client/ui/objects/objects_window.h"
+#include "client/ui/reports/list_export_dialog.h"
 #include "client/ui/reports/list_report.h"
 #include "client/ui/reports/search_output_export.h"
 #include "client/ui/reports/tree_dataset_export.h"
@@ -22,19 +23,6 @@
 namespace kx {
 namespace {
 
-// XML, CSV and DBF, in the save dialog's form.
-std::string ObjectExportFilter() {
-    TFileFormatSet formats;
-    for (int index : {79, 167, 168}) formats.set(static_cast<size_t>(index));
-    return GetFileFormatsFilterOfSet(formats, false, TFileFormatSet{}, false);
-}
-
-// The data module's save dialog, which keeps its last folder between uses.
-TFileDialog& ObjectExportDialog() {
-    static TFileDialog alone(TFileDialog::fdSave, "xml", true);
-    TfrmMain* main = frmMain();
-    return main && main->DataModule() ? main->DataModule()->SSD : alone;
-}
 
 }  // namespace
 
@@ -93,16 +81,7 @@ void TfrmObjects4::ExportToFile(const std::filesystem::path& file) {
 void InstallObjectOutputDialogs(TfrmObjects4& w) {
     w.SelectTemplate = SelectListReportTemplate;
     w.AskExportFile = [&w](std::string& file) {
-        TFileDialog& dialog = ObjectExportDialog();
-        dialog.Title = w.acExport->text().remove('&').toStdString();
-        dialog.Filter = ObjectExportFilter();
-        dialog.FileName = file;
-        const std::string& folder = KartexConf().DefaultSaveDir;
-        std::error_code ec;
-        dialog.InitialDir = !folder.empty() && std::filesystem::is_directory(folder, ec) ? folder : std::string();
-        if (!dialog.Execute(&w)) return false;
-        file = dialog.FileName;
-        return true;
+        return AskListExportFile(&w, w.acExport->text().remove('&').toStdString(), file);
     };
 }
 

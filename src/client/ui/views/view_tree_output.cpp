@@ -21,6 +21,7 @@
 #include "client/ui/framework/preview_pane.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/picture_icons.h"
+#include "client/ui/reports/list_export_dialog.h"
 #include "client/ui/reports/list_report.h"
 #include "client/ui/reports/search_output_export.h"
 #include "client/ui/reports/tree_dataset_export.h"
@@ -161,18 +162,6 @@ void ShowViewExportError(const std::string& detail) {
     MsgBox(LangConst("MT_COMMONERROR", "Chyba"), LangConst("MT_ERROR", "Chyba"), MB_OK | MB_ICONERROR, detail);
 }
 
-std::string ViewExportFilter() {
-    TFileFormatSet formats;
-    for (int index : {79, 167, 168}) formats.set(static_cast<size_t>(index));
-    return GetFileFormatsFilterOfSet(formats, false, TFileFormatSet{}, false);
-}
-
-TFileDialog& ViewSaveDialog() {
-    static TFileDialog alone(TFileDialog::fdSave, "xml", true);
-    TfrmMain* main = frmMain();
-    return main && main->DataModule() ? main->DataModule()->SSD : alone;
-}
-
 }  // namespace
 
 std::string TfrmView_Tree::DataToReport() {
@@ -263,15 +252,8 @@ void TfrmView_Tree::ExportToFile(const std::string& file) {
 
 void TfrmView_Tree::InstallExportDialog() {
     AskExportFile = [this](std::string& file) {
-        TFileDialog& dialog = ViewSaveDialog();
-        dialog.Title = acExport->text().remove('&').toStdString();
-        dialog.Filter = ViewExportFilter();
-        dialog.FileName = RemoveInvalidFileNameChars(lbCurrentName->text().toStdString());
-        const std::string& folder = KartexConf().DefaultSaveDir;
-        dialog.InitialDir = !folder.empty() && std::filesystem::is_directory(folder) ? folder : std::string();
-        if (!dialog.Execute(this)) return false;
-        file = dialog.FileName;
-        return true;
+        file = RemoveInvalidFileNameChars(lbCurrentName->text().toStdString());
+        return AskListExportFile(this, acExport->text().remove('&').toStdString(), file);
     };
 }
 
