@@ -3,7 +3,7 @@
 selections; opening one shows its objects, and its group action "Přejmenovat objekty" renames them
 through the group actions wizard: the list shows the new names, and the window stores the
 selection again with its note and the new names. The list's menu joins the other stored selection
-("Sjednocení s výběrem"), and "Uložit výběr" stores the union. `Kartex4 /C action.acLocks` opens
+("Sjednocení s výběrem"), "Uložit výběr" stores the union, and "Export..." writes the list to a file. `Kartex4 /C action.acLocks` opens
 the locks window with the object another session locked. Both windows close by their close
 buttons. The main window's "Vybrat výběr" button offers the stored selections in the selections
 popup and names the chosen one in a message. isql shows the new names, the stored note and the
@@ -99,7 +99,25 @@ def selections(j):
             "the stored selection carries the new names (%s)" % content)
     j.shot("renamed")
     union_and_save(j, window)
+    export(j, window)
     close_by_button(j, window, "the selections window")
+
+
+def export(j, window):
+    """The list's menu, its last item "Export...": the save dialog, a typed file name; the file holds
+    the list's objects."""
+    path = os.path.join(j.root, "vybery.xml")
+    j.click(j.find(OTHER_OBJECT[1], within=window, test=lambda n: n.roleName in ("table cell", "tree item")), button=3)
+    j.key("Up", "Return")
+    j.window("Export...", journey.START_WAIT, exact=False)
+    j.shot("export-dialog")
+    j.key("ctrl+a")
+    j.type(path)
+    j.key("Return")
+    j.wait_gone("Export...")
+    text = j.poll("the exported file", lambda: open(path, "rb").read().decode("cp1250") if os.path.exists(path) else None)
+    j.check(all(name in text for name in (NEW_NAME, OTHER_OBJECT[1])), "the file holds the list's objects (%s)" % text[:300])
+    j.shot("exported")
 
 
 def union_and_save(j, window):
@@ -118,6 +136,8 @@ def union_and_save(j, window):
     stored = j.poll("the stored union", lambda: (lambda d: d if d and ">%d<" % OTHER_OBJECT[0] in d[0][0] else None)(
         j.isql(DEFINITION)), journey.START_WAIT)
     j.check(stored and NEW_NAME in stored[0][0], "the selection is stored with the union (%s)" % stored)
+    j.check(lambda: j.exists(role="label", within=window, test=lambda n: (n.name or "").strip() == SELECTION) is not None,
+            "the caption bar shows the selection saved (no \"*\")")
     j.shot("union-saved")
 
 
