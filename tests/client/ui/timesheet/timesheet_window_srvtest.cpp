@@ -22,6 +22,7 @@
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/text/date_time.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/planners/month/sp_month_planner.h"
 #include "common/ui/planners/sp_day_planner.h"
 #include "common/ui/planners/timeline/sp_timeline_planner.h"
@@ -215,6 +216,29 @@ TEST_F(TimeSheetWindowServer, TheValuesUsedLastComeBackInANewWindow) {
     EXPECT_EQ(window->Editors->Storage.Location, "rozvrh");
     EXPECT_EQ(ParamValue("KIND"), "3");
     EXPECT_EQ(ParamValue("NOTE"), "c:/new\r\ndruhý");
+}
+
+// A language or connection change asks before a modified template goes.
+TEST_F(TimeSheetWindowServer, AModifiedTemplateIsAskedForBeforeALanguageOrConnectionChange) {
+    Command("tmplLocation=rozvrh");
+    WaitLoaded();
+    std::vector<std::string> asked;
+    int answer = IDCANCEL;
+    window->AskSave = [&](const std::string& text) {
+        asked.push_back(text);
+        return answer;
+    };
+    window->Editors->SetModified(true);
+    window->AfterLanguageChange();
+    EXPECT_TRUE(window->TemplateOpen());
+    window->SetConnection(nullptr);
+    EXPECT_EQ(window->GetConnection(), &rec);
+    EXPECT_TRUE(window->TemplateOpen());
+    EXPECT_EQ(asked, (std::vector<std::string>{LangConst("MT_TSCHANGED"), LangConst("MT_TSCHANGED")}));
+    answer = IDNO;
+    window->AfterLanguageChange();
+    EXPECT_FALSE(window->TemplateOpen());
+    EXPECT_EQ(asked.size(), 3u);
 }
 
 TEST_F(TimeSheetWindowServer, ARefusedStatementShowsTheServersText) {
