@@ -38,8 +38,9 @@ void AddShortcuts(XmlNode root, const std::string& folder, TDateTime newerThan) 
     TFileList files;
     FindFiles(folder + "Shortcuts/", files, "*.sml");
     for (const std::string& file : files) {
-        const TDateTime written = GetFileDateTime(file);
-        if (written <= newerThan) continue;
+        // Compared as offered, to the second: the client sends that text back.
+        const std::string written = DateTimeToDEF_DateTimeFormat(GetFileDateTime(file));
+        if (IsoStrToDateTime(written) <= newerThan) continue;
         std::string summary;
         try {
             const XmlDocument bundle = XmlDocument::LoadFile(file);
@@ -50,7 +51,7 @@ void AddShortcuts(XmlNode root, const std::string& folder, TDateTime newerThan) 
         }
         XmlNode shortcut = root.appendChild("SHORTCUT", summary);
         shortcut.setAttr("file", "Shortcuts\\" + FileName(file));
-        shortcut.setAttr("version", DateTimeToDEF_DateTimeFormat(written));
+        shortcut.setAttr("version", written);
     }
 }
 

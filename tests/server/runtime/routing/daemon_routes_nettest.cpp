@@ -313,6 +313,11 @@ TEST_F(DaemonRoutes, BeforeLoginTheClientFindsTheSetupsAndNewerShortcutBundles) 
     const std::string later = FramePayload(client, client.ReadLine().value_or(""));
     EXPECT_NE(later.find("setup_kartex_4.exe"), std::string::npos);
     EXPECT_EQ(later.find("SHORTCUT"), std::string::npos) << later;
+    // nor is the bundle whose own time stamp the client sends back
+    ASSERT_TRUE(client.SendLine("4 checkVersions sml_lu=" +
+                                DateTimeToDEF_DateTimeFormat(GetFileDateTime((folder / "Shortcuts" / "office.sml").string()))));
+    const std::string same = FramePayload(client, client.ReadLine().value_or(""));
+    EXPECT_EQ(same.find("office.sml"), std::string::npos) << same;
     // and a setup comes down whole, never packed
     ASSERT_EQ(Ask(client, "setCompressedStreams active"), "compressedStreams active");
     ASSERT_TRUE(client.SendLine("5 downloadUpdate kartex4_client_setup.exe"));
