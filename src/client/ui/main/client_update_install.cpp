@@ -1,9 +1,13 @@
 #include "client/ui/main/client_update_install.h"
 
+#include <QProcess>
+#include <QStringList>
+
 #include <filesystem>
 
 #include "common/files/ini_file.h"
 #include "common/files/signed_file.h"
+#include "common/language/language_manager.h"
 
 namespace kx {
 namespace client_update_detail {
@@ -16,12 +20,15 @@ bool StartSignedSetup(const std::string& file, const std::string& params, const 
     std::string why;
     const std::string cert = s.PublisherCertificate.empty() ? PublisherCertificateFile() : s.PublisherCertificate;
     if (!VerifyDetachedSignature(file, cert, why)) {
-        if (s.Error) s.Error(file + ": " + why);
+        if (s.Error)
+            s.Error(file + ": " +
+                    LangConst("STR_UPD_NOTSIGNED", "Aktualizace nebyla spuštěna, nemá platný podpis vydavatele.") +
+                    " (" + why + ")");
         return false;
     }
     if (s.Log) s.Log(event, file);
     if (s.Start && s.Start(file, params)) return true;
-    if (s.Error) s.Error(file + ": not started");
+    if (s.Error) s.Error(file + ": " + LangConst("STR_UPD_NOTSTARTED", "Aktualizaci nelze spustit."));
     return false;
 }
 
@@ -65,12 +72,26 @@ TClientUpdateResult InstallConfirmedUpdates(const std::vector<TClientUpdateItem>
     return result;
 }
 
+bool StartUpdateProgram(const std::string& file, const std::string& params) {
+    std::error_code error;
+    // A downloaded file carries no execute bit; only its owner gets one.
+    cud::fs::permissions(file, cud::fs::perms::owner_exec, cud::fs::perm_options::add, error);
+    if (error) return false;
+    QStringList args;
+    for (const QString& part : QString::fromStdString(params).split(' ', Qt::SkipEmptyParts)) args << part;
+    const QString program = QString::fromStdString(file);
+    return QProcess::startDetached(program, args, QString::fromStdString(cud::fs::path(file).parent_path().string()));
+}
+
 void DeleteCancelledUpdates(const std::vector<TClientUpdateItem>& items, const std::string& folder) {
     for (const TClientUpdateItem& item : items) {
         if (!item.Checked) continue;
         const std::string file = UpdateFileInFolder(folder, item.File);
+        if (file.empty()) continue;
         std::error_code error;
-        if (!file.empty() && cud::fs::is_regular_file(file, error)) cud::fs::remove(file, error);
+        if (cud::fs::is_regular_file(file, error)) cud::fs::remove(file, error);
+        // a setup's signature came with it
+        if (item.Kind != cukShortcuts && cud::fs::is_regular_file(file + ".p7s", error)) cud::fs::remove(file + ".p7s", error);
     }
 }
 

@@ -20,7 +20,7 @@ struct TClientUpdateItem {
 };
 
 struct TClientUpdateServices {
-    // Starts the file elevated with the parameters; false when it did not start.
+    // Starts the file with the parameters; false when it did not start.
     std::function<bool(const std::string& file, const std::string& params)> Start;
     // A line of the connections console: event ("update", "updateclient") and file.
     std::function<void(const std::string& event, const std::string& file)> Log;
@@ -40,9 +40,13 @@ struct TClientUpdateResult {
 // checked client installer.
 TClientUpdateResult InstallConfirmedUpdates(const std::vector<TClientUpdateItem>& items, const std::string& folder,
                                             const TClientUpdateServices& services);
-// The dialog was cancelled: the checked items' files are deleted, each only
-// as the file of that name inside the updates folder.
+// The dialog was cancelled: the checked items' files (and a setup's
+// signature) are deleted, each only as the file of that name inside the
+// updates folder.
 void DeleteCancelledUpdates(const std::vector<TClientUpdateItem>& items, const std::string& folder);
+// Starts the program as a plain process of the user (no shell, no
+// elevation) with the blank-separated parameters, in its own folder.
+bool StartUpdateProgram(const std::string& file, const std::string& params);
 // folder + the file-name part of name; empty for a name without one.
 std::string UpdateFileInFolder(const std::string& folder, const std::string& name);
 

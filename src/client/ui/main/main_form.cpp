@@ -373,6 +373,7 @@ void TfrmMain::TimerWaitTimer() {
     const int tag = TimerWaitTag;
     TimerWaitTag = 0;
     if (tag == -1) AfterStart();
+    if (tag == 0) RunClientUpdate();
     if (tag == 2) ConnectStartDatabases();
     if (tag == 3) RunStoredAppLink();
     // The connection may have gone meanwhile: only a listed one reloads.
@@ -381,6 +382,8 @@ void TfrmMain::TimerWaitTimer() {
             ConnectionAtAddress(*this, reinterpret_cast<uintptr_t>(std::exchange(ReloadConnectionTarget, nullptr))));
     if (tag == 7) RunStartCommandStep();
     RunLinkAfterStep();
+    // An update list that came during another step gets the timer next.
+    if (!TimerWait.isActive() && ClientUpdate.Pending()) TimerWait.start();
 }
 
 // The command line's start command; without one the databases marked for

@@ -25,6 +25,7 @@
 #include "client/ui/main/actions/main_rights.h"
 #include "client/ui/main/commands/main_form_links.h"
 #include "client/ui/main/main_form_hooks.h"
+#include "client/ui/updates/client_update_step.h"
 #include "client/ui/framework/main_form_host.h"
 #include "client/ui/framework/qvc_form.h"
 #include "common/records/rpl_key.h"
@@ -352,6 +353,13 @@ public:
     void ReloadConnection(TConnectionRec* connection);
     // The TimerWaitTag of the step that reloads the connection the plug-in host remembered.
     static constexpr int kReloadConnectionStep = 5;
+
+    // --- Client updates ---
+    // The answer to checkVersions: the first list waits for TimerWait (tag 0).
+    void VersionsChecked(TConnectionRec& connection, const std::string& stream);
+    // The timer's step: the updates window offers the kept list.
+    void RunClientUpdate();
+    TClientUpdateStep ClientUpdate;
 
     // --- In-program links and action commands ---
     // Runs an action, a click on a control, a shortcut, a desktop or a

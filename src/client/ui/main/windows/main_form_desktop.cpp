@@ -188,6 +188,7 @@ void TfrmMain::BindConnections() {
     TfrmConnections& frame = frmConns_->Frame();
     TConnectionsManager& manager = frame.Manager();
     manager.OnLoggedIn = [this](TConnectionRec& rec) { DoDatabaseOpened(rec); };
+    manager.OnVersionsChecked = [this](TConnectionRec& rec, const std::string& stream) { VersionsChecked(rec, stream); };
     manager.OnServerError = [this](TConnectionRec& rec, const std::string& text, int severity,
                                    const std::string& event, const std::string& command) {
         ServerMessage(rec, text, severity, event, command);
