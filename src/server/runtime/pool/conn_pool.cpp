@@ -209,12 +209,13 @@ bool TConnPool::AddRequest(TPoolSession session, const std::string& command, con
     request->Sequence = host_.NextRequestNumber(session);
     lastActivity_ = Now();
     const std::string key = request->Key;
+    TConnRequest* added = request.get();
     const bool accepted = AddToQueue(std::move(request));
     // An idle connection of the session takes the request at once. One that
     // waits asks for its connections now, as the manager's pass would when
     // none is being opened (the manager opens them); a refusal is answered
     // by the manager.
-    if (accepted && DispatchKey(key)) return true;
+    if (accepted && DispatchKey(key, added)) return true;
     if (accepted && !Opening()) Balance();
     WakeManager();
     return accepted;
@@ -253,6 +254,7 @@ bool TConnPool::AddToQueue(std::unique_ptr<TConnRequest> request) {
     }
     TConnRequest* queued = request.release();
     queued->Slot = request_.Add(queued);
+    CountQueued(queued->Key, +1);
     return true;
 }
 
@@ -290,6 +292,7 @@ bool TConnPool::CancelClient(TPoolSession session, std::string& progress) {
             if (r->Session != session) return true;
             TListSlot* own = slot;
             list.Remove(r, own);
+            if (&list == &request_) CountQueued(r->Key, -1);
             delete r;
             return true;
         });
@@ -494,6 +497,7 @@ void TConnPool::ProcessRequests(int maxRunning) {
 
 bool TConnPool::Dispatch(TConnPoolItem& item, TConnRequest* request) {
     request_.MoveTo(running_, request, request->Slot);
+    CountQueued(request->Key, -1);
     SetCurrent(item, request);
     request->Times.Given = Tick();
     if (item.Worker->StartRequest(request->Command, request->Params, request->RequestId, request->Data)) {
@@ -502,28 +506,42 @@ bool TConnPool::Dispatch(TConnPoolItem& item, TConnRequest* request) {
     }
     SetCurrent(item, nullptr);
     running_.MoveTo(request_, request, request->Slot);
+    CountQueued(request->Key, +1);
     return false;
 }
 
-bool TConnPool::DispatchKey(const std::string& key) {
+void TConnPool::CountQueued(const std::string& key, int delta) {
+    const auto it = queuedPerKey_.try_emplace(key, 0).first;
+    it->second += delta;
+    if (it->second <= 0) queuedPerKey_.erase(it);
+}
+
+bool TConnPool::DispatchKey(const std::string& key, TConnRequest* added) {
     const int maxRunning = Opening() ? limits_.MaxRunningForDispatch : std::numeric_limits<int>::max();
     const auto [from, to] = items_.equal_range(key);
     if (from == to) return false;
-    bool left = false;
-    request_.ForEach([&](void* r, TListSlot*) {
-        TConnRequest* request = AsRequest(r);
-        if (request->Key != key) return true;
-        if (running_.Count() >= maxRunning) {
-            left = true;
-            return false;
-        }
+    // Gives the request to an idle connection of the key; false (and work
+    // left for the manager) when it stays queued.
+    const auto give = [&](TConnRequest* request) {
+        if (running_.Count() >= maxRunning) return false;
         for (auto it = from; it != to; ++it) {
             TConnPoolItem& item = *it->second;
             if (item.Cancelled || item.Current != nullptr || StateOf(item) != TDMW_State::Prepared) continue;
             if (Dispatch(item, request)) return true;
         }
-        left = true;  // no idle connection: the manager may add one
-        return false;
+        return false;  // no idle connection: the manager may add one
+    };
+    // Most keys have nothing queued, or only the request just added: the
+    // queue (as long as the most requests it ever held) is not walked then.
+    const auto queued = queuedPerKey_.find(key);
+    if (queued == queuedPerKey_.end()) return true;
+    if (queued->second == 1 && added != nullptr && added->Slot != nullptr) return give(added);
+    bool left = false;
+    request_.ForEach([&](void* r, TListSlot*) {
+        TConnRequest* request = AsRequest(r);
+        if (request->Key != key) return true;
+        left = !give(request);
+        return !left;
     });
     return !left;
 }
@@ -680,6 +698,7 @@ void TConnPool::FailKey(const TItemPtr& item, const std::string& text) {
         request->ReplyName = "commandFail";
         request->ReplyText = text;
         request_.MoveTo(result_, request, request->Slot);
+        CountQueued(key, -1);
         return true;
     });
     connect_.ForEach([&](void* r, TListSlot* slot) {

@@ -188,7 +188,9 @@ private:
     void ProcessRequests(int maxRunning);  // dispatches while fewer than maxRunning run
     // Hands the queued requests of a key to its idle connections, as the
     // manager's pass would; false when it leaves work for the manager.
-    bool DispatchKey(const std::string& key);
+    // added: the request just queued, when the caller has one.
+    bool DispatchKey(const std::string& key, TConnRequest* added = nullptr);
+    void CountQueued(const std::string& key, int delta);
     bool Opening() const { return unopened_ > 0 || connect_.Count() > 0; }
     bool Dispatch(TConnPoolItem& item, TConnRequest* request);
     std::map<std::string, int> PerKey() const;
@@ -221,6 +223,8 @@ private:
     // The connection parameters of each key, taken on its session's thread
     // when it first asks: the manager clones connect requests from them.
     std::unordered_map<std::string, StringList> params_;
+    // Requests in "Request" per key.
+    std::unordered_map<std::string, int> queuedPerKey_;
     bool passPosted_ = false;
     int64_t lastActivity_ = 0;
     asio::steady_timer timer_;
