@@ -3,7 +3,9 @@
 selections; opening one shows its objects, and its group action "Přejmenovat objekty" renames them
 through the group actions wizard: the list shows the new names, and the window stores the
 selection again with its note and the new names. The list's menu joins the other stored selection
-("Sjednocení s výběrem"), "Uložit výběr" stores the union, and "Export..." writes the list to a file. `Kartex4 /C action.acLocks` opens
+("Sjednocení s výběrem"), "Uložit výběr" stores the union, and "Export..." writes the list to a file. Ctrl+C in the list and
+Ctrl+V in a new selection's list ("Nový výběr" of the tree's menu) copy the objects; the new
+selection is stored with them. `Kartex4 /C action.acLocks` opens
 the locks window with the object another session locked. Both windows close by their close
 buttons. The main window's "Vybrat výběr" button offers the stored selections in the selections
 popup and names the chosen one in a message. isql shows the new names, the stored note and the
@@ -14,6 +16,7 @@ and a lock of another session."""
 
 import os
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
@@ -100,7 +103,46 @@ def selections(j):
     j.shot("renamed")
     union_and_save(j, window)
     export(j, window)
+    copy_to_new_selection(j, window)
     close_by_button(j, window, "the selections window")
+
+
+COPY_NAME = "Kopie faktur"
+
+
+def objects_list(j, window):
+    """The list of the open selection's objects: the item view with the column "Objekt"."""
+    views = j.find_all(lambda n: n.roleName in journey.UNSURE_SHOWING, within=window)
+    return next(v for v in views if any(c.name == "Objekt" for c in v.children))
+
+
+def copy_to_new_selection(j, window):
+    """Ctrl+A and Ctrl+C in the list; the tree's menu, its first item "Nový výběr"; a name; on the page
+    "Objekty" Ctrl+V in the list, then "Uložit výběr": the new selection is stored with the objects."""
+    j.click(j.find(OTHER_OBJECT[1], within=window, test=lambda n: n.roleName in ("table cell", "tree item")))
+    j.key("ctrl+a", "ctrl+c")
+    j.click(j.find(OTHER_SELECTION, within=window, test=lambda n: n.roleName in ("table cell", "tree item")), button=3)
+    # The menu is no part of the accessibility tree: a moment for it to open, then the keys.
+    time.sleep(1)
+    j.shot("tree-menu")
+    j.key("Down", "Return")
+    name = j.find("Název", "text", window)
+    j.fill(name, COPY_NAME)
+    j.shot("new-selection")
+    j.click(j.find("Objekty", "page tab", window))
+    j.click(objects_list(j, window))
+    j.key("ctrl+v")
+    j.check(lambda: names_in(j, window).count(NEW_NAME) == 2 and OTHER_OBJECT[1] in names_in(j, window),
+            "the pasted objects show in the new selection")
+    j.shot("pasted")
+    j.click(j.find("Uložit výběr", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+    copied = "select replace(cast(cast(definition as blob sub_type text character set win1250) as varchar(4000)), " \
+             "ascii_char(10), ' ') from selections where name = '%s'" % COPY_NAME
+    stored = j.poll("the new selection stored", lambda: j.isql(copied) or None, journey.START_WAIT)
+    j.check(all(">%d<" % oid in stored[0][0] for oid in (OBJECTS[0][0], OBJECTS[1][0], OTHER_OBJECT[0])),
+            "the new selection is stored with the pasted objects (%s)" % stored)
+    shown_saved(j, window, COPY_NAME)
+    j.shot("pasted-saved")
 
 
 def export(j, window):
@@ -136,9 +178,13 @@ def union_and_save(j, window):
     stored = j.poll("the stored union", lambda: (lambda d: d if d and ">%d<" % OTHER_OBJECT[0] in d[0][0] else None)(
         j.isql(DEFINITION)), journey.START_WAIT)
     j.check(stored and NEW_NAME in stored[0][0], "the selection is stored with the union (%s)" % stored)
-    j.check(lambda: j.exists(role="label", within=window, test=lambda n: (n.name or "").strip() == SELECTION) is not None,
-            "the caption bar shows the selection saved (no \"*\")")
+    shown_saved(j, window, SELECTION)
     j.shot("union-saved")
+
+
+def shown_saved(j, window, name):
+    j.check(lambda: j.exists(role="label", within=window, test=lambda n: (n.name or "").strip() == name) is not None,
+            "the caption bar shows %s saved (no \"*\")" % name)
 
 
 def selection_popup(j):
