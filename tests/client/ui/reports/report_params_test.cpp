@@ -15,19 +15,13 @@
 #include "client/ui/reports/report_params_answer.h"
 #include "client/ui/reports/report_params_form.h"
 #include "common/files/ini_file.h"
+#include "common/templates/reports/query_param_maker.h"
 #include "support/temp_dir.h"
 
 namespace kx {
 namespace {
 
-TQueryParam Param(const std::string& name, uint8_t type, const std::string& value = {}, const std::string& special = {}) {
-    TQueryParam p;
-    p.Name = name;
-    p.Type = type;
-    p.Value = value;
-    p.Special = special;
-    return p;
-}
+using test::MakeQueryParam;
 
 std::vector<std::string> Names(const TQueryParamList& list) {
     std::vector<std::string> names;
@@ -59,7 +53,8 @@ protected:
 };
 
 TEST_F(ReportParamsAnswer, PickerPostsItsDatabasePartInPlaceAndItsRecordPartLast) {
-    TQueryParamList list{Param("A", qptString, "a"), Param("P", qptString, "3,44", "OBJECT"), Param("Z", qptInteger, "9")};
+    TQueryParamList list{MakeQueryParam("A", qptString, "a"), MakeQueryParam("P", qptString, "3,44", "OBJECT"),
+                         MakeQueryParam("Z", qptInteger, "9")};
     SplitPickerParams(list);
     EXPECT_EQ(Names(list), (std::vector<std::string>{"A=a", "P_DB=3", "Z=9", "P_ID=44"}));
     EXPECT_EQ(list[1].Type, qptInteger);
@@ -67,7 +62,7 @@ TEST_F(ReportParamsAnswer, PickerPostsItsDatabasePartInPlaceAndItsRecordPartLast
 }
 
 TEST_F(ReportParamsAnswer, ALoneMultiParameterShowsNoFormAndTakesTheSelection) {
-    TQueryParamList list{Param("IDS", qptString, {}, "MULTI")};
+    TQueryParamList list{MakeQueryParam("IDS", qptString, {}, "MULTI")};
     std::string document = WriteQueryParamList(list);
     auto context = Context();
     ASSERT_TRUE(QueryParamsRequested(context, document));
@@ -85,7 +80,7 @@ TEST_F(ReportParamsAnswer, SuppliedValuesServeOneRequestOnly) {
     auto context = Context();
     EXPECT_TRUE(ReportParamsRequested(context, reportParams));
     EXPECT_EQ(reportForms, 0);
-    TQueryParamList list{Param("CITY", qptString)};
+    TQueryParamList list{MakeQueryParam("CITY", qptString)};
     std::string document = WriteQueryParamList(list);
     EXPECT_TRUE(QueryParamsRequested(context, document));
     EXPECT_EQ(forms, 1);  // the supplied values went to the report parameters
@@ -96,7 +91,8 @@ TEST_F(ReportParamsAnswer, SuppliedValuesServeOneRequestOnly) {
 TEST_F(ReportParamsAnswer, SuppliedValuesFillTheQueryWithoutAForm) {
     supplied = true;
     suppliedText = "CITY=Brno,\"P=1,5\"";
-    TQueryParamList list{Param("CITY", qptString), Param("P", qptString, {}, "CLASS"), Param("LEFT", qptString, "x")};
+    TQueryParamList list{MakeQueryParam("CITY", qptString), MakeQueryParam("P", qptString, {}, "CLASS"),
+                         MakeQueryParam("LEFT", qptString, "x")};
     std::string document = WriteQueryParamList(list);
     auto context = Context();
     ASSERT_TRUE(QueryParamsRequested(context, document));
@@ -120,7 +116,7 @@ protected:
 };
 
 TEST_F(ReportParamsForm, QueryValuesAreRememberedPerTemplateAndDatabase) {
-    TQueryParamList list{Param("CITY", qptString, "Brno"), Param("N", qptInteger, "5")};
+    TQueryParamList list{MakeQueryParam("CITY", qptString, "Brno"), MakeQueryParam("N", qptInteger, "5")};
     {
         TfrmKxdQryPrm form(&rec, list, storage, {}, File());
         qobject_cast<QComboBox*>(form.Inputs[0])->setEditText("Praha");
@@ -136,7 +132,7 @@ TEST_F(ReportParamsForm, QueryValuesAreRememberedPerTemplateAndDatabase) {
 }
 
 TEST_F(ReportParamsForm, APickedObjectIsRememberedAndPostedAsTwoIntegers) {
-    TQueryParamList list{Param("P", qptString, {}, "OBJECT"), Param("Z", qptString, "z")};
+    TQueryParamList list{MakeQueryParam("P", qptString, {}, "OBJECT"), MakeQueryParam("Z", qptString, "z")};
     {
         TfrmKxdQryPrm form(&rec, list, storage, {}, File());
         form.OnPick = [](const TQueryParam& param, std::string& key, std::string& text) {
@@ -154,13 +150,13 @@ TEST_F(ReportParamsForm, APickedObjectIsRememberedAndPostedAsTwoIntegers) {
     EXPECT_EQ(ini.ReadString(QueryParamsSection("Prodej", &rec), "P", ""), "3,44");
     EXPECT_EQ(ini.ReadString(QueryParamsSection("Prodej", &rec), "P_Text", ""), "Anna");
     // Shown again with the remembered name.
-    TQueryParamList again{Param("P", qptString, {}, "OBJECT")};
+    TQueryParamList again{MakeQueryParam("P", qptString, {}, "OBJECT")};
     TfrmKxdQryPrm form(&rec, again, storage, {}, File());
     EXPECT_EQ(form.Inputs[0]->findChild<QLineEdit*>()->text().toStdString(), "Anna");
 }
 
 TEST_F(ReportParamsForm, ATextForAnIntegerKeepsTheFormOpenWithTheFillText) {
-    TQueryParamList list{Param("N", qptInteger, "5")};
+    TQueryParamList list{MakeQueryParam("N", qptInteger, "5")};
     list[0].Alias = "Počet";
     TfrmKxdQryPrm form(&rec, list, storage, {}, File());
     std::vector<std::string> errors;
@@ -175,7 +171,7 @@ TEST_F(ReportParamsForm, ATextForAnIntegerKeepsTheFormOpenWithTheFillText) {
 }
 
 TEST_F(ReportParamsForm, StyleFourNeverHoldsTwoChecks) {
-    TQueryParam set = Param("S", qptString);
+    TQueryParam set = MakeQueryParam("S", qptString);
     set.EnumStyle = qesSetOne;
     set.EnumItems = {{"a", "A", true, {}}, {"b", "B", true, {}}, {"c", "C", false, {}}};
     TQueryParamList list{set};

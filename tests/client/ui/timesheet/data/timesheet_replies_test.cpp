@@ -89,13 +89,17 @@ TEST_F(TimeSheetRequestsReplies, TimesWithoutAnEndLastASecondOrAWholeDay) {
     };
     std::string rows;
     for (const auto& c : cases)
-        rows += Row(Column("TIME_FROM", c.from, "datetime") + (c.to.empty() ? "" : Column("TIME_TO", c.to, "datetime")));
+        rows +=
+            Row(Column("TIME_FROM", c.from, "datetime") + (c.to.empty() ? "" : Column("TIME_TO", c.to, "datetime")));
     ASSERT_FALSE(Items(rows).Failed);
     ASSERT_EQ(source.Count(), 6);
     for (int i = 0; i < 6; ++i) {
         const auto& c = cases[i];
-        EXPECT_EQ(DateTimeToIsoStr(kDefDateTimeFormat, Item(i).StartTime()), DateTimeToIsoStr(kDefDateTimeFormat, c.start)) << c.from;
-        EXPECT_EQ(DateTimeToIsoStr(kDefDateTimeFormat, Item(i).EndTime()), DateTimeToIsoStr(kDefDateTimeFormat, c.end)) << c.from;
+        EXPECT_EQ(DateTimeToIsoStr(kDefDateTimeFormat, Item(i).StartTime()),
+                  DateTimeToIsoStr(kDefDateTimeFormat, c.start))
+            << c.from;
+        EXPECT_EQ(DateTimeToIsoStr(kDefDateTimeFormat, Item(i).EndTime()), DateTimeToIsoStr(kDefDateTimeFormat, c.end))
+            << c.from;
         EXPECT_EQ(Item(i).AllDay(), c.allDay) << c.from;
         EXPECT_EQ(Item(i).NoEnd != 0, c.noEnd) << c.from;
         EXPECT_FALSE(Item(i).Modified()) << c.from;
@@ -107,8 +111,9 @@ TEST_F(TimeSheetRequestsReplies, ItemColumnsFillTheItemAndRowsWithoutAccessAreSk
     const std::string rows =
         Row(Column("TIME_FROM", "2024-03-01 10:00:00") + Column("SOL_ID", "1", "integer") +
                 Column("OBJECT_ID", "20", "integer") + Column("CLASS_NAME", "Porada") + Column("NAME", "Týdenní") +
-                Column("COLOR", " #00FF00 ") + Column("READ_ONLY", "1", "integer") + Column("REMINDER", "1", "integer") +
-                Column("NOTE", "<![CDATA[UG96bsOhbWth]]>", "binary") + Column("ROOM_NO", " 12 ") + Column("HAS_ACCESS", "1"),
+                Column("COLOR", " #00FF00 ") + Column("READ_ONLY", "1", "integer") +
+                Column("REMINDER", "1", "integer") + Column("NOTE", "<![CDATA[UG96bsOhbWth]]>", "binary") +
+                Column("ROOM_NO", " 12 ") + Column("HAS_ACCESS", "1"),
             0, 1) +
         Row(Column("TIME_FROM", "2024-03-01 11:00:00") + Column("TITLE", "Tajné") + Column("HAS_ACCESS", "0"), 0, 0) +
         Row(Column("TIME_FROM", "2024-03-01 12:00:00") + Column("TITLE", "Oběd"), 5, 7);
@@ -139,14 +144,13 @@ TEST_F(TimeSheetRequestsReplies, ItemColumnsFillTheItemAndRowsWithoutAccessAreSk
 }
 
 TEST_F(TimeSheetRequestsReplies, GroupsBecomeResourcesNamedApartWithShortNames) {
-    const std::string rows =
-        Row(Column("NAME", "Sál") + Column("CLASS_NAME", "Místnost") + Column("COLOR", "#FF0000") +
-            Column("SOL_ID", "1", "integer") + Column("OBJECT_ID", "10", "integer") + Column("ICON_ID", "7", "integer") +
-            Column("FLOOR", " 2 ")) +
-        Row(Column("NAME", "SÁL") + Column("CLASS_NAME", "místnost"), 1) +
-        Row(Column("NAME", "Eva") + Column("SHORT_NAME", "E")) + Row(Column("NAME", "Ola")) +
-        Row(Column("NAME", "Olga")) + Row(Column("NAME", "Skrytá") + Column("HAS_ACCESS", "0")) +
-        Row(Column("NAME", "Jiná"), 9);
+    const std::string rows = Row(Column("NAME", "Sál") + Column("CLASS_NAME", "Místnost") + Column("COLOR", "#FF0000") +
+                                 Column("SOL_ID", "1", "integer") + Column("OBJECT_ID", "10", "integer") +
+                                 Column("ICON_ID", "7", "integer") + Column("FLOOR", " 2 ")) +
+                             Row(Column("NAME", "SÁL") + Column("CLASS_NAME", "místnost"), 1) +
+                             Row(Column("NAME", "Eva") + Column("SHORT_NAME", "E")) + Row(Column("NAME", "Ola")) +
+                             Row(Column("NAME", "Olga")) + Row(Column("NAME", "Skrytá") + Column("HAS_ACCESS", "0")) +
+                             Row(Column("NAME", "Jiná"), 9);
     const TTimeSheetReadResult r = Groups(rows);
     EXPECT_FALSE(r.Failed);
     EXPECT_EQ(r.Added, 6);

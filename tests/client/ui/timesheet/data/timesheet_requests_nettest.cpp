@@ -12,6 +12,7 @@
 
 #include "client/ui/timesheet/data/timesheet_replies.h"
 #include "client/ui/timesheet/data/timesheet_requests.h"
+#include "common/templates/reports/query_param_maker.h"
 #include "common/text/date_time.h"
 #include "common/text/time_utils.h"
 #include "common/ui/planners/sp_resources.h"
@@ -55,7 +56,8 @@ std::string MeetingsSeed() {
     std::string sql;
     for (const TMeeting& m : kMeetings) {
         const std::string id = std::to_string(m.id);
-        sql += "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (" + id + ", 1, 2, '" + m.name + "');\n";
+        sql +=
+            "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (" + id + ", 1, 2, '" + m.name + "');\n";
         auto value = [&](int property, const char* data) {
             if (data)
                 sql += "INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + id + ", " +
@@ -100,11 +102,7 @@ protected:
         const std::string reply =
             test::Ask(admin, "login database=main,username=sysdba,password=" + test::kListedPassword + ",GUI=1");
         ASSERT_EQ(reply.substr(0, 6), "logged") << reply;
-        TQueryParam rooms;
-        rooms.Name = "ROOMS";
-        rooms.Special = "CLASS";
-        rooms.Value = "1,1";
-        params.push_back(rooms);
+        params.push_back(test::MakeQueryParam("ROOMS", qptString, "1,1", "CLASS"));
         source.ItemClass = [] { return new TTSPlanItem; };
     }
 
@@ -128,9 +126,11 @@ protected:
 
 TEST_F(TimeSheetRequestsServer, GroupsAndAWeeksItemsReadBackAsIsqlSelectsThem) {
     TGroupsReading g{resources, groups, none, {}};
-    const TTimeSheetReadResult read = ReadGroups(Send("tsGroupsRequest", "tsGroups", BuildGroupsRequest(params, {kRooms})), g);
+    const TTimeSheetReadResult read =
+        ReadGroups(Send("tsGroupsRequest", "tsGroups", BuildGroupsRequest(params, {kRooms})), g);
     ASSERT_FALSE(read.Failed) << read.Error;
-    const auto rooms = isql->Query("select OBJECT_ID, NAME from OBJECTS where CSOL_ID = 1 and CLASS_ID = 1 order by OBJECT_ID;");
+    const auto rooms =
+        isql->Query("select OBJECT_ID, NAME from OBJECTS where CSOL_ID = 1 and CLASS_ID = 1 order by OBJECT_ID;");
     ASSERT_EQ(resources.Count(), static_cast<int>(rooms.size()));
     for (int i = 0; i < resources.Count(); ++i) {
         EXPECT_EQ(groups[i]->ObjectId, std::stoi(rooms[i].at("OBJECT_ID")));
@@ -152,7 +152,8 @@ TEST_F(TimeSheetRequestsServer, GroupsAndAWeeksItemsReadBackAsIsqlSelectsThem) {
              "left join OBJECT_PROPS t on t.OBJECT_ID = o.OBJECT_ID and t.PROPERTY_ID = -2 "
              "join OBJECT_PROPS r on r.OBJECT_ID = o.OBJECT_ID and r.PROPERTY_ID = -3 "
              "where o.CLASS_ID = 2 and o.OBJECT_ID <> 24 and f.DATA >= '2024-03-04' and f.DATA < '2024-03-11';"))
-        expected.emplace_back("Místnost " + row.at("ROOM"), row.at("NAME"), Wire(row.at("T_FROM")), Wire(row.at("T_TO")));
+        expected.emplace_back("Místnost " + row.at("ROOM"), row.at("NAME"), Wire(row.at("T_FROM")),
+                              Wire(row.at("T_TO")));
     for (int n = 0; n < source.Count(); ++n) {
         const auto& item = *static_cast<TTSPlanItem*>(source.Items(n));
         const std::string end = item.NoEnd ? "" : TimeSheetTimeText(item.EndTime());
@@ -166,13 +167,11 @@ TEST_F(TimeSheetRequestsServer, GroupsAndAWeeksItemsReadBackAsIsqlSelectsThem) {
 
 // A value that looks like SQL stays a value: the server binds it.
 TEST_F(TimeSheetRequestsServer, ParameterValuesNeverBecomeStatementText) {
-    TQueryParam name;
-    name.Name = "WHO";
-    name.Value = "x' or 1=1 --";
-    params.push_back(name);
+    params.push_back(test::MakeQueryParam("WHO", qptString, "x' or 1=1 --"));
     TGroupsReading g{resources, groups, none, {}};
     const std::string statement = "select OBJECT_ID, NAME from OBJECTS where NAME = :WHO or NAME = 'Sál'";
-    const TTimeSheetReadResult read = ReadGroups(Send("tsGroupsRequest", "tsGroups", BuildGroupsRequest(params, {statement})), g);
+    const TTimeSheetReadResult read =
+        ReadGroups(Send("tsGroupsRequest", "tsGroups", BuildGroupsRequest(params, {statement})), g);
     ASSERT_FALSE(read.Failed) << read.Error;
     ASSERT_EQ(resources.Count(), 1);
     EXPECT_EQ(resources.Items(0).Name(), "Sál");

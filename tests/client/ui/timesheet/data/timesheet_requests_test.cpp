@@ -8,6 +8,7 @@
 
 #include "client/ui/timesheet/data/timesheet_records.h"
 #include "client/ui/timesheet/data/timesheet_requests.h"
+#include "common/templates/reports/query_param_maker.h"
 #include "common/text/date_time.h"
 #include "common/ui/planners/sp_resources.h"
 #include "support/temp_dir.h"
@@ -16,14 +17,7 @@
 namespace kx {
 namespace {
 
-TQueryParam Param(const std::string& name, uint8_t type, const std::string& value, const std::string& special = {}) {
-    TQueryParam p;
-    p.Name = name;
-    p.Type = type;
-    p.Value = value;
-    p.Special = special;
-    return p;
-}
+using test::MakeQueryParam;
 
 class TimeSheetRequests : public ::testing::Test {
 protected:
@@ -33,7 +27,7 @@ protected:
         hall.Name = "Sál";
         hall.SolId = 1;
         hall.ObjectId = 10;
-        hall.Extra = {"ROOM_NO=12", "FLOOR="};
+        hall.Extra = {"ROOM_NO=12", "FLOOR=", "ČÍSLO=5"};
         red.Data = &hall;
         TSPPlannerResource& plain = resources.Add("Kancelář");
         office.Name = "Kancelář";
@@ -58,10 +52,10 @@ protected:
     TSPPlannerResources resources;
     TTimeSheetGroup hall, office;
     TQueryParamList params = {
-        Param("P", qptString, "5,17", "OBJECT"),  Param("Q", qptString, "0,3", "CLASS"),
-        Param("N", qptInteger, "42"),             Param("T", qptText, "řádek\nhttp://a?b=1&c=<2>"),
-        Param("F", qptFloat, "1.5"),              Param("D", qptDateTime, "2024-03-01 10:00:00"),
-        Param("S", qptString, ""),
+        MakeQueryParam("P", qptString, "5,17", "OBJECT"),  MakeQueryParam("Q", qptString, "0,3", "CLASS"),
+        MakeQueryParam("N", qptInteger, "42"),             MakeQueryParam("T", qptText, "řádek\nhttp://a?b=1&c=<2>"),
+        MakeQueryParam("F", qptFloat, "1.5"),              MakeQueryParam("D", qptDateTime, "2024-03-01 10:00:00"),
+        MakeQueryParam("S", qptString, ""),
     };
 };
 
@@ -121,10 +115,10 @@ TEST_F(TimeSheetRequests, TheRangeIsADateStringAtMidnightWithoutRangeMode) {
         {true, march1, "2024-03-01", "datetime"},
     };
     for (const auto& c : cases) {
-        const std::vector<std::string> found =
-            Find(Items({"select 1 from DUAL"}, c.rangeMode, c.from),
-                 {"string(/TS_ITEMS_REQUEST/PARAMETERS/TIME_FROM)", "string(/TS_ITEMS_REQUEST/PARAMETERS/TIME_FROM/@type)",
-                  "count(//TIME_FROM[@isNull])", "count(/TS_ITEMS_REQUEST/GROUPS)"});
+        const std::vector<std::string> found = Find(
+            Items({"select 1 from DUAL"}, c.rangeMode, c.from),
+            {"string(/TS_ITEMS_REQUEST/PARAMETERS/TIME_FROM)", "string(/TS_ITEMS_REQUEST/PARAMETERS/TIME_FROM/@type)",
+             "count(//TIME_FROM[@isNull])", "count(/TS_ITEMS_REQUEST/GROUPS)"});
         EXPECT_EQ(found, (std::vector<std::string>{c.text, c.type, "0", "0"})) << c.text;
     }
 }
@@ -150,6 +144,7 @@ TEST_F(TimeSheetRequests, GroupFieldsReferredToAreFoundInAnyLetterCase) {
         {{":groups$object_id", ":GROUPS$PARENT_ID and :Groups$Name"}, {"NAME", "OBJECT_ID", "PARENT_ID"}},
         {{":GROUPS$FLOOR", ":GROUPS$ROOM_NO"}, {"ROOM_NO", "FLOOR"}},
         {{":GROUPS$UNKNOWN"}, {}},
+        {{"where N = :groups$číslo"}, {"ČÍSLO"}},
     };
     for (const auto& c : cases) EXPECT_EQ(ReferredGroupFields(c.statements, &resources), c.fields);
     EXPECT_EQ(ReferredGroupFields({":GROUPS$ROOM_NO"}, nullptr), std::vector<std::string>{});
