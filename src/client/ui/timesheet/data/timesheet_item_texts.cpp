@@ -60,7 +60,8 @@ TMacros HintMacros(const TTSPlanItem& item, const TItemTimeFormats& formats) {
 const std::pair<std::string, std::string>* MacroAt(const TMacros& macros, std::string_view text, size_t pos) {
     const std::pair<std::string, std::string>* best = nullptr;
     for (const auto& macro : macros)
-        if (text.compare(pos, macro.first.size(), macro.first) == 0 && (!best || macro.first.size() > best->first.size()))
+        if (text.compare(pos, macro.first.size(), macro.first) == 0 &&
+            (!best || macro.first.size() > best->first.size()))
             best = &macro;
     return best;
 }

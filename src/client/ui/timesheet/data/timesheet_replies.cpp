@@ -175,11 +175,14 @@ void ReadItemRow(const XmlNode& row, TTSPlanItem& i, const TItemsReading& to) {
 
 int Percent(double value) { return static_cast<int>(std::lround(value)); }
 
-// Ends the source's update bracket however the reading ends.
-struct TSourceUpdate {
-    explicit TSourceUpdate(TSPCustomSource& s) : source(s) { source.BeginUpdate(); }
-    ~TSourceUpdate() { source.EndUpdate(); }
-    TSPCustomSource& source;
+// One change notice of a source or a resource list, however the work ends.
+template <class T>
+struct TUpdateBracket {
+    explicit TUpdateBracket(T& t) : target(t) { target.BeginUpdate(); }
+    ~TUpdateBracket() { target.EndUpdate(); }
+    TUpdateBracket(const TUpdateBracket&) = delete;
+    TUpdateBracket& operator=(const TUpdateBracket&) = delete;
+    T& target;
 };
 
 }  // namespace
@@ -215,6 +218,7 @@ int CountResourcesNamed(const TSPPlannerResources& resources, std::string_view n
 }
 
 TTimeSheetReadResult ReadGroups(std::string_view reply, TGroupsReading& to) {
+    TUpdateBracket update(to.Resources);
     return ReadRows(reply, kGroupsReply, [&](const XmlNode& row, int, int) {
         auto group = std::make_unique<TTimeSheetGroup>();
         group->Definition = DefinitionOf(row, to.Definitions);
@@ -237,7 +241,7 @@ TTimeSheetReadResult ReadGroups(std::string_view reply, TGroupsReading& to) {
 }
 
 TTimeSheetReadResult ReadItems(std::string_view reply, TItemsReading& to) {
-    TSourceUpdate update(to.Source);
+    TUpdateBracket update(to.Source);
     TTimeSheetReadResult result = ReadRows(reply, kItemsReply, [&](const XmlNode& row, int position, int rows) {
         TSPPlanItem* added = to.Source.Add();
         auto* item = dynamic_cast<TTSPlanItem*>(added);
@@ -256,7 +260,7 @@ TTimeSheetReadResult ReadItems(std::string_view reply, TItemsReading& to) {
 }
 
 int RemoveDuplicateItems(TSPCustomSource& source, const TTimeSheetProgress& progress) {
-    TSourceUpdate update(source);
+    TUpdateBracket update(source);
     const int count = source.Count();
     int deleted = 0;
     for (int i = count - 1; i >= 1; --i) {

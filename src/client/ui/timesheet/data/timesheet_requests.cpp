@@ -108,7 +108,7 @@ const TGroupField* FixedGroupField(std::string_view name) {
 std::string ExtraName(const std::string& entry) { return entry.substr(0, entry.find('=')); }
 
 bool Referred(const std::vector<std::string>& upperStatements, std::string_view field) {
-    const std::string reference = std::string(kGroupReference) + AsciiUpperCase(field);
+    const std::string reference = std::string(kGroupReference) + UpperCaseUser(field);
     return std::any_of(upperStatements.begin(), upperStatements.end(),
                        [&](const std::string& s) { return s.find(reference) != std::string::npos; });
 }
@@ -145,7 +145,7 @@ std::string TimeSheetTimeText(TDateTime value) { return DateTimeToIsoStr(kDefDat
 std::vector<std::string> ReferredGroupFields(const std::vector<std::string>& statements,
                                              const TSPPlannerResources* resources) {
     std::vector<std::string> upper;
-    for (const std::string& s : statements) upper.push_back(AsciiUpperCase(s));
+    for (const std::string& s : statements) upper.push_back(UpperCaseUser(s));
     std::vector<std::string> fields;
     for (const TGroupField& f : FixedGroupFields())
         if (Referred(upper, f.Name)) fields.emplace_back(f.Name);
