@@ -1,12 +1,13 @@
-"""The time sheet as a planner of rooms reaches it: `Kartex4 /C system.showTimeSheet "tmplLocation=rozvrh"`
-(as a desktop shortcut runs it) brings up "Časový plán" with the stored time sheet "Rozvrh místností" in
-its week view at the week of 4 March 2024 and that week's bookings; the step to the next week shows the
-next week's booking; a second command reuses the window; the main window's action "Časový plán" brings
-the same window to the front. A new time sheet named in the designers' header and saved is a TEMPLATES
-row of kind 8 ("tms") under its name without accents (read back with isql-fb).
+"""The time sheet as a planner of rooms reaches it: the home page's button of the time sheet and
+`Kartex4 /C system.showTimeSheet "tmplLocation=rozvrh"` (as a desktop shortcut runs it) bring up the one
+window "Časový plán" with the stored time sheet "Rozvrh místností" in its week view at the week of
+4 March 2024 and that week's bookings; the step to the next week shows the next week's booking; a second
+command reuses the window; the main window's action "Časový plán" brings the same window to the front.
+A new time sheet named in the designers' header and saved is a TEMPLATES row of kind 8 ("tms") under its
+name without accents (read back with isql-fb).
 
 Prepared as an administrator would: the solution package time_sheet_solution (rooms, bookings with their
-dates as two properties, and the time sheet template rozvrh)."""
+dates as two properties, the time sheet template rozvrh, and a home page with a button of the time sheet)."""
 
 import os
 import subprocess
@@ -48,9 +49,22 @@ def week_bookings(j, first, last):
     return [r[0] for r in rows]
 
 
+def from_home_page(j):
+    """The home page's button of the time sheet brings up the window with the time sheet."""
+    home = j.window("Domov.htm", journey.START_WAIT)  # the page of the solution's home page template
+    button = j.find(SHEET, within=home, test=lambda n: n.roleName in ("link", "push button"), timeout=journey.START_WAIT)
+    j.shot("home-page")
+    j.click(button)
+    window = time_sheet_window(j)
+    j.check(lambda: j.exists(SHEET, "label", window) is not None, "the home page's button opens %r" % SHEET)
+    j.poll("the loading to end", lambda: j.exists("Načítám data", within=window, exact=False, timeout=0.2) is None)
+    j.shot("from-home-page")
+
+
 def from_command(j):
     second_start(j, "system.showTimeSheet", "tmplLocation=rozvrh")
     window = time_sheet_window(j)
+    j.check(lambda: len(sheet_windows(j)) == 1, "the command brings up the one time sheet window")
     j.check(lambda: j.exists(SHEET, "label", window) is not None, "the window shows the stored time sheet %r" % SHEET)
     j.check(lambda: j.exists("Týden", "page tab", window) is not None, "the views are offered as tabs")
     expected = week_bookings(j, "2024-03-04", "2024-03-11")
@@ -97,6 +111,7 @@ def new_time_sheet(j, window):
     j.click(name_value)
     j.type(NEW_NAME)
     j.key("Return")
+    j.poll("the name taken", lambda: j.exists(NEW_NAME + "*", "label", window, timeout=0.2) is not None)
     j.shot("named")
     j.click(j.find("Uložit", within=window, test=lambda n: n.roleName == "push button"))
     j.poll("the new time sheet stored", lambda: j.isql(
@@ -109,8 +124,8 @@ def steps(j):
     j.start_server()
     j.start_client()
     j.login_as()
-    j.window("Domovská stránka", journey.START_WAIT)
     j.make_room()
+    from_home_page(j)
     window = from_command(j)
     next_week(j, window)
     reused(j)
