@@ -250,8 +250,8 @@ void TfrmQryPrmDlg::WriteBack(TQueryParam& param) const {
     param.Hidden = cbHidden->isChecked();
     param.Value = edValue->text().toStdString();
     param.ValueAlias = edValueAlias->text().toStdString();
-    param.Formatted = edFormat->isVisibleTo(this) ? edFormat->text().toStdString() : std::string();
-    param.DtFormat = edDTFormat->isVisibleTo(this) ? edDTFormat->text().toStdString() : std::string();
+    param.Formatted = !edFormat->isHidden() ? edFormat->text().toStdString() : std::string();
+    param.DtFormat = !edDTFormat->isHidden() ? edDTFormat->text().toStdString() : std::string();
     param.DtHelper = std::max(cbDTHelper->currentIndex(), 0);
     param.EnumItems.clear();
     const bool advanced = pcMain->isTabVisible(pcMain->indexOf(tsAdvanced));
@@ -260,7 +260,7 @@ void TfrmQryPrmDlg::WriteBack(TQueryParam& param) const {
         param.EnumStyle = qesSimple;
         return;
     }
-    param.EnumSetHeight = edEnumSetHeight->isVisibleTo(this) ? StrToIntDefEx(edEnumSetHeight->text().toStdString(), 0) : 0;
+    param.EnumSetHeight = !edEnumSetHeight->isHidden() ? StrToIntDefEx(edEnumSetHeight->text().toStdString(), 0) : 0;
     param.EnumStyle = uint8_t(std::max(cbEnumStyle->currentIndex(), 0));
     for (int row = 0; row < lvValues->topLevelItemCount(); ++row) {
         const QTreeWidgetItem* item = lvValues->topLevelItem(row);

@@ -1,6 +1,7 @@
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 
 #include <QAction>
+#include <QDropEvent>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -69,6 +70,10 @@ TTimeSheetEditors::TTimeSheetEditors(QWidget* parent) : QWidget(parent) {
     AfterLanguageChange();
     CloseTemplate();
     setVisible(false);
+}
+
+TTimeSheetEditors::~TTimeSheetEditors() {
+    if (pParams_ && !pParams_->parent()) delete pParams_;
 }
 
 void TTimeSheetEditors::CreateActions() {
@@ -264,7 +269,14 @@ QPoint TTimeSheetEditors::CellCorner(TVirtualStringTree* tree, PVirtualNode node
 bool TTimeSheetEditors::eventFilter(QObject* watched, QEvent* event) {
     if (watched == vstHeader->viewport() &&
         (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop))
-        return HeaderDrop(static_cast<QDropEvent*>(event), event->type() == QEvent::Drop);
+    {
+        auto* drop = static_cast<QDropEvent*>(event);
+        if (HeaderDrop(drop->mimeData(), drop->position().toPoint(), event->type() == QEvent::Drop))
+            drop->acceptProposedAction();
+        else
+            drop->ignore();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

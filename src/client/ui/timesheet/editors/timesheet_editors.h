@@ -16,6 +16,7 @@
 //  - ParameterEdited: a parameter value was changed by the user (the window
 //    refreshes or clears its data); DefinitionsChanged: rebuild the new-item
 //    menus; RangeModeChanged: the style's range mode.
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -30,7 +31,7 @@
 
 class QAction;
 class QCheckBox;
-class QDropEvent;
+class QMimeData;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,9 +62,10 @@ class TTimeSheetEditors : public QWidget {
     Q_OBJECT
 public:
     explicit TTimeSheetEditors(QWidget* parent = nullptr);
+    ~TTimeSheetEditors() override;
 
-    // The parameter page (vstParams, tlbParameters); owned by this widget
-    // until the window reparents it.
+    // The parameter page (vstParams, tlbParameters); this widget owns it
+    // until the window places it.
     QWidget* ParametersPage() const { return pParams_; }
     // The frame that lists, downloads and stores the window's templates.
     void SetTemplateTree(TfrmTemplTree* tree) { tree_ = tree; }
@@ -110,6 +112,8 @@ public:
     // acDiscard: reloads the stored template, or starts a new one.
     void DiscardTemplate();
     void EndEdits();
+    // A drop onto the header tree (viewport point): true when taken.
+    bool HeaderDrop(const QMimeData* data, QPoint at, bool drop);
 
     std::function<void()> BeforeSave;
     // The window's deferred message (kind, text, detail).
@@ -182,7 +186,6 @@ private:
     void SetupPropertyTree(TVirtualStringTree* tree, bool boldFirstRow);
     void FillHeader();
     void HeaderNewText(PVirtualNode node, const std::string& text);
-    bool HeaderDrop(QDropEvent* event, bool drop);
     void StyleCreateEditor(PVirtualNode node, std::shared_ptr<IVTEditLink>& link);
     void StyleNewText(PVirtualNode node, const std::string& text);
     void CreateDefinitionRoots();
@@ -202,7 +205,7 @@ private:
     void DeleteDefinition(PVirtualNode node);
     void StartEditOnFocus(TVirtualStringTree* tree, QWidget* page);
 
-    QWidget* pParams_;
+    QPointer<QWidget> pParams_;
     std::string style_[kTimeSheetStyleProps];
     std::map<PVirtualNode, std::unique_ptr<TTSDataItem>> dataItems_;
     TfrmTemplTree* tree_ = nullptr;

@@ -1,6 +1,5 @@
 // The time sheet designers' header and style trees: five header rows and
 // the four style rows, their editors and what an edit stores.
-#include <QDropEvent>
 #include <QVBoxLayout>
 
 #include "client/core/records/display_texts.h"
@@ -108,23 +107,18 @@ void TTimeSheetEditors::HeaderNewText(PVirtualNode node, const std::string& text
 
 // One user (a list of tag 108) or group (tag 109) dropped onto the user row
 // names the template's owner; anything else is refused.
-bool TTimeSheetEditors::HeaderDrop(QDropEvent* event, bool drop) {
-    const TRecordsMimeData* data = TRecordsMimeData::Of(event->mimeData());
-    PVirtualNode node = vstHeader->NodeAt(event->position().toPoint());
+bool TTimeSheetEditors::HeaderDrop(const QMimeData* mime, QPoint at, bool drop) {
+    const TRecordsMimeData* data = TRecordsMimeData::Of(mime);
+    PVirtualNode node = vstHeader->NodeAt(at);
     const bool accepted = open_ && data && (data->SourceTag == 108 || data->SourceTag == 109) &&
                           data->Accounts.size() == 1 && node && node->Index == thrUser;
-    if (!accepted) {
-        event->ignore();
-        return true;
-    }
-    event->acceptProposedAction();
-    if (drop && data->Accounts.front() != Storage.User) {
+    if (accepted && drop && data->Accounts.front() != Storage.User) {
         vstHeader->CancelEditNode();
         Storage.User = data->Accounts.front();
         FillHeader();
         SetModified(true);
     }
-    return true;
+    return accepted;
 }
 
 // ------------------------------------------------------------------ style

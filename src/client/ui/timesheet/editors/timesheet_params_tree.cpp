@@ -43,9 +43,9 @@ void SetConvertedText(TQueryParam& param, const std::string& text) {
 }  // namespace
 
 void TTimeSheetEditors::CreateParamsPage() {
-    pParams_ = new QWidget(this);
+    // Without a parent until the window places it on its navigator page.
+    pParams_ = new QWidget;
     pParams_->setObjectName("pParams");
-    pParams_->hide();
     auto* layout = new QVBoxLayout(pParams_);
     layout->setContentsMargins(0, 0, 0, 0);
     acAddParam = new QAction(pParams_);
