@@ -214,7 +214,7 @@ private:
     TPoolHost& host_;
     TLimits limits_;
     TClock clock_;
-    std::multimap<std::string, TItemPtr> items_;
+    std::unordered_multimap<std::string, TItemPtr> items_;  // found by key with every request
     TLinkedList result_{"Result", 262140};
     TLinkedList running_{"Running", 65535};
     TLinkedList request_{"Request", 262140};

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 #include "server/runtime/pool/conn_pool.h"
 #include "server/runtime/daemon/command_routes.h"
@@ -123,7 +124,7 @@ private:
 
     TTcpDaemon& daemon_;
     mutable std::mutex sessionsLock_;
-    std::map<const TWSClientInstance*, TSessionState> sessions_;
+    std::unordered_map<const TWSClientInstance*, TSessionState> sessions_;
     std::unique_ptr<TConnPool> pool_;
 };
 
