@@ -78,7 +78,8 @@ void TfrmSelections4::UpdateOutputActions() {
     const bool listFocused = Connection && focusWidget() == vstObjects;
     const long focused = FocusedRow();
     acCopy->setEnabled(listFocused && focused >= 0 && !Rows[size_t(focused)].Data.Key.IsEmpty());
-    acPaste->setEnabled(listFocused && !InternalClipboard().IsEmpty());
+    // Keys of another database would name other objects here.
+    acPaste->setEnabled(listFocused && !InternalClipboard().IsEmpty() && InternalClipboard().Source() == OpenDatabase);
     acPrint->setEnabled(Connection && !Rows.Empty());
     acExport->setEnabled(!Rows.Empty());
 }

@@ -261,6 +261,14 @@ TEST_P(SelectionsWindowServer, CopiedObjectsArePastedIntoAnotherSelection) {
     EXPECT_EQ(to->SelectedRows().size(), 2u);
     EXPECT_EQ(to->Rows[size_t(to->Rows.FindObjectRow({1, 10}))].Data.Name, "Alfa");
     EXPECT_TRUE(to->IsModified());
+    // Keys copied from another database are not pasted here.
+    InternalClipboard().Clear();
+    InternalClipboard().SetFilled(nullptr, false);
+    InternalClipboard().Add({1, 13}, nullptr, 0, "Cizí");
+    to->UpdateActions();
+    to->acPaste->trigger();
+    EXPECT_FALSE(to->acPaste->isEnabled());
+    EXPECT_EQ(to->Rows.FindObjectRow({1, 13}), -1);
     InternalClipboard().Clear();
 }
 
