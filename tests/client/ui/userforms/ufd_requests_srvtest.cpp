@@ -206,5 +206,23 @@ TEST_F(FormScriptRequests, ServerRequestReturnsTheAnswer) {
     EXPECT_EQ(Text(engine, "P"), "1");
 }
 
+// getRecVersion with SendCommand asks the server for the record's version.
+class FormScriptFunctionsServer : public FormScriptRequests {};
+
+TEST_F(FormScriptFunctionsServer, GetRecVersionWithSendCommandAsksTheServer) {
+    const auto ask = [this](int64_t id) {
+        return &Run("var Id: Integer; L: Double; B: Boolean;\r\nbegin\r\n  Id := " + std::to_string(id) +
+                    ";\r\n  B := getRecVersion(True, Id, L);\r\nend.");
+    };
+    TScriptEngine& known = *ask(srv.object);
+    EXPECT_TRUE(Flag(known, "B"));
+    EXPECT_EQ(known.GetVariable("Id")->i, srv.object);
+    EXPECT_GT(known.GetVariable("L")->f, 0.0);
+    TScriptEngine& unknown = *ask(987654);
+    EXPECT_FALSE(Flag(unknown, "B"));
+    EXPECT_EQ(unknown.GetVariable("Id")->i, 0);
+    EXPECT_EQ(unknown.GetVariable("L")->f, 0.0);
+}
+
 }  // namespace ufd_requests_srvtest
 }  // namespace kx
