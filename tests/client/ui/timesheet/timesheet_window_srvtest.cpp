@@ -181,6 +181,11 @@ TEST_F(TimeSheetWindowServer, TheCommandsTemplateShowsItsWeekAndSteppingAsksOnly
     ASSERT_TRUE(test::WaitUntil([&] { return Idle(); }));
     EXPECT_EQ(window->plWeek->Date(), EncodeDate(2024, 3, 4));
     EXPECT_EQ(ItemRequests(), 2);
+    // A refresh forgets what was loaded: the same week is asked for again, once.
+    window->acRefresh->trigger();
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && ItemRequests() == 3 && Titles().size() == 3; }))
+        << ItemRequests() << " " << Titles().size();
+    EXPECT_EQ(Titles(), StoredTitles("2024-03-04", "2024-03-11"));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     // A second command reuses the window.
     Command("tmplLocation=rozvrh,dview=month");
