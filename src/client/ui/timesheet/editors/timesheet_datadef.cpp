@@ -59,7 +59,7 @@ void TTimeSheetEditors::CreateDataDefPage() {
     ToolBar3 = new QToolBar(tsDataDef);
     ToolBar3->setObjectName("ToolBar3");
     ToolBar3->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* action : {acAddGroupSql, acAddItemSql, acDelDataDef}) ToolBar3->addAction(action);
+    for (QAction* action : {acAddGroupSql, acAddItemSql, acEditDataDef, acDelDataDef}) ToolBar3->addAction(action);
     layout->addWidget(ToolBar3);
     auto* sSQL = new QSplitter(Qt::Vertical, tsDataDef);
     sSQL->setObjectName("sSQL");
@@ -69,6 +69,9 @@ void TTimeSheetEditors::CreateDataDefPage() {
     vstDataDef->setAccessibleName("vstDataDef");
     vstDataDef->setHeaderHidden(true);
     vstDataDef->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    connect(vstDataDef, &QTreeView::doubleClicked, this, [this] {
+        if (acEditDataDef->isEnabled()) acEditDataDefExecute();
+    });
     connect(vstDataDef->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] {
         DataDefFocusChanged(vstDataDef->FocusedNode());
         UpdateActions();
@@ -258,6 +261,19 @@ void TTimeSheetEditors::AddStatement(PVirtualNode root, int kind) {
 
 void TTimeSheetEditors::acAddGroupSqlExecute() { AddStatement(GroupsRoot, 1); }
 void TTimeSheetEditors::acAddItemSqlExecute() { AddStatement(ItemsRoot, 7); }
+
+void TTimeSheetEditors::acEditDataDefExecute() {
+    PVirtualNode node = vstDataDef->FocusedNode();
+    TTSDataItem* item = DataItemOf(node);
+    if (!item || !EditSql || IsFormKind(item->Kind) || item->Kind == 0 || item->Kind == 6) return;
+    std::string text = item->Text();
+    if (!EditSql(text, DefinitionNodePath(node))) return;
+    item->Text() = text;
+    loadingNode_ = true;
+    seSQL->setText(QString::fromStdString(text));
+    loadingNode_ = false;
+    SetModified(true);
+}
 
 void TTimeSheetEditors::DeleteDefinition(PVirtualNode node) {
     std::vector<PVirtualNode> subtree{node};

@@ -15,6 +15,7 @@
 #include "client/ui/lang_text.h"
 #include "client/ui/reports/query_param_pickers.h"
 #include "client/ui/timesheet/dialogs/query_param_dialog.h"
+#include "client/ui/timesheet/dialogs/sql_text_editor.h"
 #include "client/ui/timesheet/editors/timesheet_style_values.h"
 #include "client/ui/timesheet/editors/timesheet_texts.h"
 #include "common/language/language_manager.h"
@@ -64,6 +65,7 @@ TTimeSheetEditors::TTimeSheetEditors(QWidget* parent) : QWidget(parent) {
     layout->addWidget(pActions);
     CreateParamsPage();
     EditParam = [](TQueryParam& param, QPoint at) { return EditQueryParam(param, at); };
+    EditSql = [](std::string& text, const std::string& title) { return EditSqlText(text, title); };
     PickParam = [this](const TQueryParam& param, QPoint at, std::string& key, std::string& text) {
         return PickQueryParamValue(connection_, at, param, key, text);
     };
@@ -82,6 +84,7 @@ void TTimeSheetEditors::CreateActions() {
     acAddGroupSql = EditorAction(this, "acAddGroupSql");
     acAddItemSql = EditorAction(this, "acAddItemSql");
     acDelDataDef = EditorAction(this, "acDelDataDef");
+    acEditDataDef = EditorAction(this, "acEditDataDef");
     connect(acSave, &QAction::triggered, this, [this] {
         if (modified_) SaveTemplate();
     });
@@ -89,6 +92,7 @@ void TTimeSheetEditors::CreateActions() {
     connect(acAddGroupSql, &QAction::triggered, this, [this] { acAddGroupSqlExecute(); });
     connect(acAddItemSql, &QAction::triggered, this, [this] { acAddItemSqlExecute(); });
     connect(acDelDataDef, &QAction::triggered, this, [this] { acDelDataDefExecute(); });
+    connect(acEditDataDef, &QAction::triggered, this, [this] { acEditDataDefExecute(); });
 }
 
 void TTimeSheetEditors::AfterLanguageChange() {
@@ -103,6 +107,7 @@ void TTimeSheetEditors::AfterLanguageChange() {
     CaptionAction(acAddGroupSql, LangConst("TS_AC_ADDGROUPSQL", "Přidat výběr skupin"));
     CaptionAction(acAddItemSql, LangConst("TS_AC_ADDITEMSQL", "Přidat výběr položek"));
     CaptionAction(acDelDataDef, LangConst("TS_AC_DELDATADEF", "Odstranit definici"));
+    CaptionAction(acEditDataDef, LangConst("TS_AC_EDITDATADEF", "Upravit příkaz"));
     cbAllowForm->setText(LangText("TS_ALLOWFORM", "Otevírat formulářem"));
     lbFormTemplate->setText(LangText("TS_FORMTEMPLATE", "Formulář:"));
     sbSave->setText(acSave->text());
@@ -132,6 +137,7 @@ void TTimeSheetEditors::UpdateActions() {
     acDiscard->setEnabled(modified_);
     const TTSDataItem* item = DataItemOf(vstDataDef->FocusedNode());
     acDelDataDef->setEnabled(item && (item->Kind == 1 || item->Kind == 4 || item->Kind == 7 || item->Kind == 12));
+    acEditDataDef->setEnabled(item && ((item->Kind >= 1 && item->Kind <= 4) || (item->Kind >= 7 && item->Kind <= 12)));
     acAddGroupSql->setEnabled(GroupsRoot != nullptr);
     acAddItemSql->setEnabled(ItemsRoot != nullptr);
     const bool paramFocused = vstParams->FocusedNode() != nullptr;

@@ -138,7 +138,7 @@ public:
     QToolBar *ToolBar3, *tlbParameters;
     QPushButton *sbSave, *sbDiscard;
     QAction *acSave, *acDiscard, *acAddParam, *acEditParam, *acDelParam, *acAddGroupSql, *acAddItemSql,
-        *acDelDataDef;
+        *acDelDataDef, *acEditDataDef;
     PVirtualNode GroupsRoot = nullptr, ItemsRoot = nullptr;
 
     static TTSDataItem* DataItemOf(PVirtualNode node);
@@ -154,6 +154,8 @@ public:
     void acAddGroupSqlExecute();
     void acAddItemSqlExecute();
     void acDelDataDefExecute();
+    // The focused statement in the SQL text editor (kinds 1 to 4, 7 to 12).
+    void acEditDataDefExecute();
     // Updates of the actions' enabled states.
     void UpdateActions();
     // The language's texts of every caption.
@@ -161,6 +163,8 @@ public:
 
     // The parameter dialog, replaceable in tests: EditQueryParam by default.
     std::function<bool(TQueryParam&, QPoint)> EditParam;
+    // The SQL text editor, replaceable in tests: EditSqlText by default.
+    std::function<bool(std::string&, const std::string&)> EditSql;
     // Picks a special parameter's value (key "db,id" in and out, alias out);
     // the connection's pickers by default.
     std::function<bool(const TQueryParam&, QPoint, std::string&, std::string&)> PickParam;

@@ -225,6 +225,39 @@ TEST(TimeSheetEditors, DeletingStatementsFocusesTheNextSiblingOrNothing) {
     EXPECT_FALSE(editors.acDelDataDef->isEnabled());
 }
 
+TEST(TimeSheetEditors, TheSqlEditorEditsTheFocusedStatementUnderItsPath) {
+    test::QtApp();
+    TTimeSheetEditors editors;
+    editors.NewTemplate(NewHeader("R"), {});
+    editors.acAddItemSqlExecute();
+    PVirtualNode item = editors.vstDataDef->FocusedNode();
+    TypeSql(editors, item, "SELECT 1");
+    editors.SetModified(false);
+    std::string title;
+    bool answer = false;
+    editors.EditSql = [&](std::string& text, const std::string& path) {
+        title = path;
+        text += " FROM RDB$DATABASE";
+        return answer;
+    };
+    editors.acEditDataDefExecute();
+    EXPECT_EQ(title, DataDefKindText(6) + "\\" + DataDefKindText(7));
+    EXPECT_EQ(TTimeSheetEditors::DataItemOf(item)->Text(), "SELECT 1");
+    EXPECT_FALSE(editors.Modified());
+    answer = true;
+    editors.acEditDataDefExecute();
+    EXPECT_EQ(TTimeSheetEditors::DataItemOf(item)->Text(), "SELECT 1 FROM RDB$DATABASE");
+    EXPECT_EQ(editors.seSQL->text().toStdString(), "SELECT 1 FROM RDB$DATABASE");
+    EXPECT_TRUE(editors.Modified());
+    // Form definitions and the roots have no statement.
+    for (PVirtualNode node : {ChildOfKind(item, 13), editors.ItemsRoot}) {
+        editors.vstDataDef->SetFocusedNode(node);
+        EXPECT_FALSE(editors.acEditDataDef->isEnabled());
+    }
+    editors.vstDataDef->SetFocusedNode(ChildOfKind(item, 9));
+    EXPECT_TRUE(editors.acEditDataDef->isEnabled());
+}
+
 TEST(TimeSheetEditors, ParametersTakeTypedValuesAndPickedKeys) {
     test::QtApp();
     TTimeSheetTemplate tmpl;
