@@ -5,7 +5,8 @@ through the group actions wizard: the list shows the new names, and the window s
 selection again with its note and the new names. The list's menu joins the other stored selection
 ("Sjednocení s výběrem"), "Uložit výběr" stores the union, and "Export..." writes the list to a file. Ctrl+C in the list and
 Ctrl+V in a new selection's list ("Nový výběr" of the tree's menu) copy the objects; the new
-selection is stored with them. `Kartex4 /C action.acLocks` opens
+selection is stored with them. Dragged onto the other selection in the tree, it offers the set
+operations: "Rozdíl s výběrem" takes the other selection's object away. `Kartex4 /C action.acLocks` opens
 the locks window with the object another session locked. Both windows close by their close
 buttons. The main window's "Vybrat výběr" button offers the stored selections in the selections
 popup and names the chosen one in a message. isql shows the new names, the stored note and the
@@ -26,9 +27,10 @@ SELECTION, NOTE = "Faktury k přejmenování", "Poznámka výběru"
 OBJECTS = ((7301, "Faktura A"), (7302, "Faktura B"))
 OTHER_SELECTION, OTHER_OBJECT = "Další faktury", (7303, "Faktura C")
 NEW_NAME = "Přejmenovaná faktura"
-# The stored content of the selection, as text.
-DEFINITION = ("select replace(cast(cast(definition as blob sub_type text character set win1250) as varchar(4000)), "
-              "ascii_char(10), ' ') from selections where name = '%s'" % SELECTION)
+# The stored content of a selection, as text.
+COPIED = ("select replace(cast(cast(definition as blob sub_type text character set win1250) as varchar(4000)), "
+          "ascii_char(10), ' ') from selections where name = '%s'")
+DEFINITION = COPIED % SELECTION
 
 
 def definition(objects):
@@ -104,6 +106,7 @@ def selections(j):
     union_and_save(j, window)
     export(j, window)
     copy_to_new_selection(j, window)
+    drop_selection(j, window)
     close_by_button(j, window, "the selections window")
 
 
@@ -136,9 +139,7 @@ def copy_to_new_selection(j, window):
             "the pasted objects show in the new selection")
     j.shot("pasted")
     j.click(j.find("Uložit výběr", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
-    copied = "select replace(cast(cast(definition as blob sub_type text character set win1250) as varchar(4000)), " \
-             "ascii_char(10), ' ') from selections where name = '%s'" % COPY_NAME
-    stored = j.poll("the new selection stored", lambda: j.isql(copied) or None, journey.START_WAIT)
+    stored = j.poll("the new selection stored", lambda: j.isql(COPIED % COPY_NAME) or None, journey.START_WAIT)
     j.check(all(">%d<" % oid in stored[0][0] for oid in (OBJECTS[0][0], OBJECTS[1][0], OTHER_OBJECT[0])),
             "the new selection is stored with the pasted objects (%s)" % stored)
     shown_saved(j, window, COPY_NAME)
@@ -185,6 +186,32 @@ def union_and_save(j, window):
 def shown_saved(j, window, name):
     j.check(lambda: j.exists(role="label", within=window, test=lambda n: (n.name or "").strip() == name) is not None,
             "the caption bar shows %s saved (no \"*\")" % name)
+
+
+def drop_selection(j, window):
+    """The open selection dragged onto the other one in the tree: the menu of the set operations, its
+    last item "Rozdíl s výběrem" (by the keys: the menu is no part of the accessibility tree) takes the
+    other selection's object away."""
+    def row(name):
+        return j.find(name, within=window, test=lambda n: n.roleName in ("table cell", "tree item"))
+    sx, sy, sw, sh = j.extents(row(COPY_NAME))
+    tx, ty, tw, th = j.extents(row(OTHER_SELECTION))
+    j.xdotool("mousemove", "--sync", sx + 10, sy + sh // 2, "mousedown", 1, "sleep", 0.2,
+              "mousemove", "--sync", sx + 22, sy + sh // 2 + 6, "sleep", 0.2,
+              "mousemove", "--sync", tx + 12, ty + th // 2, "sleep", 0.3,
+              "mousemove", "--sync", tx + 10, ty + th // 2, "sleep", 0.3, "mouseup", 1)
+    time.sleep(1)
+    j.shot("drop-menu")
+    j.key("Up", "Return")
+    j.check(lambda: OTHER_OBJECT[1] not in names_in(j, window) and names_in(j, window).count(NEW_NAME) == 2,
+            "the difference with the selection dropped on leaves the renamed objects (%s)" % names_in(j, window))
+    j.shot("dropped-difference")
+    j.click(j.find("Uložit výběr", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+    stored = j.poll("the difference stored", lambda: (lambda d: d if d and ">%d<" % OTHER_OBJECT[0] not in d[0][0] else None)(
+        j.isql(COPIED % COPY_NAME)), journey.START_WAIT)
+    j.check(stored and all(">%d<" % oid in stored[0][0] for oid, _ in OBJECTS),
+            "the selection is stored with the difference (%s)" % stored)
+    shown_saved(j, window, COPY_NAME)
 
 
 def selection_popup(j):
