@@ -75,14 +75,16 @@ const std::string kRooms =
     "select OBJECT_ID, CSOL_ID as SOL_ID, CLASS_ID, NAME, 'Místnost' as CLASS_NAME,\n"
     "  case when OBJECT_ID = 10 then '#FF0000' end as COLOR\n"
     "from OBJECTS where CSOL_ID = :ROOMS_DB and CLASS_ID = :ROOMS_ID order by OBJECT_ID";
-const std::string kMeetingsOfRoom =
-    "select o.OBJECT_ID, o.CSOL_ID as SOL_ID, o.NAME as TITLE, f.DATA as TIME_FROM, t.DATA as TIME_TO,\n"
-    "  case when o.OBJECT_ID = 24 then 0 else 1 end as HAS_ACCESS\n"
-    "from OBJECTS o join OBJECT_PROPS f on f.OBJECT_ID = o.OBJECT_ID and f.PROPERTY_ID = -1\n"
-    "  left join OBJECT_PROPS t on t.OBJECT_ID = o.OBJECT_ID and t.PROPERTY_ID = -2\n"
-    "  join OBJECT_PROPS r on r.OBJECT_ID = o.OBJECT_ID and r.PROPERTY_ID = -3\n"
-    "where o.CLASS_ID = 2 and r.DATA = :GROUPS$NAME and f.DATA >= :TIME_FROM and f.DATA < :TIME_TO\n"
-    "order by f.DATA";
+// The week's meetings of the group's room; rangeTest compares the start with
+// the range (strings without range mode, date-times with it).
+std::string MeetingsOfRoom(const std::string& rangeTest) {
+    return "select o.OBJECT_ID, o.CSOL_ID as SOL_ID, o.NAME as TITLE, f.DATA as TIME_FROM, t.DATA as TIME_TO,\n"
+           "  case when o.OBJECT_ID = 24 then 0 else 1 end as HAS_ACCESS\n"
+           "from OBJECTS o join OBJECT_PROPS f on f.OBJECT_ID = o.OBJECT_ID and f.PROPERTY_ID = -1\n"
+           "  left join OBJECT_PROPS t on t.OBJECT_ID = o.OBJECT_ID and t.PROPERTY_ID = -2\n"
+           "  join OBJECT_PROPS r on r.OBJECT_ID = o.OBJECT_ID and r.PROPERTY_ID = -3\n"
+           "where o.CLASS_ID = 2 and r.DATA = :GROUPS$NAME and " + rangeTest + "\norder by f.DATA";
+}
 
 // A date-time text of isql-fb in the form the requests write; "" stays.
 std::string Wire(const std::string& text) { return text.empty() ? text : TimeSheetTimeText(IsoStrToDateTime(text)); }
@@ -138,14 +140,8 @@ TEST_F(TimeSheetRequestsServer, GroupsAndAWeeksItemsReadBackAsIsqlSelectsThem) {
     }
     EXPECT_EQ(resources.Items(0).Color(), RGBColor(255, 0, 0));
 
-    const TDateTime monday = EncodeDate(2024, 3, 4);
-    const TItemsRequest request{params, {kMeetingsOfRoom}, monday, monday + 7, false, &resources};
-    TItemsReading i{source, &resources, none, {}, {}};
-    const TTimeSheetReadResult items = ReadItems(Send("tsItemsRequest", "tsItems", BuildItemsRequest(request)), i);
-    ASSERT_FALSE(items.Failed) << items.Error;
-
     using TRow = std::tuple<std::string, std::string, std::string, std::string>;
-    std::vector<TRow> expected, got;
+    std::vector<TRow> expected;
     for (const auto& row : isql->Query(
              "select r.DATA as ROOM, o.NAME, f.DATA as T_FROM, coalesce(t.DATA, '') as T_TO from OBJECTS o "
              "join OBJECT_PROPS f on f.OBJECT_ID = o.OBJECT_ID and f.PROPERTY_ID = -1 "
@@ -154,15 +150,33 @@ TEST_F(TimeSheetRequestsServer, GroupsAndAWeeksItemsReadBackAsIsqlSelectsThem) {
              "where o.CLASS_ID = 2 and o.OBJECT_ID <> 24 and f.DATA >= '2024-03-04' and f.DATA < '2024-03-11';"))
         expected.emplace_back("Místnost " + row.at("ROOM"), row.at("NAME"), Wire(row.at("T_FROM")),
                               Wire(row.at("T_TO")));
-    for (int n = 0; n < source.Count(); ++n) {
-        const auto& item = *static_cast<TTSPlanItem*>(source.Items(n));
-        const std::string end = item.NoEnd ? "" : TimeSheetTimeText(item.EndTime());
-        got.emplace_back(item.Resource(), item.Text(), TimeSheetTimeText(item.StartTime()), end);
-    }
     std::sort(expected.begin(), expected.end());
-    std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, expected);
     EXPECT_EQ(expected.size(), 3u);
+
+    const struct {
+        bool rangeMode;
+        std::string rangeTest;
+    } cases[] = {
+        {false, "f.DATA >= :TIME_FROM and f.DATA < :TIME_TO"},
+        {true, "cast(f.DATA as timestamp) >= :TIME_FROM and cast(f.DATA as timestamp) < :TIME_TO"},
+    };
+    const TDateTime monday = EncodeDate(2024, 3, 4);
+    for (const auto& c : cases) {
+        source.Clear();
+        const TItemsRequest request{params, {MeetingsOfRoom(c.rangeTest)}, monday, monday + 7, c.rangeMode, &resources};
+        TItemsReading i{source, &resources, none, {}, {}};
+        const TTimeSheetReadResult items =
+            ReadItems(Send("tsItemsRequest", "tsItems", BuildItemsRequest(request)), i);
+        ASSERT_FALSE(items.Failed) << items.Error;
+        std::vector<TRow> got;
+        for (int n = 0; n < source.Count(); ++n) {
+            const auto& item = *static_cast<TTSPlanItem*>(source.Items(n));
+            const std::string end = item.NoEnd ? "" : TimeSheetTimeText(item.EndTime());
+            got.emplace_back(item.Resource(), item.Text(), TimeSheetTimeText(item.StartTime()), end);
+        }
+        std::sort(got.begin(), got.end());
+        EXPECT_EQ(got, expected) << c.rangeTest;
+    }
 }
 
 // A value that looks like SQL stays a value: the server binds it.
