@@ -3,8 +3,9 @@
 window "Časový plán" with the stored time sheet "Rozvrh místností" in its week view at the week of
 4 March 2024 and that week's bookings; the step to the next week shows the next week's booking; a second
 command reuses the window; the main window's action "Časový plán" brings the same window to the front.
-A new time sheet named in the designers' header and saved is a TEMPLATES row of kind 8 ("tms") under its
-name without accents (read back with isql-fb).
+A new time sheet named in the designers' header, with an item statement typed into the SQL editor and a
+parameter added through the parameter dialog, saved, is a TEMPLATES row of kind 8 ("tms") under its name
+without accents holding both (read back with isql-fb).
 
 Prepared as an administrator would: the solution package time_sheet_solution (rooms, bookings with their
 dates as two properties, the time sheet template rozvrh, and a home page with a button of the time sheet)."""
@@ -97,6 +98,30 @@ def reused(j):
     j.shot("reused")
 
 
+ITEM_SQL = "select 1 as OBJECT_ID from RDB$DATABASE"
+
+
+def item_statement(j, window):
+    """An item statement typed into the SQL editor of the designers' data page."""
+    j.click(j.find("Data", "page tab", window))
+    j.click(j.find("Přidat výběr položek", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+    j.type(ITEM_SQL)
+    j.shot("item-statement")
+
+
+def parameter(j, window):
+    """A parameter added on the navigator's parameter page through the parameter dialog."""
+    j.click(j.find("Parametry", "page tab", window))
+    j.click(j.find("Přidat parametr", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+    dialog = j.window("Parametr", journey.START_WAIT)
+    j.fill(j.find("edID", within=dialog), "KIND")
+    j.fill(j.find("edName", within=dialog), "Druh")
+    j.shot("parameter-dialog")
+    # The dialog's buttons are named by their components (sbOK), not by their texts.
+    j.click(j.find(role="push button", within=dialog, test=lambda n: n.name in ("OK", "sbOK")))
+    j.wait_gone("Parametr")
+
+
 def new_time_sheet(j, window):
     j.click(j.find("Pohledy", "page tab", window))
     j.click(j.find("Nový časový plán", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
@@ -113,11 +138,58 @@ def new_time_sheet(j, window):
     j.key("Return")
     j.poll("the name taken", lambda: j.exists(NEW_NAME + "*", "label", window, timeout=0.2) is not None)
     j.shot("named")
+    item_statement(j, window)
+    parameter(j, window)
     j.click(j.find("Uložit", within=window, test=lambda n: n.roleName == "push button"))
     j.poll("the new time sheet stored", lambda: j.isql(
         "select count(*) from TEMPLATES where NAME = '%s' and EXTENSION = 'tms'" % NEW_LOCATION) == [["1"]],
         journey.START_WAIT)
     j.shot("stored")
+    def holds(text):
+        return j.isql("select count(*) from TEMPLATES where NAME = '%s' and TEMPLATE containing '%s'" %
+                      (NEW_LOCATION, text.replace("'", "''"))) == [["1"]]
+    j.check(holds(ITEM_SQL), "the stored time sheet holds the typed item statement")
+    j.check(holds('name="KIND"'), "the stored time sheet holds the parameter KIND")
+
+
+def statement_and_parameter(j, window):
+    """In the new time sheet's designers: a group statement typed into the SQL editor and finished in the
+    SQL text editor dialog (Ctrl+S), a parameter defined in the parameter dialog; saved, the TEMPLATES row
+    of kind 8 holds both."""
+    j.click(j.find("Data", "page tab", window))
+    j.click(j.find("Přidat výběr skupin", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+    sql = j.find("seSQL", within=window)
+    j.click(sql)
+    j.type("SELECT SOL_ID, OBJECT_ID, NAME FROM OBJECTS")
+    j.shot("group-statement")
+    j.click(j.find("Upravit příkaz", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+    editor = j.window("Příkaz SQL [Skupiny\\Výběr skupin]", journey.START_WAIT)
+    j.click(j.find("seDocument", within=editor))
+    j.key("ctrl+End")
+    j.type(" WHERE CLASS_ID = -51")
+    j.shot("sql-text-editor")
+    j.key("ctrl+s")
+    j.poll("the SQL text editor closed", lambda: j.exists("Příkaz SQL", within=None, exact=False, timeout=0.2,
+                                                          test=lambda n: n.roleName in ("dialog", "frame")) is None)
+    j.click(j.find("Parametry", "page tab", window))
+    j.click(j.find("Přidat parametr", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+    dialog = j.window("Parametr", journey.START_WAIT)
+    ok = j.find("OK", "push button", dialog)
+    import pyatspi
+    j.check(lambda: not ok.getState().contains(pyatspi.STATE_ENABLED), "OK stays disabled without an identifier")
+    j.click(j.find("edID", within=dialog))
+    j.type("Mistnost")
+    j.click(j.find("edDescr", within=dialog))
+    j.type("Která místnost")
+    j.shot("parameter-dialog")
+    j.click(ok)
+    j.poll("the parameter listed", lambda: j.exists("Mistnost", within=window, timeout=0.2) is not None)
+    j.shot("parameter-listed")
+    j.click(j.find("Uložit", within=window, test=lambda n: n.roleName == "push button"))
+    stored = ("select count(*) from TEMPLATES where NAME = '%s' and EXTENSION = 'tms' and TEMPLATE containing "
+              "'WHERE CLASS_ID = -51' and TEMPLATE containing 'name=\"Mistnost\"'" % NEW_LOCATION)
+    j.poll("the statement and the parameter stored", lambda: j.isql(stored) == [["1"]], journey.START_WAIT)
+    j.shot("statement-and-parameter-stored")
 
 
 def steps(j):
@@ -131,6 +203,7 @@ def steps(j):
     reused(j)
     window = time_sheet_window(j)
     new_time_sheet(j, window)
+    statement_and_parameter(j, window)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
 
