@@ -72,8 +72,11 @@ TfrmQryPrmDlg::TfrmQryPrmDlg(QWidget* parent) : QDialog(parent) {
     CreateValueActions();
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    sbOK = Named<QPushButton>(this, "sbOK");
-    sbCancel = Named<QPushButton>(this, "sbCancel");
+    // The buttons are known by their texts.
+    sbOK = new QPushButton(this);
+    sbOK->setObjectName("sbOK");
+    sbCancel = new QPushButton(this);
+    sbCancel->setObjectName("sbCancel");
     sbOK->setDefault(true);
     buttons->addWidget(sbOK);
     buttons->addWidget(sbCancel);

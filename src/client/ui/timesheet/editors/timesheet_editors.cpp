@@ -250,8 +250,8 @@ void TTimeSheetEditors::StartEditOnFocus(TVirtualStringTree* tree, QWidget* page
 }
 
 void TTimeSheetEditors::SetupPropertyTree(TVirtualStringTree* tree, bool boldFirstRow) {
-    tree->AddColumn({}, 110);
-    tree->AddColumn({}, 180);
+    tree->AddColumn({}, 100);
+    tree->AddColumn({}, 100);
     tree->StringOptions = toAutoAcceptEditChange;
     tree->setRootIsDecorated(false);
     tree->header()->setStretchLastSection(true);
