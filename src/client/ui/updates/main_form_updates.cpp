@@ -1,7 +1,6 @@
 // The main window's share of the client updates: the checkVersions answer
 // waits for the main window's timer, then the update step runs.
-#include <QCoreApplication>
-#include <QEvent>
+#include <QMetaObject>
 
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/main/main_form.h"
@@ -23,8 +22,8 @@ void TfrmMain::RunClientUpdate() {
     hooks.ImportShortCuts = [this](const std::string& folder) {
         if (Hooks.ImportShortCutUpdates) Hooks.ImportShortCutUpdates(folder);
     };
-    // The setup replaces this program: the client ends as the system ends it.
-    hooks.CloseMain = [] { QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit)); };
+    // The setup replaces this program: the client ends as its Konec ends it.
+    hooks.CloseMain = [this] { QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection); };
     ClientUpdate.Run(this, frame->Manager());
 }
 

@@ -27,9 +27,7 @@ constexpr int kUpdStateRole = Qt::UserRole + 2;
 
 QString UpdText(const std::string& text) { return QString::fromStdString(text); }
 
-std::string Updates(const char* key, const char* text) { return LangConst(key, text); }
-
-std::string InstallCaption() { return Updates("STR_INSTALL", "Instalovat"); }
+std::string InstallCaption() { return LangConst("STR_INSTALL", "Instalovat"); }
 
 }  // namespace
 
@@ -49,18 +47,18 @@ TfrmUpdates::TfrmUpdates(QWidget* parent) : TQVC_Form(parent) {
 TfrmUpdates::~TfrmUpdates() = default;
 
 void TfrmUpdates::BuildForm() {
-    setWindowTitle(UpdText(Updates("STR_UPD_CAPTION", "Aktualizace")));
+    setWindowTitle(UpdText(LangConst("STR_UPD_CAPTION", "Aktualizace")));
     auto* pTop = new QWidget(this);
     pTop->setObjectName("pTop");
     pTop->setAutoFillBackground(true);
     pTop->setStyleSheet("#pTop { background: white; }");
-    lbPage = new QLabel(UpdText(Updates("STR_UPD_PAGE", "Aktualizace aplikace")), pTop);
+    lbPage = new QLabel(UpdText(LangConst("STR_UPD_PAGE", "Aktualizace aplikace")), pTop);
     lbPage->setObjectName("lbPage");
     lbPage->setToolTip(lbPage->text());
     QFont bold = lbPage->font();
     bold.setBold(true);
     lbPage->setFont(bold);
-    lbPageHint = new QLabel(UpdText(Updates("STR_UPD_PAGEHINT", "Aplikační server nabízí nové verze programu nebo zástupců.")), pTop);
+    lbPageHint = new QLabel(UpdText(LangConst("STR_UPD_PAGEHINT", "Aplikační server nabízí nové verze programu nebo zástupců.")), pTop);
     lbPageHint->setObjectName("lbPageHint");
     lbPageHint->setToolTip(lbPageHint->text());
     lbPageHint->setWordWrap(true);
@@ -69,22 +67,22 @@ void TfrmUpdates::BuildForm() {
     top->addWidget(lbPageHint);
     lvList = new QTreeWidget(this);
     lvList->setObjectName("lvList");
-    lvList->setAccessibleName(UpdText(Updates("STR_UPD_LIST", "Aktualizace ke stažení")));
-    lvList->setToolTip(UpdText(Updates("STR_UPD_DOWNLOADING", "Stahování aktualizací ze serveru ...")));
+    lvList->setAccessibleName(UpdText(LangConst("STR_UPD_LIST", "Aktualizace ke stažení")));
+    lvList->setToolTip(UpdText(LangConst("STR_UPD_DOWNLOADING", "Stahování aktualizací ze serveru ...")));
     lvList->setRootIsDecorated(false);
     lvList->setSelectionBehavior(QAbstractItemView::SelectRows);
     lvList->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvList->setHeaderLabels({UpdText(Updates("STR_UPD_COLNAME", "Název")), UpdText(Updates("STR_UPD_COLSTATE", "Stav")),
-                             UpdText(Updates("STR_UPD_COLFILE", "Soubor")),
-                             UpdText(Updates("STR_UPD_COLVERSION", "verze a datum"))});
+    lvList->setHeaderLabels({UpdText(LangConst("STR_UPD_COLNAME", "Název")), UpdText(LangConst("STR_UPD_COLSTATE", "Stav")),
+                             UpdText(LangConst("STR_UPD_COLFILE", "Soubor")),
+                             UpdText(LangConst("STR_UPD_COLVERSION", "verze a datum"))});
     lvList->header()->hide();
-    sbOK = new QPushButton(UpdText(Updates("STR_UPD_OK", "OK")), this);
+    sbOK = new QPushButton(UpdText(LangConst("STR_UPD_OK", "OK")), this);
     sbOK->setObjectName("sbOK");
     sbOK->setDefault(true);
     connect(sbOK, &QPushButton::clicked, this, [this] {
         if (sbOK->property("kxModalResult").toInt() == mrOk) SetModalResult(mrOk);
     });
-    sbCancel = new QPushButton(UpdText(Updates("STR_UPD_CANCEL", "Storno")), this);
+    sbCancel = new QPushButton(UpdText(LangConst("STR_UPD_CANCEL", "Storno")), this);
     sbCancel->setObjectName("sbCancel");
     connect(sbCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     auto* buttons = new QHBoxLayout;
@@ -107,7 +105,7 @@ bool TfrmUpdates::LoadUpdateList(const std::string& stream) {
     std::error_code error;
     std::filesystem::create_directories(UpdatesDir, error);
     if (!std::filesystem::is_directory(UpdatesDir, error)) {
-        ShowError(Updates("STR_UPD_NODIR", "Neexistuje a nelze vytvořit adresář pro uložení aktualizací.") + "\r\n" +
+        ShowError(LangConst("STR_UPD_NODIR", "Neexistuje a nelze vytvořit adresář pro uložení aktualizací.") + "\r\n" +
                   UpdatesDir);
         return false;
     }
@@ -119,11 +117,15 @@ bool TfrmUpdates::LoadUpdateList(const std::string& stream) {
         item->setData(0, kUpdCheckedRole, true);
         item->setData(0, kUpdStateRole, -1);
     }
-    for (int column = 0; column < lvList->columnCount(); ++column) lvList->resizeColumnToContents(column);
+    FitColumns();
     lvList->setUpdatesEnabled(true);
     const bool offered = ItemCount() > 0;
     if (offered) sbOK->setEnabled(false);
     return offered;
+}
+
+void TfrmUpdates::FitColumns() {
+    for (int column = 0; column < lvList->columnCount(); ++column) lvList->resizeColumnToContents(column);
 }
 
 QTreeWidgetItem* TfrmUpdates::Item(int index) const {
@@ -197,7 +199,7 @@ void TfrmUpdates::ProcessStream(TPrcResponse& response) {
         // The signature of a saved setup: saved beside it, the row stays as it is.
         const std::string target = UpdateFileInFolder(UpdatesDir, argument);
         if (target.empty() || !SaveStreamToFile(response.Stream, target))
-            ShowError(Updates("STR_UPD_NOTSAVED", "Nelze uložit staženou aktualizaci. ") + "\r\n" + UpdatesDir + argument);
+            ShowError(LangConst("STR_UPD_NOTSAVED", "Nelze uložit staženou aktualizaci. ") + "\r\n" + UpdatesDir + argument);
         Advance();
         return;
     }
@@ -213,7 +215,7 @@ void TfrmUpdates::SaveDownload(const std::string& argument, const std::string& b
     QTreeWidgetItem* item = Item(CurrentIndex);
     if (!item) return;
     const std::string target = UpdateFileInFolder(UpdatesDir, argument);
-    SetStatus(Updates("STR_INSTALl_READY", "Připraveno k instalaci"));
+    SetStatus(LangConst("STR_INSTALl_READY", "Připraveno k instalaci"));
     std::error_code error;
     if (target.empty()) error = std::make_error_code(std::errc::invalid_argument);
     // A signature left from an earlier download never vouches for this one.
@@ -225,7 +227,7 @@ void TfrmUpdates::SaveDownload(const std::string& argument, const std::string& b
         return;
     }
     const std::string status =
-        Updates("STR_UPD_NOTSAVED", "Nelze uložit staženou aktualizaci. ") + error.message();
+        LangConst("STR_UPD_NOTSAVED", "Nelze uložit staženou aktualizaci. ") + error.message();
     SetStatus(status);
     ShowError(status + "\r\n" + UpdatesDir + argument + "\r\n" + "std::error_code> " + error.message());
 }
@@ -245,6 +247,7 @@ void TfrmUpdates::Advance() {
         TimerWait.start();
         return;
     }
+    FitColumns();
     lbPage->setText(lbPage->toolTip());
     lbPageHint->setText(lbPageHint->toolTip());
     sbOK->setText(UpdText(InstallCaption()));

@@ -73,6 +73,7 @@ protected:
 private:
     void BuildForm();
     QTreeWidgetItem* Item(int index) const;
+    void FitColumns();
     void TimerDownloadTimer();
     void TimerWaitTimer();
     void SaveDownload(const std::string& argument, const std::string& bytes);
