@@ -162,3 +162,27 @@ TEST_F(OptionsChanges, AFailureOnTheWayLeavesEveryOptionAsItWas) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// At start the options read from Product.ini set what lives outside the
+// option set: the writer's encoding among them (the script formats too).
+TEST_F(OptionsChanges, TheStartTakesTheWritersEncodingFromTheOptionsRead) {
+    for (const char* charset : {"utf-8", "windows-1250"}) {
+        TKartexConf written = KartexConf();
+        written.DocumentCharset = charset;
+        TIniDocument ini;
+        WriteSetupOptions(ini, written, {});
+        fs::create_directories(fs::path(GetProductIniFileName()).parent_path());
+        ini.Save(GetProductIniFileName());
+        SetXmlEncoding("iso-8859-2");
+        main->ReadSetup();
+        EXPECT_EQ(KartexConf().DocumentCharset, charset);
+        EXPECT_EQ(XmlEncoding(), charset);
+    }
+    SetXmlEncoding({});
+}
+
+}  // namespace
+}  // namespace kx

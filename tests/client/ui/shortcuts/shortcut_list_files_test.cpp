@@ -115,3 +115,20 @@ TEST_F(ShortcutBarFiles, NoUpdateFolderChangesNothing) {
 
 }  // namespace
 }  // namespace kx
+
+namespace kx {
+namespace {
+
+// Start shows its progress text only when there is a shortcut file to merge.
+TEST_F(ShortcutBarFiles, OnlyAShortcutFileCountsAsAnUpdate) {
+    EXPECT_FALSE(HasShortCutUpdates((fs::path(root.str()) / "missing").string()));
+    EXPECT_FALSE(HasShortCutUpdates(updates));
+    std::ofstream((fs::path(updates) / "notes.txt").string()) << "x";
+    fs::create_directories(fs::path(updates) / "folder.sml");
+    EXPECT_FALSE(HasShortCutUpdates(updates));
+    WriteUpdate("NEW.SML", "Aktualizace");
+    EXPECT_TRUE(HasShortCutUpdates(updates));
+}
+
+}  // namespace
+}  // namespace kx
