@@ -33,6 +33,7 @@ TfrmBuffer::TfrmBuffer(QWidget* page) : TQVC_Frame(page), FFormText(std::make_un
     CreateActions();
     CreateLayout();
     CreateGrids();
+    BindCollectionMenu();
     if (page && page->layout()) page->layout()->addWidget(this);
     for (TVirtualStringTree* tree : {vstComponents, vstCodes})
         connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, this,

@@ -166,6 +166,8 @@ public:
     QAction *acSaveCode = nullptr, *acCancel = nullptr;
     QAction *acExpression, *acSelectNextInspector, *acSelectNextCodeEditor;
     QMenu* pumDesign;
+    QAction *acAddItem, *acDelItem, *acUpItem, *acDnItem;
+    QMenu* apmComps;
     TMappingGrid* vstMapping = nullptr;
     QAction *acSaveForm, *acCut, *acCopy, *acPaste, *acDelete, *acSelectAll, *acBringToFront, *acSendToBack,
         *acAlignToGrid, *acSetTabOrder, *acShowGrid, *acSnapToGrid, *acGridSize, *acNewTabSheet;
@@ -174,10 +176,17 @@ public:
 private:
     explicit TfrmBuffer(QWidget* page);
     void CreateLayout();
+    QAction* MakeAction(const char* name, const char* text, const QKeySequence& keys);
     void CreateActions();
     void CreateCodeActions();
     void BindEditorEvents();
     void CreateSurfaceActions();
+    void CreateCollectionActions();
+    void BindCollectionMenu();
+    void FillCollectionNode(PVirtualNode node);
+    void CollectionFocused(const TUfdNodeObject& object);
+    void UpdateCollectionActions();
+    void ChangeCollection(const std::function<int(TComponentValue&, const std::vector<int>&)>& change, bool modifies);
     void CreateDesignMenu();
     void BindSurface();
     void CreateGrids();

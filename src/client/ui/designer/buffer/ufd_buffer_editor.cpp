@@ -39,14 +39,7 @@ int UfdScriptKindOf(int language) {
 }  // namespace
 
 void TfrmBuffer::CreateCodeActions() {
-    const auto action = [this](const char* name, const char* text) {
-        auto* a = new QAction(QString::fromUtf8(text), this);
-        a->setObjectName(name);
-        a->setProperty("kxCaption", QString::fromUtf8(text));
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        return a;
-    };
+    const auto action = [this](const char* name, const char* text) { return MakeAction(name, text, {}); };
     acSaveCode = action("acSaveCode", "Potvrdit kód");
     connect(acSaveCode, &QAction::triggered, this, [this] { CommitCode(true); });
     acCancel = action("acCancel", "Vrátit kód");

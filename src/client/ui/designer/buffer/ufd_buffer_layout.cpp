@@ -135,15 +135,21 @@ void TfrmBuffer::CreateLayout() {
     connect(Pager2, &QTabWidget::currentChanged, this, [this](int) { FLastSearchText.clear(); });
 }
 
+// An action of the frame: its caption kept for the translation, its keys
+// the frame's while the focus is within it.
+QAction* TfrmBuffer::MakeAction(const char* name, const char* text, const QKeySequence& keys) {
+    auto* a = new QAction(QString::fromUtf8(text), this);
+    a->setObjectName(name);
+    a->setProperty("kxCaption", QString::fromUtf8(text));
+    a->setShortcut(keys);
+    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(a);
+    return a;
+}
+
 void TfrmBuffer::CreateActions() {
     const auto action = [this](const char* name, const char* text, QKeySequence keys = {}) {
-        auto* a = new QAction(QString::fromUtf8(text), this);
-        a->setObjectName(name);
-        a->setProperty("kxCaption", QString::fromUtf8(text));
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        return a;
+        return MakeAction(name, text, keys);
     };
     acSaveForm = action("acSaveForm", "Uložit formulář", QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(acSaveForm, &QAction::triggered, this, [this] { SaveForm(); });
@@ -179,6 +185,7 @@ void TfrmBuffer::CreateActions() {
     CreateCodeActions();
     CreateSurfaceActions();
     CreateDesignMenu();
+    CreateCollectionActions();
 }
 
 // The actions' captions in the user's language.

@@ -66,13 +66,7 @@ bool UfdIsButton(const std::string& className) {
 
 void TfrmBuffer::CreateSurfaceActions() {
     const auto action = [this](const char* name, const char* text, QKeySequence keys = {}) {
-        auto* a = new QAction(QString::fromUtf8(text), this);
-        a->setObjectName(name);
-        a->setProperty("kxCaption", QString::fromUtf8(text));
-        a->setShortcut(keys);
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        addAction(a);
-        return a;
+        return MakeAction(name, text, keys);
     };
     acExpression = action("acExpression", "Výraz prvku");
     connect(acExpression, &QAction::triggered, this, [this] { OpenControlScript(); });

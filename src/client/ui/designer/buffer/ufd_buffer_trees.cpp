@@ -6,6 +6,7 @@
 #include "client/ui/designer/buffer/ufd_buffer.h"
 #include "client/ui/designer/buffer/ufd_buffer_nodes.h"
 #include "client/ui/designer/ufd_code_categories.h"
+#include "client/ui/designer/ufd_collections.h"
 #include "client/ui/designer/ufd_form_design_host.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/designer/form_designer.h"
@@ -16,6 +17,16 @@ namespace kx {
 namespace {
 
 bool UfdByText(TVirtualStringTree* tree, PVirtualNode a, PVirtualNode b) { return tree->Text(a, -1) < tree->Text(b, -1); }
+
+// The component tree: a control's collection first, its items by index, controls by name.
+bool UfdComponentsInOrder(TVirtualStringTree* tree, PVirtualNode a, PVirtualNode b) {
+    const auto* x = reinterpret_cast<const TUfdNodeObject*>(a->Data);
+    const auto* y = reinterpret_cast<const TUfdNodeObject*>(b->Data);
+    const auto rank = [](const TUfdNodeObject* o) { return o->Kind == TUfdNodeObject::nkCollection ? 0 : o->Kind == TUfdNodeObject::nkCollectionItem ? 1 : 2; };
+    if (rank(x) != rank(y)) return rank(x) < rank(y);
+    if (rank(x) == 1) return x->Item < y->Item;
+    return UfdByText(tree, a, b);
+}
 
 }  // namespace
 
@@ -57,6 +68,10 @@ std::string TfrmBuffer::NodeText(const TUfdNodeObject& object, uint32_t index) c
         return control ? control->Name : std::string();
     }
     case TUfdNodeObject::nkScript: return static_cast<const TScript*>(object.Entry)->FName;
+    case TUfdNodeObject::nkCollection:
+        return object.Component ? object.Component->objectName().toStdString() + "." + object.Property : std::string();
+    case TUfdNodeObject::nkCollectionItem:
+        return CollectionItemText(CollectionOf(object.Component, object.Property), object.Item);
     default: return object.Component ? object.Component->objectName().toStdString() : std::string();
     }
 }
@@ -92,13 +107,16 @@ void TfrmBuffer::BuildTrees() {
 
 void TfrmBuffer::AddComponentNodes(PVirtualNode parent, QObject* component) {
     PVirtualNode node = AddNode(vstComponents, parent, {TUfdNodeObject::nkControl, component});
+    const std::string property = CollectionPropertyOf(StoredClassName(component));
+    if (!property.empty()) FillCollectionNode(AddNode(vstComponents, node, {TUfdNodeObject::nkCollection, component, nullptr, -1, property}));
     for (QObject* child : StoredChildren(component)) AddComponentNodes(node, child);
     SortComponentNodes(node);
 }
 
 // Components show by name.
 void TfrmBuffer::SortComponentNodes(PVirtualNode parent) {
-    vstComponents->SortChildren(parent, [this](PVirtualNode a, PVirtualNode b) { return UfdByText(vstComponents, a, b); });
+    vstComponents->SortChildren(parent,
+                                [this](PVirtualNode a, PVirtualNode b) { return UfdComponentsInOrder(vstComponents, a, b); });
 }
 
 void TfrmBuffer::AddCategoryChildren(PVirtualNode category, int kind) {
@@ -148,6 +166,7 @@ void TfrmBuffer::TreeFocusChanged(TVirtualStringTree* tree, PVirtualNode node) {
     if (!object) return;
     if (object->IsCodeEntry()) return ShowCodeEntry(node);
     if (object->Kind == TUfdNodeObject::nkCategory) return ClearCodeBinding();
+    if (object->IsCollection()) return CollectionFocused(*object);
     if (object->Kind == TUfdNodeObject::nkControl && object->Component && !elDesigner->IsSelected(object->Component)) {
         SelectComponentInDesigner(object->Component, tree->SelectedNodes().size() <= 1);
         for (PVirtualNode up = node->Parent; up && up != tree->RootNode(); up = up->Parent) tree->SetExpanded(up, true);
