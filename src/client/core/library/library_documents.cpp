@@ -1,6 +1,5 @@
 #include "client/core/library/library_documents.h"
 
-#include "common/text/param_list.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -93,13 +92,21 @@ std::string WriteSelectionDocument(const TLibraryDescription& d, std::string* ad
         if (t.Data.Item.Storage.Attr != 0) e.setAttr("attr", std::to_string(t.Data.Item.Storage.Attr));
     }
     XmlNode addOnSection = root.appendChild("ADDONS");
-    std::string locations;
+    std::vector<std::string> locations;
     for (const auto& a : d.AddOns)
         if (a.Checked) {
             addOnSection.appendChild(LibAddOnTag(a.Data)).setAttr("location", a.Data.Location);
-            locations += ",\"" + a.Data.Location + "\"";
+            locations.push_back(a.Data.Location);
         }
-    if (addOns) *addOns = locations.empty() ? std::string() : locations.substr(1);
+    if (addOns) {
+        // Each quoted, its own quotes doubled, so a location never splits.
+        addOns->clear();
+        for (const std::string& location : locations) {
+            std::string quoted;
+            for (char c : location) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+            *addOns += (addOns->empty() ? "\"" : ",\"") + quoted + "\"";
+        }
+    }
     return doc.saveMemory({.encoding = "windows-1250"});
 }
 

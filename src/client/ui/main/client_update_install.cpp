@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/files/signed_file.h"
 #include "common/language/language_manager.h"
@@ -32,6 +33,19 @@ bool StartSignedSetup(const std::string& file, const std::string& params, const 
     return false;
 }
 
+bool IsShortcutFile(const std::string& name) {
+    const std::string extension = fs::path(name).extension().string();
+    return extension.size() == 4 && (extension == ".sml" || extension == ".SML");
+}
+
+// A shortcut add-on joins the user's updates folder; the common one keeps its file.
+bool CopyShortcutAddOn(const std::string& from, const std::string& userFolder) {
+    std::error_code error;
+    fs::create_directories(userFolder, error);
+    return fs::copy_file(from, fs::path(userFolder) / fs::path(from).filename(), fs::copy_options::overwrite_existing,
+                         error);
+}
+
 }  // namespace client_update_detail
 
 namespace cud = client_update_detail;
@@ -56,12 +70,7 @@ TClientUpdateResult InstallConfirmedUpdates(const std::vector<TClientUpdateItem>
             if (!file.empty()) cud::StartSignedSetup(file, lang, "update", services);
         }
     }
-    if (!result.NewestPackage.empty()) {
-        const std::string ini = (cud::fs::path(folder) / "updates.ini").string();
-        TIniDocument doc = TIniDocument::Load(ini);
-        doc.WriteString("Shortcuts", "last_check", result.NewestPackage);
-        doc.Save(ini);
-    }
+    if (!result.NewestPackage.empty()) WriteShortcutsCheck(folder, result.NewestPackage);
     for (const TClientUpdateItem& item : items) {
         if (!item.Checked || item.Kind != cukClient) continue;
         const std::string file = UpdateFileInFolder(folder, item.File);
@@ -70,6 +79,41 @@ TClientUpdateResult InstallConfirmedUpdates(const std::vector<TClientUpdateItem>
         break;
     }
     return result;
+}
+
+void WriteShortcutsCheck(const std::string& folder, const std::string& stamp) {
+    const std::string ini = (cud::fs::path(folder) / "updates.ini").string();
+    TIniDocument doc = TIniDocument::Load(ini);
+    doc.WriteString("Shortcuts", "last_check", stamp);
+    doc.Save(ini);
+}
+
+std::string ClientUpdatesDir() {
+    return cud::fs::absolute(GetUserDataFolder(TSpecialFolder::LocalAppData) + "Updates/Client/").string();
+}
+
+bool TakeImportedAddOns(const std::vector<std::string>& locations, const std::string& commonFolder,
+                        const std::string& userFolder, const TClientUpdateServices& services) {
+    bool shortcuts = false;
+    for (auto it = locations.rbegin(); it != locations.rend(); ++it) {
+        const std::string& location = *it;
+        if (location.empty()) continue;
+        if (location.find_first_of("/\\:") != std::string::npos || location.find("..") != std::string::npos) {
+            if (services.Error)
+                services.Error(location + ": " +
+                               LangConst("STR_UPD_ADDONREFUSED", "Doplněk mimo adresář aktualizací nebyl spuštěn."));
+            continue;
+        }
+        if (cud::IsShortcutFile(location)) {
+            shortcuts = cud::CopyShortcutAddOn(commonFolder + "Shortcuts/" + location, userFolder) || shortcuts;
+            continue;
+        }
+        const std::string file = commonFolder + location;
+        std::error_code error;
+        if (cud::fs::is_regular_file(file, error))
+            cud::StartSignedSetup(file, "/LANG=" + services.LangId, "open", services);
+    }
+    return shortcuts;
 }
 
 bool StartUpdateProgram(const std::string& file, const std::string& params) {

@@ -47,6 +47,20 @@ void DeleteCancelledUpdates(const std::vector<TClientUpdateItem>& items, const s
 // Starts the program as a plain process of the user (no shell, no
 // elevation) with the blank-separated parameters, in its own folder.
 bool StartUpdateProgram(const std::string& file, const std::string& params);
+// The shortcut time stamp of folder's "updates.ini" ([Shortcuts] last_check).
+void WriteShortcutsCheck(const std::string& folder, const std::string& stamp);
+// <per-user local data>/Updates/Client/, absolute, with the trailing delimiter.
+std::string ClientUpdatesDir();
+
+// The add-ons a library import brought into the common updates folder, last
+// first. A shortcut file (".sml") of its "Shortcuts/" is copied into
+// userFolder, where the caller merges it; any other that lies in the common
+// folder starts, once its signature checks, with "/LANG=" and the language.
+// A location with a folder part or ".." is refused with an error line.
+// True when a shortcut file was copied.
+bool TakeImportedAddOns(const std::vector<std::string>& locations, const std::string& commonFolder,
+                        const std::string& userFolder, const TClientUpdateServices& services);
+
 // folder + the file-name part of name; empty for a name without one.
 std::string UpdateFileInFolder(const std::string& folder, const std::string& name);
 

@@ -359,6 +359,8 @@ public:
     void VersionsChecked(TConnectionRec& connection, const std::string& stream);
     // The timer's step: the updates window offers the kept list.
     void RunClientUpdate();
+    // The add-ons a library import brought (quoted, comma-separated locations).
+    void StartImportedAddOns(const std::string& locations);
     TClientUpdateStep ClientUpdate;
 
     // --- In-program links and action commands ---

@@ -34,7 +34,7 @@ std::string InstallCaption() { return LangConst("STR_INSTALL", "Instalovat"); }
 TfrmUpdates::TfrmUpdates(QWidget* parent) : TQVC_Form(parent) {
     setObjectName("frmUpdates");
     BuildForm();
-    UpdatesDir = std::filesystem::absolute(GetUserDataFolder(TSpecialFolder::LocalAppData) + "Updates/Client/").string();
+    UpdatesDir = ClientUpdatesDir();
     RunningVersion = ProgramVersionInfo().GetFileVersion();
     TimerWait.setSingleShot(true);
     TimerWait.setInterval(100);

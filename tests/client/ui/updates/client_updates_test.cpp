@@ -5,8 +5,11 @@
 #include <QPushButton>
 
 #include "client/core/updates/update_list.h"
+#include "client/ui/main/client_update_install.h"
 #include "client/ui/updates/updates_window.h"
+#include "support/fb_test_db.h"
 #include "support/folder_roots.h"
+#include "support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -100,6 +103,44 @@ TEST(ClientUpdates, ClientUpdatesTheWindowMarksItsRowsAndWaitsWithOK) {
         }
         EXPECT_EQ(window.ItemText(1, TfrmUpdates::colVersion), "2026-12-02 08:00:00");
     }
+}
+
+// A library import's add-ons: last first; only plain names of the common
+// folder, a program only when its publisher signed it, a shortcut file
+// copied into the user's folder (the common one keeps it).
+TEST(ClientUpdates, ClientUpdatesImportedAddOnsStayInsideTheUpdatesFolders) {
+    test::TempDir dir;
+    const std::string common = (dir / "Common").string() + "/", user = (dir / "User").string() + "/";
+    const std::string key = (dir / "key.pem").string(), cert = (dir / "publisher.pem").string();
+    ASSERT_EQ(test::RunProcess({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=Publisher",
+                                "-days", "2", "-keyout", key, "-out", cert})
+                  .exitCode,
+              0);
+    for (const char* name : {"tool.sh", "plain.sh", "Shortcuts/Obchod.sml", "../outside.sh"})
+        test::WriteFile(dir / "Common" / name, "#!/bin/sh\n");
+    ASSERT_EQ(test::RunProcess({"openssl", "cms", "-sign", "-binary", "-in", common + "tool.sh", "-signer", cert,
+                                "-inkey", key, "-outform", "DER", "-out", common + "tool.sh.p7s"})
+                  .exitCode,
+              0);
+    std::vector<std::string> started, errors;
+    TClientUpdateServices services;
+    services.Start = [&](const std::string& file, const std::string& params) {
+        started.push_back(file + " " + params);
+        return true;
+    };
+    services.Error = [&](const std::string& text) { errors.push_back(text.substr(0, text.find(": "))); };
+    services.LangId = "CZ";
+    services.PublisherCertificate = cert;
+    const bool shortcuts = TakeImportedAddOns(
+        {"plain.sh", "../outside.sh", "Shortcuts\\Obchod.sml", "a/tool.sh", "missing.sh", "Obchod.sml", "..", "tool.sh"},
+        common, user, services);
+    EXPECT_TRUE(shortcuts);
+    EXPECT_EQ(started, std::vector<std::string>{common + "tool.sh /LANG=CZ"});
+    EXPECT_EQ(errors, (std::vector<std::string>{"..", "a/tool.sh", "Shortcuts\\Obchod.sml", "../outside.sh",
+                                                common + "plain.sh"}));
+    EXPECT_EQ(test::ReadFile(dir / "User" / "Obchod.sml"), "#!/bin/sh\n");
+    EXPECT_TRUE(std::filesystem::exists(dir / "Common" / "Shortcuts" / "Obchod.sml"));
+    EXPECT_FALSE(TakeImportedAddOns({"missing.sml"}, common, user, services));
 }
 
 }  // namespace

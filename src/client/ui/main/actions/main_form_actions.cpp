@@ -6,6 +6,7 @@
 #include <QMenu>
 
 #include "client/core/records/client_records.h"
+#include "client/core/connections/computer_name.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/session/ex_info_list.h"
 #include "client/core/session/open_databases.h"
@@ -15,6 +16,7 @@
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/library/library_window.h"
+#include "client/core/connections/computer_name.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/import/outlook_sync.h"
 #include "client/ui/outlook/outlook_sync_form.h"
@@ -94,6 +96,8 @@ void TfrmMain::CreateDatabaseActions(QMenu* viewMenu) {
         library->setWindowFlag(Qt::Window);
         // An import changed the database: its data are read again.
         library->OnImportDone = [this, library](TConnectionRec* connection) {
+            // Add-ons reach the common updates folder only of a server on this computer.
+            if (connection && IsLocalServerName(connection->Server.str())) StartImportedAddOns(library->ImportedAddOns);
             library->ImportedAddOns.clear();
             if (connection) RefreshConnectionLater(connection);
         };
