@@ -16,7 +16,6 @@
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/library/library_window.h"
-#include "client/core/connections/computer_name.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/import/outlook_sync.h"
 #include "client/ui/outlook/outlook_sync_form.h"
