@@ -1,4 +1,5 @@
 #include "client/ui/timesheet/dialogs/calendar_picker.h"
+#include "client/ui/timesheet/editors/named_widget.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -12,14 +13,11 @@ TfrmCalPicker::TfrmCalPicker(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt:
     setObjectName("frmCalPicker");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* panel = new QFrame(this);
-    panel->setObjectName("Panel1");
+    auto* panel = NamedWidget<QFrame>(this, "Panel1");
     panel->setFrameShape(QFrame::Box);
     auto* inner = new QVBoxLayout(panel);
     inner->setContentsMargins(1, 1, 1, 1);
-    mcDate = new QCalendarWidget(panel);
-    mcDate->setObjectName("mcDate");
-    mcDate->setAccessibleName("mcDate");
+    mcDate = NamedWidget<QCalendarWidget>(panel, "mcDate", true);
     mcDate->setStyleSheet("QCalendarWidget QAbstractItemView { background-color: #F4F1EC; }");
     inner->addWidget(mcDate);
     layout->addWidget(panel);

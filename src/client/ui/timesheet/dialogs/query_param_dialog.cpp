@@ -19,22 +19,15 @@
 #include "client/ui/connections/input_line_dialog.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/timesheet/dialogs/query_param_kinds.h"
+#include "client/ui/timesheet/editors/named_widget.h"
 #include "common/text/time_utils.h"
 
 namespace kx {
 
 namespace {
 
-template <class W>
-W* Named(QWidget* parent, const char* name) {
-    auto* widget = new W(parent);
-    widget->setObjectName(name);
-    widget->setAccessibleName(name);
-    return widget;
-}
-
 QLabel* AddRow(QFormLayout* form, QWidget* page, const char* labelName, QWidget* field) {
-    auto* label = Named<QLabel>(page, labelName);
+    auto* label = NamedWidget<QLabel>(page, labelName, true);
     label->setBuddy(field);
     form->addRow(label, field);
     return label;
@@ -53,19 +46,18 @@ TfrmQryPrmDlg::TfrmQryPrmDlg(QWidget* parent) : QDialog(parent) {
     setObjectName("frmQryPrmDlg");
     resize(446, 396);
     auto* layout = new QVBoxLayout(this);
-    auto* header = new QWidget(this);
-    header->setObjectName("pHeader");
+    auto* header = NamedWidget<QWidget>(this, "pHeader");
     auto* headerLayout = new QVBoxLayout(header);
-    lbPage = Named<QLabel>(header, "lbPage");
+    lbPage = NamedWidget<QLabel>(header, "lbPage", true);
     QFont bold = lbPage->font();
     bold.setBold(true);
     lbPage->setFont(bold);
-    lbPageHint = Named<QLabel>(header, "lbPageHint");
+    lbPageHint = NamedWidget<QLabel>(header, "lbPageHint", true);
     lbPageHint->setWordWrap(true);
     headerLayout->addWidget(lbPage);
     headerLayout->addWidget(lbPageHint);
     layout->addWidget(header);
-    pcMain = Named<QTabWidget>(this, "pcMain");
+    pcMain = NamedWidget<QTabWidget>(this, "pcMain", true);
     layout->addWidget(pcMain, 1);
     CreateGeneralPage();
     CreateAdvancedPage();
@@ -73,10 +65,8 @@ TfrmQryPrmDlg::TfrmQryPrmDlg(QWidget* parent) : QDialog(parent) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     // The buttons are known by their texts.
-    sbOK = new QPushButton(this);
-    sbOK->setObjectName("sbOK");
-    sbCancel = new QPushButton(this);
-    sbCancel->setObjectName("sbCancel");
+    sbOK = NamedWidget<QPushButton>(this, "sbOK");
+    sbCancel = NamedWidget<QPushButton>(this, "sbCancel");
     sbOK->setDefault(true);
     buttons->addWidget(sbOK);
     buttons->addWidget(sbCancel);
@@ -88,19 +78,19 @@ TfrmQryPrmDlg::TfrmQryPrmDlg(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmQryPrmDlg::CreateGeneralPage() {
-    tsGeneral = Named<QWidget>(pcMain, "tsGeneral");
+    tsGeneral = NamedWidget<QWidget>(pcMain, "tsGeneral", true);
     pcMain->addTab(tsGeneral, {});
     auto* form = new QFormLayout(tsGeneral);
-    edID = Named<QLineEdit>(tsGeneral, "edID");
-    edName = Named<QLineEdit>(tsGeneral, "edName");
-    edDescr = Named<QLineEdit>(tsGeneral, "edDescr");
-    cbKind = Named<QComboBox>(tsGeneral, "cbKind");
-    edValue = Named<QLineEdit>(tsGeneral, "edValue");
-    edValueAlias = Named<QLineEdit>(tsGeneral, "edValueAlias");
-    edFormat = Named<QLineEdit>(tsGeneral, "edFormat");
-    edDTFormat = Named<QLineEdit>(tsGeneral, "edDTFormat");
-    cbDTHelper = Named<QComboBox>(tsGeneral, "cbDTHelper");
-    cbHidden = Named<QCheckBox>(tsGeneral, "cbHidden");
+    edID = NamedWidget<QLineEdit>(tsGeneral, "edID", true);
+    edName = NamedWidget<QLineEdit>(tsGeneral, "edName", true);
+    edDescr = NamedWidget<QLineEdit>(tsGeneral, "edDescr", true);
+    cbKind = NamedWidget<QComboBox>(tsGeneral, "cbKind", true);
+    edValue = NamedWidget<QLineEdit>(tsGeneral, "edValue", true);
+    edValueAlias = NamedWidget<QLineEdit>(tsGeneral, "edValueAlias", true);
+    edFormat = NamedWidget<QLineEdit>(tsGeneral, "edFormat", true);
+    edDTFormat = NamedWidget<QLineEdit>(tsGeneral, "edDTFormat", true);
+    cbDTHelper = NamedWidget<QComboBox>(tsGeneral, "cbDTHelper", true);
+    cbHidden = NamedWidget<QCheckBox>(tsGeneral, "cbHidden", true);
     AddRow(form, tsGeneral, "lbID", edID);
     AddRow(form, tsGeneral, "lbName", edName);
     AddRow(form, tsGeneral, "lbDescr", edDescr);
@@ -119,13 +109,13 @@ void TfrmQryPrmDlg::CreateGeneralPage() {
 }
 
 void TfrmQryPrmDlg::CreateAdvancedPage() {
-    tsAdvanced = Named<QWidget>(pcMain, "tsAdvanced");
+    tsAdvanced = NamedWidget<QWidget>(pcMain, "tsAdvanced", true);
     pcMain->addTab(tsAdvanced, {});
     auto* form = new QFormLayout(tsAdvanced);
-    cbEnums = Named<QComboBox>(tsAdvanced, "cbEnums");
-    cbEnumStyle = Named<QComboBox>(tsAdvanced, "cbEnumStyle");
-    edEnumSetHeight = Named<QLineEdit>(tsAdvanced, "edEnumSetHeight");
-    lvValues = Named<QTreeWidget>(tsAdvanced, "lvValues");
+    cbEnums = NamedWidget<QComboBox>(tsAdvanced, "cbEnums", true);
+    cbEnumStyle = NamedWidget<QComboBox>(tsAdvanced, "cbEnumStyle", true);
+    edEnumSetHeight = NamedWidget<QLineEdit>(tsAdvanced, "edEnumSetHeight", true);
+    lvValues = NamedWidget<QTreeWidget>(tsAdvanced, "lvValues", true);
     lvValues->setColumnCount(2);
     lvValues->setRootIsDecorated(false);
     lvValues->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -133,7 +123,7 @@ void TfrmQryPrmDlg::CreateAdvancedPage() {
     AddRow(form, tsAdvanced, "lbEnums", cbEnums);
     lbEnumStyle = AddRow(form, tsAdvanced, "lbEnumStyle", cbEnumStyle);
     lbEnumSetHeight = AddRow(form, tsAdvanced, "lbEnumSetHeight", edEnumSetHeight);
-    lbValues = Named<QLabel>(tsAdvanced, "lbValues");
+    lbValues = NamedWidget<QLabel>(tsAdvanced, "lbValues", true);
     form->addRow(lbValues);
     form->addRow(lvValues);
     cbEnums->addItems({QString(), QString()});

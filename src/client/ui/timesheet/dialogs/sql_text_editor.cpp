@@ -16,6 +16,7 @@
 #include "client/ui/main/main_form.h"
 #include "client/ui/scripting/editor_search_actions.h"
 #include "client/ui/scripting/script_editor_highlighters.h"
+#include "client/ui/timesheet/editors/named_widget.h"
 #include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
@@ -34,13 +35,10 @@ TfrmSqlEd::TfrmSqlEd(QWidget* parent) : QDialog(parent) {
     resize(600, 420);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* tools = new QToolBar(this);
-    tools->setObjectName("ToolBar1");
+    auto* tools = NamedWidget<QToolBar>(this, "ToolBar1");
     tools->setToolButtonStyle(Qt::ToolButtonTextOnly);
     layout->addWidget(tools);
-    seDocument = new QsciScintilla(this);
-    seDocument->setObjectName("seDocument");
-    seDocument->setAccessibleName("seDocument");
+    seDocument = NamedWidget<QsciScintilla>(this, "seDocument", true);
     seDocument->setUtf8(true);
     QsciLexer* lexer = CreateSqlHighlighter(seDocument);
     QFont mono("Courier New");
@@ -54,13 +52,11 @@ TfrmSqlEd::TfrmSqlEd(QWidget* parent) : QDialog(parent) {
     seDocument->setIndentationsUseTabs(false);
     seDocument->setAutoIndent(true);
     layout->addWidget(seDocument, 1);
-    acPost = new QAction(this);
-    acPost->setObjectName("acPost");
+    acPost = NamedWidget<QAction>(this, "acPost");
     acPost->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     acPost->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(acPost);
-    acCancel = new QAction(this);
-    acCancel->setObjectName("acCancel");
+    acCancel = NamedWidget<QAction>(this, "acCancel");
     addAction(acCancel);
     Search = new TEditorSearchActions(this, [this] { return seDocument; });
     tools->addAction(acPost);
@@ -68,14 +64,11 @@ TfrmSqlEd::TfrmSqlEd(QWidget* parent) : QDialog(parent) {
     tools->addSeparator();
     tools->addAction(Search->acFind);
     Search->AddPopupMenu(seDocument, "pumEdit");
-    auto* status = new QStatusBar(this);
-    status->setObjectName("StatusBar");
-    stModified = new QLabel(status);
-    stModified->setObjectName("stModified");
+    auto* status = NamedWidget<QStatusBar>(this, "StatusBar");
+    stModified = NamedWidget<QLabel>(status, "stModified");
     stModified->setMinimumWidth(72);
     stModified->setAlignment(Qt::AlignCenter);
-    stCaret = new QLabel(status);
-    stCaret->setObjectName("stCaret");
+    stCaret = NamedWidget<QLabel>(status, "stCaret");
     stCaret->setMinimumWidth(72);
     stCaret->setAlignment(Qt::AlignCenter);
     stInfo = new QLabel(status);

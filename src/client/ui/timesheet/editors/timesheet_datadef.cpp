@@ -17,6 +17,7 @@
 #include "client/ui/scripting/script_editor_highlighters.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 #include "client/ui/timesheet/editors/timesheet_texts.h"
+#include "client/ui/timesheet/editors/named_widget.h"
 
 namespace kx {
 
@@ -51,22 +52,18 @@ std::string DefinitionNodePath(PVirtualNode node) {
 }
 
 void TTimeSheetEditors::CreateDataDefPage() {
-    tsDataDef = new QWidget(pcDesigners);
-    tsDataDef->setObjectName("tsDataDef");
+    tsDataDef = NamedWidget<QWidget>(pcDesigners, "tsDataDef");
     pcDesigners->addTab(tsDataDef, {});
     auto* layout = new QVBoxLayout(tsDataDef);
     layout->setContentsMargins(0, 0, 0, 0);
-    ToolBar3 = new QToolBar(tsDataDef);
-    ToolBar3->setObjectName("ToolBar3");
+    ToolBar3 = NamedWidget<QToolBar>(tsDataDef, "ToolBar3");
     ToolBar3->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction* action : {acAddGroupSql, acAddItemSql, acEditDataDef, acDelDataDef}) ToolBar3->addAction(action);
     layout->addWidget(ToolBar3);
     auto* sSQL = new QSplitter(Qt::Vertical, tsDataDef);
     sSQL->setObjectName("sSQL");
     layout->addWidget(sSQL, 1);
-    vstDataDef = new TVirtualStringTree(sSQL);
-    vstDataDef->setObjectName("vstDataDef");
-    vstDataDef->setAccessibleName("vstDataDef");
+    vstDataDef = NamedWidget<TVirtualStringTree>(sSQL, "vstDataDef", true);
     vstDataDef->setHeaderHidden(true);
     vstDataDef->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(vstDataDef, &QTreeView::doubleClicked, this, [this] {
@@ -76,31 +73,24 @@ void TTimeSheetEditors::CreateDataDefPage() {
         DataDefFocusChanged(vstDataDef->FocusedNode());
         UpdateActions();
     });
-    auto* pSQL = new QWidget(sSQL);
-    pSQL->setObjectName("pSQL");
+    auto* pSQL = NamedWidget<QWidget>(sSQL, "pSQL");
     auto* sqlLayout = new QVBoxLayout(pSQL);
     sqlLayout->setContentsMargins(0, 0, 0, 0);
-    pDataItem = new QWidget(pSQL);
-    pDataItem->setObjectName("pDataItem");
+    pDataItem = NamedWidget<QWidget>(pSQL, "pDataItem");
     auto* itemLayout = new QHBoxLayout(pDataItem);
     itemLayout->setContentsMargins(4, 2, 4, 2);
-    imgDataItem = new QLabel(pDataItem);
-    imgDataItem->setObjectName("imgDataItem");
-    lbDataItem = new QLabel(pDataItem);
-    lbDataItem->setObjectName("lbDataItem");
+    imgDataItem = NamedWidget<QLabel>(pDataItem, "imgDataItem");
+    lbDataItem = NamedWidget<QLabel>(pDataItem, "lbDataItem");
     itemLayout->addWidget(imgDataItem);
     itemLayout->addWidget(lbDataItem, 1);
     sqlLayout->addWidget(pDataItem);
-    nbDataDef = new QStackedWidget(pSQL);
-    nbDataDef->setObjectName("nbDataDef");
+    nbDataDef = NamedWidget<QStackedWidget>(pSQL, "nbDataDef");
     sqlLayout->addWidget(nbDataDef, 1);
     NamedPage(nbDataDef, "Empty");
     QWidget* sqlPage = NamedPage(nbDataDef, "SQL");
     auto* sqlPageLayout = new QVBoxLayout(sqlPage);
     sqlPageLayout->setContentsMargins(0, 0, 0, 0);
-    seSQL = new QsciScintilla(sqlPage);
-    seSQL->setObjectName("seSQL");
-    seSQL->setAccessibleName("seSQL");
+    seSQL = NamedWidget<QsciScintilla>(sqlPage, "seSQL", true);
     seSQL->setUtf8(true);
     seSQL->setLexer(CreateSqlHighlighter(seSQL));
     sqlPageLayout->addWidget(seSQL);
@@ -112,19 +102,14 @@ void TTimeSheetEditors::CreateDataDefPage() {
     });
     QWidget* formPage = NamedPage(nbDataDef, "Form");
     auto* formLayout = new QVBoxLayout(formPage);
-    cbAllowForm = new QCheckBox(formPage);
-    cbAllowForm->setObjectName("cbAllowForm");
-    lbFormTemplate = new QLabel(formPage);
-    lbFormTemplate->setObjectName("lbFormTemplate");
-    edFormTemplate = new QLineEdit(formPage);
-    edFormTemplate->setObjectName("edFormTemplate");
+    cbAllowForm = NamedWidget<QCheckBox>(formPage, "cbAllowForm");
+    lbFormTemplate = NamedWidget<QLabel>(formPage, "lbFormTemplate");
+    edFormTemplate = NamedWidget<QLineEdit>(formPage, "edFormTemplate");
     edFormTemplate->setReadOnly(true);
-    pFormPrms = new QWidget(formPage);
-    pFormPrms->setObjectName("pFormPrms");
+    pFormPrms = NamedWidget<QWidget>(formPage, "pFormPrms");
     auto* prmsLayout = new QVBoxLayout(pFormPrms);
     prmsLayout->setContentsMargins(0, 0, 0, 0);
-    edFormParams = new QLineEdit(pFormPrms);
-    edFormParams->setObjectName("edFormParams");
+    edFormParams = NamedWidget<QLineEdit>(pFormPrms, "edFormParams");
     prmsLayout->addWidget(edFormParams);
     for (QWidget* w : {static_cast<QWidget*>(cbAllowForm), static_cast<QWidget*>(lbFormTemplate),
                        static_cast<QWidget*>(edFormTemplate), pFormPrms})

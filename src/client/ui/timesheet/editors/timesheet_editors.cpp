@@ -18,6 +18,7 @@
 #include "client/ui/timesheet/dialogs/sql_text_editor.h"
 #include "client/ui/timesheet/editors/timesheet_style_values.h"
 #include "client/ui/timesheet/editors/timesheet_texts.h"
+#include "client/ui/timesheet/editors/named_widget.h"
 #include "common/language/language_manager.h"
 
 namespace kx {
@@ -43,20 +44,16 @@ TTimeSheetEditors::TTimeSheetEditors(QWidget* parent) : QWidget(parent) {
     CreateActions();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    pcDesigners = new QTabWidget(this);
-    pcDesigners->setObjectName("pcDesigners");
+    pcDesigners = NamedWidget<QTabWidget>(this, "pcDesigners");
     layout->addWidget(pcDesigners, 1);
     CreateHeaderPage();
     CreateStylePage();
     CreateDataDefPage();
-    auto* pActions = new QWidget(this);
-    pActions->setObjectName("pActions");
+    auto* pActions = NamedWidget<QWidget>(this, "pActions");
     auto* actions = new QHBoxLayout(pActions);
     actions->setContentsMargins(4, 4, 4, 4);
-    sbSave = new QPushButton(pActions);
-    sbSave->setObjectName("sbSave");
-    sbDiscard = new QPushButton(pActions);
-    sbDiscard->setObjectName("sbDiscard");
+    sbSave = NamedWidget<QPushButton>(pActions, "sbSave");
+    sbDiscard = NamedWidget<QPushButton>(pActions, "sbDiscard");
     connect(sbSave, &QPushButton::clicked, acSave, &QAction::trigger);
     connect(sbDiscard, &QPushButton::clicked, acDiscard, &QAction::trigger);
     actions->addStretch(1);
@@ -249,7 +246,8 @@ void TTimeSheetEditors::StartEditOnFocus(TVirtualStringTree* tree, QWidget* page
     });
 }
 
-void TTimeSheetEditors::SetupPropertyTree(TVirtualStringTree* tree, bool boldFirstRow) {
+void TTimeSheetEditors::SetupPropertyTree(TVirtualStringTree* tree, QWidget* page, bool boldFirstRow,
+                                          const TCellEditor& editor, const TCellText& newText) {
     tree->AddColumn({}, 100);
     tree->AddColumn({}, 100);
     tree->StringOptions = toAutoAcceptEditChange;
@@ -265,6 +263,15 @@ void TTimeSheetEditors::SetupPropertyTree(TVirtualStringTree* tree, bool boldFir
         }
         return {};
     };
+    // Only the values (column 1) are edited.
+    tree->OnCreateEditor = [editor](TVirtualStringTree*, PVirtualNode node, int column,
+                                    std::shared_ptr<IVTEditLink>& link) {
+        if (column == 1) editor(node, link);
+    };
+    tree->OnNewText = [newText](TVirtualStringTree*, PVirtualNode node, int column, const std::string& text) {
+        if (column == 1) newText(node, text);
+    };
+    StartEditOnFocus(tree, page);
 }
 
 QPoint TTimeSheetEditors::CellCorner(TVirtualStringTree* tree, PVirtualNode node) const {

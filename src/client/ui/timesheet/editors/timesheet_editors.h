@@ -187,7 +187,13 @@ private:
     void CreateStylePage();
     void CreateDataDefPage();
     void CreateParamsPage();
-    void SetupPropertyTree(TVirtualStringTree* tree, bool boldFirstRow);
+    using TCellEditor = std::function<void(PVirtualNode, std::shared_ptr<IVTEditLink>&)>;
+    using TCellText = std::function<void(PVirtualNode, const std::string&)>;
+    // Two columns, caption and value; a focused value is edited in place
+    // while page shows, through editor, and an edit's text goes to newText.
+    void SetupPropertyTree(TVirtualStringTree* tree, QWidget* page, bool boldFirstRow, const TCellEditor& editor,
+                           const TCellText& newText);
+    void HeaderCreateEditor(PVirtualNode node, std::shared_ptr<IVTEditLink>& link);
     void FillHeader();
     void HeaderNewText(PVirtualNode node, const std::string& text);
     void StyleCreateEditor(PVirtualNode node, std::shared_ptr<IVTEditLink>& link);

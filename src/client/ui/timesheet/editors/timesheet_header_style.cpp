@@ -44,23 +44,11 @@ QWidget* TreePage(QWidget* parent, const char* name, TVirtualStringTree*& tree, 
 void TTimeSheetEditors::CreateHeaderPage() {
     tsHeader = TreePage(pcDesigners, "tsHeader", vstHeader, "vstHeader");
     pcDesigners->addTab(tsHeader, {});
-    SetupPropertyTree(vstHeader, true);
-    StartEditOnFocus(vstHeader, tsHeader);
-    vstHeader->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode node, int column,
-                                       std::shared_ptr<IVTEditLink>& link) {
-        if (column != 1 || !open_) return;
-        const std::string value = vstHeader->Text(node, 1);
-        if (node->Index == thrLanguage) {
-            std::vector<std::string> names;
-            for (const auto& language : InstalledLanguageNames()) names.push_back(language.second);
-            link = ListLink(names, value, csDropDownList);
-        } else {
-            link = TStringEditLinkExProp::Create(clWindow, false, value);
-        }
-    };
-    vstHeader->OnNewText = [this](TVirtualStringTree*, PVirtualNode node, int column, const std::string& text) {
-        if (column == 1) HeaderNewText(node, text);
-    };
+    SetupPropertyTree(
+        vstHeader, tsHeader, true, [this](PVirtualNode node, std::shared_ptr<IVTEditLink>& link) {
+            HeaderCreateEditor(node, link);
+        },
+        [this](PVirtualNode node, const std::string& text) { HeaderNewText(node, text); });
     vstHeader->setAcceptDrops(true);
     vstHeader->viewport()->setAcceptDrops(true);
     vstHeader->viewport()->installEventFilter(this);
@@ -84,6 +72,18 @@ void TTimeSheetEditors::FillHeader() {
     for (PVirtualNode node = vstHeader->GetFirst(); node; node = vstHeader->GetNextSibling(node))
         node->Texts = {rows[node->Index][0], rows[node->Index][1]};
     vstHeader->viewport()->update();
+}
+
+void TTimeSheetEditors::HeaderCreateEditor(PVirtualNode node, std::shared_ptr<IVTEditLink>& link) {
+    if (!open_) return;
+    const std::string value = vstHeader->Text(node, 1);
+    if (node->Index == thrLanguage) {
+        std::vector<std::string> names;
+        for (const auto& language : InstalledLanguageNames()) names.push_back(language.second);
+        link = ListLink(names, value, csDropDownList);
+    } else {
+        link = TStringEditLinkExProp::Create(clWindow, false, value);
+    }
 }
 
 void TTimeSheetEditors::HeaderNewText(PVirtualNode node, const std::string& text) {
@@ -126,15 +126,11 @@ bool TTimeSheetEditors::HeaderDrop(const QMimeData* mime, QPoint at, bool drop) 
 void TTimeSheetEditors::CreateStylePage() {
     tsStyle = TreePage(pcDesigners, "tsStyle", vstStyle, "vstStyle");
     pcDesigners->addTab(tsStyle, {});
-    SetupPropertyTree(vstStyle, true);
-    StartEditOnFocus(vstStyle, tsStyle);
-    vstStyle->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode node, int column,
-                                      std::shared_ptr<IVTEditLink>& link) {
-        if (column == 1) StyleCreateEditor(node, link);
-    };
-    vstStyle->OnNewText = [this](TVirtualStringTree*, PVirtualNode node, int column, const std::string& text) {
-        if (column == 1) StyleNewText(node, text);
-    };
+    SetupPropertyTree(
+        vstStyle, tsStyle, true, [this](PVirtualNode node, std::shared_ptr<IVTEditLink>& link) {
+            StyleCreateEditor(node, link);
+        },
+        [this](PVirtualNode node, const std::string& text) { StyleNewText(node, text); });
 }
 
 void TTimeSheetEditors::StyleCreateEditor(PVirtualNode node, std::shared_ptr<IVTEditLink>& link) {

@@ -8,6 +8,7 @@
 #include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/lang_text.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
+#include "client/ui/timesheet/editors/named_widget.h"
 #include "common/logging/errors.h"
 #include "common/ui/virtual_tree/vt_button_links.h"
 #include "common/ui/virtual_tree/vt_combo_link.h"
@@ -48,17 +49,13 @@ void TTimeSheetEditors::CreateParamsPage() {
     pParams_->setObjectName("pParams");
     auto* layout = new QVBoxLayout(pParams_);
     layout->setContentsMargins(0, 0, 0, 0);
-    acAddParam = new QAction(pParams_);
-    acAddParam->setObjectName("acAddParam");
-    acEditParam = new QAction(pParams_);
-    acEditParam->setObjectName("acEditParam");
-    acDelParam = new QAction(pParams_);
-    acDelParam->setObjectName("acDelParam");
+    acAddParam = NamedWidget<QAction>(pParams_.data(), "acAddParam");
+    acEditParam = NamedWidget<QAction>(pParams_.data(), "acEditParam");
+    acDelParam = NamedWidget<QAction>(pParams_.data(), "acDelParam");
     connect(acAddParam, &QAction::triggered, this, [this] { acAddParamExecute(); });
     connect(acEditParam, &QAction::triggered, this, [this] { acEditParamExecute(); });
     connect(acDelParam, &QAction::triggered, this, [this] { acDelParamExecute(); });
-    tlbParameters = new QToolBar(pParams_);
-    tlbParameters->setObjectName("tlbParameters");
+    tlbParameters = NamedWidget<QToolBar>(pParams_.data(), "tlbParameters");
     tlbParameters->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction* action : {acAddParam, acEditParam, acDelParam}) tlbParameters->addAction(action);
     tlbParameters->setVisible(false);
@@ -68,8 +65,13 @@ void TTimeSheetEditors::CreateParamsPage() {
     vstParams->setObjectName("vstParams");
     vstParams->setAccessibleName("vstParams");
     layout->addWidget(vstParams, 1);
-    SetupPropertyTree(vstParams, false);
-    StartEditOnFocus(vstParams, pParams_);
+    SetupPropertyTree(
+        vstParams, pParams_, false, [this](PVirtualNode node, std::shared_ptr<IVTEditLink>& link) {
+            if (node->Index < Params.size()) ParamsCreateEditor(node, link);
+        },
+        [this](PVirtualNode node, const std::string& text) {
+            if (node->Index < Params.size()) ParamsNewText(node, text);
+        });
     const auto noParams = [tree] { tree->EmptyText = LangText("TS_NOPARAMS", "Bez parametrů"); };
     noParams();
     connect(this, &TTimeSheetEditors::DesignersShown, tree, noParams);
@@ -78,13 +80,6 @@ void TTimeSheetEditors::CreateParamsPage() {
         if (role == Qt::ToolTipRole && node->Index < Params.size())
             return QString::fromStdString(Params[node->Index].Description);
         return cellData(node, column, role);
-    };
-    vstParams->OnCreateEditor = [this](TVirtualStringTree*, PVirtualNode node, int column,
-                                       std::shared_ptr<IVTEditLink>& link) {
-        if (column == 1 && node->Index < Params.size()) ParamsCreateEditor(node, link);
-    };
-    vstParams->OnNewText = [this](TVirtualStringTree*, PVirtualNode node, int column, const std::string& text) {
-        if (column == 1 && node->Index < Params.size()) ParamsNewText(node, text);
     };
 }
 
