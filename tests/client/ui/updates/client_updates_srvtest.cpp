@@ -142,6 +142,11 @@ protected:
         ASSERT_TRUE(WaitUntil([this] { return step.Pending(); }, 30000)) << Log();
     }
 
+    void Disconnect() {
+        frame->CloseAll();
+        ASSERT_TRUE(WaitUntil([this] { return !IsConnected(frame->RecordOf(frame->Tree()->topLevelItem(0))->Socket.get()); }));
+    }
+
     std::string Log() const {
         std::string all;
         for (const std::string& line : frame->LogBackup().PendingLines()) all += line + "\n";
@@ -209,8 +214,7 @@ TEST_F(ClientUpdates, ClientUpdatesOKStartsTheSignedSetupAndTheNextCheckCarriesT
 
     // the next check offers no bundle older than that (and here no setup)
     fs::remove(offered / kSetup);
-    frame->CloseAll();
-    ASSERT_TRUE(WaitUntil([&] { return !IsConnected(frame->RecordOf(frame->Tree()->topLevelItem(0))->Socket.get()); }));
+    Disconnect();
     Connect();
     EXPECT_NE(Log().find(":< checkVersions \"sml_lu=" + stamp + "\""), std::string::npos) << Log();
     ASSERT_EQ(lists.size(), 2u);
@@ -266,8 +270,7 @@ TEST_F(ClientUpdates, ClientUpdatesASetupWithoutItsPublishersSignatureNeverStart
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
         EXPECT_NE(errors[0].find(kSetup), std::string::npos) << errors[0];
-        frame->CloseAll();
-        ASSERT_TRUE(WaitUntil([&] { return !IsConnected(frame->RecordOf(frame->Tree()->topLevelItem(0))->Socket.get()); }));
+        Disconnect();
     }
 }
 
