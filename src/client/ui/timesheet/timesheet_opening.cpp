@@ -51,6 +51,7 @@ std::string TfrmTimeSheet::ParamsSection() const {
 
 void TfrmTimeSheet::TemplatesLoaded() {
     applyAfterList_ = false;
+    TemplateTree->vstTemplates->expandAll();
     RebuildTemplatesMenu();
     if (CommandRequest) {
         reopen_ = false;

@@ -137,7 +137,9 @@ void TfrmTimeSheet::CreateActions() {
         connect(view, &QAction::triggered, this, [this, page] { SelectView(page); });
         ++page;
     }
-    connect(acRefresh, &QAction::triggered, this, [this] { Refresh(); });
+    connect(acRefresh, &QAction::triggered, this, [this] {
+        if (CanRefresh()) Refresh();
+    });
     connect(tbRangePrior, &QAction::triggered, this, [this] { StepRange(-1, GetSelectedResourceName()); });
     connect(tbRangeNext, &QAction::triggered, this, [this] { StepRange(1, GetSelectedResourceName()); });
     connect(tbNavigators, &QAction::triggered, this, [this] { SetShowNavigators(!showNavigators_); });

@@ -247,6 +247,7 @@ void TfrmTimeSheet::EnableTemplateControls(bool open) {
         a->setEnabled(open);
     tsViewCards->setEnabled(open);
     nbViews->setVisible(open);
+    acRefresh->setEnabled(open && Connection);
     const int page = CurrentPage();
     const bool zoom = open && (page == tpDay || page == tpWeek || page == tpTimeLine || page == tpSheet);
     tbZoomIn->setEnabled(zoom);
