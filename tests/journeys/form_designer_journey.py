@@ -1,10 +1,15 @@
 """The form designer as a designer keeps the database's user forms: in the solution "Kartotéka", Zobrazit → Návrhář formulářů and
 `Kartex4 /C system.showFormEditor` bring up one window "Návrhář formulářů" listing the database's forms;
+the form dragged from that list onto a group of the shortcut column becomes a shortcut that opens it;
 a form opened from the list (a double click) is edited on the design surface (its edit moved with the
 arrow key, the page's caption gains "*", then copied and pasted with Ctrl+C and Ctrl+V) and saved with Ctrl+S (the "*" goes), and the database's
-TEMPLATES holds it as kind 7 ("ifm") with the moved edit and its copy."""
+TEMPLATES holds it as kind 7 ("ifm") with the moved edit and its copy. A double click on the edit opens its
+calculation in the code editor, typing marks it changed, Ctrl+S there commits it and saves the form (the
+stored form holds it in the edit's hint); F12 goes back to the surface, whose context menu is the design menu."""
 
+import glob
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -21,6 +26,91 @@ DEFINITION = ("object Card: TForm\r\n  Caption = 'Objednávka'\r\n  ClientHeight
               "  end\r\nend\r\n")
 TEMPLATE = ('<?xml version="1.0" encoding="UTF-8"?><FORM name="%s" for="KARTEX"><MAIN kind="dfm" encoded="0">'
             '<![CDATA[%s]]></MAIN></FORM>' % (FORM, DEFINITION))
+
+
+GROUP = "Formuláře"
+# The shortcut group a client update leaves, so that the column has a bar to drop on.
+GROUP_FILE = ('<?xml version="1.0" encoding="utf-8"?>\n<SHORTCUTS langid="CZ"><GROUP caption="%s" hint="" color="0">'
+              '<SHORTCUT caption="Možnosti" hint="" agent="0" command="system.showOptions"/></GROUP></SHORTCUTS>\n'
+              % GROUP)
+CALCULATION = "$EDTNAME*2"
+
+
+def leave_group(j):
+    folder = os.path.join(j.root, "Common", "Updates", "Client")
+    os.makedirs(folder, exist_ok=True)
+    os.chmod(folder, 0o755)
+    path = os.path.join(folder, "forms.sml")
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(GROUP_FILE)
+    os.chmod(path, 0o644)
+
+
+def shortcut_list(j, xpath):
+    found = glob.glob(os.path.join(j.root, "User", "**", "Shortcuts_*.sml"), recursive=True)
+    if not found:
+        return ""
+    return subprocess.run(["xmllint", "--xpath", xpath, found[0]], capture_output=True, text=True).stdout.strip()
+
+
+def show_column(j):
+    main = j.window("Kartex4 4.0.3.0")
+    button = j.find("Zástupci", "check box", main)
+    if not button.checked:
+        j.click(button)
+    return j.find(GROUP, "push button", main)
+
+
+def drag_form_to_column(j, window):
+    """The form dragged from the designer's list onto the group's bar: a shortcut that opens it."""
+    bar = show_column(j)
+    # The designer beside the column, as a person moves it to drag from one to the other.
+    j.xdotool("search", "--name", "^" + TITLE, "windowsize", 900, 700, "windowmove", 360, 120)
+    j.poll("the designer right of the column", lambda: j.extents(window)[0] >= 300)
+    item = form_item(j, window)
+    j.shot("designer-beside-the-shortcut-column")
+    sx, sy, sw, sh = j.extents(item)
+    tx, ty, tw, th = j.extents(bar)
+    # On the bar's body below its caption, left of the windows that cover the column's right part.
+    px, py = tx + min(40, tw // 2), ty + th + 12
+    path = []
+    for k in range(1, 9):
+        path += ["mousemove", "--sync", sx + sw // 2 + (px - sx - sw // 2) * k // 8,
+                 sy + sh // 2 + (py - sy - sh // 2) * k // 8, "sleep", 0.1]
+    j.xdotool("mousemove", "--sync", sx + sw // 2, sy + sh // 2, "mousedown", 1, "sleep", 0.2,
+              "mousemove", "--sync", sx + sw // 2 + 6, sy + sh // 2 + 2, "sleep", 0.1,
+              "mousemove", "--sync", sx + sw // 2 + 16, sy + sh // 2 + 4, "sleep", 0.2,
+              *path, "mousemove", "--sync", px + 2, py, "sleep", 0.3, "mousemove", "--sync", px + 4, py + 2,
+              "sleep", 0.3, "mousemove", "--sync", px + 2, py + 1, "sleep", 1.0, "mouseup", 1)
+    main = j.window("Kartex4 4.0.3.0")
+    column = bar.parent
+    j.check(lambda: j.exists(FORM, "push button", column) is not None, "the dropped form is a shortcut of the group")
+    j.shot("form-dropped-on-the-column")
+
+
+def edit_calculation(j, window):
+    """The edit's calculation opened by a double click, typed and committed with Ctrl+S (which saves the form)."""
+    tab = j.find(FORM, "page tab", window)
+    surface = j.find("scbForm", within=window)
+    x, y, w, h = j.extents(surface)
+    # The edit (or its pasted copy over it) double-clicked.
+    j.xdotool(*j._pointer_to(x + 34, y + 18), "click", "--repeat", 2, "--delay", 80, 1)
+    j.find("seEditor", within=window)
+    j.shot("calculation-opened")
+    j.type(CALCULATION)
+    j.check(lambda: j.exists("Změněno", "label", window) is not None, "typing marks the calculation changed")
+    j.check(lambda: tab.name == FORM + "*", "the changed calculation marks the form (%r)" % tab.name)
+    j.shot("calculation-typed")
+    j.key("ctrl+s")
+    j.check(lambda: tab.name == FORM, "Ctrl+S commits the calculation and saves the form (%r)" % tab.name,
+            journey.START_WAIT)
+    j.shot("calculation-committed-and-saved")
+    j.check(lambda: j.exists("scbForm", within=window, timeout=0.2) is None, "the code page hides the surface")
+    j.key("F12")
+    j.check(lambda: j.exists("scbForm", within=window, timeout=0.2) is not None, "F12 goes back to the surface")
+    j.click_at(x + 34, y + 18, button=3)
+    j.shot("design-menu")
+    j.key("Escape")
 
 
 def prepare_form(j):
@@ -73,6 +163,7 @@ def edit_and_save(j, window):
 def steps(j):
     j.start_server()
     prepare_form(j)
+    leave_group(j)
     j.start_client()
     j.login_as()
     j.choose_solution(SOLUTION_ITEM % j.alias)
@@ -84,12 +175,20 @@ def steps(j):
     j.check(lambda: len(designer_windows(j)) == 1, "the command shows the one designer window (%d)"
             % len(designer_windows(j)))
     j.shot("designer-from-command")
+    drag_form_to_column(j, window)
     edit_and_save(j, window)
     definition = stored(j, "cast(substring(template from 1 for 4000) as varchar(4000))") or ""
     j.check("Left = 12" in definition and definition.count(": TEdit") == 2 and "ifm" == stored(j, "extension"),
             "TEMPLATES holds the form of kind 7 with the moved edit (%r)" % definition[:400])
+    edit_calculation(j, window)
+    definition = stored(j, "cast(substring(template from 1 for 4000) as varchar(4000))") or ""
+    j.check("Hint = '%s'" % CALCULATION in definition,
+            "TEMPLATES holds the calculation in the edit's hint (%r)" % definition[:600])
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
+    j.check(shortcut_list(j, "string(//SHORTCUT[@caption='%s']/@command)" % FORM) == "system.showUserForm",
+            "the user's shortcut list holds the form's shortcut (xmllint reads %r)"
+            % shortcut_list(j, "string(//SHORTCUT[@caption='%s']/@command)" % FORM))
 
 
 if __name__ == "__main__":
