@@ -333,13 +333,20 @@ std::vector<TListedDatabase> NewListedDatabases(const TConnectionList& list, boo
 }
 
 std::optional<std::string> ReadLastUpdateCheck() {
-    try {
-        const std::string file = GetUserDataFolder(TSpecialFolder::CommonAppData) + "Updates/Client/updates.ini";
-        if (!std::filesystem::exists(file)) return std::nullopt;
-        return IniReadString(file, "Shortcuts", "last_check", "");
-    } catch (const std::exception&) {
-        return std::nullopt;
+    // The user's own updates (the client's update step writes there) and the
+    // common ones: the later time stamp counts.
+    std::optional<std::string> latest;
+    for (TSpecialFolder kind : {TSpecialFolder::CommonAppData, TSpecialFolder::LocalAppData}) {
+        try {
+            const std::string file = GetUserDataFolder(kind) + "Updates/Client/updates.ini";
+            if (!std::filesystem::exists(file)) continue;
+            std::string stamp = IniReadString(file, "Shortcuts", "last_check", "");
+            if (!latest || stamp > *latest) latest = std::move(stamp);
+        } catch (const std::exception&) {
+            // an unreadable file gives nothing
+        }
     }
+    return latest;
 }
 
 }  // namespace kx

@@ -117,8 +117,9 @@ TConnectionList ReadConnectionList(const XmlDocument& doc, std::string_view defa
 std::vector<TListedDatabase> NewListedDatabases(const TConnectionList& list, bool byAlias,
                                                 const std::function<bool(const std::string&)>& isRegistered);
 
-// last_check of section Shortcuts of <all-users data>/Updates/Client/updates.ini;
-// nothing when the file or key cannot be read.
+// last_check of section Shortcuts of Updates/Client/updates.ini, the later of
+// the all-users and the user's local data folder's; nothing when neither
+// file can be read.
 std::optional<std::string> ReadLastUpdateCheck();
 
 }  // namespace kx

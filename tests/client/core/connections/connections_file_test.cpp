@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "common/files/folders.h"
 #include "common/files/password_form.h"
 #include "common/xml/xml_utils.h"
 #include "support/folder_roots.h"
@@ -318,6 +319,12 @@ TEST(ConnectionsFileTest, LastUpdateCheckComesFromUpdatesIni) {
     EXPECT_FALSE(ReadLastUpdateCheck().has_value());
     test::WriteFile(roots.common() / "Updates/Client/updates.ini", "[Shortcuts]\nlast_check=2026-12-01 10:00:00\n");
     EXPECT_EQ(ReadLastUpdateCheck().value_or("none"), "2026-12-01 10:00:00");
+    // the user's own updates count too: the later stamp wins
+    const auto user = GetUserDataFolder(TSpecialFolder::LocalAppData) + "Updates/Client/updates.ini";
+    for (const char* stamp : {"2026-11-01 08:00:00", "2026-12-24 18:00:00"}) {
+        test::WriteFile(user, std::string("[Shortcuts]\nlast_check=") + stamp + "\n");
+        EXPECT_EQ(ReadLastUpdateCheck().value_or("none"), std::max<std::string>(stamp, "2026-12-01 10:00:00"));
+    }
 }
 
 }  // namespace
