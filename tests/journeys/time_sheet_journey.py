@@ -109,16 +109,22 @@ def item_statement(j, window):
     j.shot("item-statement")
 
 
-def parameter(j, window):
-    """A parameter added on the navigator's parameter page through the parameter dialog."""
+def parameter_dialog(j, window):
+    """The parameter dialog from the navigator's parameter page, and its OK button (the dialog's buttons
+    are named by their components, sbOK, not by their texts)."""
     j.click(j.find("Parametry", "page tab", window))
     j.click(j.find("Přidat parametr", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
     dialog = j.window("Parametr", journey.START_WAIT)
+    return dialog, j.find(role="push button", within=dialog, test=lambda n: n.name in ("OK", "sbOK"))
+
+
+def parameter(j, window):
+    """A parameter added on the navigator's parameter page through the parameter dialog."""
+    dialog, ok = parameter_dialog(j, window)
     j.fill(j.find("edID", within=dialog), "KIND")
     j.fill(j.find("edName", within=dialog), "Druh")
     j.shot("parameter-dialog")
-    # The dialog's buttons are named by their components (sbOK), not by their texts.
-    j.click(j.find(role="push button", within=dialog, test=lambda n: n.name in ("OK", "sbOK")))
+    j.click(ok)
     j.wait_gone("Parametr")
 
 
@@ -171,10 +177,7 @@ def statement_and_parameter(j, window):
     j.key("ctrl+s")
     j.poll("the SQL text editor closed", lambda: j.exists("Příkaz SQL", within=None, exact=False, timeout=0.2,
                                                           test=lambda n: n.roleName in ("dialog", "frame")) is None)
-    j.click(j.find("Parametry", "page tab", window))
-    j.click(j.find("Přidat parametr", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
-    dialog = j.window("Parametr", journey.START_WAIT)
-    ok = j.find(role="push button", within=dialog, test=lambda n: n.name in ("OK", "sbOK"))
+    dialog, ok = parameter_dialog(j, window)
     import pyatspi
     for wrong in ("1a", "_x"):
         j.fill(j.find("edID", within=dialog), wrong)
