@@ -203,6 +203,7 @@ private:
     void BindPlanners();
     void TranslateTexts();
     void UpdateParamsInfo();
+    static std::string ParamSummaryText(const TQueryParam& param);
     void RebuildTemplatesMenu();
     void ShowError(const std::string& detail);
     // Before a language or connection change: false when the user keeps

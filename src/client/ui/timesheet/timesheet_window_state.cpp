@@ -188,6 +188,19 @@ void TfrmTimeSheet::UpdateStatus(int flags, const std::string& text) {
     StatusBar->repaint();
 }
 
+// The parameter's value as the summary shows it; empty when it has none to show.
+std::string TfrmTimeSheet::ParamSummaryText(const TQueryParam& param) {
+    if (!param.Special.empty()) return param.Value.empty() ? std::string() : param.ValueAlias;
+    if (!param.EnumItems.empty()) {
+        const int entry = IndexOfQueryParamEnumValue(param, param.Value);
+        if (entry >= 0) return param.EnumItems[size_t(entry)].Text;
+        if (param.Value.empty()) return {};
+    }
+    return QueryParamDisplayText(param);
+}
+
+// Parameters without a value to show are left out, so that empty ones make
+// no row of bare commas.
 void TfrmTimeSheet::UpdateParamsInfo() {
     const TQueryParamList& params = Editors->Params;
     if (params.empty()) {
@@ -196,20 +209,11 @@ void TfrmTimeSheet::UpdateParamsInfo() {
     }
     std::string summary;
     for (const TQueryParam& param : params) {
-        summary += ", ";
-        if (!param.Special.empty()) {
-            if (!param.Value.empty()) summary += param.ValueAlias;
-        } else if (!param.EnumItems.empty()) {
-            const int entry = IndexOfQueryParamEnumValue(param, param.Value);
-            if (entry >= 0)
-                summary += param.EnumItems[size_t(entry)].Text;
-            else if (!param.Value.empty())
-                summary += QueryParamDisplayText(param);
-        } else {
-            summary += QueryParamDisplayText(param);
-        }
+        const std::string text = ParamSummaryText(param);
+        if (text.empty()) continue;
+        if (!summary.empty()) summary += ", ";
+        summary += text;
     }
-    summary.erase(0, 2);
     lbParamsInfo->setText(QString::fromStdString("(" + (summary.empty() ? LangConst("STR_NOPARAMSFILLED") : summary) + ")"));
     lbParamsInfo->setVisible(true);
 }

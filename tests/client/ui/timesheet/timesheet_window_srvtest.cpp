@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QStackedWidget>
 
 #include <algorithm>
@@ -200,6 +201,8 @@ TEST_F(TimeSheetWindowServer, TheCommandsViewDateAndValuesWinOverTheTemplates) {
     EXPECT_EQ(TimeSheetDate(window->mcNavigator->selectedDate()), EncodeDate(2024, 2, 1));
     EXPECT_EQ(ParamValue("P"), "5,17");
     EXPECT_EQ(window->Editors->Params[2].ValueAlias, "Sál A");
+    // The summary names the values given; the empty text parameter is left out.
+    EXPECT_EQ(window->lbParamsInfo->text().toStdString(), "(1, Sál A)");
     ASSERT_TRUE(test::WaitUntil([&] { return ItemRequests() > 0; }));
     const auto request = std::find_if(streams.begin(), streams.end(),
                                       [](const auto& s) { return s.first == "tsItemsRequest"; });
