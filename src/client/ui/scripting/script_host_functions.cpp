@@ -30,6 +30,7 @@
 #include "client/ui/scripting/bindings/script_bindings.h"
 #include "client/ui/scripting/glue/script_table_files.h"
 #include "client/ui/scripting/script_host_hooks.h"
+#include "client/ui/scripting/script_picker_calls.h"
 #include "client/ui/scripting/script_sender_helpers.h"
 #include "client/ui/scripting/script_server_request.h"
 #include "common/language/language_manager.h"
@@ -337,39 +338,10 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
         };
     };
     const auto selectObject = [this](bool ex) {
-        return [this, ex](TScriptCall& c) {
-            TConnectionRec* rec = CurrentServer();
-            if (!rec) return SetHostResult(c, false);
-            TObjectData object;
-            object.Key = {c.Arg(1).i, c.Arg(2).i};
-            const bool ok = SelectObjectKeyAt(rec, ScriptPickerPoint(HostSenderOf(c)), object, c.Arg(3).s,
-                                              ex ? c.Arg(8).s : std::string(), ex ? c.Arg(9).s : std::string()) &&
-                            !object.Key.IsEmpty();
-            if (ok) {
-                c.Arg(4) = TScriptValue::Int(object.Key.DbID);
-                c.Arg(5) = TScriptValue::Int(object.Key.ID);
-                c.Arg(6) = TScriptValue::Str(object.Name);
-                c.Arg(7) = TScriptValue::Str(object.ClassName);
-            }
-            SetHostResult(c, ok);
-        };
+        return [this, ex](TScriptCall& c) { ScriptSelectAnObject(c, CurrentServer(), ex); };
     };
     const auto selectProperty = [this](bool ex) {
-        return [this, ex](TScriptCall& c) {
-            TConnectionRec* rec = CurrentServer();
-            if (!rec) return SetHostResult(c, false);
-            const TRPL_KEY initial{c.Arg(1).i, c.Arg(2).i};
-            const TRPL_KEY cls = ex ? TRPL_KEY{c.Arg(7).i, c.Arg(8).i} : TRPL_KEY{};
-            TPropertyData data;
-            SelectPropertyOfClass(rec, ScriptPickerPoint(HostSenderOf(c)), &initial, ex ? &cls : nullptr, {}, data);
-            const bool ok = !IsEmptyKey(data.Key);
-            if (ok) {
-                c.Arg(4) = TScriptValue::Int(data.Key.DbID);
-                c.Arg(5) = TScriptValue::Int(data.Key.ID);
-                c.Arg(6) = TScriptValue::Str(data.Name);
-            }
-            SetHostResult(c, ok);
-        };
+        return [this, ex](TScriptCall& c) { ScriptSelectAnProperty(c, CurrentServer(), ex); };
     };
     const auto executeCommand = [&main](TScriptCall& c) {
         std::string errMess = c.Arg(5).s;
@@ -411,19 +383,7 @@ void TScriptHostFunctions::DeclareFunctions(TScriptEngine& engine) {
         [](TScriptCall& c) { HostNavigate(HostSenderOf(c), c.Arg(1).s); },
         selectObject(false),
         selectObject(true),
-        [this](TScriptCall& c) {
-            TConnectionRec* rec = CurrentServer();
-            if (!rec) return SetHostResult(c, false);
-            TClassData data;
-            data.Key = {c.Arg(1).i, c.Arg(2).i};
-            const bool ok = SelectClass(rec, ScriptPickerPoint(HostSenderOf(c)), data, c.Arg(3).s);
-            if (ok) {
-                c.Arg(4) = TScriptValue::Int(data.Key.DbID);
-                c.Arg(5) = TScriptValue::Int(data.Key.ID);
-                c.Arg(6) = TScriptValue::Str(data.Name);
-            }
-            SetHostResult(c, ok);
-        },
+        [this](TScriptCall& c) { ScriptSelectAnClass(c, CurrentServer()); },
         selectProperty(false),
         selectProperty(true),
         [this, serverValue](TScriptCall& c) { serverValue(c, CurrentServer()); },

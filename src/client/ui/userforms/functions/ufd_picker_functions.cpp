@@ -3,11 +3,10 @@
 // of its Sender (the mouse without a control); a cancel changes no variable
 // and answers false. The new-object callbacks of the "Ex2" forms are not
 // handed on: the picker offers its own creation of objects.
-#include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/object_popup.h"
 #include "client/ui/pickers/picker_placement.h"
-#include "client/ui/pickers/prop_popup.h"
 #include "client/ui/pickers/rel_popup.h"
+#include "client/ui/scripting/script_picker_calls.h"
 #include "client/ui/scripting/script_sender_helpers.h"
 #include "client/ui/userforms/functions/ufd_function_map.h"
 #include "client/ui/userforms/ufd_form.h"
@@ -21,23 +20,6 @@ QPoint PickerPoint(TScriptCall& c) { return ScriptPickerPoint(UfdSenderArg(c)); 
 void SetKey(TScriptCall& c, size_t first, const TRPL_KEY& key) {
     c.Arg(first) = TScriptValue::Int(key.DbID);
     c.Arg(first + 1) = TScriptValue::Int(key.ID);
-}
-
-// SelectAnObject and its Ex forms; with places the default and filter places follow the class names.
-void UfdSelectAnObject(TfrmUFDForm& f, TScriptCall& c, bool places) {
-    TConnectionRec* rec = f.GetConnection();
-    if (!rec) return SetUfdResult(c, false);
-    TObjectData object;
-    object.Key = {c.Arg(1).i, c.Arg(2).i};
-    const bool ok = SelectObjectKeyAt(rec, PickerPoint(c), object, c.Arg(3).s, places ? c.Arg(8).s : std::string(),
-                                      places ? c.Arg(9).s : std::string()) &&
-                    !object.Key.IsEmpty();
-    if (ok) {
-        SetKey(c, 4, object.Key);
-        c.Arg(6) = TScriptValue::Str(object.Name);
-        c.Arg(7) = TScriptValue::Str(object.ClassName);
-    }
-    SetUfdResult(c, ok);
 }
 
 // SelectObjectEx and SelectObjectEx2: the full picker with a data condition.
@@ -54,35 +36,6 @@ void UfdSelectObjectData(TfrmUFDForm& f, TScriptCall& c) {
         c.Arg(7) = TScriptValue::Int(object.IconKey.ID);
         SetKey(c, 8, object.ClassKey);
         c.Arg(10) = TScriptValue::Str(object.ClassName);
-    }
-    SetUfdResult(c, ok);
-}
-
-void UfdSelectClass(TfrmUFDForm& f, TScriptCall& c) {
-    TConnectionRec* rec = f.GetConnection();
-    if (!rec) return SetUfdResult(c, false);
-    TClassData data;
-    data.Key = {c.Arg(1).i, c.Arg(2).i};
-    const bool ok = SelectClass(rec, PickerPoint(c), data, c.Arg(3).s) && !data.Key.IsEmpty();
-    if (ok) {
-        SetKey(c, 4, data.Key);
-        c.Arg(6) = TScriptValue::Str(data.Name);
-    }
-    SetUfdResult(c, ok);
-}
-
-// SelectAnProperty and SelectAnPropertyEx (limited to the class of arguments 7 and 8).
-void UfdSelectProperty(TfrmUFDForm& f, TScriptCall& c, bool ofClass) {
-    TConnectionRec* rec = f.GetConnection();
-    if (!rec) return SetUfdResult(c, false);
-    const TRPL_KEY initial{c.Arg(1).i, c.Arg(2).i};
-    const TRPL_KEY cls = ofClass ? TRPL_KEY{c.Arg(7).i, c.Arg(8).i} : TRPL_KEY{};
-    TPropertyData data;
-    SelectPropertyOfClass(rec, PickerPoint(c), &initial, ofClass ? &cls : nullptr, {}, data);
-    const bool ok = !IsEmptyKey(data.Key);
-    if (ok) {
-        SetKey(c, 4, data.Key);
-        c.Arg(6) = TScriptValue::Str(data.Name);
     }
     SetUfdResult(c, ok);
 }
@@ -105,14 +58,14 @@ void UfdSelectRelation(TfrmUFDForm& f, TScriptCall& c) {
 }  // namespace
 
 void AddUfdPickerFunctions(TfrmUFDForm& f, TUfdFunctionMap& map) {
-    map["SelectAnObject"] = [&f](TScriptCall& c) { UfdSelectAnObject(f, c, false); };
-    map["SelectAnObjectEx"] = [&f](TScriptCall& c) { UfdSelectAnObject(f, c, true); };
+    map["SelectAnObject"] = [&f](TScriptCall& c) { ScriptSelectAnObject(c, f.GetConnection(), false); };
+    map["SelectAnObjectEx"] = [&f](TScriptCall& c) { ScriptSelectAnObject(c, f.GetConnection(), true); };
     map["SelectAnObjectEx2"] = map["SelectAnObjectEx"];
     map["SelectObjectEx"] = [&f](TScriptCall& c) { UfdSelectObjectData(f, c); };
     map["SelectObjectEx2"] = map["SelectObjectEx"];
-    map["SelectAnClass"] = [&f](TScriptCall& c) { UfdSelectClass(f, c); };
-    map["SelectAnProperty"] = [&f](TScriptCall& c) { UfdSelectProperty(f, c, false); };
-    map["SelectAnPropertyEx"] = [&f](TScriptCall& c) { UfdSelectProperty(f, c, true); };
+    map["SelectAnClass"] = [&f](TScriptCall& c) { ScriptSelectAnClass(c, f.GetConnection()); };
+    map["SelectAnProperty"] = [&f](TScriptCall& c) { ScriptSelectAnProperty(c, f.GetConnection(), false); };
+    map["SelectAnPropertyEx"] = [&f](TScriptCall& c) { ScriptSelectAnProperty(c, f.GetConnection(), true); };
     map["SelectAnRelation"] = [&f](TScriptCall& c) { UfdSelectRelation(f, c); };
 }
 
