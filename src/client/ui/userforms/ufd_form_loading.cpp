@@ -21,6 +21,7 @@
 #include "client/ui/userforms/ufd_binding_rules.h"
 #include "client/ui/userforms/ufd_controls.h"
 #include "client/ui/userforms/ufd_files.h"
+#include "client/ui/userforms/functions/ufd_link_targets.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_tabs.h"
 #include "client/ui/userforms/ufd_window_place.h"
@@ -152,7 +153,9 @@ void TfrmUFDForm::LoadDefinition() {
     const bool maximized = frmMain() && frmMain()->ActiveChildForm() && frmMain()->ActiveChildForm()->isMaximized();
     const std::string caption = GetCaption();
     setWindowTitle(QString());
-    for (const std::string& note : LoadComponentText(this, definition)) ReportError("LoadFormFromStream", note);
+    for (const std::string& note : LoadComponentText(this, definition))
+        if (!IsUfdLinkDropNote(note)) ReportError("LoadFormFromStream", note);
+    InstallUfdLinkDropTargets(*this);
     if (maximized) setWindowState(Qt::WindowMaximized);
     setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint);
     (void)caption;

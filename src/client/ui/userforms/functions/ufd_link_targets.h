@@ -18,4 +18,10 @@ TUfdPickerPlaces UfdPickerPlaces(const std::string& selPlace);
 // for); any other sender is its own control.
 QObject* UfdPopupComponentOf(QObject* sender);
 
+class TfrmUFDForm;
+// The controls whose stored OnDragDrop names TargetDragDrop take drops of
+// one object; the reader's notes of those two handlers are no errors.
+void InstallUfdLinkDropTargets(TfrmUFDForm& form);
+bool IsUfdLinkDropNote(const std::string& note);
+
 }  // namespace kx
