@@ -79,6 +79,20 @@ const char* const kDefinition = R"(object frmFunkce: TForm
     Width = 200
     Height = 21
   end
+  object EDLINK: TEdit
+    Left = 8
+    Top = 92
+    Width = 200
+    Height = 21
+    OnDragDrop = TargetDragDrop
+    OnDragOver = TargetDragOver
+  end
+  object EDLINK2: TEdit
+    Left = 8
+    Top = 118
+    Width = 200
+    Height = 21
+  end
   object P: TPanel
     Left = 220
     Top = 8
@@ -105,7 +119,9 @@ end
 std::string FunctionsTemplate() {
     return std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Funkce\" special=\"OBJFORM_CZ_1_1\" "
                        "langid=\"CZ\"><MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[") +
-           kDefinition + "]]></MAIN><MAPPING><EDA source=\"OBJECT.NAME\"><NAME>Adam</NAME></EDA></MAPPING></FORM>";
+           kDefinition + "]]></MAIN><MAPPING><EDA source=\"OBJECT.NAME\"><NAME>Adam</NAME></EDA>"
+           "<EDLINK source=\"RELATION.TARGET\" key_db=\"1\" key_id=\"-5\"><OREL_ID>4</OREL_ID><TARGET_DB>1</TARGET_DB><TARGET_ID>5</TARGET_ID></EDLINK>"
+           "<EDLINK2 source=\"RELATION.TARGET\" key_db=\"1\" key_id=\"-5\"><OREL_ID>4</OREL_ID><TARGET_DB>1</TARGET_DB><TARGET_ID>5</TARGET_ID></EDLINK2></MAPPING></FORM>";
 }
 
 class FormScriptFunctions : public ::testing::Test {
@@ -114,9 +130,12 @@ protected:
         InitClientFolders();
         SetMainRefreshManager(&bus);
         form = std::make_unique<TFunctionsForm>();
+        form->OnErrorLine = [this](const std::string& line) { errors.push_back(line); };
         form->OpenForm(nullptr, {1, 42}, {}, "Funkce", true, "U", "Funkce", "CZ");
         form->LoadFormFromStream("location=Funkce", FunctionsTemplate());
         ASSERT_TRUE(test::WaitUntil([&] { return form->TimerWaitTag == uwNone && !form->TimerWait.isActive(); }));
+        ASSERT_TRUE(errors.empty()) << errors.front();
+        ASSERT_TRUE(form->boxes.empty()) << form->boxes.front();
     }
     void TearDown() override {
         form.reset();
@@ -129,6 +148,7 @@ protected:
     std::string Text(const char* name) const { return form->findChild<QLineEdit*>(name)->text().toStdString(); }
 
     TRefreshManager bus;
+    std::vector<std::string> errors;
     test::TempDir dir;
     std::unique_ptr<TFunctionsForm> form;
 };
@@ -358,6 +378,50 @@ TEST(FormLinkTargets, OnlyADragOfOneObjectFromAnObjectTreeOrListIsAccepted) {
     QMimeData foreign;
     foreign.setText("1,2");
     EXPECT_FALSE(TfrmUFDForm::TargetDragOver(&foreign));
+}
+
+class FormLinkTargetsForm : public FormScriptFunctions {
+protected:
+    // Drops the objects on the link edit as its drop handler does with a drag from an object tree.
+    bool Drop(std::vector<TObjectData> objects) {
+        TRecordsMimeData data(106);
+        data.Objects = std::move(objects);
+        if (!TfrmUFDForm::TargetDragOver(&data)) return false;
+        form->TargetDragDrop(form->findChild<QWidget*>("EDLINK"), &data);
+        return true;
+    }
+    std::string Column(const char* control, const char* column) const {
+        return form->Template->GetMappingElement(control).child(column).text();
+    }
+    static TObjectData Object(int64_t id, const char* name) {
+        TObjectData object;
+        object.Key = {1, id};
+        object.Name = name;
+        object.ClassName = "Kůň";
+        object.IconKey = {1, 3};
+        return object;
+    }
+};
+
+TEST_F(FormLinkTargetsForm, ADroppedObjectBecomesTheTargetOfEveryControlOfTheBinding) {
+    EXPECT_TRUE(form->findChild<QWidget*>("EDLINK")->acceptDrops());
+    EXPECT_TRUE(form->boxes.empty());
+    // The form's own record and the target already linked change nothing.
+    for (const TObjectData& same : {Object(42, "Já"), Object(5, "Týž")}) {
+        Drop({same});
+        EXPECT_EQ(Column("EDLINK", "TARGET_ID"), "5");
+        EXPECT_FALSE(form->Template->GetMappingElement("EDLINK").hasAttr("modified"));
+    }
+    EXPECT_FALSE(Drop({Object(77, "Vraník"), Object(78, "Hnědák")}));
+    EXPECT_EQ(Column("EDLINK", "TARGET_ID"), "5");
+    EXPECT_TRUE(Drop({Object(77, "Vraník")}));
+    for (const char* control : {"EDLINK", "EDLINK2"}) {
+        EXPECT_EQ(Column(control, "TARGET_ID"), "77") << control;
+        // A 4.x database names the target by the object's name alone.
+        EXPECT_EQ(Column(control, "TARGET_NAME"), "Vraník") << control;
+        EXPECT_EQ(Column(control, "TARGET_ICON_ID"), "3") << control;
+        EXPECT_EQ(form->Template->GetMappingElement(control).attr("modified"), "1") << control;
+    }
 }
 
 // The desktop opener is a recorder of its arguments.
