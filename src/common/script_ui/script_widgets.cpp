@@ -90,8 +90,8 @@ std::vector<QObject*> OwnedComponents(QObject* w) {
     return out;
 }
 
-constexpr const char* kControlClasses[] = {"TForm", "TLabel", "TEdit", "TMemo", "TButton",
-                                           "TCheckBox", "TComboBox", "TListBox", "TPanel"};
+constexpr const char* kControlClasses[] = {"TForm",     "TLabel",    "TEdit",    "TMemo",  "TButton",
+                                           "TCheckBox", "TComboBox", "TListBox", "TPanel", "TImage"};
 
 }  // namespace
 
@@ -224,6 +224,8 @@ void TScriptWidgets::DeclareClasses() {
     unit.Class("TWinControl", "TControl");
     unit.Class("TForm", "TWinControl");
     unit.Class("TLabel", "TControl");
+    // Pictures: the functions that show icons take them.
+    unit.Class("TImage", "TControl");
     for (const char* cls : {"TEdit", "TMemo", "TButton", "TCheckBox", "TComboBox", "TListBox", "TPanel"})
         unit.Class(cls, "TWinControl");
     for (const char* cls : {"TForm", "TLabel", "TButton", "TCheckBox", "TPanel"})

@@ -188,7 +188,6 @@ void TUfdScriptHost::DeclareSharedImports(TScriptEngine& engine) {
     unit.Type("TCloseQueryEvent = procedure(Sender: TObject; var CanClose: Boolean)");
     unit.Class("TPicture");
     unit.Class("TCustomControl", "TWinControl");
-    unit.Class("TImage", "TControl");
 }
 
 TScriptGlueOwner TUfdScriptHost::GlueOwner(TEngine& e) { return {&form_, e.Widgets.get(), true}; }

@@ -343,7 +343,7 @@ TEST_F(FormBoundRows, IconsNeedTheFormsOpenDatabase) {
     Run("begin EDA.Text := IntToStr(ImageIndexByIconsKey(1, 5)); end.");
     EXPECT_EQ(Text("EDA"), "-1");
     try {
-        ExecuteScriptText("begin AssignIconByKey(TImage(IMG), 1, 5); end.", "PascalScript", {}, &form->Scripts().pasScript(), {});
+        ExecuteScriptText("begin AssignIconByKey(IMG, 1, 5); end.", "PascalScript", {}, &form->Scripts().pasScript(), {});
         ADD_FAILURE() << "no error without a database";
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("Formulář nemá otevřenou databázi."), std::string::npos) << e.what();
