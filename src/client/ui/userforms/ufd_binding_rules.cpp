@@ -81,9 +81,14 @@ XmlNode FindSelectStatementRows(const XmlDocument& doc, const std::string& name)
 
 void FillListItemFromRow(QTreeWidget& view, const XmlNode& row, const StringList& columns) {
     auto* item = new QTreeWidgetItem(&view);
+    if (columns.empty()) {
+        // Without a column list the row's first column is the caption.
+        if (const XmlNode first = row.child()) item->setText(0, QR(GetFieldAsString(first)));
+        return;
+    }
+    // Every listed column is shown, flags and icons too, so the sub-items keep the list's order.
     int column = 0;
     for (const std::string& name : columns) {
-        if (name == "STATE_FLAG" || name == "ITEM_CHECKED" || name == "ICON_ID") continue;
         if (column >= view.columnCount()) view.setColumnCount(column + 1);
         item->setText(column++, QR(ColumnOf(row, name)));
     }

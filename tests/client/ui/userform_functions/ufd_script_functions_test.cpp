@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <filesystem>
@@ -23,10 +24,13 @@
 #include "client/ui/scripting/glue/script_run.h"
 #include "client/ui/userforms/functions/ufd_link_targets.h"
 #include "client/ui/userforms/functions/ufd_refresh_events.h"
+#include "client/ui/userforms/ufd_binding_rules.h"
 #include "client/ui/userforms/ufd_form.h"
 #include "client/ui/userforms/ufd_script_host.h"
 #include "common/files/folders.h"
+#include "common/text/base64.h"
 #include "common/text/param_list.h"
+#include "common/xml/xml_document.h"
 #include "support/folder_roots.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
@@ -348,6 +352,21 @@ TEST_F(FormBoundRows, IconsNeedTheFormsOpenDatabase) {
     } catch (const std::exception& e) {
         EXPECT_NE(std::string(e.what()).find("Formulář nemá otevřenou databázi."), std::string::npos) << e.what();
     }
+}
+
+TEST(FormBoundRowsList, ARowFillsTheListItemInTheOrderOfTheColumnList) {
+    const XmlDocument doc = XmlDocument::LoadMemory("<R><NAME>Hnědák</NAME><NOTE>" + EncodeBase64("poznámka") +
+                       "</NOTE><STATE_FLAG type=\"integer\">1</STATE_FLAG></R>");
+    QTreeWidget view;
+    view.setColumnCount(5);
+    FillListItemFromRow(view, doc.root(), {"NAME", "NOTE", "STATE_FLAG", "MISSING"});
+    FillListItemFromRow(view, doc.root(), {});
+    ASSERT_EQ(view.topLevelItemCount(), 2);
+    const QTreeWidgetItem* item = view.topLevelItem(0);
+    const std::vector<std::string> expected = {"Hnědák", "poznámka", "1", "", ""};
+    for (int c = 0; c < 5; ++c) EXPECT_EQ(item->text(c).toStdString(), expected[static_cast<size_t>(c)]) << c;
+    EXPECT_TRUE(item->data(0, Qt::UserRole + 1).toBool()) << "a record in the recycle bin is shown cut";
+    EXPECT_EQ(view.topLevelItem(1)->text(0).toStdString(), "Hnědák");
 }
 
 TEST(FormLinkTargets, SelPlaceGivesTheDefaultPlaceAndTheFilterPlaces) {
