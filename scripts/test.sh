@@ -14,5 +14,12 @@ step fuzz bash "$root/scripts/fuzz.sh"
 # The whole suite last, so that its summary closes the output. A test that
 # fails gets one more run: its first output stays in the log, and a fault
 # that does not depend on a crowded machine's timing fails both runs.
+# Most tests spend more than half their time waiting (for a server to start,
+# a reply, a child program): on two cores the suite kept them only 42 % busy
+# one per core. Three per core, as far as the memory holds them (about 300 MB
+# each), took a quarter less time.
 cd "${KX_BUILD_DIR:-$root/build}"
-step suite ctest --output-on-failure -j"$(nproc)" --timeout 600 --repeat until-pass:2
+jobs=$(($(nproc) * 3))
+memory_jobs=$(awk '/^MemAvailable:/ { print int($2 / 300000) }' /proc/meminfo)
+[ "${memory_jobs:-0}" -ge 1 ] && [ "$memory_jobs" -lt "$jobs" ] && jobs=$memory_jobs
+step suite ctest --output-on-failure -j"${KX_TEST_JOBS:-$jobs}" --timeout 600 --repeat until-pass:2
