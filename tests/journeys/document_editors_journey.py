@@ -168,6 +168,8 @@ def start(j, prepare):
     prepare(j)
     j.start_client()
     j.login_as()
+    # The RTF frame's two tool bars want the width between the shortcut column and the crossroad.
+    j.make_room()
     j.choose_solution(SOLUTION_ITEM % j.alias)
 
 

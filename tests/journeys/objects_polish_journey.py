@@ -224,6 +224,8 @@ def steps(j):
     j.start_server()
     j.start_client()
     j.login_as()
+    # The objects window's tree and its value pages want the width between the column and the crossroad.
+    j.make_room()
     j.choose_solution(SOLUTION_ITEM % j.alias)
     j.menu("Zobrazit", "Objekty")
     objects = j.window("Objekty")
