@@ -45,15 +45,7 @@ def offer_updates(j):
 
 def connect_by_address(j):
     """The user adds the server by its address and connects: the client asks it for updates first."""
-    conns = j.window("Spojení")
-    j.menu("Spojení", "Přidat server")
-    dialog = j.window("Server")
-    j.fill(j.beside("Server:", within=dialog), "127.0.0.1")
-    j.fill(j.find("Port:", "text", dialog), str(j.port))
-    j.click(j.find("OK", "push button", dialog))
-    j.wait_gone("Server")
-    j.click(j.find("127.0.0.1: %d" % j.port, "table cell", conns))
-    j.menu("Spojení", "Připojit")
+    j.connect_server("127.0.0.1")
 
 
 def updates_window(j, record):

@@ -363,16 +363,7 @@ class Journey:
         self.window(main_title)
         database = self.exists(alias, "table cell", conns, timeout=2.0)
         if database is None:
-            server = "localhost: %d" % self.port
-            if self.exists(server, "table cell", conns, timeout=0.5) is None:
-                self.menu("Spojení", "Přidat server")
-                dialog = self.window("Server")
-                self.fill(self.beside("Server:", within=dialog), "localhost")
-                self.fill(self.find("Port:", "text", dialog), str(self.port))
-                self.click(self.find("OK", "push button", dialog))
-                self.wait_gone("Server")
-            self.click(self.find(server, "table cell", conns))
-            self.menu("Spojení", "Připojit")
+            self.connect_server()
             register = self.window("Registrace databází")
             self.click(self.find(alias, "table cell", register))
             self.click(self.find("OK", "push button", register))
@@ -390,6 +381,22 @@ class Journey:
         main = self.window(main_title)
         self.find(role="label", within=main, test=lambda n: n.name.startswith(user + ","), timeout=START_WAIT)
         return main
+
+    def connect_server(self, host="localhost"):
+        """Adds the journey's server by host name in the connections window, unless it is listed,
+        and connects to it; returns the connections window."""
+        conns = self.window("Spojení")
+        server = "%s: %d" % (host, self.port)
+        if self.exists(server, "table cell", conns, timeout=0.5) is None:
+            self.menu("Spojení", "Přidat server")
+            dialog = self.window("Server")
+            self.fill(self.beside("Server:", within=dialog), host)
+            self.fill(self.find("Port:", "text", dialog), str(self.port))
+            self.click(self.find("OK", "push button", dialog))
+            self.wait_gone("Server")
+        self.click(self.find(server, "table cell", conns))
+        self.menu("Spojení", "Připojit")
+        return conns
 
     def run_command(self, command):
         """The running client gets the command from a second start with /C, as a shortcut runs it."""

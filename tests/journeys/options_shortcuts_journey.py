@@ -117,15 +117,7 @@ def login_shortcut(j):
 
 
 def register_with_shortcut(j):
-    conns = j.window("Spojení")
-    j.menu("Spojení", "Přidat server")
-    dialog = j.window("Server")
-    j.fill(j.beside("Server:", within=dialog), "localhost")
-    j.fill(j.find("Port:", "text", dialog), str(j.port))
-    j.click(j.find("OK", "push button", dialog))
-    j.wait_gone("Server")
-    j.click(j.find("localhost: %d" % j.port, "table cell", conns))
-    j.menu("Spojení", "Připojit")
+    conns = j.connect_server()
     register = j.window("Registrace databází")
     j.click(j.find(j.alias, "table cell", register))
     create = j.find("Vytvořit zástupce", "check box", register)
