@@ -30,13 +30,6 @@ std::string_view TrimLeftIsSpace(std::string_view text) {
 
 std::string CData(const XmlNode& element) { return FindCDATASection(element).value_or(std::string()); }
 
-TDateTime AddMonthsClipped(TDateTime value, int months) {
-    const DateTimeParts p = DecodeDateTime(value);
-    const int total = p.year * 12 + p.month - 1 + months;
-    const int year = total / 12, month = total % 12 + 1;
-    return EncodeDate(year, month, std::min(p.day, DaysInMonth(year, month)));
-}
-
 int64_t ToInt(std::string_view text) {
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -217,11 +210,11 @@ TDateTime DateFromInitText(std::string_view text, TDateTime now) {
     case 2: return StartOfMonth(now);
     case 3: return StartOfYear(now);
     case 4: return StartOfWeek(now + 7);
-    case 5: return StartOfMonth(AddMonthsClipped(now, 1));
-    case 6: return StartOfYear(AddMonthsClipped(now, 12));
+    case 5: return StartOfMonth(IncMonth(now, 1));
+    case 6: return StartOfYear(IncMonth(now, 12));
     case 7: return StartOfWeek(now - 7);
-    case 8: return StartOfMonth(AddMonthsClipped(now, -1));
-    case 9: return StartOfYear(AddMonthsClipped(now, -12));
+    case 8: return StartOfMonth(IncMonth(now, -1));
+    case 9: return StartOfYear(IncMonth(now, -12));
     default: return now;
     }
 }
