@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -86,6 +87,8 @@ TfrmSelsTree::TfrmSelsTree(QWidget* owner, QMenu* popup, TDropOnSelection onDrop
     tree->setObjectName("vstSelections");
     tree->setHeaderHidden(true);
     tree->setColumnCount(2);
+    // The names take the width they need; the note of a loading or failed row follows them.
+    tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     tree->setDragEnabled(true);
     tree->setAcceptDrops(true);
     tree->setDragDropMode(QAbstractItemView::DragDrop);
