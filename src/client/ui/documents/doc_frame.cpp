@@ -396,12 +396,12 @@ void TfrmDocFrame::SetDataText(const std::string& text) {
     UpdateActions();
 }
 
-void TfrmDocFrame::SetModified(bool value) {
+bool TfrmDocFrame::SetModified(bool value) {
     Modified_ = value;
     Stamp = TWorkingFileStamp::Of(FileName());
     UpdateStatusBar();
     if (Modified_ && edData->text().trimmed().isEmpty()) edData->setText(QString::fromStdString(DefaultDataText()));
-    UpdateActions();
+    return UpdateActions();
 }
 
 void TfrmDocFrame::OnSpecialSelfModified() {
@@ -500,7 +500,7 @@ void TfrmDocFrame::PostDone() {
     ClearSendProgress();
     if (Callbacks.OnPosted) Callbacks.OnPosted(*this);
     edData->setModified(false);
-    SetModified(false);
+    if (!SetModified(false)) return;
     HideProgress();
     if (CloseAfterPost && InOwnWindow_ && window())
         QMetaObject::invokeMethod(window(), "close", Qt::QueuedConnection);

@@ -157,7 +157,8 @@ private:
     void PlaceKindFrame();
     void DropKindFrame();
     bool ShowsClass(int frameClass) const;
-    void SetModified(bool value);
+    // False when the frame went meanwhile (see UpdateActions).
+    bool SetModified(bool value);
     void OnSpecialSelfModified();
     void OnSpecialExtensionChanged(const std::string& newExt);
     std::string DefaultDataText() const;
@@ -169,7 +170,14 @@ private:
     bool DeleteListedFiles();
     void DropFile(const std::filesystem::path& file);
     void UpdateStatusBar();
-    void UpdateActions();
+    // What the per-kind frame offers; the page editor answers by running a
+    // script, and the wait for it lets other events through: the window may
+    // close and take the frame with it. False when the frame went.
+    struct TKindAbilities {
+        bool PrintPreview = false, Print = false, Cut = false, Copy = false, Paste = true;
+    };
+    bool AskKindFrame(TKindAbilities& can);
+    bool UpdateActions();
     void RebuildOpenWith();
     // In a window of its own: the window's Edit menu keeps its first four
     // items and offers the per-kind frame's popup menu after them.

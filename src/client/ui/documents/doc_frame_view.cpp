@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "client/ui/documents/doc_kind_frame.h"
 #include "client/core/connections/connection_rec.h"
@@ -199,7 +200,25 @@ void TfrmDocFrame::UpdateStatusBar() {
         Panels[i]->setMinimumWidth(std::max(48, Panels[i]->fontMetrics().horizontalAdvance(Panels[i]->text()) + 12));
 }
 
-void TfrmDocFrame::UpdateActions() {
+bool TfrmDocFrame::AskKindFrame(TKindAbilities& can) {
+    const QPointer<TfrmDocFrame> self(this);
+    TDocKindFrame* const kind = KindFrame;
+    using TQuestion = bool (TDocKindFrame::*)() const;
+    const std::pair<TQuestion, bool*> questions[] = {
+        {&TDocKindFrame::CanPrintPreview, &can.PrintPreview}, {&TDocKindFrame::CanPrint, &can.Print},
+        {&TDocKindFrame::CanCut, &can.Cut},                   {&TDocKindFrame::CanCopy, &can.Copy},
+        {&TDocKindFrame::CanPaste, &can.Paste}};
+    // Stops at the first answer after which the frame or its document went.
+    for (const auto& [question, answer] : questions) {
+        if (!kind || !self || KindFrame != kind) break;
+        *answer = (kind->*question)();
+    }
+    return !self.isNull();
+}
+
+bool TfrmDocFrame::UpdateActions() {
+    TKindAbilities can;
+    if (!AskKindFrame(can)) return false;
     const bool hasFile = Stamp.Size > 0;
     const bool keyed = !Value.Key.IsEmpty();
     acPost->setEnabled(!ReadOnly_ && (Modified_ || edData->isModified()) && keyed);
@@ -207,12 +226,12 @@ void TfrmDocFrame::UpdateActions() {
     acNewWindow->setEnabled(static_cast<bool>(Callbacks.OnNewWindow));
     acOpenWith->setEnabled(hasFile);
     acOpen->setEnabled(!ReadOnly_);
-    acPrintPreview->setEnabled(KindFrame && KindFrame->CanPrintPreview());
-    acPrint->setEnabled(KindFrame && KindFrame->CanPrint());
-    acPrintDirect->setEnabled(KindFrame && KindFrame->CanPrint());
-    acCut->setEnabled(KindFrame && KindFrame->CanCut());
-    acCopy->setEnabled(KindFrame && KindFrame->CanCopy());
-    acPaste->setEnabled(!ReadOnly_ && (!KindFrame || KindFrame->CanPaste()));
+    acPrintPreview->setEnabled(can.PrintPreview);
+    acPrint->setEnabled(can.Print);
+    acPrintDirect->setEnabled(can.Print);
+    acCut->setEnabled(can.Cut);
+    acCopy->setEnabled(can.Copy);
+    acPaste->setEnabled(!ReadOnly_ && can.Paste);
     const QString extra = "\n" + QString::fromStdString(LangConst("DFRAME_DISABLEDHINT"));
     for (QAction* a : {acPrintPreview, acPrint, acPrintDirect, acCut, acCopy, acPaste}) {
         QString hint = a->toolTip();
@@ -220,6 +239,7 @@ void TfrmDocFrame::UpdateActions() {
         if (!a->isEnabled() && hasFile) hint += extra;
         a->setToolTip(hint);
     }
+    return true;
 }
 
 void TfrmDocFrame::ShowProgress(const std::string& text, int position) {

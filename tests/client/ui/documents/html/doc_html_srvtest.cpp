@@ -3,6 +3,9 @@
 // then holds the page with the typed text.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
 
 #include "client/ui/browser/html_commands.h"
 #include "client/ui/browser/html_loading.h"
@@ -34,9 +37,10 @@ public:
 };
 
 TEST(DocHtmlServer, TypedTextIsPostedWithThePage) {
+    // The folders first: the cache must be the test's own, not the user's.
+    test::TestFolderRoots roots;
     InitClientFolders();
     RegisterHtmlDocFrame();
-    test::TestFolderRoots roots;
     test::TDocValueServer srv;
     ASSERT_NO_THROW(srv.Start());
     // A page without a charset of its own is read in windows-1250.
@@ -70,6 +74,49 @@ TEST(DocHtmlServer, TypedTextIsPostedWithThePage) {
     EXPECT_NE(stored.find("Vyrizeno"), std::string::npos) << stored;
     EXPECT_NE(stored.find("<p>"), std::string::npos) << stored;
     EXPECT_EQ(srv.Value("select extension as V from object_props where oprop_id=" + std::to_string(srv.row)), "htm");
+}
+
+// The editor answers what it offers by running a script, and the wait for
+// the answer lets other events through: a window closed then goes while the
+// host is still taking the server's answer to its post.
+TEST(DocHtmlServer, AHostDeletedWhileThePageAnswersAfterAPostGoesQuietly) {
+    // The folders first: the cache must be the test's own, not the user's.
+    test::TestFolderRoots roots;
+    InitClientFolders();
+    RegisterHtmlDocFrame();
+    test::TDocValueServer srv;
+    ASSERT_NO_THROW(srv.Start());
+    ASSERT_NO_THROW(srv.StoreValue("htm", "<html><body><p>Puvodni</p></body></html>"));
+    const TObjPropData data = srv.PropData(kDocumentKind, "htm");
+    auto* window = new QWidget;
+    auto* host = new THtmlValueHost;
+    TfrmDocFrame::TBinding binding;
+    binding.Key = srv.Key();
+    binding.PropData = &data;
+    host->Initialize(window, srv.rec.get(), binding, {});
+    window->resize(800, 600);
+    window->show();
+    host->BeginLoad();
+    ASSERT_TRUE(test::WaitUntil([&] { return !host->IsLoading(); }, kPostWaitMs));
+    auto* html = dynamic_cast<TfrmDocHtml*>(host->DocFrame());
+    ASSERT_NE(html, nullptr);
+    ASSERT_TRUE(test::WaitUntil([&] { return IsDesignMode(html->wbHtml); }));
+    ASSERT_TRUE(test::TypeIntoPage(html->wbHtml, "Hotovo"));
+    host->Post();
+    const QPointer<QWidget> alive(window);
+    bool inWait = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        // Only inside a wait for the page's answer, after the server's.
+        if (QThread::currentThread()->loopLevel() == 0 || srv.ServerValue().find("Hotovo") == std::string::npos) return;
+        inWait = true;
+        delete alive.data();
+    });
+    closer.start(0);
+    ASSERT_TRUE(test::WaitUntil([&] { return alive.isNull(); }, kPostWaitMs));
+    EXPECT_TRUE(inWait);
+    QTest::qWait(200);
+    EXPECT_NE(srv.ServerValue().find("Hotovo"), std::string::npos);
 }
 
 }  // namespace
