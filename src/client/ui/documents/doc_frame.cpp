@@ -318,6 +318,9 @@ bool TfrmDocFrame::ShowsClass(int frameClass) const { return KindWidget && KindC
 void TfrmDocFrame::ShowDocument() {
     if (Destroying) return;
     Showing = true;
+    // Loading a page waits for the engine, which lets other events through:
+    // the window may close meanwhile and take this frame with it.
+    const QPointer<TfrmDocFrame> self(this);
     ShowProgress(LangConst("PG_CREATINGPREVIEW"), 100);
     lbUnknown->setText(QString::fromStdString(LangConst("PG_CREATINGPREVIEW")));
     acSaveCopy->setEnabled(false);
@@ -343,10 +346,12 @@ void TfrmDocFrame::ShowDocument() {
             KindClass = static_cast<int>(cls);
             PlaceKindFrame();
             ApplyDocViewSettings(*KindFrame);
+            if (!self) return;
             KindFrame->SetReadOnly(ReadOnly_);
         }
         if (exists) loaded = KindFrame->LoadFromFile(file.string());
         else KindFrame->ClearDocument();
+        if (!self) return;
         lbUnknown->hide();
     } else {
         DropKindFrame();
@@ -424,7 +429,7 @@ void TfrmDocFrame::OnSpecialExtensionChanged(const std::string& newExt) {
             if (ec) throw EKxError("DocFrame.ExtChanged: Windows error: #" + std::to_string(ec.value()));
         }
         Value.Extension = ext;
-        Flush();
+        if (!Flush()) return;
     } catch (const EKxError& e) {
         ErrorBox(e.what());
     }
@@ -438,10 +443,13 @@ std::string TfrmDocFrame::DefaultDataText() const {
     return (TrimWhiteSpace(name).empty() ? NewDataName : name) + " " + std::to_string(Value.Key.ID);
 }
 
-void TfrmDocFrame::Flush() {
-    if (!KindFrame || !KindFrame->SelfModified()) return;
+bool TfrmDocFrame::Flush() {
+    if (!KindFrame || !KindFrame->SelfModified()) return true;
+    const QPointer<TfrmDocFrame> self(this);
     KindFrame->SaveToFile(FileName().string());
+    if (!self) return false;
     Stamp = TWorkingFileStamp::Of(FileName());
+    return true;
 }
 
 std::string TfrmDocFrame::PostedData() const {
@@ -459,7 +467,7 @@ void TfrmDocFrame::Post() {
     }
     ClearSendProgress();
     BinaryCleared = false;
-    Flush();
+    if (!Flush()) return;
     const std::string data = PostedData();
     const std::string ext = Value.Kind == kKindLongString ? std::string() : Value.Extension;
     Value.Data = data;

@@ -162,7 +162,9 @@ private:
     void OnSpecialSelfModified();
     void OnSpecialExtensionChanged(const std::string& newExt);
     std::string DefaultDataText() const;
-    void Flush();
+    // Writes what the per-kind frame holds to the working file; false when
+    // the frame went meanwhile (a page is saved by the engine, see UpdateActions).
+    bool Flush();
     void PostFile();
     void PostDone();
     void PostFailed(const std::string& text);

@@ -150,7 +150,7 @@ void TfrmDocFrame::SaveCopy() {
 
 bool TfrmDocFrame::SaveCopyFile(const fs::path& target) {
     if (target == FileName()) return true;
-    Flush();
+    if (!Flush()) return false;
     std::error_code ec;
     fs::copy_file(FileName(), target, fs::copy_options::overwrite_existing, ec);
     if (!ec) return true;
@@ -159,7 +159,7 @@ bool TfrmDocFrame::SaveCopyFile(const fs::path& target) {
 }
 
 void TfrmDocFrame::NewWindow() {
-    Flush();
+    if (!Flush()) return;
     if (Callbacks.OnNewWindow)
         Callbacks.OnNewWindow(Connection, Value.Key, ObjectFullName, Value, ReadOnly_, IsHistory, IsRelation);
     SetModified(false);
@@ -167,7 +167,7 @@ void TfrmDocFrame::NewWindow() {
 }
 
 void TfrmDocFrame::ShellOpen(const std::string& command) {
-    Flush();
+    if (!Flush()) return;
     const fs::path file = FileName();
     if (IsRefusedDocumentFile(file)) {
         ErrorBox("DocFrame.ShellExec: " + file.string());
