@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/records/object_records.h"
+#include "common/text/date_time.h"
 
 class QWidget;
 
@@ -19,8 +20,15 @@ struct TReminderData;
 // The record the dialog starts from; the user name where the text is blank.
 TReminderData ObjectReminderRecord(TConnectionRec& connection, int dbVersion, int solId, const TObjectData& object,
                                    QDate date, const std::string& text);
+// The record of a reminder about a key (a time sheet item's object; none
+// when empty): on 4.x databases the day and the object's link, on 3.x the
+// day and time.
+TReminderData KeyReminderRecord(TConnectionRec& connection, int dbVersion, int solId, const TRPL_KEY& key,
+                                TDateTime date, TDateTime dateTime, const std::string& text);
 // True when the user confirmed and the reminder was sent; false without a
 // session or when cancelled.
+bool NewReminder(TConnectionRec* connection, const TRPL_KEY& key, TDateTime date, TDateTime dateTime,
+                 const std::string& text, QWidget* parent = nullptr);
 bool NewObjectReminder(TConnectionRec* connection, const TObjectData& object, QDate date, const std::string& text,
                        QWidget* parent = nullptr);
 

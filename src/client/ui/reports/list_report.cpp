@@ -7,6 +7,7 @@
 
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
+#include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 
 namespace kx {
@@ -20,7 +21,8 @@ std::string WriteListReport(TVirtualStringTree* tree, const TListReport& report,
     const TClientFolders& folders = ClientFolders();
     const fs::path reports(report.Folder.empty() ? folders.ReportsFolder : report.Folder);
     const fs::path templates(folders.InstallTemplatesFolder);
-    const std::string name = ListReportFileName(report.Title, report.Subtitle);
+    const std::string name =
+        report.FileName.empty() ? ListReportFileName(report.Title, report.Subtitle) : report.FileName;
     const fs::path file = reports / name;
     const std::string imagesName = MakeValidIdent(fs::path(name).stem().string());
     const fs::path images = reports / imagesName;
@@ -36,7 +38,10 @@ std::string WriteListReport(TVirtualStringTree* tree, const TListReport& report,
     options.TitleImage = report.TitleImageFile.empty()
                              ? BackslashToSlash((templates / "Images" / report.TitleImage).string())
                              : report.TitleImageFile;
-    options.SpecialImage = BackslashToSlash((templates / "Images" / report.SpecialImage).string());
+    if (!report.SpecialImage.empty())
+        options.SpecialImage = BackslashToSlash((templates / "Images" / report.SpecialImage).string());
+    options.FixedTree = report.FixedTree;
+    options.ForceHorzGrid = options.ForceVertGrid = report.GridLines;
     options.Subtitle = report.Subtitle;
     options.Title = report.Title;
     options.StyleSheet = BackslashToSlash((templates / "TreeGrid.xsl").string());
@@ -44,7 +49,7 @@ std::string WriteListReport(TVirtualStringTree* tree, const TListReport& report,
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (!ExportTreeGridToXML(tree, &buffer, options)) {
-        error = "The list could not be written.";
+        error = LangFormat("MC_FILEWRITEERROR", {file.string()});
         return {};
     }
     fs::create_directories(reports, ec);
@@ -52,7 +57,7 @@ std::string WriteListReport(TVirtualStringTree* tree, const TListReport& report,
     out.write(bytes.constData(), bytes.size());
     out.close();
     if (!out) {
-        error = "Cannot write the file " + file.string() + ".";
+        error = LangFormat("MC_FILEWRITEERROR", {file.string()});
         return {};
     }
     return file.string();

@@ -23,13 +23,19 @@ struct TListReport {
     int Range = 0;  // 0 every row, 1 the rows of expanded branches
     // Where the file goes; the user's reports folder when empty.
     std::string Folder;
+    // The file's name in the folder; ListReportFileName when empty.
+    std::string FileName;
+    // A sheet's row header tree, written as the frozen left part, and the
+    // grid lines drawn in both directions.
+    TVirtualStringTree* FixedTree = nullptr;
+    bool GridLines = false;
 };
 
 // "<title> - <subtitle>" without the characters a file name cannot hold, ".xml".
 std::string ListReportFileName(const std::string& title, const std::string& subtitle);
 
 // Writes the report; its file, or empty when nothing could be written (the
-// reason in error).
+// reason in error, a text of the user's language).
 std::string WriteListReport(TVirtualStringTree* tree, const TListReport& report, std::string& error);
 
 }  // namespace kx
