@@ -164,6 +164,8 @@ public:
     int SelectedCount() const { return static_cast<int>(selectedItems_.size()); }
     TSPPlanItem* SelectedItems(int index) const { return selectedItems_.at(index); }
     bool IsItemSelected(const TSPPlanItem* item) const;
+    // The selected items become exactly item (none for null).
+    void SelectItem(TSPPlanItem* item);
     TSPPlanItem* HotItem() const { return hotItem_; }
     void RequestRange(TDateTime start, TDateTime end);
 

@@ -125,6 +125,12 @@ void TSPBasePlanner::ClearItemSelection() {
     InvalidateCells();
 }
 
+void TSPBasePlanner::SelectItem(TSPPlanItem* item) {
+    selectedItems_.clear();
+    if (item) selectedItems_.push_back(item);
+    InvalidateCells();
+}
+
 void TSPBasePlanner::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Escape) {
