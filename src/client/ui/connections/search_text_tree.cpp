@@ -16,7 +16,7 @@ bool TSearchTextVTree::IncrementalSearch(const QString& text) {
     PVirtualNode node = start;
     // Once round the list, from the focused row on.
     for (uint32_t steps = 0; node && steps < TotalCount(); ++steps) {
-        if (IsVisible(node) && QString::fromStdString(Text(node, 0)).startsWith(text, Qt::CaseInsensitive)) {
+        if (IsVisible(node) && QString::fromStdString(Text(node, SearchColumn)).startsWith(text, Qt::CaseInsensitive)) {
             clearSelection();
             SetFocusedNode(node);
             SetSelected(node, true);
@@ -40,7 +40,7 @@ void TSearchTextVTree::SetSearchText(const QString& text) {
 
 void TSearchTextVTree::keyboardSearch(const QString& search) {
     if (search.isEmpty()) return;
-    pause_.start(QApplication::keyboardInputInterval());
+    pause_.start(SearchTimeout > 0 ? SearchTimeout : QApplication::keyboardInputInterval());
     SetSearchText(typed_ + search);
     IncrementalSearch(typed_);
 }

@@ -16,11 +16,15 @@ class TSearchTextVTree : public TEmptyTextVTree {
 public:
     explicit TSearchTextVTree(QWidget* parent = nullptr);
     // Focuses and selects the first shown row, from the focused one on,
-    // whose column 0 starts with text (case-insensitive); false when none.
+    // whose SearchColumn starts with text (case-insensitive); false when none.
     bool IncrementalSearch(const QString& text);
     // The text typed so far; empty while no search runs.
     const QString& SearchText() const { return typed_; }
     void EndIncrementalSearch();
+    // The column whose texts the search compares, and the pause that ends
+    // a search (0: the application's keyboard input interval).
+    int SearchColumn = 0;
+    int SearchTimeout = 0;
     // The search text changed; empty when the search ended.
     std::function<void(const QString&)> OnSearchTextChanged;
 
