@@ -15,6 +15,7 @@
 #include "client/ui/designer/buffer/ufd_scintilla_editor.h"
 #include "client/ui/designer/ufd_class_title.h"
 #include "client/ui/designer/ufd_form_design_host.h"
+#include "client/ui/designer/ufd_inspector_rules.h"
 #include "client/ui/designer/ufd_inspector_texts.h"
 #include "client/ui/designer/ufd_palette_bar.h"
 #include "client/ui/scripting/script_catalogue.h"
@@ -106,9 +107,9 @@ void TfrmBuffer::Finish(TConnectionRec* connection) {
     BindDesigner();
     BindSurface();
     elInspector->SetRoot(FDesignForm);
-    elInspector->SetHiddenProperties(StoredClassName(FDesignForm), {"FormStyle", "WindowState"});
     SyncStoredForm();
     BuildTrees();
+    ApplyInspectorRules(*elInspector, StoredClassName(FDesignForm), FScriptsInTemplate);
     FillHeaderGrid();
     Relocalise();
     UpdateCaption();

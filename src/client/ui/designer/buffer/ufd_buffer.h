@@ -28,6 +28,9 @@ class QStatusBar;
 class QTabWidget;
 class QToolButton;
 class QsciScintilla;
+class QPlainTextEdit;
+class QTextBrowser;
+class QToolBar;
 
 namespace kx {
 
@@ -40,6 +43,10 @@ class TScintillaCodeEditor;
 class TScriptProposal;
 class TfrmUFDFormD;
 class TMappingGrid;
+class TEditorSearchActions;
+class TScript;
+class TEventGrid;
+class TEventExtraData;
 struct TUfdNodeObject;
 
 class TfrmBuffer : public TQVC_Frame {
@@ -169,13 +176,50 @@ public:
     QAction *acAddItem, *acDelItem, *acUpItem, *acDnItem;
     QMenu* apmComps;
     TMappingGrid* vstMapping = nullptr;
+    TEventGrid* vstEvents = nullptr;
     QAction *acSaveForm, *acCut, *acCopy, *acPaste, *acDelete, *acSelectAll, *acBringToFront, *acSendToBack,
         *acAlignToGrid, *acSetTabOrder, *acShowGrid, *acSnapToGrid, *acGridSize, *acNewTabSheet;
     std::vector<QAction*> LanguageItems;  // by language 0..8
+    // The code editor's tools and its help panel.
+    TEditorSearchActions* FSearch = nullptr;
+    QAction *acPSCheck = nullptr, *acFormatter = nullptr, *acDelimiter = nullptr;
+    QAction *acSwitch = nullptr, *acHelp1 = nullptr, *acHelp2 = nullptr;
+    QToolButton *btnFind = nullptr, *btnAdd = nullptr, *btnPSCheck = nullptr;
+    QToolButton *tbSelNameSimpleScr = nullptr, *tbSelDepency = nullptr;
+    QMenu *apmInsp = nullptr, *mSelNameSimpleScr = nullptr, *mDepency = nullptr;
+    QWidget* pnlEdName = nullptr;
+    QLineEdit* edNamePassScr = nullptr;
+    QWidget* pnlHelp = nullptr;
+    QPlainTextEdit* cpm = nullptr;
+    QTextBrowser* wb = nullptr;
+    // Opens the function list's address; the system's browser unless replaced.
+    std::function<void(const std::string& url)> FOpenInBrowser;
+    void CheckCode();
+    void FormatCode();
+    void LocateDelimiter();
+    void ShowCompilerMessages(bool messages);
+    void MessageClicked(int messageLine);
+    void ShowHelpAtCaret();
+    void OpenHelpIndex();
+    void FillTargetMenu(const std::string& name);
+    void FillDependencyMenu(const std::vector<std::string>& dependencies);
+    void SelectSimpleTarget(QAction* item);
+    void ToggleDependency(QAction* item);
 
 private:
     explicit TfrmBuffer(QWidget* page);
     void CreateLayout();
+    void CreateCodeTools(QToolBar* bar);
+    QWidget* CreateCodeArea();
+    void CreateScriptTools(QToolBar* bar);
+    void HideScriptTools();
+    void ShowScriptTools(const TUfdNodeObject& object);
+    void TakeScriptTools(TScript& script);
+    void MarkCurrentEntryModified();
+    void UpdateCodeToolActions();
+    void SetCompilerMessages(const std::vector<std::string>& lines);
+    void RestoreHelpHeight();
+    std::vector<std::string> CalculableNames(const std::string& except = {}) const;
     QAction* MakeAction(const char* name, const char* text, const QKeySequence& keys);
     void CreateActions();
     void CreateCodeActions();
@@ -191,7 +235,12 @@ private:
     void BindSurface();
     void CreateGrids();
     void ShowSelectionInGrids();
+    void ShowSelectionInEvents();
     bool KeyNameReceived(const std::string& text);
+    void EventEntryChanged();
+    PVirtualNode EventNodeOf(const TEventExtraData* entry) const;
+    void RemoveEventNode(TEventExtraData* entry);
+    void OpenEventScript(TEventExtraData* entry);
     TComponentText* SingleSelectedStored();
     void FocusCodeNode(PVirtualNode node);
     void AskGridSize();
@@ -256,6 +305,8 @@ private:
     PVirtualNode FCurrentCodeNode = nullptr;
     std::vector<std::unique_ptr<TUfdNodeObject>> FNodeObjects;
     std::unique_ptr<QWidget> FCodeListTools;
+    QAction *FAddButton = nullptr, *FScriptToolsSeparator = nullptr, *FTargetButton = nullptr,
+            *FDependencyButton = nullptr, *FNamePanel = nullptr;
 };
 
 }  // namespace kx

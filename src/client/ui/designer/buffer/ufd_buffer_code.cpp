@@ -66,6 +66,7 @@ void TfrmBuffer::ShowCodeEntry(PVirtualNode node) {
     if (!object || !object->Entry) return;
     const UfdTLanguageChoice choice = UfdLanguagesOf(*object);
     ConfigureLanguages(choice.Language, choice.Allowed);
+    ShowScriptTools(*object);
     FEditorLoading = true;
     object->Entry->RestoreEditorState(*FEditor);
     FEditorLoading = false;
@@ -82,7 +83,9 @@ void TfrmBuffer::ClearCodeBinding() {
     FEditorLoading = true;
     seEditor->clear();
     FEditorLoading = false;
+    HideScriptTools();
     UpdateCodeActions();
+    UpdateCodeToolActions();
 }
 
 void TfrmBuffer::ConfigureLanguages(int language, const std::vector<int>& allowed) {
@@ -100,6 +103,7 @@ void TfrmBuffer::ConfigureLanguages(int language, const std::vector<int>& allowe
     }
     seEditor->setMarginWidth(0, language == 0 ? 0 : 32);
     seEditor->setWrapMode(language == 0 ? QsciScintilla::WrapWord : QsciScintilla::WrapNone);
+    UpdateCodeToolActions();
 }
 
 int TfrmBuffer::CheckedLanguage() const {

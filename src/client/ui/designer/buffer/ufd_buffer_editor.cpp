@@ -11,6 +11,7 @@
 #include "client/ui/designer/buffer/ufd_buffer.h"
 #include "client/ui/designer/buffer/ufd_buffer_nodes.h"
 #include "client/ui/designer/buffer/ufd_scintilla_editor.h"
+#include "client/ui/designer/grids/ufd_event_grid.h"
 #include "common/language/language_manager.h"
 #include "common/ui/designer/design_geometry.h"
 #include "common/ui/designer/design_values.h"
@@ -60,12 +61,7 @@ bool TfrmBuffer::CurrentEntryModified() const {
 
 void TfrmBuffer::EditorChanged() {
     if (FEditorLoading || FDestroying) return;
-    TCodeBuffer* entry = CodeEntry(FCurrentCodeNode);
-    if (!entry || entry->FModified) return;
-    entry->FModified = true;
-    RepaintCodeNode(FCurrentCodeNode);
-    UpdateModifiedStatus();
-    UpdateCodeActions();
+    MarkCurrentEntryModified();
 }
 
 void TfrmBuffer::CaretMoved(int line, int column) {
@@ -81,6 +77,7 @@ void TfrmBuffer::CommitCode(bool byUser) {
     TCodeBuffer* entry = CodeEntry(FCurrentCodeNode);
     if (!entry) return;
     StoreCurrentEntry();
+    if (NodeObject(FCurrentCodeNode)->Kind == TUfdNodeObject::nkScript) TakeScriptTools(*static_cast<TScript*>(entry));
     entry->Post();
     if (NodeObject(FCurrentCodeNode)->Kind == TUfdNodeObject::nkControlScript)
         PushStoredHint(static_cast<TControlScript*>(entry)->FControl);
@@ -141,6 +138,7 @@ void TfrmBuffer::DeleteCodeItem() {
     default: static_cast<TEventExtraData*>(object->Entry)->ClearCode(); break;
     }
     vstCodes->DeleteNode(node);
+    if (object->Kind == TUfdNodeObject::nkEvent) vstEvents->BuildEventRows();
     SetModified(true);
     UpdateCodeActions();
 }

@@ -17,6 +17,7 @@
 #include "client/ui/designer/buffer/ufd_buffer.h"
 #include "client/ui/designer/ufd_palette_bar.h"
 #include "common/language/language_manager.h"
+#include "common/ui/designer/form_designer.h"
 #include "common/ui/designer/property_inspector.h"
 
 namespace kx {
@@ -97,7 +98,8 @@ void TfrmBuffer::CreateLayout() {
     aopCode->layout()->addWidget(codeTools);
     seEditor = UfdNamed(new QsciScintilla, "seEditor");
     seEditor->setAccessibleName(QStringLiteral("seEditor"));
-    aopCode->layout()->addWidget(seEditor);
+    CreateCodeTools(codeTools);
+    aopCode->layout()->addWidget(CreateCodeArea());
     StatusBar = UfdNamed(new QStatusBar, "StatusBar");
     stModified = UfdNamed(new QLabel, "stModified");
     StatusBar->addWidget(stModified);

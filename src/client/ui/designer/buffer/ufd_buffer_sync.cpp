@@ -107,9 +107,12 @@ void TfrmBuffer::DesignerModified() {
         FComponentRemoved = false;
         if (FBuffer) FBuffer->DropOrphans();
         BuildTrees();
+        // The grids may hold an entry of a component that went.
+        ShowSelectionInGrids();
     } else if (FComponentInserted) {
         FComponentInserted = false;
         BuildTrees();
+        ShowSelectionInEvents();
     }
     SetModified(true);
     elInspector->Refresh();

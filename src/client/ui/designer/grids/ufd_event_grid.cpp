@@ -57,6 +57,8 @@ void TEventGrid::RowButtonClicked(int kind) {
 void TEventGrid::OpenDirectScript() {
     if (!current_) return;
     current_->FParamsAsCode = true;
+    // A new entry has no language yet: event scripts are PascalScript, VBScript or JavaScript.
+    if (current_->FLanguage < 4 || current_->FLanguage > 6) current_->SetLanguage(4);
     emit DirectScriptOpened(current_);
 }
 
