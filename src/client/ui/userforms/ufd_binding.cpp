@@ -263,12 +263,17 @@ void TfrmUFDForm::BindSqlEntry(QObject* control, const TUserFormMapping& m, cons
         SetItemIndex(control, IndexOfItem(control, m.Element.child() ? m.Element.child().text() : std::string()));
     } else if (auto* view = qobject_cast<QTreeWidget*>(control); view && cls == "TLISTVIEW") {
         const StringList columns = SplitCommaQuoted(AsciiUpperCase(m.SourceField));
+        const std::optional<TUfdRowIcons> icons = RowIcons();
         view->clear();
-        for (XmlNode row = value; row; row = row.nextSibling("R")) FillListItemFromRow(*view, row, columns);
+        AssignListImages(view, columns, SchemaVersion());
+        for (XmlNode row = value; row; row = row.nextSibling("R"))
+            FillListItemFromRow(*view, row, columns, icons ? &*icons : nullptr);
         if (view->topLevelItemCount() > 0) view->setCurrentItem(view->topLevelItem(0));
     } else if (auto* grid = qobject_cast<QTableWidget*>(control)) {
         const StringList columns = SplitCommaQuoted(AsciiUpperCase(m.SourceField));
-        FillGridFromRows(*grid, value, columns);
+        const std::optional<TUfdRowIcons> icons = RowIcons();
+        AssignListImages(grid, columns, SchemaVersion());
+        FillGridFromRows(*grid, value, columns, icons ? &*icons : nullptr);
     } else if (cls == "TCHECKBOX" || cls == "TRADIOBUTTON") {
         if (FieldType(value) != TDataSetFieldType::String)
             static_cast<QAbstractButton*>(control)->setChecked(GetFieldAsBoolean(value, false));
@@ -282,7 +287,7 @@ void TfrmUFDForm::BindSqlEntry(QObject* control, const TUserFormMapping& m, cons
         } else {
             picker->SetDateTime(when);
         }
-        picker->setContextMenuPolicy(Qt::CustomContextMenu);
+        AttachDateTimePopup(picker);
     } else if (auto* calendar = qobject_cast<QCalendarWidget*>(control)) {
         calendar->setSelectedDate(DateTimeToQDateTime(GetFieldAsDateTime(value)).date());
     } else if (auto* barcode = qobject_cast<TBarcode*>(control)) {
@@ -327,7 +332,11 @@ void TfrmUFDForm::BindWithoutValue(QObject* control, const TUserFormMapping& m, 
         } else {
             picker->SetDateTime(0);
         }
+        AttachDateTimePopup(picker);
     }
+    // An sql entry's list view or grid takes the image lists of its column list.
+    if (m.Kind == 1 && (cls == "TLISTVIEW" || qobject_cast<QTableWidget*>(control)))
+        AssignListImages(control, SplitCommaQuoted(AsciiUpperCase(m.SourceField)), SchemaVersion());
 }
 
 void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m, XmlNode value, bool reset) {
@@ -505,6 +514,7 @@ void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m,
             picker->SetDateTime(Now());
             picker->Checked = false;
         }
+        AttachDateTimePopup(picker);
     } else if (auto* calendar = qobject_cast<QCalendarWidget*>(control)) {
         const TDateTime when = fromRecord ? IsoStrToDateTime(part == dpDataTo ? record.DataTo : record.Data)
                                           : GetFieldAsDateTime(value);

@@ -34,13 +34,6 @@ void SetGridText(QTableWidget& grid, int row, int column, const std::string& tex
     item->setText(QR(text));
 }
 
-std::string ColumnOf(const XmlNode& row, const std::string& column) {
-    const XmlNode cell = row.child(column);
-    if (!cell) return {};
-    if (column == "NOTE") return DecodeBase64(cell.text());
-    return GetFieldAsString(cell);
-}
-
 }  // namespace
 
 bool IsSystemField(std::string_view field) {
@@ -77,34 +70,6 @@ XmlNode FindSelectStatementRows(const XmlDocument& doc, const std::string& name)
     for (const XmlNode& statement : doc.root().children("SELECT_SQL"))
         if (statement.attr("name") == name) return statement.child("R");
     return {};
-}
-
-void FillListItemFromRow(QTreeWidget& view, const XmlNode& row, const StringList& columns) {
-    auto* item = new QTreeWidgetItem(&view);
-    if (columns.empty()) {
-        // Without a column list the row's first column is the caption.
-        if (const XmlNode first = row.child()) item->setText(0, QR(GetFieldAsString(first)));
-        return;
-    }
-    // Every listed column is shown, flags and icons too, so the sub-items keep the list's order.
-    int column = 0;
-    for (const std::string& name : columns) {
-        if (column >= view.columnCount()) view.setColumnCount(column + 1);
-        item->setText(column++, QR(ColumnOf(row, name)));
-    }
-    if (row.child("STATE_FLAG") && GetFieldAsInteger(row.child("STATE_FLAG")) == 1) item->setData(0, Qt::UserRole + 1, true);
-    if (row.child("ITEM_CHECKED")) item->setCheckState(0, GetFieldAsInteger(row.child("ITEM_CHECKED")) == 1 ? Qt::Checked : Qt::Unchecked);
-}
-
-void FillGridFromRows(QTableWidget& grid, const XmlNode& firstRow, const StringList& columns) {
-    int rows = 0;
-    for (XmlNode row = firstRow; row; row = row.nextSibling("R")) ++rows;
-    grid.setRowCount(rows);
-    if (grid.columnCount() < static_cast<int>(columns.size())) grid.setColumnCount(static_cast<int>(columns.size()));
-    int r = 0;
-    for (XmlNode row = firstRow; row; row = row.nextSibling("R"), ++r)
-        for (size_t c = 0; c < columns.size(); ++c) SetGridText(grid, r, static_cast<int>(c), ColumnOf(row, columns[c]));
-    if (rows > 0) grid.setCurrentCell(0, 0);
 }
 
 void FillListViewFromValues(QTreeWidget& view, const TObjPropData& record, int part) {

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of binding that do not need the window: which source fields are
 // system and flag fields, where an entry's value element and a statement's
-// rows are, and how rows and value chains fill list views, grids and memos.
+// rows are, and how value chains fill list views, grids and memos.
 #include <QDateTime>
 
 #include <cstdint>
@@ -37,11 +37,6 @@ std::string MappedObjectText(const XmlNode& entry, const char* child);
 // The first row of the statement of that name (null when it has none).
 XmlNode FindSelectStatementRows(const XmlDocument& doc, const std::string& name);
 
-// A list item from a DATASET row: caption from the first column, sub items
-// from the others ("NOTE" Base64-decoded; STATE_FLAG 1 shows it cut).
-void FillListItemFromRow(QTreeWidget& view, const XmlNode& row, const StringList& columns);
-// Grid rows from rows (the first data row on); columns grow to hold the list.
-void FillGridFromRows(QTableWidget& grid, const XmlNode& firstRow, const StringList& columns);
 void FillListViewFromValues(QTreeWidget& view, const TObjPropData& record, int part);
 void FillGridFromValues(QTableWidget& grid, const TObjPropData& record, int part, const std::string& display);
 void SelectListViewCaption(QTreeWidget& view, const std::string& caption);

@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 
 #include "client/ui/admin/security/security_rights_frame.h"
+#include "client/ui/controls/list_item_roles.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/userforms/reg_list_tree_item.h"
 #include "client/ui/userforms/ufd_controls.h"
@@ -39,7 +40,8 @@ namespace {
 // Roles of the marks kept on grid cells and list items.
 constexpr int kGridMarkRole = Qt::UserRole + 10;
 constexpr int kGridRowModifiedRole = Qt::UserRole + 11;
-constexpr int kItemStateRole = Qt::UserRole + 2;
+// A list item's change kind is its state index (the scripts' StateIndex).
+constexpr int kItemStateRole = kItemStateIndexRole;
 
 QTableWidgetItem* FirstCell(QTableWidget& grid, int row) {
     QTableWidgetItem* item = grid.item(row, 0);

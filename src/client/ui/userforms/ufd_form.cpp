@@ -136,6 +136,7 @@ void TfrmUFDForm::FormCreate() {
     item(pumFileEdit, "miSelectFile", &TfrmUFDForm::SelectAFileReference);
     item(pumFileEdit, "miOpenFile", &TfrmUFDForm::ShellExecAFileReference);
     item(pumFileEdit, "miRefreshPreview", &TfrmUFDForm::RefreshFileReferences);
+    item(pumDateTimeEdit, "miEmptyValue", &TfrmUFDForm::miEmptyValueClick);
     item(pumRels, "miEmptyRel", &TfrmUFDForm::miEmptyRelClick);
     item(pumRels, "miGotoRel", &TfrmUFDForm::miGotoRelClick);
     KeyPreview = true;

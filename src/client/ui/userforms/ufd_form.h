@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "client/core/forms/user_form_cache.h"
 #include "client/ui/documents/doc_frame.h"
 #include "client/ui/framework/qvc_form.h"
+#include "client/ui/userforms/functions/ufd_bound_rows.h"
 #include "client/ui/userforms/ufd_calculated.h"
 #include "common/expr/expr_evaluator.h"
 #include "common/records/rpl_key.h"
@@ -30,6 +32,8 @@ class QMimeData;
 class QPrinter;
 
 namespace kx {
+
+struct TDBHeaderData;
 
 class TFileDialog;
 class TRegListTreeItem;
@@ -180,6 +184,13 @@ public:
     // The column text of a database validation failure: "(NAME)" etc.
     static std::string ValidationColumnText(const std::string& failure);
     Q_INVOKABLE void ResetFields();
+    // Empties one control by its class (enabled, writable controls only);
+    // false when the control keeps what it shows.
+    bool EmptyComponentValue(QObject* control);
+    // The item of pumDateTimeEdit: the control is the one the menu was opened for.
+    Q_INVOKABLE void miEmptyValueClick(QObject* sender);
+    // A date picker's context menu is pumDateTimeEdit (attached once).
+    void AttachDateTimePopup(QObject* picker);
 
     // --- Scripts ---
     // The window's script engines, made on first use.
@@ -218,6 +229,8 @@ public:
     // Fails (EKxError) without an open database.
     void AssignIconByKey(QObject* image, const TRPL_KEY& key);
     int ImageIndexByIconsKey(TRPL_KEY key) const;
+    // The open database's icons for bound rows; none without a database.
+    std::optional<TUfdRowIcons> RowIcons() const;
     // The shared open or save dialog of the form functions, shown; tests answer it.
     virtual bool ExecuteFileDialog(TFileDialog& dialog);
     // Asks the main window to show an object (miGotoRel).
@@ -361,5 +374,10 @@ private:
 void CheckFormDocumentsChanged(TfrmUFDForm& form);
 // After-load images whose icon has arrived show it.
 void RefreshUserFormIcons(TfrmUFDForm& form);
+// The library's entry of the icon at a small image index; null when none.
+const TDBHeaderData* UfdIconEntry(const TKartexOpenDatabase& session, int imageIndex);
+// That icon has its own large picture in the library (not the small one
+// standing in).
+bool UfdLargeIconLoaded(const TKartexOpenDatabase& session, int imageIndex);
 
 }  // namespace kx

@@ -63,6 +63,11 @@ bool ShowQueuedIcon(TfrmUFDForm& form, TAfterLoadAction& action) {
     }
     TKartexOpenDatabase* session = form.OpenDatabase;
     if (index < 0 || !session) return true;
+    if (!UfdLargeIconLoaded(*session, index)) {
+        // The session asks the server for it; its arrival refreshes the form's icons.
+        if (const TDBHeaderData* entry = UfdIconEntry(*session, index)) session->RequestIcon(entry->Key);
+        return false;
+    }
     const TPictureList& large = session->GetLargeImages();
     const QPixmap picture = index < large.Count() ? IcoPixmap(large.Picture(index)) : QPixmap();
     if (picture.isNull()) return false;

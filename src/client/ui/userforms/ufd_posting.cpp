@@ -151,20 +151,6 @@ void TfrmUFDForm::PostChangesAndResetFields() {
     JustPosted = true;
 }
 
-void TfrmUFDForm::ResetFields() {
-    const QList<QWidget*> all = findChildren<QWidget*>();
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        QWidget* w = *it;
-        if (!w->isEnabled() || IsReadOnlyEdit(w) || StoredClassName(w).empty()) continue;
-        if (IsControlClass(w, {"TEDIT", "TMEMO", "TRICHEDIT30"})) SetControlText(w, {});
-        else if (auto* c = qobject_cast<QComboBox*>(w)) c->setCurrentIndex(-1);
-        else if (auto* l = qobject_cast<QListWidget*>(w)) l->setCurrentRow(-1);
-        else if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) b->setChecked(false);
-        else continue;
-        ExtraCheckModified(w);
-    }
-}
-
 // ------------------------------------------------------------------ collecting
 
 bool TfrmUFDForm::CollectFormChanges() {
@@ -237,7 +223,7 @@ void TfrmUFDForm::CollectRows(const TUserFormMapping& m, QObject* control) {
             const int state = ListItemState(item);
             if (state == 0) continue;
             XmlNode row = entry.appendChild("R");
-            AppendRowMarks(row, state, item->data(0, Qt::UserRole + 1).toBool());
+            AppendRowMarks(row, state, ListItemCut(*item));
             for (size_t c = 0; c < columns.size() && static_cast<int>(c) < std::max(1, item->columnCount()); ++c)
                 AppendCell(row, columns[c], item->text(static_cast<int>(c)).toStdString());
         }

@@ -10,6 +10,7 @@
 
 #include <set>
 
+#include "client/ui/controls/list_item_roles.h"
 #include "client/ui/scripting/bindings/list_view_parts.h"
 #include "client/ui/scripting/bindings/script_edit_delegate.h"
 #include "client/ui/scripting/bindings/script_event_store.h"
@@ -22,9 +23,11 @@ namespace {
 
 using A = TScriptPropertyAccess;
 
-// What an item keeps for scripts beside its texts.
+// What an item keeps for scripts beside its texts (the user forms fill the same roles).
 enum TItemRole : int {
-    kImageIndex = Qt::UserRole + 1, kStateIndex, kOverlayIndex, kIndent, kCut, kDropTarget, kPosition, kSubItemImages
+    kImageIndex = kItemImageIndexRole, kStateIndex = kItemStateIndexRole, kOverlayIndex = kItemOverlayIndexRole,
+    kIndent = kItemIndentRole, kCut = kItemCutRole, kDropTarget = kItemDropTargetRole, kPosition = kItemPositionRole,
+    kSubItemImages = kItemSubItemImagesRole
 };
 enum TItemState : int { isNoItemState, isCut, isDropHilited, isFocused, isSelected, isActivating };
 enum TSearchDirection : int { sdLeft, sdRight, sdAbove, sdBelow, sdAll };

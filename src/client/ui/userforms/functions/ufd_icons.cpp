@@ -1,6 +1,7 @@
 // Icons of a user form: the icon an image control shows by its key, the
-// index of an icon in the database's lists, and the icon picker of an icon
-// control, which writes the chosen key into the control's binding.
+// index of an icon in the database's lists, the icons of bound rows, and
+// the icon picker of an icon control, which writes the chosen key into the
+// control's binding.
 #include <QCursor>
 #include <QWidget>
 
@@ -19,6 +20,19 @@
 
 namespace kx {
 
+const TDBHeaderData* UfdIconEntry(const TKartexOpenDatabase& session, int imageIndex) {
+    for (int i = 0; i < session.Icons.GetCount(); ++i) {
+        const TDBHeaderData& entry = session.Icons.GetHeader(i);
+        if (entry.Loaded && entry.ImageIndex[kIconSmall] == imageIndex) return &entry;
+    }
+    return nullptr;
+}
+
+bool UfdLargeIconLoaded(const TKartexOpenDatabase& session, int imageIndex) {
+    const TDBHeaderData* entry = UfdIconEntry(session, imageIndex);
+    return entry && entry->Present[kIconLarge];
+}
+
 int TfrmUFDForm::ImageIndexByIconsKey(TRPL_KEY key) const {
     if (!OpenDatabase) return -1;
     if (SchemaVersion() >= 4) key.DbID = 0;
@@ -34,6 +48,10 @@ void TfrmUFDForm::AssignIconByKey(QObject* image, const TRPL_KEY& key) {
     const int index = OpenDatabase->IconImageIndex(key);
     if (index < 0 || !vclImage) return;
     if (vclImage->width() > 16 && vclImage->height() > 16) {
+        if (UfdLargeIconLoaded(*OpenDatabase, index)) {
+            const TPictureList& large = OpenDatabase->GetLargeImages();
+            if (index < large.Count()) return vclImage->SetPicture(IcoPixmap(large.Picture(index)));
+        }
         // The large picture comes with the after-load work once the library holds it.
         QueueAfterLoad(image, std::to_string(index));
         TimerProcessAfterLoadActions.start();
@@ -41,6 +59,18 @@ void TfrmUFDForm::AssignIconByKey(QObject* image, const TRPL_KEY& key) {
     }
     const TPictureList& small = OpenDatabase->GetSmallImages();
     if (index < small.Count()) vclImage->SetPicture(IcoPixmap(small.Picture(index)));
+}
+
+std::optional<TUfdRowIcons> TfrmUFDForm::RowIcons() const {
+    TKartexOpenDatabase* session = OpenDatabase;
+    if (!session) return std::nullopt;
+    TUfdRowIcons icons;
+    icons.IndexOf = [this](const TRPL_KEY& key) { return ImageIndexByIconsKey(key); };
+    icons.Small = [session](int index) {
+        const TPictureList& small = session->GetSmallImages();
+        return index < small.Count() ? QIcon(IcoPixmap(small.Picture(index))) : QIcon();
+    };
+    return icons;
 }
 
 void TfrmUFDForm::SelectAnIcon(QObject* sender) {
