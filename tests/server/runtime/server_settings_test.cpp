@@ -7,6 +7,8 @@
 
 #include "common/files/folders.h"
 #include "common/text/format_settings.h"
+#include "server/runtime/daemon/io_threads.h"
+#include "server/runtime/pool/cpu_pause.h"
 #include "support/folder_roots.h"
 
 namespace kx {
@@ -77,8 +79,23 @@ TEST(ServerSettings, IOThreadsGiveTheSessionsThreadsAndNothingUsableMeansFromThe
         EXPECT_EQ(MakeDaemonSettings(s).IOThreads, c.setting) << c.line;
         const int threads = IoThreadCount(MakeDaemonSettings(s).IOThreads);
         if (c.setting > 0) EXPECT_EQ(threads, c.setting) << c.line;
-        else EXPECT_EQ(threads, std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 2)) << c.line;
+        else EXPECT_EQ(threads, IoThreadCount(0, static_cast<int>(std::thread::hardware_concurrency()), UsableCores()))
+            << c.line;
     }
+}
+
+struct IoThreadCountCase {
+    int setting, cores, usable, threads;
+};
+
+TEST(ServerSettings, IOThreadsFromTheCoresAreNoMoreThanTheProcessMayRunOn) {
+    const IoThreadCountCase cases[] = {
+        {0, 16, 16, 8}, {0, 15, 15, 7}, {0, 15, 7, 7}, {0, 15, 5, 5}, {0, 15, 2, 2}, {0, 15, 1, 1},
+        {0, 2, 2, 1},   {0, 1, 1, 1},   {0, 0, 0, 1},  {0, 16, 0, 8}, {3, 15, 2, 3}, {12, 4, 4, 12},
+    };
+    for (const IoThreadCountCase& c : cases)
+        EXPECT_EQ(IoThreadCount(c.setting, c.cores, c.usable), c.threads)
+            << c.setting << " " << c.cores << " " << c.usable;
 }
 
 TEST(ServerSettings, OptionsListEveryKeyWithItsSection) {

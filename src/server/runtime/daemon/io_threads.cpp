@@ -13,10 +13,17 @@ constexpr std::chrono::microseconds kAwakeForAnswer{200};
 
 }  // namespace
 
-int IoThreadCount(int setting) {
+// More threads than cores to run them only add wake-ups and switches: the
+// sessions of two threads that share a core would be served as well by one.
+int IoThreadCount(int setting, int cores, int usable) {
     if (setting > 0) return setting;
-    const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return cores / 2 > 1 ? cores / 2 : 1;
+    int count = cores / 2;
+    if (usable > 0) count = std::min(count, usable);
+    return std::max(count, 1);
+}
+
+int IoThreadCount(int setting) {
+    return IoThreadCount(setting, static_cast<int>(std::thread::hardware_concurrency()), UsableCores());
 }
 
 TIoThread::TIoThread(std::atomic<int>& awaitedAll) : work_(asio::make_work_guard(io_)), awaitedAll_(awaitedAll) {}

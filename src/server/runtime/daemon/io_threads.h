@@ -21,7 +21,10 @@
 namespace kx {
 
 // The number of I/O threads for a setting: the setting when above 0, else
-// one for every two cores; at least 1.
+// one for every two cores of the machine, but no more than the cores the
+// process may run on (usable, 0 when unknown); at least 1.
+int IoThreadCount(int setting, int cores, int usable);
+// The same for this machine and process.
 int IoThreadCount(int setting);
 
 class TIoThread {
