@@ -49,36 +49,30 @@ void TThrWorker::CheckWakeable() const {
 }
 
 void TThrWorker::Signal() {
-    {
-        std::lock_guard guard(wakeLock_);
-        signalled_ = true;
-    }
     // A started worker is held by its thread until it ends.
     std::weak_ptr<TThrWorker> weak = weak_from_this();
     if (weak.expired()) {
-        wakeEvent_.notify_one();
+        wake_.Set();
         return;
     }
     WakeAfterUnlock([weak] {
-        if (auto self = weak.lock()) self->wakeEvent_.notify_one();
+        if (auto self = weak.lock()) self->wake_.Set();
     });
 }
 
 void TThrWorker::Shutdown() {
     SetState(TThrWorkerState::Canceling);
-    std::lock_guard guard(wakeLock_);
     terminated_ = true;
-    signalled_ = true;
-    wakeEvent_.notify_one();
+    wake_.Set();
 }
 
 void TThrWorker::WaitForEnd() {
-    std::unique_lock guard(wakeLock_);
+    std::unique_lock guard(endLock_);
     endedEvent_.wait(guard, [this] { return ended_; });
 }
 
 bool TThrWorker::Ended() {
-    std::lock_guard guard(wakeLock_);
+    std::lock_guard guard(endLock_);
     return ended_;
 }
 
@@ -129,10 +123,7 @@ void TThrWorker::WaitAwakeForSignal() {
     if (!AwakeWaitsPay()) return;
     const auto until = std::chrono::steady_clock::now() + kAwakeForNextUnit;
     while (std::chrono::steady_clock::now() < until) {
-        {
-            std::lock_guard guard(wakeLock_);
-            if (signalled_) return;
-        }
+        if (wake_.IsSet()) return;
         CpuPause();
     }
 }
@@ -152,14 +143,8 @@ void TThrWorker::Execute() {
         }
         pending = TPending::None;
         WaitAwakeForSignal();
-        bool terminated = false;
-        {
-            std::unique_lock guard(wakeLock_);
-            wakeEvent_.wait(guard, [this] { return signalled_; });
-            signalled_ = false;  // a wake-up during the work leads to one more pass
-            terminated = terminated_;
-        }
-        if (terminated || GetWorkerState() == TThrWorkerState::Canceling) {
+        wake_.Wait();  // a wake-up during the work leads to one more pass
+        if (terminated_ || GetWorkerState() == TThrWorkerState::Canceling) {
             try {
                 Cleanup();
             } catch (...) {
@@ -181,7 +166,7 @@ void TThrWorker::Execute() {
     }
     std::shared_ptr<TThrWorker> keep = std::move(self_);
     {
-        std::lock_guard guard(wakeLock_);
+        std::lock_guard guard(endLock_);
         ended_ = true;
         endedEvent_.notify_all();
     }

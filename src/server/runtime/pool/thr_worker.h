@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "common/logging/errors.h"
+#include "server/runtime/pool/wake_event.h"
 
 namespace kx {
 
@@ -98,10 +99,9 @@ private:
     // Written under stateLock_; read without it (the pool reads it of every
     // connection in every pass).
     std::atomic<TThrWorkerState> state_{TThrWorkerState::Starting};
-    std::mutex wakeLock_;
-    std::condition_variable wakeEvent_;
-    bool signalled_ = false;
-    bool terminated_ = false;
+    TWakeEvent wake_;
+    std::atomic<bool> terminated_{false};  // set before the last wake-up
+    std::mutex endLock_;
     bool ended_ = false;
     std::condition_variable endedEvent_;
     mutable std::mutex errorLock_;
