@@ -62,8 +62,6 @@ TfrmTimeSheet::TfrmTimeSheet(QWidget* parent)
     connect(TimerWait, &QTimer::timeout, this, [this] { TimerWaitTimer(); });
     TimerMsg->setSingleShot(true);
     TimerMsg->setInterval(10);
-    connect(TimerMsg, &QTimer::timeout, this,
-            [this] { ShowMessage(pendingMessage_.Kind, pendingMessage_.Text, pendingMessage_.Detail); });
     ShowMessage = [](int kind, const std::string& text, const std::string& detail) {
         MsgDlg(kind == 1 ? mtWarning : kind == 3 ? mtInformation : mtError, text, detail);
     };
@@ -83,6 +81,7 @@ TfrmTimeSheet::TfrmTimeSheet(QWidget* parent)
         plSourceRequestItems(start, end);
     };
     BindPlanners();
+    CreateOutputActions();
     tsInserts->setVisible(false);
     for (QWidget* page : {tsInserts, tsItems, tsParameters, tsCalendar})
         pcNavigators->setTabVisible(pcNavigators->indexOf(page), false);

@@ -118,6 +118,7 @@ void TfrmTimeSheet::AfterLanguageChange() {
     UpdateStatus(usAll);
     TemplateTree->LanguageChanged();
     TranslateTexts();
+    TranslateOutputTexts();
     Editors->AfterLanguageChange();
     if (!MayCloseTemplate()) return;
     CloseTemplate();
@@ -350,6 +351,10 @@ void TfrmTimeSheet::SetItemsAtBottom(bool value) { itemsAtBottom_ = value; }
 void TfrmTimeSheet::ShowError(const std::string& detail) { ShowMessage(0, LangConst("MT_COMMONERROR"), detail); }
 
 void TfrmTimeSheet::DoClose(TCloseAction& action) {
+    if (!Destroying() && !FormCloseQuery()) {
+        action = caNone;
+        return;
+    }
     TimerWait->stop();
     TimerMsg->stop();
     TemplateTree->SetConnection(nullptr);

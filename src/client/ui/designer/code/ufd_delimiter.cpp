@@ -38,14 +38,14 @@ int UfdTokenAt(const std::vector<TPasToken>& tokens, size_t caret) {
     return before;
 }
 
-TDelimiterMatch UfdNotFound(const char* key, const char* text) { return {false, 0, LangConst(key, text)}; }
+TDelimiterMatch UfdNotFound(std::string message) { return {false, 0, std::move(message)}; }
 
 }  // namespace
 
 TDelimiterMatch LocateMatchingDelimiter(std::string_view text, size_t caret) {
     const std::vector<TPasToken> tokens = PascalTokens(text).Tokens;
     const int at = UfdTokenAt(tokens, caret);
-    if (at < 0) return UfdNotFound("STR_UFD_NODELIMITER", "U kurzoru není žádný oddělovač.");
+    if (at < 0) return UfdNotFound(LangConst("STR_UFD_NODELIMITER", "U kurzoru není žádný oddělovač."));
     const TPasToken& start = tokens[size_t(at)];
     const int family = UfdFamily(start);
     const int step = UfdIsOpener(start) ? 1 : -1;
@@ -56,7 +56,7 @@ TDelimiterMatch LocateMatchingDelimiter(std::string_view text, size_t caret) {
         depth += (UfdIsOpener(t) ? 1 : -1) * step;
         if (depth == 0) return {true, t.Start, {}};
     }
-    return UfdNotFound("STR_UFD_NOMATCHINGDELIMITER", "Párový oddělovač nebyl nalezen.");
+    return UfdNotFound(LangConst("STR_UFD_NOMATCHINGDELIMITER", "Párový oddělovač nebyl nalezen."));
 }
 
 }  // namespace kx
