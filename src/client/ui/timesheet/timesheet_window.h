@@ -13,6 +13,8 @@
 
 #include <QIcon>
 
+#include <QIcon>
+
 #include "client/ui/framework/qvc_form.h"
 #include "client/ui/timesheet/data/timesheet_navigation.h"
 #include "client/ui/timesheet/data/timesheet_range_queue.h"
@@ -30,6 +32,7 @@ class QDate;
 class QDateEdit;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QPrinter;
 class QSplitter;
 class QStackedWidget;
@@ -173,6 +176,42 @@ public:
     std::function<bool(TConnectionRec*, const TRPL_KEY&, TDateTime date, TDateTime dateTime, const std::string&)>
         OnNewReminder;
 
+    // --- Printing, reports, Outlook, reminders, the parameters area,
+    // refresh events and closing (output/) ---
+    QAction *acPrint2, *acPrintItems, *acClearParam;
+    QMenu *pumPlanner, *pumParams;
+    std::vector<QIcon> ilDataItems;  // the data-definition tree's pictures by image index
+    void CreateOutputActions();
+    void TranslateOutputTexts();
+    void BindParamsArea();
+    void BindDataItemImages();
+    void acPrint2Execute();
+    void acPrint2Update();
+    void acPrintItemsExecute();
+    void acPrintItemsUpdate();
+    void acPrintExecute();
+    void acOutlookSyncExecute();
+    void acReminderExecute();
+    void pumPlannerPopup();
+    void lbParamsInfoClick();
+    void acClearParamExecute();
+    bool FormCloseQuery();
+    void CloseAfterSave();
+    void TimerMsgTimer();
+    bool HandlesOwnRefresh() const override { return true; }
+    void DoRefreshEvent(const TRefreshEvent& event, int eventId, int& status) override;
+    // The report of a list (or of the sheet with its row header tree):
+    // written into the reports folder and shown; an error shows instead.
+    std::string WriteTimeSheetReport(TVirtualStringTree* tree, TVirtualStringTree* headerTree, bool sheet);
+    // The print dialog, replaceable where no one can answer it; false cancels.
+    std::function<bool(QPrinter&)> ChoosePrinter;
+    // The reminder dialog and its storing (NewReminder), replaceable likewise.
+    std::function<bool(TConnectionRec*, const TRPL_KEY&, TDateTime date, TDateTime dateTime, const std::string&)>
+        OnNewReminder;
+    // The item commands' current item, and the reload of an item edited in its form.
+    TTSPlanItem* CurrentItem() const;
+    void RefreshEditedItem();
+
     // The open template's header, storage, parameters, style and
     // definitions are the editors'.
     TTimeSheetEditors* Editors = nullptr;
@@ -277,6 +316,7 @@ private:
         int Kind = 0;
         std::string Text, Detail;
     } pendingMessage_;
+    bool closeAfterSave_ = false;  // a Yes to the closing question waits for the save
     bool closeAfterSave_ = false;  // a Yes to the closing question waits for the save
     bool awaitingReply_ = false;
     std::string readFailure_;  // what a reply that could not be read whole says
