@@ -132,6 +132,8 @@ void TfrmBuffer::CreateLayout() {
     vstCodes = UfdNamed(new TVirtualStringTree, "vstCodes");
     aopCodes->layout()->addWidget(vstCodes);
     split->addWidget(PagerMain);
+    // The grids beside the surface need room for their value column.
+    PagerMain->setMinimumWidth(300);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 1);
     connect(Pager2, &QTabWidget::currentChanged, this, [this](int) { FLastSearchText.clear(); });
