@@ -81,6 +81,8 @@ TfrmTimeSheet::TfrmTimeSheet(QWidget* parent)
         plSourceRequestItems(start, end);
     };
     BindPlanners();
+    CreateItemsList();
+    BindNavigation();
     CreateOutputActions();
     tsInserts->setVisible(false);
     for (QWidget* page : {tsInserts, tsItems, tsParameters, tsCalendar})
@@ -349,7 +351,7 @@ void TfrmTimeSheet::BindPlanners() {
         connect(planner, &TSPBasePlanner::ViewChanged, this, [this] { ViewChanged(); });
         planner->OnBeforeItemInsert = [this](const std::string& resource, TDateTime& start, TDateTime& end,
                                              bool& accept) { plTimeLineBeforeItemInsert(resource, start, end, accept); };
-        planner->OnCanShowItem = [this](const TSPPlanItem* item) { return OnCanShowItem(item); };
+        planner->OnCanShowItem = [this, planner](const TSPPlanItem* item) { return OnCanShowItem(*planner, item); };
         planner->OnItemHint = [this](const TSPPlanItem* item, QString& hint) { plTimeLineItemHint(item, hint); };
     }
 }

@@ -13,9 +13,8 @@
 
 #include <QIcon>
 
-#include <QIcon>
-
 #include "client/ui/framework/qvc_form.h"
+#include "client/ui/timesheet/data/timesheet_item_texts.h"
 #include "client/ui/timesheet/data/timesheet_navigation.h"
 #include "client/ui/timesheet/data/timesheet_range_queue.h"
 #include "client/ui/timesheet/data/timesheet_records.h"
@@ -30,9 +29,10 @@ class QAction;
 class QCalendarWidget;
 class QDate;
 class QDateEdit;
+class QEvent;
 class QLabel;
 class QMenu;
-class QPrinter;
+class QPoint;
 class QPrinter;
 class QSplitter;
 class QStackedWidget;
@@ -42,10 +42,12 @@ class QTabWidget;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QVariant;
 
 namespace kx {
 
 class TfrmTemplTree;
+class TSearchTextVTree;
 class TSPBasePlanner;
 class TSPDayPlanner;
 class TSPMonthPlanner;
@@ -53,6 +55,10 @@ class TSPYearPlanner;
 class TSPTimelinePlanner;
 class TfrmMain;
 class TTimeSheetEditors;
+class TTimeSheetSheet;
+class TSPPlannerResource;
+struct TTSItemRequest;
+struct TTSItemRequests;
 
 // Bits of UpdateStatus.
 enum TTSStatusFlag : int {
@@ -140,41 +146,46 @@ public:
     void AssignImages();
     void ViewChanged();
     void plTimeLineBeforeItemInsert(const std::string& resource, TDateTime& start, TDateTime& end, bool& accept);
-    bool OnCanShowItem(const TSPPlanItem* item) const;
+    bool OnCanShowItem(const TSPBasePlanner& planner, const TSPPlanItem* item) const;
     void RemoveItemRow(TTSPlanItem* item);
 
-    // --- Printing, reports, Outlook, reminders, the parameters area,
-    // refresh events and closing (output/) ---
-    QAction *acPrint2, *acPrintItems, *acClearParam;
-    QMenu *pumPlanner, *pumParams;
-    std::vector<QIcon> ilDataItems;  // the data-definition tree's pictures by image index
-    void CreateOutputActions();
-    void TranslateOutputTexts();
-    void BindParamsArea();
-    void BindDataItemImages();
-    void acPrint2Execute();
-    void acPrint2Update();
-    void acPrintItemsExecute();
-    void acPrintItemsUpdate();
-    void acPrintExecute();
-    void acOutlookSyncExecute();
-    void acReminderExecute();
-    void pumPlannerPopup();
-    void lbParamsInfoClick();
-    void acClearParamExecute();
-    bool FormCloseQuery();
-    void CloseAfterSave();
-    void TimerMsgTimer();
-    bool HandlesOwnRefresh() const override { return true; }
-    void DoRefreshEvent(const TRefreshEvent& event, int eventId, int& status) override;
-    // The report of a list (or of the sheet with its row header tree):
-    // written into the reports folder and shown; an error shows instead.
-    std::string WriteTimeSheetReport(TVirtualStringTree* tree, TVirtualStringTree* headerTree, bool sheet);
-    // The print dialog, replaceable where no one can answer it; false cancels.
-    std::function<bool(QPrinter&)> ChoosePrinter;
-    // The reminder dialog and its storing (NewReminder), replaceable likewise.
-    std::function<bool(TConnectionRec*, const TRPL_KEY&, TDateTime date, TDateTime dateTime, const std::string&)>
-        OnNewReminder;
+    // --- Items list, filters and navigation ---
+    TSearchTextVTree* vstItems = nullptr;
+    QToolBar* tlbItems = nullptr;
+    QSplitter* seItems = nullptr;  // the planner above the list docked at the bottom
+    QMenu *pumItems = nullptr, *pumGroupBy = nullptr;
+    QAction *tbItemsFilter = nullptr, *tbItemsGroupFilter = nullptr;
+    QAction *miFilterItem = nullptr, *miFilterGroup = nullptr, *miClearFilter = nullptr, *miItemsAtBottom = nullptr;
+    QAction *miGBNone = nullptr, *miGBDate = nullptr, *miGBResource = nullptr;
+    // The texts of the two filters; the flag: a filter is in force.
+    std::string ItemsTextFilter, ItemsGroupFilter;
+    bool Filtered = false;
+    // Asks for a filter text (the one-line input dialog): false on Cancel.
+    std::function<bool(const std::string& label, std::string& value)> AskFilterText;
+    void CreateItemsList();
+    void GetViewRange(TDateTime& start, TDateTime& end) const;
+    TTSPlanItem* ItemOfRow(PVirtualNode row) const;
+    void ShowItemInView(PVirtualNode row);
+    void ShowRangeInfo(bool withDate, TDateTime end, TDateTime start);
+    // A planner's mouse, key and drag event, the planner's own handling first.
+    bool PlannerEvent(TSPBasePlanner* planner, QEvent* event);
+    void ShowDragHint(const QPoint& screenPoint, const std::string& text);
+    void HideDragHint();
+    void tbItemsFilterClick(bool down);
+    void tbItemsGroupFilterClick(bool down);
+    void pumItemsPopup();
+    void miFilterItemClick();
+    void miFilterGroupClick();
+    void miClearFilterClick();
+    void miItemsAtBottomClick();
+    void pumGroupByPopup();
+    void miGBNoneClick(int tag);
+    void tbGroupByClick();
+    void tbZoomInClick() { Zoom(true); }
+    void tbZoomOutClick() { Zoom(false); }
+    void acGoToUpdate();
+    void acGoToExecute();
+    void tbCalPickerClick();
 
     // --- Printing, reports, Outlook, reminders, the parameters area,
     // refresh events and closing (output/) ---
@@ -208,9 +219,48 @@ public:
     // The reminder dialog and its storing (NewReminder), replaceable likewise.
     std::function<bool(TConnectionRec*, const TRPL_KEY&, TDateTime date, TDateTime dateTime, const std::string&)>
         OnNewReminder;
-    // The item commands' current item, and the reload of an item edited in its form.
+
+    // --- Item commands: saving, deleting, editing and creating items ---
+    // The first selected item of the shown planner, the focused cell's item
+    // of the sheet; null elsewhere.
     TTSPlanItem* CurrentItem() const;
+    // The timeline's resource of exactly that name; null when none.
+    TSPPlannerResource* FindResource(const std::string& name) const;
+    // The item query's definition of that kind appended to statement; false
+    // when the item's query has none.
+    bool AppendItemStatement(const TTSPlanItem& item, int kind, std::string& statement) const;
+    void plSourceItemSave(TSPPlanItem* item);
+    void acDeleteExecute();
+    void acEditExecute();
+    void plTimeLineDblClick();
+    void tbAddClick();
+    void miNewItemClick(QAction* entry);
+    // A refresh event of one record while an item's form is open.
     void RefreshEditedItem();
+    // The replies of tsItemUpdate.
+    void ItemUpdateDone(const std::string& text);
+    void ItemUpdateFailed(const std::string& text);
+    // Item requests sent and not answered (0 or 1) and waiting behind it.
+    bool ItemRequestOutstanding() const;
+    int QueuedItemRequests() const;
+    // Boxes and pickers of the item commands, replaceable where no one can
+    // answer them: the ConfirmDelete question (IDYES or IDNO); the class,
+    // parent and object pickers (initial key in, chosen key out, false on
+    // Cancel); the object form of a key and class key.
+    std::function<int(const std::string& text, const std::string& caption)> AskQuestion;
+    std::function<bool(const TRPL_KEY& initial, TRPL_KEY& chosen)> PickClass;
+    std::function<bool(const TRPL_KEY& initial, const std::string& title, const std::string& condPath,
+                       const std::string& condData, TRPL_KEY& chosen)>
+        PickParent;
+    std::function<bool(const TRPL_KEY& initial, const std::string& title, TRPL_KEY& chosen)> PickObject;
+    QMenu *miAdd = nullptr, *miAdd2 = nullptr;
+
+    // --- The sheet view (page 5) ---
+    TTimeSheetSheet* Sheet = nullptr;  // vstHSheet, vstSheet, pSheetCap
+    void BuildSheetRows();
+    // Puts the source's items into the cells; unless forced, not while item
+    // requests are queued or the connection is busy.
+    void FillSheet(bool force);
 
     // The open template's header, storage, parameters, style and
     // definitions are the editors'.
@@ -299,6 +349,41 @@ private:
     TDateTime ViewDate() const;
     QWidget* tbDataRefresh() const;
     void plTimeLineItemHint(const TSPPlanItem* item, QString& hint) const;
+    // Items list: the filling of a row, the sorting, the filters in force,
+    // the list's place and the planners' feedback of mouse and keys.
+    void BindItemsList();
+    void SetRowTexts(PVirtualNode row, const TTSPlanItem& item, const TItemTimeFormats& formats);
+    QVariant ItemsCellData(PVirtualNode row, int column, int role) const;
+    void SortItems();
+    void NumberRows();
+    void ApplyFilterButtons();
+    void AskItemsFilter(QAction* button, std::string& filter, bool down);
+    void PlaceItemsList();
+    void Zoom(bool in);
+    void BindNavigation();
+    void ZoomSheet(bool in);
+    void BindPlannerFeedback(TSPBasePlanner* planner);
+    void ShowSelectionInfo(TSPBasePlanner* planner);
+    void ShowDragOverInfo(TSPBasePlanner* planner, const QPoint& screenPoint);
+    bool ItemsFillAllowed() const;
+    // The sheet's share of the list: its range, an item shown in its cells,
+    // the range of its selected rows (false for an empty sheet).
+    void SheetViewRange(TDateTime& start, TDateTime& end) const;
+    void ShowItemInSheet(TTSPlanItem* item);
+    bool SheetSelectionRange(TDateTime& start, TDateTime& end) const;
+    int itemsSortColumn_ = 3;
+    bool itemsSortAscending_ = true;
+    // Item commands.
+    void BindItemCommands();
+    void BindSheet();
+    void QueueItemRequest(TTSItemRequest&& request);
+    // The class, parent and object an insert definition asks for, into its
+    // pairs; false when the user cancelled.
+    bool PickNewItemKeys(StringList& values);
+    void SetDefaultItemPickers();
+    void SendNextItemRequest();
+    std::shared_ptr<TTSItemRequests> itemRequests_;
+    TTSItemRequests& ItemRequests();
 
     std::string baseCaption_;
     bool openAfterLoad_ = false;
@@ -316,7 +401,6 @@ private:
         int Kind = 0;
         std::string Text, Detail;
     } pendingMessage_;
-    bool closeAfterSave_ = false;  // a Yes to the closing question waits for the save
     bool closeAfterSave_ = false;  // a Yes to the closing question waits for the save
     bool awaitingReply_ = false;
     std::string readFailure_;  // what a reply that could not be read whole says

@@ -15,6 +15,7 @@
 
 #include "client/core/connections/connection_rec.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/ui/connections/search_text_tree.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 #include "client/ui/timesheet/timesheet_window.h"
@@ -231,6 +232,7 @@ void TfrmTimeSheet::CloseTemplate() {
 }
 
 void TfrmTimeSheet::ClearData() {
+    vstItems->Clear();
     plSource.BeginUpdate();
     for (int i = plSource.Count() - 1; i >= 0; --i) plSource.DeleteItem(plSource.Items(i));
     for (int page = tpDay; page <= tpTimeLine; ++page) PlannerOfPage(page)->Resources().Clear();
@@ -257,6 +259,7 @@ void TfrmTimeSheet::EnableTemplateControls(bool open) {
     const bool zoom = open && (page == tpDay || page == tpWeek || page == tpTimeLine || page == tpSheet);
     tbZoomIn->setEnabled(zoom);
     tbZoomOut->setEnabled(zoom);
+    PlaceItemsList();
 }
 
 void TfrmTimeSheet::ApplyOptions() {
@@ -345,8 +348,6 @@ void TfrmTimeSheet::SetShowNavigators(bool value) {
     tbNavigators->setChecked(value);
     pTmpl->setVisible(value);
 }
-
-void TfrmTimeSheet::SetItemsAtBottom(bool value) { itemsAtBottom_ = value; }
 
 void TfrmTimeSheet::ShowError(const std::string& detail) { ShowMessage(0, LangConst("MT_COMMONERROR"), detail); }
 
