@@ -20,6 +20,7 @@
 #include "client/ui/timesheet/data/timesheet_item_texts.h"
 #include "client/ui/timesheet/data/timesheet_requests.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
+#include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
@@ -30,14 +31,6 @@
 #include "common/ui/planners/year/sp_year_planner.h"
 
 namespace kx {
-
-namespace {
-
-bool TimeSheetReplyHas(const std::string& text, std::string_view what) {
-    return AsciiLowerCase(text).find(what) != std::string::npos;
-}
-
-}  // namespace
 
 std::vector<PVirtualNode> TfrmTimeSheet::StatementNodes(bool items) const {
     std::vector<PVirtualNode> nodes;
@@ -188,6 +181,8 @@ void TfrmTimeSheet::TakeGroups(const std::string& stream) {
     const TTimeSheetReadResult result = ReadGroups(stream, reading);
     if (result.Failed) readFailure_ = result.Message();
     for (int page = tpDay; page <= tpYear; ++page) PlannerOfPage(page)->Resources().Assign(plTimeLine->Resources());
+    Sheet->SetColumns(plTimeLine->Resources());
+    BuildSheetRows();
 }
 
 void TfrmTimeSheet::TakeItems(const std::string& stream) {
@@ -200,29 +195,18 @@ void TfrmTimeSheet::TakeItems(const std::string& stream) {
     const TTimeSheetReadResult result = ReadItems(stream, reading);
     if (result.Failed) readFailure_ = result.Message();
     FillItemsList(true);
+    if (CurrentPage() == tpSheet) FillSheet(true);
 }
 
 void TfrmTimeSheet::ProcessCommand(TPrcResponse& r) {
     const std::string& text = r.Params;
+    const bool failure = SameTextAscii(r.Event, "commandFail") || SameTextAscii(r.Event, "commandWarning") ||
+                         SameTextAscii(r.Event, "Error");
     if (SameTextAscii(r.Event, "tsItemUpdateDone")) {
-        if (TimeSheetReplyHas(text, "delete") && PendingItem) {
-            RemoveItemRow(PendingItem);
-            if (plSource.IndexOf(PendingItem) >= 0) plSource.DeleteItem(PendingItem);
-        }
-        if ((TimeSheetReplyHas(text, "insert") || TimeSheetReplyHas(text, "showform")) &&
-            text.find("\"key=") != std::string::npos && text.find("\"ckey=") != std::string::npos) {
-            PendingOpenText = text;
-            QMetaObject::invokeMethod(this, [this] { WMOpenObject(); }, Qt::QueuedConnection);
-        }
-        Reverting = DeletePending = false;
-        PendingItem = nullptr;
-        UpdateStatus(usPanel0);
-        if (TimeSheetReplyHas(text, "refresh"))
-            RunWait(twRefresh);
-        else
-            ApplyItemsFilter();
-    } else if (SameTextAscii(r.Event, "tsItemUpdateFailed") || SameTextAscii(r.Event, "commandFail") ||
-               SameTextAscii(r.Event, "commandWarning") || SameTextAscii(r.Event, "Error")) {
+        ItemUpdateDone(text);
+    } else if (SameTextAscii(r.Event, "tsItemUpdateFailed") || (failure && ItemRequestOutstanding() && !awaitingReply_)) {
+        ItemUpdateFailed(text);
+    } else if (failure) {
         awaitingReply_ = false;
         ReplyText = text;
         WaitTag = twFailure;
@@ -240,13 +224,7 @@ void TfrmTimeSheet::WMOpenObject() {
 void TfrmTimeSheet::ReportFailure() {
     UpdateStatus(usPanel0);
     const std::string detail = ReplaceAll(ReplyText, "\\n", "\n");
-    if (DeletePending) {
-        DeletePending = false;
-        ShowMessage(0, LangConst("MT_ITEMUPDERROR"), detail);
-    } else if (PendingItem) {
-        PendingItem = nullptr;
-        ShowMessage(0, LangConst("MT_ITEMUPDERROR"), detail);
-    } else if (ReplyText.find("EXCEPT_FLAG_TREE_2") != std::string::npos) {
+    if (ReplyText.find("EXCEPT_FLAG_TREE_2") != std::string::npos) {
         ShowMessage(0, LangConst("STR_OBJECT_NEWFAILED_EXCEPT_FLAG_TREE_2"), {});
     } else if (ReplyText.find("EXCEPT_CHILD_TYPE") != std::string::npos) {
         ShowMessage(0, LangConst("STR_OBJECT_NEWFAILED_EXCEPT_CHILD_TYPE"), {});
@@ -284,6 +262,7 @@ TDateTime TfrmTimeSheet::ViewDate() const {
         case tpMonth: return plMonth->FirstOfMonth();
         case tpYear: return EncodeDate(plYear->Year(), 1, 1);
         case tpTimeLine: return plTimeLine->StartTime();
+        case tpSheet: return Sheet->SheetStart();
         default: return 0;
     }
 }
@@ -296,6 +275,10 @@ TDateTime TfrmTimeSheet::StepRange(int steps, const std::string& group) {
         TDateTime start = 0, end = 0;
         if (planner->GetSelectionRange(resource, start, end)) state.SelectionStart = start;
     }
+    TDateTime sheetStart = 0, sheetEnd = 0;
+    if (state.Page == tpSheet && Sheet->vstSheet->FocusedNode() && Sheet->SheetFocusedRange(sheetStart, sheetEnd))
+        state.SelectionStart = sheetStart;
+    state.SheetPeriod = Sheet->WantedPeriod();
     state.ViewDate = ViewDate();
     state.TimeLineDays = plTimeLine->ColTimeSpan() == ctDay;
     const TDateTime date = kx::StepRange(state, steps);
@@ -305,6 +288,7 @@ TDateTime TfrmTimeSheet::StepRange(int steps, const std::string& group) {
 
 std::string TfrmTimeSheet::GetSelectedResourceName() const {
     TSPBasePlanner* planner = CurrentPlanner();
+    if (CurrentPage() == tpSheet && plTimeLine->Resources().Count() > 0) return Sheet->FocusedColumnCaption();
     if (!planner) return {};
     std::string resource;
     TDateTime start = 0, end = 0;
@@ -317,7 +301,7 @@ void TfrmTimeSheet::GoToDate(const std::string& group, TDateTime date) {
     WaitTag = twNextRange;
     const TDateTime calendar = TimeSheetDate(mcNavigator->selectedDate());
     const int page = CurrentPage();
-    const TGoToDate target = kx::GoToDate(page, date, calendar, 0, spMonth);
+    const TGoToDate target = kx::GoToDate(page, date, calendar, Sheet->SheetStart(), Sheet->WantedPeriod());
     mcNavigator->setSelectedDate(TimeSheetQDate(target.Date));
     const TDateTime before = ViewDate();
     switch (page) {
@@ -329,6 +313,17 @@ void TfrmTimeSheet::GoToDate(const std::string& group, TDateTime date) {
             break;
         case tpYear: plYear->SetYear(target.Year); break;
         case tpTimeLine: plTimeLine->SetStartTime(target.Date); break;
+        case tpSheet:
+            // The source asks only for what it never asked for, so a sheet
+            // that stays in its period after a refresh is loaded again.
+            if (target.SheetMoves || Sheet->SheetStart() == 0) {
+                Sheet->SheetDate = target.Date;
+                BuildSheetRows();
+            }
+            plSource.RequestItems(Sheet->SheetStart(), Sheet->SheetEnd());
+            if (target.SheetMoves) FillItemsList(false);
+            FillSheet(false);
+            break;
         default: break;
     }
     if (TSPBasePlanner* planner = CurrentPlanner()) {

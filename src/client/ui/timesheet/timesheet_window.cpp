@@ -23,6 +23,7 @@
 #include "client/ui/main/main_form.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
+#include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "common/language/language_manager.h"
 #include "common/text/time_utils.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -81,6 +82,8 @@ TfrmTimeSheet::TfrmTimeSheet(QWidget* parent)
         plSourceRequestItems(start, end);
     };
     BindPlanners();
+    BindItemCommands();
+    BindSheet();
     CreateItemsList();
     BindNavigation();
     CreateOutputActions();
@@ -275,7 +278,7 @@ QWidget* TfrmTimeSheet::CreateViewPages() {
     monthLayout->addWidget(plMonth, 1);
     plYear = TimeSheetNamed(new TSPYearPlanner, "plYear");
     plTimeLine = TimeSheetNamed(new TSPTimelinePlanner, "plTimeLine");
-    pSheet = TimeSheetPage("Sheet");
+    pSheet = Sheet = TimeSheetNamed(new TTimeSheetSheet, "Sheet");
     nbViews->addWidget(plDay);
     nbViews->addWidget(plWeek);
     nbViews->addWidget(month);

@@ -18,6 +18,7 @@
 #include "client/ui/connections/search_text_tree.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
+#include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -328,6 +329,7 @@ void TfrmTimeSheet::SelectView(int page) {
     nbViews->setCurrentIndex(page);
     buttons[page]->setChecked(true);
     if (page == tpTimeLine && date != 0) plTimeLine->SetStartTime(date);
+    if (page == tpSheet && date != 0) Sheet->BuildRows(0, Sheet->WantedPeriod());
     const bool zoom = nbViews->isVisible() && (page <= tpWeek || page >= tpTimeLine);
     tbZoomIn->setEnabled(zoom);
     tbZoomOut->setEnabled(zoom);

@@ -126,6 +126,11 @@ void TSPPlanItem::Assign(const TSPPlanItem* other) {
     modified_ = false;
 }
 
+void TSPPlanItem::AssignSaved(const TSPPlanItem& other) {
+    now_ = saved_ = other.saved_;
+    modified_ = false;
+}
+
 bool SPItemBefore(const TSPPlanItem* a, const TSPPlanItem* b) {
     if (a->StartTime() != b->StartTime()) return a->StartTime() < b->StartTime();
     if (a->EndTime() != b->EndTime()) return a->EndTime() < b->EndTime();

@@ -102,6 +102,9 @@ public:
     void Delete();
     // Values, saved state and icons of other.
     virtual void Assign(const TSPPlanItem* other);
+    // The values other was last saved with, as this item's values and saved
+    // state (what undoing a change that failed to save puts back).
+    void AssignSaved(const TSPPlanItem& other);
 
 private:
     friend class TSPCustomSource;

@@ -41,15 +41,7 @@ void WriteKeyHalf(TDataSetWriter& w, const std::string& name, int64_t value) {
 
 // One field per parameter; a special one (an object key) as two integers.
 void WriteParameters(TDataSetWriter& w, const TQueryParamList& params) {
-    for (const TQueryParam& p : params) {
-        if (p.Special.empty()) {
-            WriteValue(w, p.Name, ParamFieldType(p.Type), p.Value);
-            continue;
-        }
-        const TRPL_KEY key = ParseKeyPair(p.Value);
-        WriteKeyHalf(w, p.Name + "_DB", key.DbID);
-        WriteKeyHalf(w, p.Name + "_ID", key.ID);
-    }
+    for (const TQueryParam& p : params) WriteTimeSheetParameter(w, p);
 }
 
 void WriteStatements(TDataSetWriter& w, std::string_view container, std::string_view element,
@@ -139,6 +131,20 @@ std::string Document(std::string_view root, Body&& body) {
 }
 
 }  // namespace
+
+void WriteTimeSheetParameter(TDataSetWriter& w, const TQueryParam& p) {
+    if (p.Special.empty()) {
+        WriteValue(w, p.Name, ParamFieldType(p.Type), p.Value);
+        return;
+    }
+    const TRPL_KEY key = ParseKeyPair(p.Value);
+    WriteKeyHalf(w, p.Name + "_DB", key.DbID);
+    WriteKeyHalf(w, p.Name + "_ID", key.ID);
+}
+
+void WriteTimeSheetGroup(TDataSetWriter& w, const TSPPlannerResource& resource, const std::vector<std::string>& fields) {
+    WriteGroup(w, resource, fields);
+}
 
 std::string TimeSheetTimeText(TDateTime value) { return DateTimeToIsoStr(kDefDateTimeFormat, value); }
 

@@ -21,6 +21,8 @@
 
 namespace kx {
 
+class TDataSetWriter;
+class TSPPlannerResource;
 class TSPPlannerResources;
 
 std::string BuildGroupsRequest(const TQueryParamList& params, const std::vector<std::string>& statements);
@@ -41,6 +43,13 @@ std::string BuildItemsRequest(const TItemsRequest& request);
 // of the resources' groups in the order first met.
 std::vector<std::string> ReferredGroupFields(const std::vector<std::string>& statements,
                                              const TSPPlannerResources* resources);
+
+// The field of one parameter (two integers _DB and _ID for a record picker),
+// as every time sheet request writes it under PARAMETERS.
+void WriteTimeSheetParameter(TDataSetWriter& w, const TQueryParam& param);
+// The element GROUP of a resource's group with those fields (the names
+// ReferredGroupFields gives).
+void WriteTimeSheetGroup(TDataSetWriter& w, const TSPPlannerResource& resource, const std::vector<std::string>& fields);
 
 // "yyyy-mm-dd hh:nn:ss", or "yyyy-mm-dd" at midnight.
 std::string TimeSheetTimeText(TDateTime value);

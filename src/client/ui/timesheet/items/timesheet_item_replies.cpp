@@ -1,0 +1,127 @@
+// The item requests on their way: one sent at a time, the others waiting;
+// the replies of tsItemUpdate delete, undo or open what their request was
+// for.
+#include <QAction>
+#include <QMetaObject>
+
+#include <utility>
+
+#include "client/ui/timesheet/items/timesheet_item_queue.h"
+#include "client/ui/timesheet/timesheet_window.h"
+#include "common/language/language_manager.h"
+#include "common/text/str_utils.h"
+#include "common/text/text_case.h"
+
+namespace kx {
+
+namespace {
+
+bool ItemReplyHas(const std::string& text, std::string_view what) {
+    return AsciiLowerCase(text).find(what) != std::string::npos;
+}
+
+}  // namespace
+
+TTSItemRequests& TfrmTimeSheet::ItemRequests() {
+    if (!itemRequests_) itemRequests_ = std::make_shared<TTSItemRequests>();
+    return *itemRequests_;
+}
+
+bool TfrmTimeSheet::ItemRequestOutstanding() const { return itemRequests_ && itemRequests_->Sent; }
+
+int TfrmTimeSheet::QueuedItemRequests() const {
+    if (!itemRequests_) return 0;
+    return int(itemRequests_->Queue.size()) - (itemRequests_->Sent ? 1 : 0);
+}
+
+void TfrmTimeSheet::QueueItemRequest(TTSItemRequest&& request) {
+    ItemRequests().Queue.push_back(std::move(request));
+    SendNextItemRequest();
+}
+
+void TfrmTimeSheet::SendNextItemRequest() {
+    TTSItemRequests& requests = ItemRequests();
+    if (requests.Sent || requests.Queue.empty()) return;
+    if (!Connection) {
+        requests.Queue.clear();
+        return;
+    }
+    TTSItemRequest& next = requests.Queue.front();
+    UpdateStatus(usPanel0, next.Status);
+    PendingItem = next.Item;
+    DeletePending = next.Kind == TItemRequestKind::Delete;
+    Reverting = false;
+    requests.Sent = true;
+    SendStream(next.Document, "tsItemUpdate", next.Params);
+}
+
+void TfrmTimeSheet::ItemUpdateDone(const std::string& text) {
+    TTSItemRequests& requests = ItemRequests();
+    if (requests.Sent && !requests.Queue.empty()) {
+        TTSPlanItem* item = requests.Queue.front().Item;
+        requests.Queue.pop_front();
+        if (ItemReplyHas(text, "delete") && item) {
+            RemoveItemRow(item);
+            if (plSource.IndexOf(item) >= 0) plSource.DeleteItem(item);
+        }
+    }
+    requests.Sent = false;
+    if ((ItemReplyHas(text, "insert") || ItemReplyHas(text, "showform")) && text.find("\"key=") != std::string::npos &&
+        text.find("\"ckey=") != std::string::npos) {
+        PendingOpenText = text;
+        QMetaObject::invokeMethod(this, [this] { WMOpenObject(); }, Qt::QueuedConnection);
+    }
+    Reverting = DeletePending = false;
+    PendingItem = nullptr;
+    UpdateStatus(usPanel0);
+    if (ItemReplyHas(text, "refresh"))
+        RunWait(twRefresh);
+    else
+        ApplyItemsFilter();
+    SendNextItemRequest();
+}
+
+void TfrmTimeSheet::ItemUpdateFailed(const std::string& text) {
+    TTSItemRequests& requests = ItemRequests();
+    TTSItemRequest failed;
+    if (requests.Sent && !requests.Queue.empty()) {
+        failed = std::move(requests.Queue.front());
+        requests.Queue.pop_front();
+    }
+    requests.Sent = false;
+    ReplyText = text;
+    UpdateStatus(usPanel0);
+    const std::string detail = ReplaceAll(text, "\\n", "\n");
+    switch (failed.Kind) {
+    case TItemRequestKind::Delete: PostMessageText(0, LangConst("MT_ITEMUPDERROR"), detail); break;
+    case TItemRequestKind::Update:
+        if (failed.Item && failed.Revert && plSource.IndexOf(failed.Item) >= 0) {
+            Reverting = true;
+            failed.Revert->PutBack(*failed.Item);
+            requests.DropWaitingUpdates(failed.Item);
+            Reverting = false;
+        }
+        PostMessageText(0, LangConst("MT_ITEMUPDERROR"), detail);
+        break;
+    case TItemRequestKind::Insert:
+        if (text.find("EXCEPT_FLAG_TREE_2") != std::string::npos)
+            PostMessageText(0, LangConst("STR_OBJECT_NEWFAILED_EXCEPT_FLAG_TREE_2"), {});
+        else if (text.find("EXCEPT_CHILD_TYPE") != std::string::npos)
+            PostMessageText(0, LangConst("STR_OBJECT_NEWFAILED_EXCEPT_CHILD_TYPE"), {});
+        else
+            PostMessageText(0, LangConst("MT_COMMONERROR"), detail);
+        break;
+    }
+    DeletePending = false;
+    PendingItem = nullptr;
+    ApplyItemsFilter();
+    SendNextItemRequest();
+}
+
+void TfrmTimeSheet::RefreshEditedItem() {
+    if (ItemRequestOutstanding()) return;
+    TTSPlanItem* item = std::exchange(PendingItem, nullptr);
+    if (item && plSource.IndexOf(item) >= 0 && acRefresh->isEnabled()) acRefresh->trigger();
+}
+
+}  // namespace kx

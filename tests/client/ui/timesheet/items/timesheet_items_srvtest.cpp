@@ -1,0 +1,278 @@
+// The time sheet's item commands on a real KxSrv4: an item dropped on
+// another day and room of the sheet sends one tsItemUpdate with the group
+// statement, then the time statement, and only the values they name; the
+// database holds the new time and room. A failing statement brings the item
+// back and says so, a save made meanwhile waits for that reply; a deletion
+// asks first; a new item's form opens on the key the insert answers.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMenu>
+
+#include <algorithm>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "client/core/options/kartex_conf.h"
+#include "client/ui/solution_session.h"
+#include "client/ui/templates/template_tree_frame.h"
+#include "client/ui/timesheet/editors/timesheet_editors.h"
+#include "client/ui/timesheet/items/timesheet_item_request.h"
+#include "client/ui/timesheet/sheet/timesheet_sheet.h"
+#include "client/ui/timesheet/timesheet_window.h"
+#include "common/files/folders.h"
+#include "common/language/language_manager.h"
+#include "common/text/date_time.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/planners/sp_resources.h"
+#include "common/ui/planners/timeline/sp_timeline_planner.h"
+#include "support/folder_roots.h"
+#include "support/qt/qt_wait.h"
+
+namespace kx {
+namespace {
+
+// Rooms (class 50) Alfa and Beta are the groups; bookings (class 51) keep
+// their start, end and room in the properties -901, -902 and -903.
+std::string ItemsBooking(int id, const std::string& name, const std::string& from, const std::string& to, int room) {
+    const std::string key = std::to_string(id);
+    const auto prop = [&](int property, const std::string& value) {
+        return "INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + key + ", " +
+               std::to_string(property) + ", '" + value + "');\n";
+    };
+    return "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) VALUES (" + key + ", 1, 51, '" + name +
+           "', 1);\n" + prop(-901, from) + prop(-902, to) + prop(-903, std::to_string(room));
+}
+
+std::string ItemsCData(const std::string& element, const std::string& text) {
+    return "<" + element + "><![CDATA[" + text + "]]></" + element + ">";
+}
+
+const std::string kItemsSelect =
+    "select 1 as SOL_ID, o.OBJECT_ID, o.NAME as TITLE, cast(f.DATA as timestamp) as TIME_FROM, "
+    "cast(t.DATA as timestamp) as TIME_TO from OBJECTS o "
+    "join OBJECT_PROPS f on f.OBJECT_ID = o.OBJECT_ID and f.PROPERTY_ID = -901 "
+    "join OBJECT_PROPS t on t.OBJECT_ID = o.OBJECT_ID and t.PROPERTY_ID = -902 "
+    "join OBJECT_PROPS g on g.OBJECT_ID = o.OBJECT_ID and g.PROPERTY_ID = -903 "
+    "where o.CLASS_ID = 51 and g.DATA = cast(:GROUPS$OBJECT_ID as varchar(20)) "
+    "and cast(f.DATA as timestamp) < cast(:TIME_TO as timestamp) "
+    "and cast(t.DATA as timestamp) > cast(:TIME_FROM as timestamp)";
+const std::string kChangeGroup =
+    "update OBJECT_PROPS set DATA = cast(:GROUPS$OBJECT_ID as varchar(20)) where OBJECT_ID = :OBJECT_ID and "
+    "PROPERTY_ID = -903";
+const std::string kUpdateTime =
+    "update OBJECT_PROPS set DATA = :TIME_FROM where OBJECT_ID = :OBJECT_ID and PROPERTY_ID = -901\n///\n"
+    "update OBJECT_PROPS set DATA = :TIME_TO where OBJECT_ID = :OBJECT_ID and PROPERTY_ID = -902";
+const std::string kDelete =
+    "delete from OBJECT_PROPS where OBJECT_ID = :OBJECT_ID\r\n///\r\ndelete from OBJECTS where OBJECT_ID = :OBJECT_ID";
+const std::string kInsert =
+    "CAPTION=Nová rezervace\r\nSHOW_FORM=1\r\n///\r\n"
+    "insert into OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) values (40, 1, 51, 'Nová', 1)\r\n///\r\n"
+    "select 1 as SOL_ID, 40 as OBJECT_ID, 1 as CSOL_ID, 51 as CLASS_ID from RDB$DATABASE";
+
+std::string ItemsTemplate() {
+    return "<TIMESHEET name=\"plan\" location=\"plan\">"
+           "<GROUPS>" + ItemsCData("SELECT", "select 1 as SOL_ID, OBJECT_ID, NAME from OBJECTS where CLASS_ID = 50 order by NAME") +
+           "</GROUPS><ITEMS><SELECT><![CDATA[" + kItemsSelect + "]]>" + ItemsCData("ITEM_CHNG_GROUP", kChangeGroup) +
+           ItemsCData("ITEM_UPD_TIME", kUpdateTime) + ItemsCData("ITEM_UPD_TEXT", "update NOWHERE set NAME = :TITLE") +
+           ItemsCData("ITEM_DEL", kDelete) + "</SELECT>" + ItemsCData("INSERT", kInsert) + "</ITEMS>"
+           "<STYLE view=\"sheet\" initdate=\"2024-03-04\"/>"
+           "<PARAMETERS><PARAMETER name=\"KIND\" kind=\"integer\" alias=\"Druh\" value=\"1\"/></PARAMETERS></TIMESHEET>";
+}
+
+std::string ItemsSeed() {
+    std::string seed =
+        "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 50, 'Room', 2);\n"
+        "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 51, 'Booking', 2);\n"
+        "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-901, 'Od', 0);\n"
+        "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-902, 'Do', 0);\n"
+        "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-903, 'Sal', 0);\n"
+        "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) VALUES (11, 1, 50, 'Alfa', 1);\n"
+        "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) VALUES (12, 1, 50, 'Beta', 1);\n";
+    seed += ItemsBooking(21, "Porada", "2024-03-04 09:00:00", "2024-03-04 10:30:00", 11);
+    seed += ItemsBooking(22, "Školení", "2024-03-05 13:00:00", "2024-03-05 14:00:00", 11);
+    std::string tmpl = ItemsTemplate();
+    std::string quoted;
+    for (char c : tmpl) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    seed += "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) VALUES (1, 300, 'plan', 'tms', '" +
+            quoted + "');\n";
+    return seed;
+}
+
+// The names of the elements directly under PARAMETERS, in order.
+std::vector<std::string> ParameterNames(const std::string& document) {
+    std::vector<std::string> names;
+    const size_t from = document.find("<PARAMETERS>"), to = document.find("</PARAMETERS>");
+    if (from == std::string::npos || to == std::string::npos) return names;
+    const std::string inner = document.substr(from, to - from);
+    const std::regex tag("<([A-Z_$]+) type=");
+    for (auto it = std::sregex_iterator(inner.begin(), inner.end(), tag); it != std::sregex_iterator(); ++it)
+        names.push_back((*it)[1]);
+    return names;
+}
+
+std::string UpdateText(const std::string& document) {
+    const size_t from = document.find("<UPDATE><![CDATA["), to = document.find("]]></UPDATE>");
+    return from == std::string::npos ? std::string() : document.substr(from + 17, to - from - 17);
+}
+
+class TimeSheetItemsServer : public ::testing::Test, protected test::TSolutionSession {
+protected:
+    void SetUp() override {
+        InitClientFolders();
+        Start(ItemsSeed());
+        if (HasFatalFailure()) return;
+        session->LoadDBInfo();
+        ASSERT_TRUE(test::WaitUntil([&] { return session->GetSecurityLevel() >= 3; }));
+        auto sendStream = rec.OnSendStream;
+        rec.OnSendStream = [this, sendStream](TConnectionData* c, std::string_view stream, const std::string& command,
+                                              const std::string& params, const std::string& id, int compression) {
+            if (command == "tsItemUpdate") updates.push_back({params, std::string(stream)});
+            return sendStream(c, stream, command, params, id, compression);
+        };
+        auto sendCommand = rec.OnSendCommand;
+        rec.OnSendCommand = [this, sendCommand](TConnectionData* c, const std::string& command,
+                                                const std::string& params, const std::string& id) {
+            commands.push_back(command + " " + params);
+            return sendCommand(c, command, params, id);
+        };
+        window = std::make_unique<TfrmTimeSheet>();
+        window->ShowMessage = [this](int kind, const std::string& text, const std::string& detail) {
+            boxes.push_back(std::to_string(kind) + " " + text + (detail.empty() ? "" : "|" + detail));
+        };
+        window->AskQuestion = [this](const std::string& text, const std::string&) {
+            questions.push_back(text);
+            return answer;
+        };
+        window->Clock = [] { return EncodeDate(2024, 3, 4) + 0.5; };
+        window->show();
+        window->ApplySecurityLevel(3);
+        window->SetConnection(&rec);
+        ASSERT_TRUE(test::WaitUntil([&] { return window->TemplateTree->HeadersLoaded; }));
+        auto request = std::make_unique<TOMS_Request>("showTimeSheet");
+        request->SetParamsText("tmplLocation=plan");
+        ASSERT_TRUE(window->AssignCommand(request, rec.Socket.get()));
+        ASSERT_TRUE(test::WaitUntil([&] { return Idle() && window->plSource.Count() == 2; }))
+            << ::testing::PrintToString(boxes);
+        ASSERT_EQ(window->CurrentPage(), tpSheet);
+        ASSERT_EQ(window->Sheet->SheetStart(), EncodeDate(2024, 3, 1));
+    }
+    void TearDown() override { window.reset(); }
+
+    bool Idle() const {
+        return window->TemplateOpen() && !window->Loading() && !window->TimerWait->isActive() &&
+               window->PendingCount == 0 && !window->ItemRequestOutstanding();
+    }
+    TTSPlanItem* Item(const std::string& title) const {
+        for (int i = 0; i < window->plSource.Count(); ++i)
+            if (window->plSource.Items(i)->Text() == title) return static_cast<TTSPlanItem*>(window->plSource.Items(i));
+        return nullptr;
+    }
+    // The sheet's day row of March 2024 (root rows from the 1st).
+    PVirtualNode DayRow(int day) const { return window->Sheet->vstSheet->RootNode()->Children.at(size_t(day - 1)).get(); }
+    void FocusCell(int day, int column) {
+        TVirtualStringTree* tree = window->Sheet->vstSheet;
+        tree->SetFocusedNode(DayRow(day));
+        tree->SetFocusedColumn(column);
+        tree->SetSelected(DayRow(day), true);
+    }
+    // The focused cell dropped on another; Qt delivers no drop event outside
+    // a drag the window system runs, so the sheet's drop is called as its
+    // viewport's drop calls it.
+    void DropOn(int day, int column) {
+        TVirtualStringTree* tree = window->Sheet->vstSheet;
+        ASSERT_TRUE(window->Sheet->DropAt(tree->CellRect(DayRow(day), column).center()));
+    }
+    std::string Stored(int object, int property) const {
+        return Value("select DATA as V from OBJECT_PROPS where OBJECT_ID = " + std::to_string(object) +
+                     " and PROPERTY_ID = " + std::to_string(property));
+    }
+
+    test::TestFolderRoots roots;
+    std::unique_ptr<TfrmTimeSheet> window;
+    std::vector<std::pair<std::string, std::string>> updates;  // parameter text, document
+    std::vector<std::string> commands, boxes, questions;
+    int answer = IDNO;
+};
+
+TEST_F(TimeSheetItemsServer, ADropOnAnotherDayAndRoomSendsTheGroupThenTheTimeStatementWithTheNamedValuesOnly) {
+    TTSPlanItem* porada = Item("Porada");
+    ASSERT_NE(porada, nullptr);
+    ASSERT_EQ(window->Sheet->CellItem(DayRow(4), 0), porada);
+    FocusCell(4, 0);
+    DropOn(6, 1);
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle(); })) << ::testing::PrintToString(boxes);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].first, "");
+    EXPECT_EQ(UpdateText(updates[0].second), kChangeGroup + "\r\n///\r\n" + kUpdateTime);
+    EXPECT_EQ(ParameterNames(updates[0].second), (std::vector<std::string>{"OBJECT_ID", "TIME_FROM", "TIME_TO"}));
+    EXPECT_NE(updates[0].second.find("<GROUP><OBJECT_ID type=\"integer\">12</OBJECT_ID></GROUP>"), std::string::npos)
+        << updates[0].second;
+    EXPECT_EQ(Stored(21, -901), "2024-03-06 09:00:00");
+    EXPECT_EQ(Stored(21, -902), "2024-03-06 10:30:00");
+    EXPECT_EQ(Stored(21, -903), "12");
+    EXPECT_EQ(porada->Resource(), "Beta");
+    EXPECT_EQ(window->Sheet->CellItem(DayRow(6), 1), porada);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The rename fails on the server while a move of another item waits behind
+// it: the renamed item gets its text back, the move is stored.
+TEST_F(TimeSheetItemsServer, AFailingStatementBringsTheItemBackAndASaveMadeMeanwhileWaitsForItsReply) {
+    TTSPlanItem* porada = Item("Porada");
+    TTSPlanItem* skoleni = Item("Školení");
+    porada->SetText("Porada vedení");
+    porada->Save();
+    EXPECT_TRUE(window->ItemRequestOutstanding());
+    skoleni->Shift(1);
+    skoleni->Save();
+    EXPECT_EQ(window->QueuedItemRequests(), 1);
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && !boxes.empty(); }));
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(UpdateText(updates[0].second), "update NOWHERE set NAME = :TITLE");
+    EXPECT_EQ(porada->Text(), "Porada");
+    EXPECT_EQ(porada->GetChanges(), 0);
+    EXPECT_EQ(boxes.front().rfind("0 " + LangConst("MT_ITEMUPDERROR") + "|", 0), 0u) << boxes.front();
+    EXPECT_NE(boxes.front().find("NOWHERE"), std::string::npos) << boxes.front();
+    EXPECT_EQ(Stored(22, -901), "2024-03-06 13:00:00");
+    EXPECT_EQ(Value("select NAME as V from OBJECTS where OBJECT_ID = 21"), "Porada");
+}
+
+TEST_F(TimeSheetItemsServer, ADeletionAsksFirstAndNoSendsNothing) {
+    ASSERT_TRUE(KartexConf().ConfirmDelete);
+    FocusCell(5, 0);
+    ASSERT_EQ(window->CurrentItem(), Item("Školení"));
+    answer = IDNO;
+    window->acDeleteExecute();
+    EXPECT_EQ(questions, (std::vector<std::string>{LangConst("MT_DELETEITEM")}));
+    EXPECT_TRUE(updates.empty());
+    answer = IDYES;
+    window->acDeleteExecute();
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && !Item("Školení"); })) << ::testing::PrintToString(boxes);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].first, "delete");
+    EXPECT_EQ(Value("select count(*) as V from OBJECTS where OBJECT_ID = 22"), "0");
+    EXPECT_EQ(window->Sheet->CellItem(DayRow(5), 0), nullptr);
+}
+
+TEST_F(TimeSheetItemsServer, ANewItemWhoseInsertAnswersItsKeyOpensThatObjectsForm) {
+    ASSERT_EQ(window->pumNewItems->actions().size(), 1);
+    EXPECT_EQ(window->pumNewItems->actions()[0]->text().toStdString(), "Nová rezervace");
+    FocusCell(7, 1);
+    commands.clear();
+    window->tbAddClick();
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle(); }));
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].first, "insert,showform");
+    EXPECT_NE(updates[0].second.find("<TS_ITEM_INSERT"), std::string::npos);
+    EXPECT_EQ(Value("select NAME as V from OBJECTS where OBJECT_ID = 40"), "Nová");
+    ASSERT_TRUE(test::WaitUntil([&] {
+        return std::any_of(commands.begin(), commands.end(),
+                           [](const std::string& c) { return c.find("40") != std::string::npos; });
+    })) << ::testing::PrintToString(commands);
+}
+
+}  // namespace
+}  // namespace kx
