@@ -413,7 +413,15 @@ public:
     // The shortcut bar's settings of the desktop (the bar keeps them); true
     // when the group or item filter changed.
     bool LoadShortcutsLayout();
-    void ApplyShortcutFilter(const std::string& groupsText, const std::string& itemsText);
+    // By value: applying the texts changes the list, which reports its texts back.
+    void ApplyShortcutFilter(std::string groupsText, std::string itemsText);
+    // The desktop's shortcut settings read; a changed visibility applied.
+    void ApplyDesktopShortcuts();
+    // Writes the shortcut settings: all of them into a desktop being saved,
+    // or (none) only the visibility texts into the current desktop file.
+    void SaveShortcutSettings(TIniDocument* desktop);
+    // A new shortcut joins the visible items; save: the desktop keeps them.
+    void AddVisibleShortcut(const std::string& group, const std::string& caption, bool save);
     // The colours of the bar's groups (a group's own colour wins).
     void ApplyShortcutColors();
     // The desktop's window tabs, connections window, home page and misc settings.
@@ -460,6 +468,10 @@ public:
     static constexpr const char* kShortcutItemProperty = "runsShortcut";
     static constexpr const char* kShortcutToolBarName = "tbShortCuts";
     void RemoveShortcutIntegration(QWidget* window);
+    // A bookmarks window or tree view (all of them when window is null)
+    // drops its shortcut items and rebuilds its shortcut menus (a window's
+    // RebuildShortCutMenus, where it has one).
+    void RefreshWindowShortCutMenus(QWidget* window);
     // After a desktop's login: waits until the status, the connections and
     // the theme filter are idle, then activates the desktop manager, hands on
     // the current connection and opens a home page when none is open.

@@ -16,6 +16,7 @@ struct TConnectionRec;
 class TIniDocument;
 class TKartexOpenDatabase;
 class TKX_ShortCutGroup;
+struct TShortcutsLayout;
 
 struct TMainFormHooks {
     // Loads the common plug-ins (scripts) of the folder. Only files that
@@ -79,6 +80,9 @@ struct TMainFormHooks {
     std::function<void(const std::string& folder)> ImportShortCutUpdates;
     // The shortcut bars take the look and the shown state of the settings.
     std::function<void()> RestyleShortCutBars;
+    // The bar's width and its groups' collapse states: read into the layout
+    // (read true) or given to the bars.
+    std::function<void(TShortcutsLayout& layout, bool read)> ShortcutBarLayout;
     // Outlook probe (false: not available).
     std::function<bool()> CheckOutlook;
     // Shows a file in a reports window (ShowDataReport finds or opens it).

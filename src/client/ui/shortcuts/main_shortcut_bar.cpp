@@ -19,6 +19,7 @@
 #include "client/ui/connections/connections_frame.h"
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/windows/desktop_layout_settings.h"
 #include "client/ui/shortcuts/shortcut_bar.h"
 #include "client/ui/shortcuts/shortcut_from_control.h"
 #include "client/ui/shortcuts/shortcut_group_bar.h"
@@ -72,9 +73,16 @@ void PlaceButtonAndMenus(TfrmMain& main, TShortCutBar& bar) {
     if (auto* edit = main.findChild<QAction*>("acEditShortCuts")) bar.pumShortcuts->addAction(edit);
 }
 
-// A failure shows in an error box; nothing is swallowed.
+int ShortCutCount(const TKX_ShortCutList& list) {
+    int count = 0;
+    for (const auto& group : list.Groups) count += group->GetCount();
+    return count;
+}
+
+// A failure shows in an error box; nothing is swallowed. A new shortcut
+// joins the desktop's visible items, saved there unless noSave.
 void CreateDroppedShortCut(TfrmMain& main, TKX_ShortCutList& list, TKX_ShortCutGroup* group, QObject* source,
-                           const QMimeData* data) {
+                           const QMimeData* data, bool noSave) {
     TShortCutCreation how;
     how.Group = group;
     how.Dropped = data;
@@ -91,10 +99,26 @@ void CreateDroppedShortCut(TfrmMain& main, TKX_ShortCutList& list, TKX_ShortCutG
         session->RequestIcon({key.DbID, key.ID, connection->Socket.get()});
     };
     try {
-        if (TKX_ShortCut* made = CreateShortCut(list, source, how)) main.CurrentShortCut = made;
+        const int before = ShortCutCount(list);
+        TKX_ShortCut* made = CreateShortCut(list, source, how);
+        if (!made) return;
+        main.CurrentShortCut = made;
+        if (ShortCutCount(list) > before) main.AddVisibleShortcut(made->Group->Caption, made->Caption, !noSave);
     } catch (const std::exception& e) {
         if (main.ExceptionBox) main.ExceptionBox(LangConst("MT_COMMONERROR", "Chyba"), e.what());
     }
+}
+
+// The column's width and the groups' collapse states, in bar order.
+void BarLayout(TShortCutBar& bar, TShortcutsLayout& layout, bool read) {
+    if (!read) {
+        for (int i = 0; i < bar.BarCount() && i < static_cast<int>(layout.GroupCollapsed.size()); ++i)
+            bar.Bar(i)->SetCollapsed(layout.GroupCollapsed[static_cast<size_t>(i)]);
+        return;
+    }
+    if (bar.pShortcuts->isVisible()) layout.ShortcutsWidth = bar.pShortcuts->width();
+    layout.GroupCollapsed.clear();
+    for (int i = 0; i < bar.BarCount(); ++i) layout.GroupCollapsed.push_back(bar.Bar(i)->Collapsed());
 }
 
 // slot: the bar, once made.
@@ -115,8 +139,13 @@ TShortCutBarHooks BarHooks(TfrmMain& main, TKX_ShortCutList& list, const std::sh
     };
     hooks.ListAlive = [&list] { return OpenDatabases() && &OpenDatabases()->ShortCuts == &list; };
     hooks.CreateShortCut = [&main, &list](TKX_ShortCutGroup* group, QObject* source, const QMimeData* data) {
-        CreateDroppedShortCut(main, list, group, source, data);
+        CreateDroppedShortCut(main, list, group, source, data, false);
     };
+    hooks.VisibilityRead = [&main](const std::string& groupsShow, const std::string& itemsShow) {
+        main.ShortcutsLayout.GroupsShow = groupsShow;
+        main.ShortcutsLayout.ItemsShow = itemsShow;
+    };
+    hooks.MenuRebuilt = [&main] { main.RefreshWindowShortCutMenus(nullptr); };
     return hooks;
 }
 
@@ -134,10 +163,10 @@ TShortCutBar& InstallShortCutBar(TfrmMain& main, TKX_ShortCutList& list) {
         bar->RestyleShortCutBars();
     };
     main.Hooks.RestyleShortCutBars();
-    // The desktop keeps no shortcut settings of its own yet: noSave changes nothing.
-    main.Hooks.CreateShortCut = [&main, &list](TKX_ShortCutGroup* group, QObject* source, bool) {
-        CreateDroppedShortCut(main, list, group, source, nullptr);
+    main.Hooks.CreateShortCut = [&main, &list](TKX_ShortCutGroup* group, QObject* source, bool noSave) {
+        CreateDroppedShortCut(main, list, group, source, nullptr, noSave);
     };
+    main.Hooks.ShortcutBarLayout = [bar](TShortcutsLayout& layout, bool read) { BarLayout(*bar, layout, read); };
     return *bar;
 }
 

@@ -50,7 +50,10 @@ void CreateShortCutFromControl(TfrmMain& main, TKX_ShortCutList& list, QTreeWidg
         const TConnectionRec* database = frame ? frame->RecordOf(control.currentItem()) : nullptr;
         if (!database || database->Alias.str().empty()) return;
         TKX_ShortCutGroup& group = FindOrCreateShortCutGroup(list, WindowGroupCaption(control));
-        main.CurrentShortCut = &PlaceShortCut(group, LoginShortCutDraft(*database));
+        const int before = group.GetCount();
+        TKX_ShortCut& made = PlaceShortCut(group, LoginShortCutDraft(*database));
+        main.CurrentShortCut = &made;
+        if (group.GetCount() > before) main.AddVisibleShortcut(group.Caption, made.Caption, true);
     } catch (const std::exception& e) {
         if (main.ExceptionBox) main.ExceptionBox(LangConst("MT_COMMONERROR", "Chyba"), e.what());
     }
@@ -73,9 +76,10 @@ void ImportUpdates(TfrmMain& main, TKX_ShortCutList& list, TShortCutBar& bar, co
         // A failed merge leaves the files merged before it deleted and the rest for later.
     }
     bar.Importing = false;
-    if (bar.GroupsShow != groups || bar.ItemsShow != items)
+    if (bar.GroupsShow != groups || bar.ItemsShow != items) {
         main.ApplyShortcutFilter(bar.GroupsShow, bar.ItemsShow);
-    else
+        main.SaveShortcutSettings(nullptr);
+    } else
         bar.RebuildShortCutMenu();
     main.UpdateStatusBar(2, {});
 }

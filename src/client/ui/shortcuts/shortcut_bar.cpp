@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "client/core/caches/shortcut_list.h"
+#include "client/ui/main/windows/desktop_layout_settings.h"
 #include "client/ui/picture_icons.h"
 #include "client/ui/shortcuts/shortcut_drag_rules.h"
 #include "client/ui/shortcuts/shortcut_group_bar.h"
@@ -25,16 +26,6 @@ constexpr int kDoubleClickGuardMs = 150;
 constexpr const char* kMenuShortCut = "shortCut";
 
 QString ShortCutBarText(const std::string& text) { return QString::fromStdString(text); }
-
-bool ListsVisibleItem(const std::string& text, const std::string& entry) {
-    const StringList items = SplitCommaQuoted(text);
-    return std::find(items.begin(), items.end(), entry) != items.end();
-}
-
-void AddVisibleItem(std::string& text, const std::string& entry) {
-    if (!text.empty()) text += ",";
-    text += QuoteStr(entry);
-}
 
 [[noreturn]] void BarInternalError(const char* what) { throw EKxError(std::string("Shortcut bar: ") + what); }
 
@@ -84,6 +75,7 @@ TShortCutBar::~TShortCutBar() {
 
 void TShortCutBar::ShortCutsChanged(void* sender) {
     list_.GetVisibility(GroupsShow, ItemsShow);
+    if (hooks_.VisibilityRead) hooks_.VisibilityRead(GroupsShow, ItemsShow);
     auto* node = static_cast<TKX_ShortCutBase*>(sender);
     if (node == &list_) RebuildAll();
     else if (auto* group = dynamic_cast<TKX_ShortCutGroup*>(node)) UpdateGroup(*group);
@@ -149,11 +141,7 @@ void TShortCutBar::AddShortCutItem(TShortCutGroupBar& bar, TKX_ShortCut& shortCu
 
 void TShortCutBar::AddToVisibleItems(const TKX_ShortCut& shortCut) {
     // A hidden shortcut stays hidden when an update merges.
-    if (!shortCut.Visible) return;
-    const std::string group = shortCut.Group->Caption;
-    if (ItemsShow == "*" || ListsVisibleItem(ItemsShow, group + "\\*")) return;
-    const std::string entry = group + "\\" + shortCut.Caption;
-    if (!ListsVisibleItem(ItemsShow, entry)) AddVisibleItem(ItemsShow, entry);
+    if (shortCut.Visible) AddVisibleShortcutEntry(ItemsShow, shortCut.Group->Caption, shortCut.Caption);
 }
 
 // ---- bars ----
@@ -238,6 +226,7 @@ void TShortCutBar::RebuildShortCutMenu() {
         }
     }
     miOpen->menuAction()->setVisible(!miOpen->actions().isEmpty());
+    if (hooks_.MenuRebuilt) hooks_.MenuRebuilt();
 }
 
 // ---- the column's button, popup and clicks ----

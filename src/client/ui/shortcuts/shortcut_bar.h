@@ -42,6 +42,10 @@ struct TShortCutBarHooks {
     std::function<void(TKX_ShortCutGroup* group, QObject* source, const QMimeData* data)> CreateShortCut;
     // The list still exists (it may go before the bar); unset: always.
     std::function<bool()> ListAlive;
+    // The list's visibility texts after each change of the list.
+    std::function<void(const std::string& groupsShow, const std::string& itemsShow)> VisibilityRead;
+    // miOpen was rebuilt: the windows that show shortcuts rebuild theirs.
+    std::function<void()> MenuRebuilt;
 };
 
 class TShortCutBar : public QObject {

@@ -7,6 +7,7 @@
 #include "common/files/ini_file.h"
 #include "common/logging/errors.h"
 #include "common/text/param_list.h"
+#include "common/text/str_utils.h"
 
 namespace kx {
 
@@ -51,6 +52,37 @@ bool ReadShortcutsLayout(const TIniDocument& desktop, const TIniDocument& produc
     layout.GroupCollapsed =
         GroupCollapseStates(ini.ReadString(section, "ShortcutXPGroups", ""), groupCount, layout.FromDesktop);
     return changed;
+}
+
+void WriteShortcutsVisibility(TIniDocument& desktop, const TShortcutsLayout& layout) {
+    desktop.WriteString(kShortcutsSection, "GroupsShow", layout.GroupsShow);
+    desktop.WriteString(kShortcutsSection, "ItemsShow", layout.ItemsShow);
+}
+
+void WriteShortcutsLayout(TIniDocument& desktop, const TShortcutsLayout& layout) {
+    desktop.WriteInteger(kShortcutsSection, "ShortcutsStyle", 2);
+    desktop.WriteBool(kShortcutsSection, "SIconsSmall", layout.SIconsSmall);
+    desktop.WriteBool(kShortcutsSection, "SWordWrap", layout.SWordWrap);
+    desktop.WriteInteger(kShortcutsSection, "WColor_Shortcuts", layout.WColor_Shortcuts);
+    desktop.WriteBool(kShortcutsSection, "ShowShortcuts", layout.ShowShortcuts);
+    desktop.WriteInteger(kShortcutsSection, "ShortcutsWidth", layout.ShortcutsWidth);
+    desktop.WriteInteger(kShortcutsSection, "SGradStyle", layout.SGradStyle);
+    StringList states;
+    for (const bool collapsed : layout.GroupCollapsed) states.push_back(collapsed ? "1" : "0");
+    desktop.WriteString(kShortcutsSection, "ShortcutXPGroups", JoinCommaQuoted(states));
+    WriteShortcutsVisibility(desktop, layout);
+}
+
+void AddVisibleShortcutEntry(std::string& itemsShow, const std::string& group, const std::string& caption) {
+    if (itemsShow == "*") return;
+    const StringList items = SplitCommaQuoted(itemsShow);
+    const auto listed = [&items](const std::string& entry) {
+        return std::find(items.begin(), items.end(), entry) != items.end();
+    };
+    const std::string entry = group + "\\" + caption;
+    if (listed(group + "\\*") || listed(entry)) return;
+    if (!itemsShow.empty()) itemsShow += ",";
+    itemsShow += QuoteStr(entry);
 }
 
 TMDITabGeometry MDITabGeometry(int style, int position) {

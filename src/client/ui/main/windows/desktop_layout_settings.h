@@ -33,6 +33,15 @@ struct TShortcutsLayout {
 bool ReadShortcutsLayout(const TIniDocument& desktop, const TIniDocument& product, int groupCount,
                          TShortcutsLayout& layout);
 
+// Writes the shortcut bar's settings into the desktop's section: the look,
+// the width, the groups' collapse states and both visibility texts.
+void WriteShortcutsLayout(TIniDocument& desktop, const TShortcutsLayout& layout);
+// Writes only the two visibility texts.
+void WriteShortcutsVisibility(TIniDocument& desktop, const TShortcutsLayout& layout);
+// A new shortcut joins the visible items ("group\caption") unless every
+// item, or every item of its group ("group\*"), is visible already.
+void AddVisibleShortcutEntry(std::string& itemsShow, const std::string& group, const std::string& caption);
+
 // The collapse state of each of groupCount groups from a comma text ("1"
 // collapsed). Missing entries take missingCollapsed; when entries were
 // missing and every group came out collapsed, the first one opens.

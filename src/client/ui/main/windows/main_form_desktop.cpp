@@ -159,6 +159,7 @@ void TfrmMain::DskAfterLoadForm(QWidget* form) {
         TConnectionRec* current = Connections()->CurrentConnection;
         if (auto* editor = qobject_cast<TfrmHPEditor*>(form)) editor->InitialLocation = HomePageLocationOf(ChildForms(), current);
         base->SetConnection(IsConnectedRec(current) ? current : nullptr);
+        if (ClassNameOf(form) == "TfrmView_Tree" && base->GetConnection()) RefreshWindowShortCutMenus(form);
     }
     if (auto* objects = qobject_cast<TfrmObjects4*>(form)) FillObjectsWindowSlots(*objects);
 }
@@ -305,6 +306,7 @@ void TfrmMain::DskSaveSpecial(TIniDocument& ini, QWidget* onlyForm) {
     if (onlyForm) return;
     const TKartexConf& conf = KartexConf();
     ini.WriteBool("Special.frmConns", "SemiCloseFlag", frmConns_ && frmConns_->isVisible());
+    SaveShortcutSettings(&ini);
     ini.WriteInteger("Special.MDITabs", "TabWidth", conf.MDITabWidth);
     ini.WriteInteger("Special.MDITabs", "TabPos", conf.MDITabPos);
     ini.WriteInteger("Special.MDITabs", "TabStyle", conf.MDITabStyle);
@@ -363,7 +365,7 @@ void TfrmMain::DskBeforeLoadDesktop(bool& allow) {
 }
 
 void TfrmMain::DskAfterLoadDesktop() {
-    LoadShortcutsLayout();
+    ApplyDesktopShortcuts();
     LoadDesktopSettings();
     for (size_t i = 0; i < openDatabases_->Count(); ++i) {
         SessionThemesLoad(*openDatabases_->Session(i), true, false);

@@ -1,5 +1,5 @@
-// The main window's saved-desktops menu and its popup copy, the removal of
-// shortcut items from the windows that integrate them, the step after a
+// The main window's saved-desktops menu and its popup copy, the shortcut
+// items of the windows that integrate them, the step after a
 // desktop's login and the one-shot guard of the window's Z-order.
 #include <QAction>
 #include <QEvent>
@@ -99,6 +99,26 @@ void TfrmMain::RemoveShortcutIntegration(QWidget* window) {
             if (DesktopsIntegratesShortcuts(form)) RemoveShortcutItems(*form);
     } catch (const std::exception&) {
         // A window that is going away keeps what it had.
+    }
+}
+
+void TfrmMain::RefreshWindowShortCutMenus(QWidget* window) {
+    if (Destroying() || Closing()) return;
+    std::vector<QWidget*> windows;
+    if (window) {
+        if (auto* form = qobject_cast<TQVC_Form*>(window); form && DesktopsIntegratesShortcuts(form)) windows.push_back(form);
+    } else {
+        for (TQVC_Form* form : ChildForms())
+            if (DesktopsIntegratesShortcuts(form)) windows.push_back(form);
+    }
+    for (QWidget* target : windows) {
+        try {
+            RemoveShortcutIntegration(target);
+            if (target->metaObject()->indexOfMethod("RebuildShortCutMenus()") >= 0)
+                QMetaObject::invokeMethod(target, "RebuildShortCutMenus");
+        } catch (const std::exception&) {
+            // A window that cannot rebuild keeps what it had.
+        }
     }
 }
 

@@ -81,6 +81,9 @@ void TfrmMain::AfterFormClose(QWidget* closed) {
         TakeRoomBack(closed->geometry(), area, NeighbourWindows(closed));
 }
 
-void TfrmMain::LoadDefaultDesktop() { setGeometry(main_form_docking::WorkArea()); }
+void TfrmMain::LoadDefaultDesktop() {
+    setGeometry(main_form_docking::WorkArea());
+    ApplyDesktopShortcuts();
+}
 
 }  // namespace kx

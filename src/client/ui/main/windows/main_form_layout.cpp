@@ -48,6 +48,8 @@ bool TfrmMain::LoadShortcutsLayout() {
     const TIniDocument product = TIniDocument::Load(GetProductIniFileName());
     TKX_ShortCutList* list = openDatabases_ ? &openDatabases_->ShortCuts : nullptr;
     const bool changed = ReadShortcutsLayout(desktop, product, list ? list->GetGroupCount() : 0, ShortcutsLayout);
+    // Restyling may report the list's own texts; the desktop's are kept.
+    const std::string groupsShow = ShortcutsLayout.GroupsShow, itemsShow = ShortcutsLayout.ItemsShow;
     TKartexConf& conf = KartexConf();
     conf.SIconsSmall = ShortcutsLayout.SIconsSmall;
     conf.SWordWrap = ShortcutsLayout.SWordWrap;
@@ -56,10 +58,45 @@ bool TfrmMain::LoadShortcutsLayout() {
     conf.SGradStyle = ShortcutsLayout.SGradStyle;
     ApplyShortcutColors();
     if (Hooks.RestyleShortCutBars) Hooks.RestyleShortCutBars();
+    if (Hooks.ShortcutBarLayout) Hooks.ShortcutBarLayout(ShortcutsLayout, false);
+    ShortcutsLayout.GroupsShow = groupsShow;
+    ShortcutsLayout.ItemsShow = itemsShow;
     return changed;
 }
 
-void TfrmMain::ApplyShortcutFilter(const std::string& groupsText, const std::string& itemsText) {
+void TfrmMain::ApplyDesktopShortcuts() {
+    if (LoadShortcutsLayout()) ApplyShortcutFilter(ShortcutsLayout.GroupsShow, ShortcutsLayout.ItemsShow);
+}
+
+void TfrmMain::SaveShortcutSettings(TIniDocument* desktop) {
+    if (desktop) {
+        const TKartexConf& conf = KartexConf();
+        ShortcutsLayout.SIconsSmall = conf.SIconsSmall;
+        ShortcutsLayout.SWordWrap = conf.SWordWrap;
+        ShortcutsLayout.WColor_Shortcuts = conf.WColor_Shortcuts;
+        ShortcutsLayout.ShowShortcuts = conf.ShowShortcuts;
+        ShortcutsLayout.SGradStyle = conf.SGradStyle;
+        if (Hooks.ShortcutBarLayout) Hooks.ShortcutBarLayout(ShortcutsLayout, true);
+        return WriteShortcutsLayout(*desktop, ShortcutsLayout);
+    }
+    const std::string file = MainDesktopFile();
+    try {
+        TIniDocument ini = TIniDocument::Load(file);
+        WriteShortcutsVisibility(ini, ShortcutsLayout);
+        ini.Save(file);
+    } catch (const std::exception& e) {
+        ReportException(e.what(), e);
+    }
+}
+
+void TfrmMain::AddVisibleShortcut(const std::string& group, const std::string& caption, bool save) {
+    std::string items = ShortcutsLayout.ItemsShow;
+    AddVisibleShortcutEntry(items, group, caption);
+    ApplyShortcutFilter(ShortcutsLayout.GroupsShow, items);
+    if (save) SaveShortcutSettings(nullptr);
+}
+
+void TfrmMain::ApplyShortcutFilter(std::string groupsText, std::string itemsText) {
     ShortcutsLayout.GroupsShow = groupsText;
     ShortcutsLayout.ItemsShow = itemsText;
     if (TKX_ShortCutList* list = openDatabases_ ? &openDatabases_->ShortCuts : nullptr)
