@@ -371,6 +371,8 @@ private:
     void SheetViewRange(TDateTime& start, TDateTime& end) const;
     void ShowItemInSheet(TTSPlanItem* item);
     bool SheetSelectionRange(TDateTime& start, TDateTime& end) const;
+    // The filter texts in force, lower-cased once for every item asked about.
+    std::string plannerTextFilter_, plannerGroupFilter_;
     int itemsSortColumn_ = 3;
     bool itemsSortAscending_ = true;
     // Item commands.

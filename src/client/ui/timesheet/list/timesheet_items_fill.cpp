@@ -11,6 +11,7 @@
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/templates/schedules/timesheet_template.h"
 #include "common/text/date_time_utils.h"
+#include "common/text/text_case.h"
 #include "common/ui/planners/month/sp_month_planner.h"
 #include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_day_planner.h"
@@ -72,9 +73,11 @@ void TfrmTimeSheet::FillItemsList(bool force) {
 }
 
 void TfrmTimeSheet::ApplyItemsFilter() {
-    const TItemsFilter filter{tbItemsFilter->isChecked(), tbItemsGroupFilter->isChecked(), ItemsTextFilter,
-                              ItemsGroupFilter};
+    const TItemsFilter filter{tbItemsFilter->isChecked(), tbItemsGroupFilter->isChecked(),
+                              LowerCaseUser(ItemsTextFilter), LowerCaseUser(ItemsGroupFilter)};
     Filtered = filter.InForce();
+    plannerTextFilter_ = filter.PlannerText();
+    plannerGroupFilter_ = filter.PlannerGroup();
     plSource.BeginUpdate();
     for (int page = tpDay; page <= tpTimeLine; ++page) {
         TSPBasePlanner* planner = PlannerOfPage(page);

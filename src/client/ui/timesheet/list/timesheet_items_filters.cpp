@@ -11,7 +11,6 @@
 #include "client/ui/connections/search_text_tree.h"
 #include "client/ui/timesheet/list/timesheet_list_rules.h"
 #include "client/ui/timesheet/timesheet_window.h"
-#include "common/text/text_case.h"
 #include "common/ui/planners/timeline/sp_timeline_planner.h"
 
 namespace kx {
@@ -31,10 +30,9 @@ bool TfrmTimeSheet::OnCanShowItem(const TSPBasePlanner& planner, const TSPPlanIt
     if (planner.Filtered()) {
         if (!PlannerKindShows(planner.Filter(), *item)) return false;
         const auto* sheetItem = dynamic_cast<const TTSPlanItem*>(item);
-        const std::string text = tbItemsFilter->isChecked() ? LowerCaseUser(ItemsTextFilter) : std::string();
-        if (!text.empty() && !(sheetItem && ItemTextMatches(*sheetItem, text))) return false;
-        const std::string group = tbItemsGroupFilter->isChecked() ? LowerCaseUser(ItemsGroupFilter) : std::string();
-        if (!group.empty() && !ItemGroupMatches(*item, group)) return false;
+        if (!plannerTextFilter_.empty() && !(sheetItem && ItemTextMatches(*sheetItem, plannerTextFilter_)))
+            return false;
+        if (!plannerGroupFilter_.empty() && !ItemGroupMatches(*item, plannerGroupFilter_)) return false;
     }
     const TSPPlannerResources& resources = planner.Resources();
     if (resources.Count() == 0) return true;

@@ -31,8 +31,8 @@ bool ItemGroupMatches(const TSPPlanItem& item, const std::string& lowerGroup) {
 }
 
 bool TItemsFilter::Matches(const TTSPlanItem& item) const {
-    const bool text = ItemTextMatches(item, LowerCaseUser(Text));
-    const bool group = ItemGroupMatches(item, LowerCaseUser(Group));
+    const bool text = ItemTextMatches(item, Text);
+    const bool group = ItemGroupMatches(item, Group);
     if (TextDown && GroupDown) return text && group;
     return GroupDown ? group : text;
 }

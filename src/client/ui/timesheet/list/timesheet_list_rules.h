@@ -32,7 +32,7 @@ bool ItemTextMatches(const TTSPlanItem& item, const std::string& lowerText);
 // The lower-cased group name holds lowerGroup.
 bool ItemGroupMatches(const TSPPlanItem& item, const std::string& lowerGroup);
 
-// The two filter buttons of the list and their texts.
+// The two filter buttons of the list and their texts, lower-cased.
 struct TItemsFilter {
     bool TextDown = false, GroupDown = false;
     std::string Text, Group;
