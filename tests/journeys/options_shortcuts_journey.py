@@ -8,7 +8,8 @@ reported. A database registered with "Vytvořit zástupce" gets its login shortc
 The shortcut column shows by its button; a shortcut clicked twice at once runs
 its statement once (the database's counter reads 1), a later click again; the
 column's menu "Úprava zástupců" opens the shortcuts window, whose new group,
-taken by OK, shows in the column and is in the user's list after closing."""
+taken by OK, shows in the column and is in the user's list after closing; the
+desktop file keeps the shown column's settings and its visibility texts."""
 
 import base64
 import glob
@@ -183,6 +184,22 @@ def shortcuts_window(j):
     j.shot("new-group-in-the-column")
 
 
+def desktop_shortcuts(j):
+    """The [Special.Shortcuts] keys of the desktop files the client wrote."""
+    keys = {}
+    for name in glob.glob(os.path.join(j.root, "User", "**", "*.dsk"), recursive=True):
+        section = None
+        with open(name, encoding="utf-8", errors="replace") as f:
+            for line in f:
+                line = line.strip()
+                if line.startswith("["):
+                    section = line
+                elif section == "[Special.Shortcuts]" and "=" in line:
+                    key, value = line.split("=", 1)
+                    keys[key] = value
+    return keys
+
+
 def steps(j):
     j.start_server()
     files = leave_updates(j)
@@ -201,6 +218,9 @@ def steps(j):
             "the registered database has its login shortcut (xmllint reads %r)" % login_shortcut(j))
     j.check(shortcut_list(j, "count(/SHORTCUTS/GROUP[@caption='Nová skupina'])") == "1",
             "the shortcuts window's new group is in the user's list")
+    kept = desktop_shortcuts(j)
+    j.check(kept.get("ShortcutsStyle") == "2" and kept.get("ShowShortcuts") == "1" and "ItemsShow" in kept,
+            "the desktop keeps the shown column's settings and its visibility (%r)" % kept)
     options_from_command(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit()
