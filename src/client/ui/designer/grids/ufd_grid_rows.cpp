@@ -2,9 +2,12 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include "client/ui/designer/grids/ufd_grid_accessible.h"
 
 namespace kx {
 
@@ -30,6 +33,7 @@ TComponentText* SingleSelectedComponent(const std::vector<TComponentText*>& sele
 }
 
 TDesignGridRows::TDesignGridRows(QWidget* parent) : QTreeWidget(parent) {
+    InstallDesignGridAccessibility();
     setColumnCount(2);
     setRootIsDecorated(false);
     header()->setStretchLastSection(true);
@@ -66,7 +70,8 @@ void TDesignGridRows::ClearRows() { clear(); }
 void TDesignGridRows::AddRow(int kind, const std::string& caption, const TGridRowEditor& e, bool bold) {
     auto* item = new QTreeWidgetItem(this);
     item->setData(0, kGridRowKindRole, kind);
-    item->setText(0, GridText(caption));
+    // The caption is a label of the editor, which tells assistive tools what the editor is for.
+    auto* label = new QLabel(GridText(caption), this);
     QWidget* editor = nullptr;
     if (e.kind == TGridRowEditor::List || e.kind == TGridRowEditor::EditableList) {
         QComboBox* combo = ListEditorOf(e, e.kind == TGridRowEditor::EditableList, this);
@@ -87,16 +92,17 @@ void TDesignGridRows::AddRow(int kind, const std::string& caption, const TGridRo
                 [this, kind, edit] { RowEntryChosen(kind, -1, edit->text().toStdString()); });
         editor = edit;
     }
-    editor->setAccessibleName(GridText(caption));
+    // A button's name is its value; the label names the others too.
+    if (e.kind != TGridRowEditor::Button) editor->setAccessibleName(GridText(caption));
+    label->setBuddy(editor);
     if (bold) {
         QFont font = editor->font();
         font.setBold(true);
         editor->setFont(font);
         editor->setStyleSheet("color: navy");
-        QFont captionFont = item->font(0);
-        captionFont.setBold(true);
-        item->setFont(0, captionFont);
+        label->setFont(font);
     }
+    setItemWidget(item, 0, label);
     setItemWidget(item, 1, editor);
 }
 

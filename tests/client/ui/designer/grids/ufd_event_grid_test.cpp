@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -153,6 +154,53 @@ TEST_F(FormDesignerEventGrid, TheDirectScriptButtonMakesTheParametersCode) {
     button->click();
     ASSERT_EQ(opened.count(), 1);
     EXPECT_TRUE(grid.CurrentEventData()->FParamsAsCode);
+}
+
+// A person with a screen reader reaches each row's editor by its caption:
+// the grid's viewport lists the rows, a caption that labels the editor
+// beside it and the editor, each a child of its parent.
+TEST_F(FormDesignerEventGrid, EachEditorIsLabelledByItsCaptionForAssistiveTools) {
+    grid.show();
+    Show("Label1");
+    Choose(erAction, 8);
+    // The rows a rebuild took away go once control is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(&grid);
+    QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(grid.viewport());
+    ASSERT_TRUE(pane && rows);
+    ASSERT_EQ(rows->parent(), pane);
+    EXPECT_GE(pane->indexOfChild(rows), 0);
+    struct TCase {
+        int Row;
+        QAccessible::Role EditorRole;
+        bool NamedByCaption;  // a list's name is its chosen entry
+    };
+    const std::vector<TCase> cases = {{erAction, QAccessible::ComboBox, false},
+                                      {erPlugInFunction, QAccessible::EditableText, true},
+                                      {erParams, QAccessible::EditableText, true}};
+    ASSERT_EQ(rows->childCount(), int(2 * cases.size()));
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const QString caption = QString::fromStdString(EventRowCaption(cases[i].Row));
+        QAccessibleInterface* label = rows->child(int(2 * i));
+        QAccessibleInterface* editor = rows->child(int(2 * i + 1));
+        ASSERT_TRUE(label && editor) << i;
+        EXPECT_EQ(label->role(), QAccessible::StaticText) << i;
+        EXPECT_EQ(label->text(QAccessible::Name), caption) << i;
+        EXPECT_EQ(editor->object(), grid.Editor(cases[i].Row)) << i;
+        EXPECT_EQ(editor->role(), cases[i].EditorRole) << i;
+        if (cases[i].NamedByCaption) EXPECT_EQ(editor->text(QAccessible::Name), caption) << i;
+        EXPECT_EQ(editor->parent(), rows) << i;
+        const auto labels = editor->relations(QAccessible::Label);
+        ASSERT_EQ(labels.size(), 1) << i;
+        EXPECT_EQ(labels.front().first, label) << i;
+        const auto labelled = label->relations(QAccessible::Labelled);
+        ASSERT_EQ(labelled.size(), 1) << i;
+        EXPECT_EQ(labelled.front().first, editor) << i;
+    }
+    // Rebuilt with fewer rows, the grid lists what it shows now.
+    Choose(erAction, 1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rows->childCount(), 2);
 }
 
 }  // namespace
