@@ -25,6 +25,7 @@
 #include "common/ui/planners/sp_day_planner.h"
 #include "common/ui/planners/sp_drawing.h"
 #include "common/ui/planners/timeline/sp_timeline_planner.h"
+#include "common/ui/virtual_tree/vt_utils.h"
 
 namespace kx {
 
@@ -87,6 +88,8 @@ void TfrmTimeSheet::CreateItemsList() {
     vstItems->AddColumn(ItemsText("vstItems", "Columns[2].Text", "Položka"), 164);
     vstItems->AddColumn(ItemsText("vstItems", "Columns[3].Text", "Čas"), 164);
     vstItems->AddColumn(ItemsText("vstItems", "Columns[4].Text", "Skupina"), 128);
+    vstItems->Header()->OnHeaderDrawQueryElements = VTHeaderDrawQueryElements;
+    vstItems->Header()->OnAdvancedHeaderDraw = VTAdvancedHeaderDraw;
     vstItems->Header()->setSortIndicatorShown(true);
     vstItems->Header()->setSortIndicator(itemsSortColumn_, Qt::AscendingOrder);
     auto* layout = new QVBoxLayout(pItems);

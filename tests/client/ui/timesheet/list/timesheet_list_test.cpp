@@ -197,6 +197,18 @@ TEST_F(TimeSheetList, RangesAreDescribedWithTheirDurations) {
     EXPECT_EQ(RangeInfoText(false, At(4, 22), At(5, 2), f), "4.3.2024 22:00 - 5.3.2024 2:00, 4:00 hod.");
 }
 
+TEST_F(TimeSheetList, ASelectionOfTheDayPlannerIsDescribedInTheStatusBar) {
+    window->SelectView(-tpDay);
+    window->AttachSource(tpDay);
+    window->plDay->SetTimeScale(ts15Minutes);
+    window->plDay->SetDate(EncodeDate(2024, 3, 4));
+    window->plDay->SelectTimeRange({}, At(4, 9), At(4, 10, 15));
+    window->ShowRangeInfo(false, 0, 0);
+    EXPECT_EQ(Panel(3), RangeInfoText(false, At(4, 9), At(4, 10, 30), ClientItemTimeFormats()));
+    EXPECT_NE(Panel(3).find(" - "), std::string::npos);
+    EXPECT_NE(Panel(3).find(", 1:30 hod."), std::string::npos);
+}
+
 TEST_F(TimeSheetList, ZoomAndGroupingStepAsTheButtonsSay) {
     const struct {
         TTimelineZoom from;
