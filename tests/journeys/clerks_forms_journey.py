@@ -10,7 +10,8 @@ The solution package of tests/fixtures/clerk_forms is what an administrator
 installs beside the database (schemer --solution): the class Kůň with text,
 date and barcode properties, its user form (the barcode calculated from the
 chip's edit), the report Koně with its query, and two
-horses."""
+horses. Before the new birth date is typed, the date control's own menu
+empties it."""
 
 import os
 import re
@@ -81,8 +82,19 @@ def attach_file(j, form):
     j.shot("select-file-chosen")
 
 
+def empty_date(j, form):
+    """The date control's own menu empties it (its one entry, "Prázdná hodnota")."""
+    born = j.beside("Narozen:", "spin button", within=form)
+    j.click(born, button=3)
+    j.shot("date-menu")
+    j.key("Down", "Return")
+    j.check(lambda: "2001" not in (born.text or ""), "the date control's menu empties it (it shows %r)" % born.text)
+    j.shot("date-emptied")
+
+
 def change_and_save(j, form, nick):
     import pyatspi
+    empty_date(j, form)
     j.fill(nick, NICKNAME)
     # Tab goes on to the date control, its day selected; the date is typed as a person types it.
     j.key("Tab")
