@@ -17,6 +17,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import journey  # noqa: E402
+import time_sheet_items_steps  # noqa: E402
 import time_sheet_list_steps  # noqa: E402
 
 SOLUTION = os.path.join(HERE, "time_sheet_solution")
@@ -210,6 +211,7 @@ def steps(j):
     time_sheet_list_steps.steps(j, window)
     new_time_sheet(j, window)
     statement_and_parameter(j, window)
+    time_sheet_items_steps.steps(j, window, second_start)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
 

@@ -1,6 +1,6 @@
 // The time sheet window with 10,000 items of one month in its planner
 // source: filling the items list from them (rows, texts, sorting, the
-// summary), as every load and view change does.
+// summary), as every load and view change does, and filling the sheet.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "client/ui/connections/search_text_tree.h"
+#include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/files/folders.h"
 #include "common/text/date_time.h"
@@ -48,5 +49,19 @@ void BM_FillItemsList(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 BENCHMARK(BM_FillItemsList)->Unit(benchmark::kMillisecond);
+
+// The same items put into the cells of the sheet of March: a row per day,
+// the day's further items in its child rows, both trees built anew.
+void BM_FillSheet(benchmark::State& state) {
+    test::TestFolderRoots roots;
+    const auto window = MonthWithItems();
+    window->SelectView(-tpSheet);
+    window->Sheet->SheetDate = EncodeDate(2024, 3, 1);
+    window->BuildSheetRows();
+    for (auto _ : state) window->FillSheet(true);
+    state.counters["rows"] = window->Sheet->vstSheet->TotalCount();
+    state.SetItemsProcessed(state.iterations() * kItems);
+}
+BENCHMARK(BM_FillSheet)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -126,6 +126,7 @@ void TfrmTimeSheet::acEditExecute() {
 }
 
 void TfrmTimeSheet::plTimeLineDblClick() {
+    acGoToUpdate();
     if (acEdit->isEnabled() && CurrentItem()) {
         acEditExecute();
         return;

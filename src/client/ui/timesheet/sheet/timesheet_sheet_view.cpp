@@ -8,6 +8,7 @@
 
 #include "client/ui/timesheet/data/timesheet_navigation.h"
 #include "client/ui/timesheet/data/timesheet_records.h"
+#include "client/ui/timesheet/editors/named_widget.h"
 #include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "common/text/colour_utils.h"
 #include "common/text/date_format.h"
@@ -62,16 +63,14 @@ private:
 }  // namespace
 
 void TTimeSheetSheet::CreateTrees() {
-    vstHSheet = new TVirtualStringTree(this);
-    vstHSheet->setObjectName("vstHSheet");
+    vstHSheet = NamedWidget<TVirtualStringTree>(this, "vstHSheet", true);
     vstHSheet->AddColumn({}, 80);
     vstHSheet->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     vstHSheet->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     vstHSheet->setRootIsDecorated(false);
     vstHSheet->setItemDelegate(new TSheetCellDelegate(this, false));
     vstHSheet->OnGetCellData = [this](PVirtualNode node, int, int role) { return HeaderData(node, role); };
-    vstSheet = new TVirtualStringTree(this);
-    vstSheet->setObjectName("vstSheet");
+    vstSheet = NamedWidget<TVirtualStringTree>(this, "vstSheet", true);
     vstSheet->setRootIsDecorated(false);
     vstSheet->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vstSheet->setItemDelegate(new TSheetCellDelegate(this, true));

@@ -23,6 +23,8 @@ void TfrmTimeSheet::BindSheet() {
     Sheet->OnSelectionChanged = [this] {
         const TTSPlanItem* item = Sheet->vstSheet->SelectedNodes().size() == 1 ? Sheet->FocusedSheetItem() : nullptr;
         UpdateStatus(usPanel3, item ? FormatItemTime(*item, false, 0, true) : std::string());
+        // The item actions follow the focused cell, as they follow a planner's selection.
+        acGoToUpdate();
     };
     Sheet->OnDragOver = [this](const TTSPlanItem& item, TDateTime delta, QPoint) {
         UpdateStatus(usPanel3, FormatItemTime(item, false, delta, true));

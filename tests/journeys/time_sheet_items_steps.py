@@ -1,0 +1,88 @@
+"""The time sheet's items as a person changes them: the stored time sheet opened again by its command in
+the sheet view of March 2024; the booking Porada dragged from its day to Friday 8 March keeps its time of
+day (isql-fb reads the new start and end); in the week view a letter typed into an empty cell offers the
+new-item menu, whose entry "Nová rezervace" stores a booking at the cell's time (isql-fb); back in the
+sheet, Delete on the booking Školení asks its question and Ano removes it (isql-fb)."""
+
+import journey
+
+QUESTION = "Odstranit vybranou položku?"
+
+
+def stored(j, name, prop):
+    rows = j.isql("select p.DATA from OBJECTS o join OBJECT_PROPS p on p.OBJECT_ID = o.OBJECT_ID and "
+                  "p.PROPERTY_ID = %d where o.NAME = '%s'" % (prop, name))
+    return rows[0][0] if rows else None
+
+
+def cell(j, tree, name):
+    return j.find(name, within=tree, test=lambda n: n.roleName in ("table cell", "tree item"))
+
+
+def sheet_of_march(j, window, second_start):
+    second_start(j, "system.showTimeSheet", "tmplLocation=rozvrh,dtime=2024-03-04")
+    j.check(lambda: j.exists("Rozvrh místností", "label", window) is not None, "the stored time sheet is open again")
+    j.click(j.find("Tabulka", "page tab", window))
+    sheet = j.find("vstSheet", within=window)
+    cell(j, sheet, "Porada")
+    j.shot("sheet-of-march")
+    return sheet
+
+
+def drag_to_friday(j, window, sheet):
+    source = cell(j, sheet, "Porada")
+    headers = j.find("vstHSheet", within=window)
+    friday = j.find(within=headers, test=lambda n: n.roleName in ("table cell", "tree item") and
+                    (n.name or "").endswith(" 8"))
+    sx, sy, sw, sh = j.extents(source)
+    ty = j.extents(friday)[1] + j.extents(friday)[3] // 2
+    x = sx + sw // 2
+    path = []
+    for k in range(1, 7):
+        path += ["mousemove", "--sync", x, sy + sh // 2 + (ty - sy - sh // 2) * k // 6, "sleep", 0.1]
+    j.xdotool("mousemove", "--sync", x, sy + sh // 2, "mousedown", 1, "sleep", 0.2,
+              "mousemove", "--sync", x + 2, sy + sh // 2 + 6, "sleep", 0.1, *path,
+              "mousemove", "--sync", x + 1, ty + 1, "sleep", 0.3, "mousemove", "--sync", x, ty, "sleep", 0.5, "mouseup", 1)
+    j.poll("the booking moved to 8 March", lambda: stored(j, "Porada", -901) == "2024-03-08 09:00:00",
+           journey.START_WAIT)
+    j.check(stored(j, "Porada", -902) == "2024-03-08 11:00:00", "the booking keeps its time of day and length")
+    j.shot("dragged-to-friday")
+
+
+def typed_in_place(j, window):
+    j.click(j.find("Týden", "page tab", window))
+    planner = j.find("plWeek", within=window)
+    x, y, w, h = j.extents(planner)
+    # Monday's column, where no booking lies any longer.
+    j.click_at(x + w // 6, y + h * 2 // 3)
+    j.type("n")
+    entry = j.find("Nová rezervace", within=None, test=lambda n: n.roleName == "menu item",
+                   timeout=journey.START_WAIT)
+    j.shot("new-item-menu")
+    j.click(entry)
+    j.poll("the new booking stored", lambda: stored(j, "Nová rezervace", -901) is not None, journey.START_WAIT)
+    j.check((stored(j, "Nová rezervace", -901) or "").startswith("2024-03-04"),
+            "the new booking starts on the cell's day (%s)" % stored(j, "Nová rezervace", -901))
+    j.shot("new-item-stored")
+
+
+def deleted(j, window):
+    j.click(j.find("Tabulka", "page tab", window))
+    sheet = j.find("vstSheet", within=window)
+    j.click(cell(j, sheet, "Školení"))
+    j.key("Delete")
+    dialog = j.window("Dotaz", journey.START_WAIT)
+    j.check(lambda: j.exists(QUESTION, within=dialog, exact=False) is not None, "the deletion asks first")
+    j.shot("delete-question")
+    j.click(j.find("Ano", "push button", dialog))
+    j.poll("the booking deleted", lambda: j.isql("select count(*) from OBJECTS where NAME = 'Školení'") == [["0"]],
+           journey.START_WAIT)
+    j.poll("its cell empty", lambda: j.exists("Školení", within=sheet, timeout=0.2) is None)
+    j.shot("deleted")
+
+
+def steps(j, window, second_start):
+    sheet = sheet_of_march(j, window, second_start)
+    drag_to_friday(j, window, sheet)
+    typed_in_place(j, window)
+    deleted(j, window)
