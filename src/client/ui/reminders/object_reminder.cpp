@@ -14,7 +14,8 @@ namespace kx {
 TReminderData KeyReminderRecord(TConnectionRec& connection, int dbVersion, int solId, const TRPL_KEY& key,
                                 TDateTime date, TDateTime dateTime, const std::string& text) {
     TReminderData r;
-    r.SenderName = r.RecipientName = connection.UserName.str();
+    // The user logged in; the stored connection names one only when it keeps the credentials.
+    r.SenderName = r.RecipientName = connection.LoginUser.empty() ? connection.UserName.str() : connection.LoginUser.str();
     r.Subject = TrimWhiteSpace(text).empty() ? r.SenderName : text;
     r.Sent = dbVersion >= 4 ? date : dateTime;
     if (dbVersion >= 4 && !key.IsEmpty()) {

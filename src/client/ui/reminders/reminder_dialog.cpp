@@ -22,10 +22,14 @@ namespace {
 TfrmReminder* g_openDialog = nullptr;
 constexpr int kSubjectLength = 60;
 
+// The options' date and time in the picker's syntax (the options write mm
+// for the month, as FormatDateTime reads it; the picker would show minutes).
 std::string DateFormatOption() {
     const std::string& f = KartexConf().DateFormat;
-    return f.empty() ? SystemShortDateFormat() : f;
+    return f.empty() ? SystemShortDateFormat() : DisplayFormatToPicker(f);
 }
+
+std::string DateTimeFormatOption() { return DateFormatOption() + " " + DisplayFormatToPicker(KartexConf().TimeFormat); }
 
 std::string PickerText(TDateTime value, const std::string& format) {
     const DateTimeParts p = DecodeDateTime(value);
@@ -56,7 +60,7 @@ void TfrmReminder::Build() {
     edSubject = new QLineEdit(this);
     edSubject->setObjectName("edSubject");
     edSubject->setMaxLength(kSubjectLength);
-    const std::string format = DateFormatOption() + " " + KartexConf().TimeFormat;
+    const std::string format = DateTimeFormatOption();
     const auto picker = [this, &format](const char* name) {
         auto* p = new TDateTimePickerEx(this);
         p->setObjectName(name);
@@ -142,7 +146,7 @@ void TfrmReminder::Store(TReminderData& r) const {
 
 std::string TfrmReminder::TimeText(TDateTime value) const {
     if (TimeOfDayMs(value) == 0) return PickerText(value, DateFormatOption());
-    return PickerText(value, DateFormatOption() + " " + KartexConf().TimeFormat);
+    return PickerText(value, DateTimeFormatOption());
 }
 
 void TfrmReminder::ChangeRule() {

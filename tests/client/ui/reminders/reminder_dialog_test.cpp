@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "client/core/options/kartex_conf.h"
 #include "client/ui/reminders/reminder_dialog.h"
 #include "common/text/date_time.h"
 #include "common/ui/controls/date_time_picker_ex.h"
@@ -49,6 +50,24 @@ TEST(ReminderDialog, LongSubjectsAreCutAndSemicolonsBecomeCommas) {
     d.edUsers->setText("anna; petr;jan");
     d.Store(r);
     EXPECT_EQ(r.RecipientName, "anna, petr,jan");
+}
+
+// The options write the month as mm, the minutes as nn (FormatDateTime's
+// syntax); the pickers show them so.
+TEST(ReminderDialog, ThePickersShowTheOptionsDateAndTimeFormats) {
+    TKartexConf& conf = KartexConf();
+    const std::string date = conf.DateFormat, time = conf.TimeFormat;
+    conf.DateFormat = "dd.mm.yyyy";
+    conf.TimeFormat = "hh:nn";
+    {
+        TfrmReminder d(4, false);
+        TReminderData r = Record();
+        r.Sent = At(2024, 3, 7, 13, 5);
+        d.Fill(r);
+        EXPECT_EQ(d.dtpTime->text().toStdString(), "07.03.2024 13:05");
+    }
+    conf.DateFormat = date;
+    conf.TimeFormat = time;
 }
 
 TEST(ReminderDialog, ANewReminderFillsTheRemindDayAndTheBodyUntilTakenOver) {
