@@ -19,6 +19,7 @@ sys.path.insert(0, HERE)
 import journey  # noqa: E402
 import time_sheet_items_steps  # noqa: E402
 import time_sheet_list_steps  # noqa: E402
+import time_sheet_output_steps  # noqa: E402
 
 SOLUTION = os.path.join(HERE, "time_sheet_solution")
 TITLE = "Časový plán"
@@ -212,6 +213,7 @@ def steps(j):
     new_time_sheet(j, window)
     statement_and_parameter(j, window)
     time_sheet_items_steps.steps(j, window, second_start)
+    time_sheet_output_steps.steps(j, time_sheet_window(j))
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
 

@@ -46,6 +46,8 @@ void TfrmTimeSheet::CreateOutputActions() {
     connect(acClearParam, &QAction::triggered, this, [this] { acClearParamExecute(); });
     connect(TimerMsg, &QTimer::timeout, this, [this] { TimerMsgTimer(); });
     TemplateTree->OnUploadFinished = [this](TfrmTemplTree&) { CloseAfterSave(); };
+    // The items list's tool bar prints the list, first, where the narrow navigator shows it.
+    if (auto* items = findChild<QToolBar*>("tlbItems")) items->insertAction(items->actions().value(0), acPrintItems);
     for (QAction* a : {acEdit, acDelete, acGoTo}) pumPlanner->addAction(a);
     pumPlanner->addSeparator();
     for (QAction* a : {acReminder, acOutlookSync}) pumPlanner->addAction(a);
@@ -58,6 +60,7 @@ void TfrmTimeSheet::CreateOutputActions() {
     });
     for (int page = tpDay; page <= tpTimeLine; ++page) {
         TSPBasePlanner* planner = PlannerOfPage(page);
+        planner->setAccessibleName(planner->objectName());  // where a person right-clicks for the menu
         planner->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(planner, &QWidget::customContextMenuRequested, this,
                 [this, planner](QPoint at) { pumPlanner->popup(planner->mapToGlobal(at)); });
@@ -79,7 +82,7 @@ void TfrmTimeSheet::TranslateOutputTexts() {
     TimeSheetActionText(acPrint2, LangText("TS_PRINTPLANNER", "Tisk"));
     tbPrint2->setText(acPrint2->text());
     tbPrint2->setToolTip(acPrint2->toolTip());
-    TimeSheetActionText(acPrintItems, LangText("TS_PRINTITEMS", "Tisk seznamu položek"));
+    TimeSheetActionText(acPrintItems, LangText("TS_PRINTITEMS", "Tisk"), LangText("TS_PRINTITEMSHINT", "Tisk seznamu položek"));
     TimeSheetActionText(acPrint, LangText("TS_PRINTSHEET", "Tisk přehledu"));
     TimeSheetActionText(acReminder, LangText("AC_REMINDER", "Připomínka"), LangText("AC_REMINDERHINT", "Nová připomínka"));
     TimeSheetActionText(acOutlookSync, LangText("AC_OUTLOOKSYNC", "Synchronizovat s Outlookem"));
