@@ -10,11 +10,13 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <Qsci/qsciscintilla.h>
 
 #include "client/ui/scripting/script_editor_highlighters.h"
+#include "client/ui/templates/template_popup.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 #include "client/ui/timesheet/editors/timesheet_texts.h"
 #include "client/ui/timesheet/editors/named_widget.h"
@@ -58,7 +60,8 @@ void TTimeSheetEditors::CreateDataDefPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     ToolBar3 = NamedWidget<QToolBar>(tsDataDef, "ToolBar3");
     ToolBar3->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* action : {acAddGroupSql, acAddItemSql, acEditDataDef, acDelDataDef}) ToolBar3->addAction(action);
+    for (QAction* action : {acAddGroupSql, acAddItemSql, acAddGroupIns, acAddItemIns, acEditDataDef, acDelDataDef})
+        ToolBar3->addAction(action);
     layout->addWidget(ToolBar3);
     auto* sSQL = new QSplitter(Qt::Vertical, tsDataDef);
     sSQL->setObjectName("sSQL");
@@ -99,6 +102,8 @@ void TTimeSheetEditors::CreateDataDefPage() {
         if (loadingNode_ || !item || item->Kind == 0 || item->Kind == 6 || IsFormKind(item->Kind)) return;
         item->Text() = seSQL->text().toStdString();
         SetModified(true);
+        // The new-item menus show the insert definitions.
+        if (item->Kind == 4 || item->Kind == 12) emit DefinitionsChanged();
     });
     QWidget* formPage = NamedPage(nbDataDef, "Form");
     auto* formLayout = new QVBoxLayout(formPage);
@@ -111,9 +116,16 @@ void TTimeSheetEditors::CreateDataDefPage() {
     prmsLayout->setContentsMargins(0, 0, 0, 0);
     edFormParams = NamedWidget<QLineEdit>(pFormPrms, "edFormParams");
     prmsLayout->addWidget(edFormParams);
-    for (QWidget* w : {static_cast<QWidget*>(cbAllowForm), static_cast<QWidget*>(lbFormTemplate),
-                       static_cast<QWidget*>(edFormTemplate), pFormPrms})
-        formLayout->addWidget(w);
+    sbFormTemplate = NamedWidget<QToolButton>(formPage, "sbFormTemplate", true);
+    sbFormTemplate->setText("...");
+    auto* templateRow = new QHBoxLayout;
+    templateRow->addWidget(edFormTemplate, 1);
+    templateRow->addWidget(sbFormTemplate);
+    formLayout->addWidget(cbAllowForm);
+    formLayout->addWidget(lbFormTemplate);
+    formLayout->addLayout(templateRow);
+    formLayout->addWidget(pFormPrms);
+    connect(sbFormTemplate, &QToolButton::clicked, this, [this] { sbFormTemplateClick(); });
     formLayout->addStretch(1);
     connect(cbAllowForm, &QCheckBox::toggled, this, [this] { FormChanged(); });
     connect(edFormParams, &QLineEdit::textEdited, this, [this] { FormChanged(); });
@@ -246,6 +258,25 @@ void TTimeSheetEditors::AddStatement(PVirtualNode root, int kind) {
 
 void TTimeSheetEditors::acAddGroupSqlExecute() { AddStatement(GroupsRoot, 1); }
 void TTimeSheetEditors::acAddItemSqlExecute() { AddStatement(ItemsRoot, 7); }
+// The form template of a form definition, from the drop-down template
+// picker under the button.
+void TTimeSheetEditors::sbFormTemplateClick() {
+    const QPoint corner = sbFormTemplate->mapToGlobal(QPoint(sbFormTemplate->width(), sbFormTemplate->height()));
+    TTemplateStorage storage;
+    storage.Location = edFormTemplate->toolTip().toStdString();
+    storage.User = lbFormTemplate->toolTip().toStdString();
+    TTemplateHeader header;
+    if (!SelectTemplateFromPopup(connection_, QRect(corner.x() - 400, corner.y(), 400, 400), TemplateKindBit(tkForm), {},
+                                 {}, storage, header, true))
+        return;
+    edFormTemplate->setToolTip(QString::fromStdString(storage.Location));
+    lbFormTemplate->setToolTip(QString::fromStdString(storage.User));
+    edFormTemplate->setText(QString::fromStdString(header.Name));
+    FormChanged();
+}
+
+void TTimeSheetEditors::acAddGroupInsExecute() { AddStatement(GroupsRoot, 4); }
+void TTimeSheetEditors::acAddItemInsExecute() { AddStatement(ItemsRoot, 12); }
 
 void TTimeSheetEditors::acEditDataDefExecute() {
     PVirtualNode node = vstDataDef->FocusedNode();

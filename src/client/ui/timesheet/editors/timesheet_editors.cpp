@@ -81,6 +81,8 @@ void TTimeSheetEditors::CreateActions() {
     acAddGroupSql = EditorAction(this, "acAddGroupSql");
     acAddItemSql = EditorAction(this, "acAddItemSql");
     acDelDataDef = EditorAction(this, "acDelDataDef");
+    acAddGroupIns = EditorAction(this, "acAddGroupIns");
+    acAddItemIns = EditorAction(this, "acAddItemIns");
     acEditDataDef = EditorAction(this, "acEditDataDef");
     connect(acSave, &QAction::triggered, this, [this] {
         if (modified_) SaveTemplate();
@@ -89,6 +91,8 @@ void TTimeSheetEditors::CreateActions() {
     connect(acAddGroupSql, &QAction::triggered, this, [this] { acAddGroupSqlExecute(); });
     connect(acAddItemSql, &QAction::triggered, this, [this] { acAddItemSqlExecute(); });
     connect(acDelDataDef, &QAction::triggered, this, [this] { acDelDataDefExecute(); });
+    connect(acAddGroupIns, &QAction::triggered, this, [this] { acAddGroupInsExecute(); });
+    connect(acAddItemIns, &QAction::triggered, this, [this] { acAddItemInsExecute(); });
     connect(acEditDataDef, &QAction::triggered, this, [this] { acEditDataDefExecute(); });
 }
 
@@ -104,6 +108,8 @@ void TTimeSheetEditors::AfterLanguageChange() {
     CaptionAction(acAddGroupSql, LangConst("TS_AC_ADDGROUPSQL", "Přidat výběr skupin"));
     CaptionAction(acAddItemSql, LangConst("TS_AC_ADDITEMSQL", "Přidat výběr položek"));
     CaptionAction(acDelDataDef, LangConst("TS_AC_DELDATADEF", "Odstranit definici"));
+    CaptionAction(acAddGroupIns, LangConst("TS_AC_ADDGROUPINS", "Přidat vložení skupiny"));
+    CaptionAction(acAddItemIns, LangConst("TS_AC_ADDITEMINS", "Přidat vložení položky"));
     CaptionAction(acEditDataDef, LangConst("TS_AC_EDITDATADEF", "Upravit příkaz"));
     cbAllowForm->setText(LangText("TS_ALLOWFORM", "Otevírat formulářem"));
     lbFormTemplate->setText(LangText("TS_FORMTEMPLATE", "Formulář:"));
@@ -137,6 +143,8 @@ void TTimeSheetEditors::UpdateActions() {
     acEditDataDef->setEnabled(item && ((item->Kind >= 1 && item->Kind <= 4) || (item->Kind >= 7 && item->Kind <= 12)));
     acAddGroupSql->setEnabled(GroupsRoot != nullptr);
     acAddItemSql->setEnabled(ItemsRoot != nullptr);
+    acAddGroupIns->setEnabled(GroupsRoot != nullptr);
+    acAddItemIns->setEnabled(ItemsRoot != nullptr);
     const bool paramFocused = vstParams->FocusedNode() != nullptr;
     acAddParam->setEnabled(open_);
     acEditParam->setEnabled(paramFocused);

@@ -38,6 +38,7 @@ class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QToolBar;
+class QToolButton;
 class QsciScintilla;
 
 namespace kx {
@@ -135,10 +136,11 @@ public:
     QLabel *lbDataItem, *imgDataItem, *lbFormTemplate;
     QCheckBox* cbAllowForm;
     QLineEdit *edFormTemplate, *edFormParams;
+    QToolButton* sbFormTemplate;
     QToolBar *ToolBar3, *tlbParameters;
     QPushButton *sbSave, *sbDiscard;
     QAction *acSave, *acDiscard, *acAddParam, *acEditParam, *acDelParam, *acAddGroupSql, *acAddItemSql,
-        *acDelDataDef, *acEditDataDef;
+        *acDelDataDef, *acEditDataDef, *acAddGroupIns, *acAddItemIns;
     PVirtualNode GroupsRoot = nullptr, ItemsRoot = nullptr;
 
     static TTSDataItem* DataItemOf(PVirtualNode node);
@@ -153,6 +155,10 @@ public:
     void acDelParamExecute();
     void acAddGroupSqlExecute();
     void acAddItemSqlExecute();
+    // An empty insert definition (kind 4 under GROUPS, 12 under ITEMS).
+    void acAddGroupInsExecute();
+    void acAddItemInsExecute();
+    void sbFormTemplateClick();
     void acDelDataDefExecute();
     // The focused statement in the SQL text editor (kinds 1 to 4, 7 to 12).
     void acEditDataDefExecute();

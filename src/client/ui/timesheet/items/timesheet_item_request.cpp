@@ -1,5 +1,7 @@
 #include "client/ui/timesheet/items/timesheet_item_request.h"
 
+#include <cctype>
+
 #include "client/ui/timesheet/data/timesheet_records.h"
 #include "client/ui/timesheet/data/timesheet_requests.h"
 #include "common/records/dataset_writer.h"
@@ -12,12 +14,27 @@ namespace {
 
 using F = TDataSetFieldType;
 
-// Whether the upper-cased statement names ":name".
+bool IdentifierChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; }
+
+// Whether the upper-cased statement names ":name" as a whole parameter name
+// (":P" is no mention of P inside ":PARENT_ID"); a name ending in "$" is a
+// prefix (":GROUPS$").
 class TMentions {
 public:
     explicit TMentions(const std::string& statement) : upper_(UpperCaseUser(statement)) {}
     bool Any() const { return upper_.find(':') != std::string::npos; }
-    bool Of(std::string_view name) const { return upper_.find(":" + std::string(name)) != std::string::npos; }
+    bool Of(std::string_view name) const {
+        const std::string reference = ":" + std::string(name);
+        for (size_t at = upper_.find(reference); at != std::string::npos; at = upper_.find(reference, at + 1)) {
+            const size_t end = at + reference.size();
+            if (name.back() == '$' || end == upper_.size() || !IdentifierChar(upper_[end])) return true;
+        }
+        return false;
+    }
+    // A record picker parameter travels as NAME_DB and NAME_ID.
+    bool OfParameter(const TQueryParam& p) const {
+        return p.Special.empty() ? Of(p.Name) : Of(p.Name + "_DB") || Of(p.Name + "_ID");
+    }
 
 private:
     std::string upper_;
@@ -89,7 +106,7 @@ std::string WriteItemRequest(const TItemRequest& r) {
     if (mentions.Any()) {
         w.BeginElement("PARAMETERS");
         for (const TQueryParam& p : r.Params)
-            if (mentions.Of(p.Name)) WriteTimeSheetParameter(w, p);
+            if (mentions.OfParameter(p)) WriteTimeSheetParameter(w, p);
         TItemFields fields{w, mentions};
         if (r.Item)
             WriteItemFields(fields, *r.Item, timeType);
