@@ -60,7 +60,8 @@ void TTimeSheetEditors::CreateDataDefPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     ToolBar3 = NamedWidget<QToolBar>(tsDataDef, "ToolBar3");
     ToolBar3->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* action : {acAddGroupSql, acAddItemSql, acAddGroupIns, acAddItemIns, acEditDataDef, acDelDataDef})
+    // The insert definitions last: they are added more rarely than statements are edited.
+    for (QAction* action : {acAddGroupSql, acAddItemSql, acEditDataDef, acDelDataDef, acAddGroupIns, acAddItemIns})
         ToolBar3->addAction(action);
     layout->addWidget(ToolBar3);
     auto* sSQL = new QSplitter(Qt::Vertical, tsDataDef);
