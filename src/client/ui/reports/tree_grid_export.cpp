@@ -28,6 +28,16 @@ public:
 
 const xmlChar* X(const std::string& text) { return reinterpret_cast<const xmlChar*>(text.c_str()); }
 
+QModelIndex NodeIndex(const TVirtualStringTree* tree, PVirtualNode node, int column) {
+    if (!node || node == tree->RootNode()) return {};
+    return tree->model()->index(int(node->Index), std::max(column, 0), NodeIndex(tree, node->Parent, 0));
+}
+
+// The text the cell shows: the node's own or the one the tree computes for it.
+std::string ShownText(const TVirtualStringTree* tree, PVirtualNode node, int column) {
+    return tree->model()->data(NodeIndex(tree, node, column), Qt::DisplayRole).toString().toStdString();
+}
+
 int WriteToDevice(void* context, const char* buffer, int length) {
     qint64 written = static_cast<QIODevice*>(context)->write(buffer, length);
     return written == length ? length : -1;
@@ -136,7 +146,7 @@ private:
     void writeCell(TVirtualStringTree* tree, PVirtualNode node, int column, bool fixed) {
         check(xmlTextWriterStartElement(writer_, X("C")));
         writeIcon(tree, node, column, fixed);
-        std::string text = tree->Text(node, column);
+        std::string text = ShownText(tree, node, column);
         if (text.empty()) {
             check(xmlTextWriterWriteRaw(writer_, X(std::string("&#160;"))));
         } else {

@@ -214,6 +214,7 @@ public:
     // The report of a list (or of the sheet with its row header tree):
     // written into the reports folder and shown; an error shows instead.
     std::string WriteTimeSheetReport(TVirtualStringTree* tree, TVirtualStringTree* headerTree, bool sheet);
+    std::vector<TTSPlanItem*> OutlookItems() const;
     // The print dialog, replaceable where no one can answer it; false cancels.
     std::function<bool(QPrinter&)> ChoosePrinter;
     // The reminder dialog and its storing (NewReminder), replaceable likewise.

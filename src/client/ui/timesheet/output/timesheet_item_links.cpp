@@ -9,6 +9,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/import/outlook_sync.h"
 #include "client/ui/reminders/object_reminder.h"
+#include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/text/date_time.h"
 #include "common/ui/planners/sp_base_planner.h"
@@ -17,12 +18,11 @@ namespace kx {
 
 namespace {
 
-// The items the Outlook action works on: the planner's selection.
-std::vector<const TTSPlanItem*> TimeSheetSelectedItems(const TSPBasePlanner* planner) {
-    std::vector<const TTSPlanItem*> items;
-    if (!planner) return items;
-    for (int i = 0; i < planner->SelectedCount(); ++i)
-        if (const auto* item = dynamic_cast<const TTSPlanItem*>(planner->SelectedItems(i))) items.push_back(item);
+// The items of the planner's selection.
+std::vector<TTSPlanItem*> PlannerSelectedItems(const TSPBasePlanner& planner) {
+    std::vector<TTSPlanItem*> items;
+    for (int i = 0; i < planner.SelectedCount(); ++i)
+        if (auto* item = dynamic_cast<TTSPlanItem*>(planner.SelectedItems(i))) items.push_back(item);
     return items;
 }
 
@@ -30,12 +30,20 @@ constexpr int kReminderStateIcon = 1;
 
 }  // namespace
 
+// The items the Outlook action works on: the planner's selection, or in the
+// sheet the focused column's items of the selected rows.
+std::vector<TTSPlanItem*> TfrmTimeSheet::OutlookItems() const {
+    if (CurrentPage() == tpSheet) return Sheet->GetSheetSelectedItems();
+    const TSPBasePlanner* planner = CurrentPlanner();
+    return planner ? PlannerSelectedItems(*planner) : std::vector<TTSPlanItem*>();
+}
+
 void TfrmTimeSheet::pumPlannerPopup() {
     acPrint->setVisible(CurrentPage() == tpSheet);
     acOutlookSync->setVisible(false);
     if (!OutlookAvailable || !OpenDatabase || !OpenDatabase->OutlookSetting) return;
     const TOutlSyncSetting& setting = *OpenDatabase->OutlookSetting;
-    for (const TTSPlanItem* item : TimeSheetSelectedItems(CurrentPlanner()))
+    for (const TTSPlanItem* item : OutlookItems())
         if (setting.HasSyncClass({item->ClassSolId, item->ClassId})) {
             acOutlookSync->setVisible(true);
             return;
@@ -44,7 +52,7 @@ void TfrmTimeSheet::pumPlannerPopup() {
 
 void TfrmTimeSheet::acOutlookSyncExecute() {
     std::vector<TRPL_KEY> objects, classes;
-    for (const TTSPlanItem* item : TimeSheetSelectedItems(CurrentPlanner())) {
+    for (const TTSPlanItem* item : OutlookItems()) {
         objects.push_back(item->Key);
         classes.push_back({item->ClassSolId, item->ClassId});
     }

@@ -1,5 +1,6 @@
 // The window's printing, report, Outlook and reminder actions, the planner
 // and parameter menus, and their texts.
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QMenu>
 #include <QStackedWidget>
@@ -8,6 +9,7 @@
 
 #include "client/ui/lang_text.h"
 #include "client/ui/templates/template_tree_frame.h"
+#include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/ui/planners/sp_base_planner.h"
 
@@ -47,7 +49,7 @@ void TfrmTimeSheet::CreateOutputActions() {
     connect(TimerMsg, &QTimer::timeout, this, [this] { TimerMsgTimer(); });
     TemplateTree->OnUploadFinished = [this](TfrmTemplTree&) { CloseAfterSave(); };
     // The items list's tool bar prints the list, first, where the narrow navigator shows it.
-    if (auto* items = findChild<QToolBar*>("tlbItems")) items->insertAction(items->actions().value(0), acPrintItems);
+    tlbItems->insertAction(tlbItems->actions().value(0), acPrintItems);
     for (QAction* a : {acEdit, acDelete, acGoTo}) pumPlanner->addAction(a);
     pumPlanner->addSeparator();
     for (QAction* a : {acReminder, acOutlookSync}) pumPlanner->addAction(a);
@@ -58,12 +60,21 @@ void TfrmTimeSheet::CreateOutputActions() {
         pumPlannerPopup();
         acPrint2Update();
     });
+    // The planners' and the sheet's menu.
+    std::vector<QWidget*> views{Sheet->vstSheet};
     for (int page = tpDay; page <= tpTimeLine; ++page) {
         TSPBasePlanner* planner = PlannerOfPage(page);
         planner->setAccessibleName(planner->objectName());  // where a person right-clicks for the menu
-        planner->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(planner, &QWidget::customContextMenuRequested, this,
-                [this, planner](QPoint at) { pumPlanner->popup(planner->mapToGlobal(at)); });
+        views.push_back(planner);
+    }
+    for (QWidget* view : views) {
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this,
+                [this, view](QPoint at) {
+                    // A tree tells the point in its viewport.
+                    const auto* tree = qobject_cast<QAbstractScrollArea*>(view);
+                    pumPlanner->popup((tree ? tree->viewport() : view)->mapToGlobal(at));
+                });
     }
     // Printing follows the loading: on while a planner shows finished data.
     const auto update = [this] {

@@ -4,7 +4,9 @@
 #include <QAction>
 #include <QLabel>
 
+#include "client/ui/connections/search_text_tree.h"
 #include "client/ui/reports/list_report.h"
+#include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/files/file_utils.h"
 #include "common/text/str_utils.h"
@@ -12,12 +14,6 @@
 namespace kx {
 
 namespace {
-
-// The list and sheet trees live in the window's pages; they are found by
-// their component names.
-TVirtualStringTree* TimeSheetTree(const QWidget* window, const char* name) {
-    return window->findChild<TVirtualStringTree*>(name);
-}
 
 std::string TimeSheetLabelText(const QLabel* label) { return label->text().toStdString(); }
 
@@ -73,9 +69,7 @@ std::string TfrmTimeSheet::WriteTimeSheetReport(TVirtualStringTree* tree, TVirtu
     std::string error, file;
     {
         TItemsColumnsForReport columns(tree);
-        const QLabel* sheetCap = findChild<QLabel*>("pSheetCap");
-        TSheetCaptionForReport caption(sheet ? headerTree : nullptr,
-                                       sheetCap ? TrimWhiteSpace(TimeSheetLabelText(sheetCap)) : std::string());
+        TSheetCaptionForReport caption(sheet ? headerTree : nullptr, TrimWhiteSpace(TimeSheetLabelText(Sheet->pSheetCap)));
         file = WriteListReport(tree, report, error);
     }
     if (file.empty()) {
@@ -88,20 +82,15 @@ std::string TfrmTimeSheet::WriteTimeSheetReport(TVirtualStringTree* tree, TVirtu
     return file;
 }
 
-void TfrmTimeSheet::acPrintItemsUpdate() {
-    const TVirtualStringTree* list = TimeSheetTree(this, "vstItems");
-    acPrintItems->setEnabled(list && list->TotalCount() > 0);
-}
+void TfrmTimeSheet::acPrintItemsUpdate() { acPrintItems->setEnabled(vstItems->TotalCount() > 0); }
 
 void TfrmTimeSheet::acPrintItemsExecute() {
     acPrintItemsUpdate();
-    if (acPrintItems->isEnabled()) WriteTimeSheetReport(TimeSheetTree(this, "vstItems"), nullptr, false);
+    if (acPrintItems->isEnabled()) WriteTimeSheetReport(vstItems, nullptr, false);
 }
 
 void TfrmTimeSheet::acPrintExecute() {
-    TVirtualStringTree* sheet = TimeSheetTree(this, "vstSheet");
-    if (CurrentPage() != tpSheet || !sheet) return;
-    WriteTimeSheetReport(sheet, TimeSheetTree(this, "vstHSheet"), true);
+    if (CurrentPage() == tpSheet) WriteTimeSheetReport(Sheet->vstSheet, Sheet->vstHSheet, true);
 }
 
 }  // namespace kx

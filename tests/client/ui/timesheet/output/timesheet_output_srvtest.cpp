@@ -23,6 +23,7 @@
 #include "client/ui/solution_session.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
+#include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
@@ -185,6 +186,34 @@ TEST_F(TimeSheetExport, TheItemsListIsAReportOfEveryRowThatTheStyleSheetRendersA
         EXPECT_NE(html.output.find(row), std::string::npos) << row << "\n" << html.output.substr(0, 3000);
     // The bar marks' column is back after the export.
     EXPECT_FALSE(window->vstItems->isColumnHidden(1));
+}
+
+TEST_F(TimeSheetExport, TheSheetIsAReportOnlyInTheSheetPageNamedWithoutAccentsOrBlanks) {
+    const fs::path styleSheet = InstallStyleSheet();
+    const fs::path reports = ClientFolders().ReportsFolder;
+    const auto written = [&] {
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::directory_iterator(reports))
+            if (entry.path().extension() == ".xml") files.push_back(entry.path());
+        return files;
+    };
+    window->acPrint->trigger();  // the week page has no sheet
+    EXPECT_TRUE(written().empty());
+    window->SelectView(tpSheet);
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && window->Sheet->Rows().Rows.size() > 0; }));
+    window->pumPlannerPopup();
+    EXPECT_TRUE(window->acPrint->isVisible());
+    window->acPrint->trigger();
+    ASSERT_EQ(written().size(), 1u) << ::testing::PrintToString(boxes);
+    const fs::path file = written()[0];
+    EXPECT_EQ(file.filename().string().find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_."),
+              std::string::npos)
+        << file;
+    EXPECT_EQ(Reports(), std::vector<std::string>{"system.showReport " + file.string()});
+    const test::ProcessResult html = test::RunProcess({"xsltproc", "--nonet", styleSheet.string(), file.string()});
+    ASSERT_EQ(html.exitCode, 0) << html.output;
+    for (const char* cell : {"Porada vedení", "Školení"})
+        EXPECT_NE(html.output.find(cell), std::string::npos) << cell << "\n" << html.output.substr(0, 3000);
 }
 
 TEST_F(TimeSheetExport, AReadOnlyReportsFolderShowsTheErrorAndOpensNothing) {
