@@ -18,7 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "client/core/outlook/outlook_setting.h"
+#include "client/core/records/client_records.h"
 #include "client/ui/connections/search_text_tree.h"
+#include "client/ui/import/outlook_sync.h"
 #include "client/ui/framework/main_form_host.h"
 #include "client/ui/solution_session.h"
 #include "client/ui/templates/template_tree_frame.h"
@@ -74,7 +77,7 @@ std::string OutputMeeting(int id, const std::string& name, const std::string& fr
 constexpr const char* kOutputTemplate =
     "<TIMESHEET name=\"Porady\" location=\"porady\" description=\"Zasedačky\">"
     "<GROUPS><SELECT><![CDATA[select 1 as SOL_ID, OBJECT_ID, NAME from OBJECTS where CLASS_ID = 60]]></SELECT></GROUPS>"
-    "<ITEMS><SELECT><![CDATA[select 1 as SOL_ID, o.OBJECT_ID, o.NAME as TITLE, "
+    "<ITEMS><SELECT><![CDATA[select 1 as SOL_ID, o.OBJECT_ID, o.CLASS_ID, o.NAME as TITLE, "
     "cast(f.DATA as timestamp) as TIME_FROM, cast(t.DATA as timestamp) as TIME_TO from OBJECTS o "
     "join OBJECT_PROPS f on f.OBJECT_ID = o.OBJECT_ID and f.PROPERTY_ID = -911 "
     "join OBJECT_PROPS t on t.OBJECT_ID = o.OBJECT_ID and t.PROPERTY_ID = -912 "
@@ -279,6 +282,38 @@ TEST_F(TimeSheetWindowOutput, AReminderOfTheSelectedItemIsStoredAndMarkedOnTheIt
     window->plWeek->SelectItem(nullptr);
     window->acReminder->trigger();
     EXPECT_EQ(Value("select count(*) as V from MESSAGES"), "1");
+}
+
+TEST_F(TimeSheetWindowOutput, TheOutlookActionOffersSynchronisedClassesAndReloadsAfterTheWizard) {
+    const bool available = OutlookAvailable;
+    OutlookAvailable = true;
+    session->OutlookSetting = std::make_unique<TOutlSyncSetting>();
+    TClassAppointmentDB* appointments = session->OutlookSetting->AddAppointmentClass();
+    appointments->SolID = 1;
+    appointments->ClassID = 61;
+    std::vector<TRPL_KEY> objects, classes;
+    OutlookSyncWizard() = [&](TConnectionRec*, const std::vector<TRPL_KEY>& o, const std::vector<TRPL_KEY>& c,
+                              const QRect&) {
+        objects = o;
+        classes = c;
+        return true;
+    };
+    window->plWeek->SelectItem(Item("Školení"));
+    window->pumPlannerPopup();
+    EXPECT_TRUE(window->acOutlookSync->isVisible());
+    EXPECT_FALSE(window->acPrint->isVisible());  // the sheet's export, on the sheet page only
+    const int before = Sent("tsItemsRequest");
+    window->acOutlookSync->trigger();
+    EXPECT_EQ(objects, (std::vector<TRPL_KEY>{{1, 32}}));
+    EXPECT_EQ(classes, (std::vector<TRPL_KEY>{{1, 61}}));
+    EXPECT_TRUE(test::WaitUntil([&] { return Idle() && Sent("tsItemsRequest") == before + 1; }));
+    // A class the setting does not synchronise offers nothing.
+    appointments->ClassID = 60;
+    window->plWeek->SelectItem(Item("Školení"));
+    window->pumPlannerPopup();
+    EXPECT_FALSE(window->acOutlookSync->isVisible());
+    OutlookSyncWizard() = nullptr;
+    OutlookAvailable = available;
 }
 
 TEST_F(TimeSheetWindowOutput, TheParameterSummaryOpensTheValueAndAClearedValueModifiesTheTemplate) {
