@@ -53,10 +53,16 @@ void TfrmTimeSheet::TimerMsgTimer() {
 }
 
 // Changed objects (0, 1, 5, 6, 12) reload the items; one changed record
-// (3) only the edited item when it is that one.
+// (3) only the edited item when it is that one. While data load the event
+// comes again later; without a time sheet there is nothing to reload (a
+// "later" would keep the event queued for as long as none is open).
 void TfrmTimeSheet::DoRefreshEvent(const TRefreshEvent& event, int, int& status) {
     acRefresh->setEnabled(TemplateOpen() && Connection);
-    if (!acRefresh->isEnabled() || !CanRefresh()) {
+    if (!acRefresh->isEnabled()) {
+        status = 0;
+        return;
+    }
+    if (!CanRefresh()) {
         status = 2;
         return;
     }

@@ -355,6 +355,11 @@ TEST_F(TimeSheetWindowOutput, RefreshEventsReloadChangedObjectsAndWaitWhileDataL
     int status = 0;
     window->DoRefreshEvent(event, 2, status);
     EXPECT_EQ(status, 2);
+    // Without a time sheet the event is none of the window's.
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle(); }));
+    window->CloseTemplate();
+    window->DoRefreshEvent(event, 3, status);
+    EXPECT_EQ(status, 0);
 }
 
 TEST_F(TimeSheetWindowOutput, ADeferredMessageShowsOnceTheHandlerHasEnded) {
