@@ -5,12 +5,16 @@ a form opened from the list (a double click) is edited on the design surface (it
 arrow key, the page's caption gains "*", then copied and pasted with Ctrl+C and Ctrl+V) and saved with Ctrl+S (the "*" goes), and the database's
 TEMPLATES holds it as kind 7 ("ifm") with the moved edit and its copy. A double click on the edit opens its
 calculation in the code editor, typing marks it changed, Ctrl+S there commits it and saves the form (the
-stored form holds it in the edit's hint); F12 goes back to the surface, whose context menu is the design menu."""
+stored form holds it in the edit's hint); F12 goes back to the surface, whose context menu is the design menu.
+The button's click is set in the events grid to a plug-in function whose name is typed there, and the saved
+form holds both. Zobrazit → Správce typů objektů: a class's context menu, opened with the context menu key,
+gives Nový formulář, whose style dialog makes a generated page in the designer; saved, TEMPLATES holds it."""
 
 import glob
 import os
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
@@ -23,7 +27,8 @@ SOLUTION_ITEM = "KARTOTEKA - Kartotéka (localhost\\%s)"
 FORM = "Objednavka"
 DEFINITION = ("object Card: TForm\r\n  Caption = 'Objednávka'\r\n  ClientHeight = 200\r\n  ClientWidth = 300\r\n"
               "  object edtName: TEdit\r\n    Left = 8\r\n    Top = 8\r\n    Width = 120\r\n    Height = 21\r\n"
-              "  end\r\nend\r\n")
+              "  end\r\n  object btnOrder: TButton\r\n    Left = 8\r\n    Top = 120\r\n    Width = 75\r\n"
+              "    Height = 25\r\n    Caption = 'Objednat'\r\n  end\r\nend\r\n")
 TEMPLATE = ('<?xml version="1.0" encoding="UTF-8"?><FORM name="%s" for="KARTEX"><MAIN kind="dfm" encoded="0">'
             '<![CDATA[%s]]></MAIN></FORM>' % (FORM, DEFINITION))
 
@@ -34,6 +39,9 @@ GROUP_FILE = ('<?xml version="1.0" encoding="utf-8"?>\n<SHORTCUTS langid="CZ"><G
               '<SHORTCUT caption="Možnosti" hint="" agent="0" command="system.showOptions"/></GROUP></SHORTCUTS>\n'
               % GROUP)
 CALCULATION = "$EDTNAME*2"
+# The plug-in function the button's click runs, typed into the events grid.
+HANDLER = "stockpad.NewOrder"
+CLASS, CLASS_ID = "Zakazka", 5401
 
 
 def leave_group(j):
@@ -113,7 +121,69 @@ def edit_calculation(j, window):
     j.key("Escape")
 
 
+def save_page(j, window, tab, name):
+    """Ctrl+S saves the designer's page: its caption loses the "*" and nothing is left to save."""
+    j.key("ctrl+s")
+    j.check(lambda: tab.name == name, "the page %s is saved (%r)" % (name, tab.name), journey.START_WAIT)
+    save = j.find("Uložit formulář", within=window)
+    j.check(lambda: not save.sensitive, "nothing is left to save on the page %s" % name)
+
+
+def events_grid(j, window):
+    """The button's click: the plug-in function picked in the events grid, its name typed, the form saved."""
+    tab = j.find(FORM, "page tab", window)
+    # The designer made large, so that the grids beside the surface have room.
+    j.xdotool("search", "--name", "^" + TITLE, "windowsize", 1270, 960, "windowmove", 0, 30)
+    j.poll("the designer made large", lambda: j.extents(window)[2] >= 1200)
+    surface = j.find("scbForm", within=window)
+    x, y, w, h = j.extents(surface)
+    j.click_at(x + 40, y + 132)  # the button
+    # From the component tree F11 goes on to the mapping, the properties and the events.
+    j.click(j.find("btnOrder", within=window, test=lambda n: n.roleName in ("table cell", "tree item")))
+    j.key("F11", "F11", "F11")
+    # Each row's caption labels its editor, right of it.
+    j.click(j.beside("Při kliknutí", "combo box", window))
+    j.click(j.find("Funkce plug-inu", within=window, test=lambda n: n.roleName in ("list item", "menu item")))
+    field = j.beside("Funkce plug-inu", "text", window)
+    j.shot("events-plug-in-function")
+    j.fill(field, HANDLER)
+    j.key("Return")
+    j.check(lambda: tab.name == FORM + "*", "the click action marks the form changed (%r)" % tab.name)
+    j.shot("events-handler-typed")
+    j.click_at(x + 200, y + 180)  # the form itself, so that Ctrl+S is the form's
+    save_page(j, window, tab, FORM)
+    j.shot("events-saved")
+
+
+def style_dialog(j):
+    """The classes manager's context menu by the keyboard: Nový formulář, the style dialog, a generated page
+    saved with Ctrl+S."""
+    j.menu("Zobrazit", "Správce typů objektů")
+    manager = j.window("Správce typů objektů")
+    # The class is in the database's first group, opened with the Right key.
+    j.click(j.find("Skupina typů 1", within=manager, test=lambda n: n.roleName in ("table cell", "tree item"),
+                   timeout=journey.START_WAIT))
+    j.key("Right")
+    j.click(j.find(CLASS, within=manager, test=lambda n: n.roleName in ("table cell", "tree item")))
+    # The context menu key opens the tree's menu at its current row.
+    j.key("Menu")
+    # Qt keeps pop-up menus out of the accessibility tree: a moment for it to open, then the keys.
+    time.sleep(1)
+    j.shot("classes-context-menu")
+    j.key("Down", "Return")
+    dialog = j.window("Styl formuláře - " + CLASS, exact=False)
+    j.shot("style-dialog")
+    j.click(j.find("Elegantní se záložkami", within=dialog, test=lambda n: n.roleName in ("list item", "table cell")))
+    j.click(j.find("OK", "push button", dialog))
+    window = designer_window(j)
+    tab = j.find(CLASS + "*", "page tab", window, timeout=journey.START_WAIT)
+    j.shot("generated-form")
+    save_page(j, window, tab, CLASS)
+    j.shot("generated-form-saved")
+
+
 def prepare_form(j):
+    j.isql("insert into classes (sol_id, class_id, name, fixed_name) values (1, %d, '%s', 2);commit" % (CLASS_ID, CLASS))
     j.isql("insert into templates (sol_id, template_id, name, caption, extension, productid, langid, template) "
            "values (1, 900, '%s', '%s', 'ifm', 'KARTEX', 'CZ', '%s');commit" % (FORM, FORM, TEMPLATE.replace("'", "''")))
 
@@ -131,8 +201,8 @@ def form_item(j, window):
                   timeout=journey.START_WAIT)
 
 
-def stored(j, what):
-    rows = j.isql("select %s from templates where name = '%s' and extension = 'ifm'" % (what, FORM))
+def stored(j, what, name=FORM):
+    rows = j.isql("select %s from templates where name = '%s' and extension = 'ifm'" % (what, name))
     return rows[0][0] if rows else None
 
 
@@ -184,6 +254,15 @@ def steps(j):
     definition = stored(j, "cast(substring(template from 1 for 4000) as varchar(4000))") or ""
     j.check("Hint = '%s'" % CALCULATION in definition,
             "TEMPLATES holds the calculation in the edit's hint (%r)" % definition[:600])
+    events_grid(j, window)
+    definition = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))") or ""
+    j.check("OnClick = PlugInFunction" in definition and 'command="%s"' % HANDLER in definition,
+            "TEMPLATES holds the button's click and its plug-in function (%r)" % definition[-700:])
+    style_dialog(j)
+    generated = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))", CLASS) or ""
+    j.check('special="OBJFORM_CZ_1_%d"' % CLASS_ID in generated and "pcPages: TPageControl" in generated
+            and 'source="OBJECT.NAME"' in generated,
+            "TEMPLATES holds the class's generated elegant form of kind 7 (%r)" % generated[:600])
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
     j.check(shortcut_list(j, "string(//SHORTCUT[@caption='%s']/@command)" % FORM) == "system.showUserForm",

@@ -36,6 +36,9 @@ TDesignGridRows::TDesignGridRows(QWidget* parent) : QTreeWidget(parent) {
     InstallDesignGridAccessibility();
     setColumnCount(2);
     setRootIsDecorated(false);
+    // Caption and value need no column titles; the captions keep the width they need.
+    setHeaderHidden(true);
+    header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     header()->setStretchLastSection(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
 }
@@ -72,6 +75,7 @@ void TDesignGridRows::AddRow(int kind, const std::string& caption, const TGridRo
     item->setData(0, kGridRowKindRole, kind);
     // The caption is a label of the editor, which tells assistive tools what the editor is for.
     auto* label = new QLabel(GridText(caption), this);
+    label->setContentsMargins(3, 0, 6, 0);
     QWidget* editor = nullptr;
     if (e.kind == TGridRowEditor::List || e.kind == TGridRowEditor::EditableList) {
         QComboBox* combo = ListEditorOf(e, e.kind == TGridRowEditor::EditableList, this);
