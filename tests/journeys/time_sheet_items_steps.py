@@ -1,12 +1,14 @@
-"""The time sheet's items as a person changes them: the stored time sheet opened again by its command in
-the sheet view of March 2024; the booking Porada dragged from its day to Friday 8 March keeps its time of
+"""The time sheet's items as a person changes them: the stored time sheet opened again from the window's
+list of time sheets, in the sheet view of March 2024; the booking Porada dragged from its day to Friday 8 March keeps its time of
 day (isql-fb reads the new start and end); in the week view a letter typed into an empty cell offers the
 new-item menu, whose entry "Nová rezervace" stores a booking at the cell's time (isql-fb); back in the
-sheet, Delete on the booking Školení asks its question and Ano removes it (isql-fb)."""
+sheet, Delete on the new booking asks its question and Ano removes it (isql-fb); the window goes back to
+its week view."""
 
 import journey
 
 QUESTION = "Odstranit vybranou položku?"
+NEW = "Nová rezervace"
 
 
 def stored(j, name, prop):
@@ -19,9 +21,17 @@ def cell(j, tree, name):
     return j.find(name, within=tree, test=lambda n: n.roleName in ("table cell", "tree item"))
 
 
-def sheet_of_march(j, window, second_start):
-    second_start(j, "system.showTimeSheet", "tmplLocation=rozvrh,dtime=2024-03-04")
+def sheet_of_march(j, window):
+    """The stored time sheet opened again from the window's list of time sheets."""
+    j.click(j.find("Pohledy", "page tab", window))
+    j.click(j.find("Rozvrh místností", within=window, test=lambda n: n.roleName in ("table cell", "tree item")),
+            double=True)
     j.check(lambda: j.exists("Rozvrh místností", "label", window) is not None, "the stored time sheet is open again")
+    # The designers put away, so that the view tabs have their room.
+    import pyatspi
+    designers = j.find("Návrh", within=window, test=lambda n: n.roleName in ("push button", "toggle button", "check box"))
+    if designers.getState().contains(pyatspi.STATE_CHECKED) or designers.getState().contains(pyatspi.STATE_PRESSED):
+        j.click(designers)
     j.click(j.find("Tabulka", "page tab", window))
     sheet = j.find("vstSheet", within=window)
     cell(j, sheet, "Porada")
@@ -56,33 +66,35 @@ def typed_in_place(j, window):
     # Monday's column, where no booking lies any longer.
     j.click_at(x + w // 6, y + h * 2 // 3)
     j.type("n")
-    entry = j.find("Nová rezervace", within=None, test=lambda n: n.roleName == "menu item",
+    entry = j.find(NEW, within=None, test=lambda n: n.roleName == "menu item",
                    timeout=journey.START_WAIT)
     j.shot("new-item-menu")
     j.click(entry)
-    j.poll("the new booking stored", lambda: stored(j, "Nová rezervace", -901) is not None, journey.START_WAIT)
-    j.check((stored(j, "Nová rezervace", -901) or "").startswith("2024-03-04"),
-            "the new booking starts on the cell's day (%s)" % stored(j, "Nová rezervace", -901))
+    j.poll("the new booking stored", lambda: stored(j, NEW, -901) is not None, journey.START_WAIT)
+    j.check((stored(j, NEW, -901) or "").startswith("2024-03-04"),
+            "the new booking starts on the cell's day (%s)" % stored(j, NEW, -901))
     j.shot("new-item-stored")
 
 
 def deleted(j, window):
+    """The new booking deleted again from the sheet (the bookings of the solution stay for the next steps)."""
     j.click(j.find("Tabulka", "page tab", window))
     sheet = j.find("vstSheet", within=window)
-    j.click(cell(j, sheet, "Školení"))
+    j.click(cell(j, sheet, NEW))
     j.key("Delete")
     dialog = j.window("Dotaz", journey.START_WAIT)
     j.check(lambda: j.exists(QUESTION, within=dialog, exact=False) is not None, "the deletion asks first")
     j.shot("delete-question")
     j.click(j.find("Ano", "push button", dialog))
-    j.poll("the booking deleted", lambda: j.isql("select count(*) from OBJECTS where NAME = 'Školení'") == [["0"]],
+    j.poll("the booking deleted", lambda: j.isql("select count(*) from OBJECTS where NAME = '%s'" % NEW) == [["0"]],
            journey.START_WAIT)
-    j.poll("its cell empty", lambda: j.exists("Školení", within=sheet, timeout=0.2) is None)
+    j.poll("its cell empty", lambda: j.exists(NEW, within=sheet, timeout=0.2) is None)
     j.shot("deleted")
+    j.click(j.find("Týden", "page tab", window))
 
 
-def steps(j, window, second_start):
-    sheet = sheet_of_march(j, window, second_start)
+def steps(j, window):
+    sheet = sheet_of_march(j, window)
     drag_to_friday(j, window, sheet)
     typed_in_place(j, window)
     deleted(j, window)

@@ -212,7 +212,7 @@ def steps(j):
     time_sheet_list_steps.steps(j, window)
     new_time_sheet(j, window)
     statement_and_parameter(j, window)
-    time_sheet_items_steps.steps(j, window, second_start)
+    time_sheet_items_steps.steps(j, window)
     time_sheet_output_steps.steps(j, time_sheet_window(j))
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)

@@ -60,14 +60,15 @@ void TTimeSheetEditors::CreateDataDefPage() {
     layout->setContentsMargins(0, 0, 0, 0);
     ToolBar3 = NamedWidget<QToolBar>(tsDataDef, "ToolBar3");
     ToolBar3->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    // The insert definitions last: they are added more rarely than statements are edited.
-    for (QAction* action : {acAddGroupSql, acAddItemSql, acEditDataDef, acDelDataDef, acAddGroupIns, acAddItemIns})
-        ToolBar3->addAction(action);
+    for (QAction* action : {acAddGroupSql, acAddItemSql, acEditDataDef, acDelDataDef}) ToolBar3->addAction(action);
     layout->addWidget(ToolBar3);
     auto* sSQL = new QSplitter(Qt::Vertical, tsDataDef);
     sSQL->setObjectName("sSQL");
     layout->addWidget(sSQL, 1);
     vstDataDef = NamedWidget<TVirtualStringTree>(sSQL, "vstDataDef", true);
+    // The tree's menu offers the insert definitions besides what the tool bar has room for.
+    vstDataDef->setContextMenuPolicy(Qt::ActionsContextMenu);
+    vstDataDef->addActions({acAddGroupSql, acAddItemSql, acAddGroupIns, acAddItemIns, acEditDataDef, acDelDataDef});
     vstDataDef->setHeaderHidden(true);
     vstDataDef->setSelectionMode(QAbstractItemView::ExtendedSelection);
     connect(vstDataDef, &QTreeView::doubleClicked, this, [this] {
