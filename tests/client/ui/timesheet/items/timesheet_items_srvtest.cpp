@@ -268,9 +268,11 @@ TEST_F(TimeSheetItemsServer, ANewItemWhoseInsertAnswersItsKeyOpensThatObjectsFor
     EXPECT_EQ(updates[0].first, "insert,showform");
     EXPECT_NE(updates[0].second.find("<TS_ITEM_INSERT"), std::string::npos);
     EXPECT_EQ(Value("select NAME as V from OBJECTS where OBJECT_ID = 40"), "Nová");
+    // The object's edit form is asked for by its key from the reply.
     ASSERT_TRUE(test::WaitUntil([&] {
-        return std::any_of(commands.begin(), commands.end(),
-                           [](const std::string& c) { return c.find("40") != std::string::npos; });
+        return std::any_of(commands.begin(), commands.end(), [](const std::string& c) {
+            return c.rfind("getObject ", 0) == 0 && c.find("\"key=1,40\"") != std::string::npos;
+        });
     })) << ::testing::PrintToString(commands);
 }
 
