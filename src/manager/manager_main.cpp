@@ -10,6 +10,7 @@
 #include "common/files/program_data_check.h"
 #include "common/language/language_manager.h"
 #include "common/ui/close_signals.h"
+#include "common/ui/keyboard_context_menu.h"
 #include "manager/manager_window.h"
 
 namespace kx::mngr {
@@ -17,6 +18,7 @@ namespace kx::mngr {
 int ManagerMain(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("KxMngr4");
+    InstallKeyboardContextMenu(app);
     try {
         const std::string language = IniReadString(GetServerIniFileName(), "Misc", "Language", "czech.xml");
         if (const auto missing = MissingProgramDataText(language)) {

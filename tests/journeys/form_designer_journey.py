@@ -165,8 +165,8 @@ def style_dialog(j):
                    timeout=journey.START_WAIT))
     j.key("Right")
     j.click(j.find(CLASS, within=manager, test=lambda n: n.roleName in ("table cell", "tree item")))
-    # The context menu key opens the tree's menu at its current row.
-    j.key("Menu")
+    # Shift+F10, as a keyboard without a Menu key has it, opens the tree's menu at its current row.
+    j.key("shift+F10")
     # Qt keeps pop-up menus out of the accessibility tree: a moment for it to open, then the keys.
     time.sleep(1)
     j.shot("classes-context-menu")

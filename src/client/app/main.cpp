@@ -23,6 +23,7 @@
 #include "common/files/program_data_check.h"
 #include "common/language/language_manager.h"
 #include "common/ui/close_signals.h"
+#include "common/ui/keyboard_context_menu.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
     ChooseMediaBackend();
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    InstallKeyboardContextMenu(app);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (const std::optional<int> handedOver = HandOverToRunningClient(args)) return *handedOver;
 
