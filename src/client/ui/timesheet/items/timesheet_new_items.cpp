@@ -109,7 +109,8 @@ void TfrmTimeSheet::miNewItemClick(QAction* entry) {
     if (planner) {
         if (!planner->GetSelectionRange(resource, start, end)) return;
     } else if (CurrentPage() == tpSheet) {
-        if (!plSource.CanModify() || !Sheet->SheetFocusedRange(start, end)) return;
+        if (!plSource.CanModify() || Sheet->vstSheet->SelectedNodes().empty() || !Sheet->SheetFocusedRange(start, end))
+            return;
         if (plTimeLine->Resources().Count() > 0) resource = Sheet->FocusedColumnCaption();
     } else {
         return;

@@ -73,6 +73,8 @@ void TTimeSheetSheet::Fill(const TSPCustomSource& source, const std::function<bo
         }
     }
     RebuildNodes();
+    // The status describes the focused cell as it is now.
+    if (OnSelectionChanged) OnSelectionChanged();
 }
 
 void TTimeSheetSheet::RebuildNodes() {

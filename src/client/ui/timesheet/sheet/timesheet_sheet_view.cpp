@@ -75,6 +75,8 @@ void TTimeSheetSheet::CreateTrees() {
     vstSheet->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vstSheet->setItemDelegate(new TSheetCellDelegate(this, true));
     vstSheet->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Both trees scroll by pixels, so that one offset fits the other.
+    for (TVirtualStringTree* tree : {vstHSheet, vstSheet}) tree->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     vstSheet->OnGetCellData = [this](PVirtualNode node, int column, int role) { return CellData(node, column, role); };
 }
 

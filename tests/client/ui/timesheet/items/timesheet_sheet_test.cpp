@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QScrollBar>
 
 #include <memory>
 #include <string>
@@ -162,6 +163,23 @@ TEST_F(TimeSheetSheet, ADropOnAnotherDayKeepsTheTimeOfDayAndOnAnotherColumnChang
     Focus(8, 1);
     ASSERT_TRUE(DropOn(8, 1));
     EXPECT_EQ(saved, 2);
+}
+
+// The row headers follow the cells' scrolling and expanding, and the reverse.
+TEST_F(TimeSheetSheet, TheTwoTreesScrollAndExpandTogether) {
+    for (int i = 0; i < 4; ++i) Add("A" + std::to_string(i), At(3, 20, 8 + i), At(3, 20, 9 + i));
+    sheet->Fill(source);
+    sheet->resize(600, 200);
+    QApplication::processEvents();
+    ASSERT_GT(sheet->vstSheet->verticalScrollBar()->maximum(), 60);
+    sheet->vstSheet->verticalScrollBar()->setValue(60);
+    EXPECT_EQ(sheet->vstHSheet->verticalScrollBar()->value(), 60);
+    sheet->vstHSheet->verticalScrollBar()->setValue(25);
+    EXPECT_EQ(sheet->vstSheet->verticalScrollBar()->value(), 25);
+    sheet->vstSheet->SetExpanded(Day(sheet->vstSheet, 20), false);
+    EXPECT_FALSE(Day(sheet->vstHSheet, 20)->Expanded);
+    sheet->vstHSheet->SetExpanded(Day(sheet->vstHSheet, 20), true);
+    EXPECT_TRUE(Day(sheet->vstSheet, 20)->Expanded);
 }
 
 }  // namespace
