@@ -95,6 +95,7 @@ private:
     void SizeHeaderColumn();
     QVariant CellData(PVirtualNode node, int column, int role) const;
     QVariant HeaderData(PVirtualNode node, int role) const;
+    TColor ColumnColor(int column) const;
     // The drop's target row and column, false when it takes none.
     bool DropTarget(QPoint viewportPoint, PVirtualNode& row, int& column) const;
     bool DragMove(QDropEvent* event);

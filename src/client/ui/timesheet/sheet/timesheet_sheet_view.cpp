@@ -21,6 +21,7 @@ namespace kx {
 namespace {
 
 constexpr TColor kSheetLineColor = 0xBDDFDE;  // RGB 222, 223, 189
+constexpr TColor kSheetWhite = 0xFFFFFF;
 const QColor kSheetWeekLine(191, 191, 127);   // the average of olive and white
 
 bool LastOfPeriod(PVirtualNode node) {
@@ -87,12 +88,26 @@ QVariant TTimeSheetSheet::CellData(PVirtualNode node, int column, int role) cons
     switch (role) {
     case Qt::DisplayRole: return item ? QString::fromStdString(item->Text()) : QString();
     case Qt::ToolTipRole: return item && ItemHint ? ItemHint(*item) : QVariant();
-    case Qt::BackgroundRole:
+    case Qt::BackgroundRole: {
         if (item && item->Color() != clNone) return ToQColor(item->Color());
-        if (row->Weekend) return ToQColor(WeekendColor);
-        return {};
+        const TColor own = ColumnColor(column);
+        if (row->Weekend)
+            return ToQColor(own == clNone ? WeekendColor : BlendColors(BlendColors(own, kSheetWhite), kSheetWhite));
+        return own == clNone ? QVariant() : QVariant(ToQColor(own));
+    }
     default: return {};
     }
+}
+
+// A group that gave a colour tints its column: the colour mixed three times
+// with white.
+TColor TTimeSheetSheet::ColumnColor(int column) const {
+    if (column < 0 || column >= int(columns_.size()) || !columns_[size_t(column)]) return clNone;
+    const TTimeSheetGroup* group = GroupOfResource(columns_[size_t(column)]);
+    if (!group || group->Color == kTimeSheetNoColor) return clNone;
+    TColor color = columns_[size_t(column)]->Color();
+    for (int i = 0; i < 3; ++i) color = BlendColors(color, kSheetWhite);
+    return color;
 }
 
 QVariant TTimeSheetSheet::HeaderData(PVirtualNode node, int role) const {
