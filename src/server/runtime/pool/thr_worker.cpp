@@ -6,11 +6,24 @@
 
 #include <chrono>
 
+#include <pthread.h>
+#include <sched.h>
+
 namespace kx {
 namespace {
 
 // About a client's turn between an answer and its next request.
 constexpr std::chrono::microseconds kAwakeForNextUnit{200};
+
+// Workers run at the lowest priority of the process: as batch threads,
+// which have the ordinary share of the processor but do not take the core
+// from the thread that woke them. A session's thread that hands a request to
+// a worker amid its turn finishes the turn (the other sessions' lines, the
+// replies) before the worker runs beside or after it.
+void TakeWorkerPriority() {
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);  // refused: the ordinary priority
+}
 
 }  // namespace
 
@@ -129,6 +142,7 @@ void TThrWorker::WaitAwakeForSignal() {
 }
 
 void TThrWorker::Execute() {
+    TakeWorkerPriority();
     // The outcome of a unit of work is reported once the thread waits again,
     // so that the owner's reaction (a new request) finds it idle.
     // Its tag is taken while the thread still works: once it waits, the
