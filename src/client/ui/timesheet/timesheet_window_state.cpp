@@ -237,6 +237,8 @@ void TfrmTimeSheet::ClearData() {
     plSource.BeginUpdate();
     for (int i = plSource.Count() - 1; i >= 0; --i) plSource.DeleteItem(plSource.Items(i));
     for (int page = tpDay; page <= tpTimeLine; ++page) PlannerOfPage(page)->Resources().Clear();
+    // The sheet's columns point at the groups just cleared.
+    Sheet->SetColumns(plTimeLine->Resources());
     Groups.clear();
     plSource.EndUpdate();
     RequestQueue.Clear();
