@@ -46,6 +46,9 @@ def print_items(j, window):
             "the report names the style sheet and holds the booking %s" % BOOKING)
     shown = j.poll("the reports window", lambda: next(
         (w for w in j.windows() if (w.name or "").startswith(SHEET + " - [")), None), journey.START_WAIT)
+    j.check(lambda: any(BOOKING in (n.name or "") for n in shown.findChildren(
+        lambda n: n.roleName == "label" and j._showing(n))), "the reports window shows the report with %s" % BOOKING,
+        journey.START_WAIT)
     j.shot("items-report")
     j.close_button(shown.name)
     return items
