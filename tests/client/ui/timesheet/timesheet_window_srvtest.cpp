@@ -249,6 +249,17 @@ TEST_F(TimeSheetWindowServer, AModifiedTemplateIsAskedForBeforeALanguageOrConnec
     EXPECT_EQ(asked.size(), 3u);
 }
 
+// A desktop shortcut of another time sheet pressed while the first one still
+// loads its data: the window goes over to the one asked for last.
+TEST_F(TimeSheetWindowServer, AnotherTemplateAskedForWhileTheFirstLoadsReplacesIt) {
+    Command("tmplLocation=vadny");
+    ASSERT_TRUE(test::WaitUntil([&] { return window->TemplateOpen() && window->TimerWait->isActive(); }));
+    Command("tmplLocation=rozvrh");
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && window->Editors->Storage.Location == "rozvrh" &&
+                                             Titles().size() == 3; }))
+        << window->Editors->Storage.Location << " " << ::testing::PrintToString(boxes);
+}
+
 TEST_F(TimeSheetWindowServer, ARefusedStatementShowsTheServersText) {
     Command("tmplLocation=vadny");
     ASSERT_TRUE(test::WaitUntil([&] { return !boxes.empty(); }));
