@@ -8,6 +8,8 @@
 
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connection_rec.h"
+#include "client/core/session/open_databases.h"
+#include "client/ui/picture_icons.h"
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/pickers/object_popup.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
@@ -19,6 +21,7 @@
 #include "common/records/object_records.h"
 #include "common/templates/schedules/timesheet_template.h"
 #include "common/text/str_utils.h"
+#include "common/text/time_utils.h"
 #include "common/ui/planners/sp_base_planner.h"
 #include "common/ui/planners/timeline/sp_timeline_planner.h"
 
@@ -51,6 +54,13 @@ StringList InsertPairs(const std::string& header) {
     return pairs;
 }
 
+// The picture of the icon the definition names, from the session's icon cache.
+QIcon EntryIcon(TKartexOpenDatabase* session, const StringList& pairs) {
+    const TRPL_KEY key{StrToIntDefEx(ParamValue(pairs, "ICONS_DB"), 0), StrToIntDefEx(ParamValue(pairs, "ICONS_ID"), 0)};
+    if (!session || key.IsEmpty()) return {};
+    return PictureIcon(session->GetSmallImages(), session->IconImageIndex(key));
+}
+
 void CopyEntries(const QMenu& from, QMenu& to) {
     to.clear();
     for (QAction* entry : from.actions()) to.addAction(entry);
@@ -68,6 +78,7 @@ void TfrmTimeSheet::BuildNewItemMenus() {
             const std::string caption = ParamValue(pairs, "CAPTION"), hint = ParamValue(pairs, "HINT");
             QAction* entry = pumNewItems->addAction(QString::fromStdString(caption));
             entry->setToolTip(QString::fromStdString(hint.empty() ? caption : hint));
+            entry->setIcon(EntryIcon(OpenDatabase, pairs));
             entry->setData(QVariant::fromValue(reinterpret_cast<quintptr>(node)));
             connect(entry, &QAction::triggered, this, [this, entry] { miNewItemClick(entry); });
             return true;

@@ -15,7 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "client/core/caches/cached_icon_list.h"
+#include "client/core/caches/picture_list.h"
+#include "client/core/connections/connection_data.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/core/records/record_keys.h"
+#include "client/core/session/open_databases.h"
 #include "client/ui/solution_session.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
@@ -24,6 +29,7 @@
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
+#include "common/text/base64.h"
 #include "common/text/date_time.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/planners/sp_resources.h"
@@ -68,7 +74,7 @@ const std::string kUpdateTime =
 const std::string kDelete =
     "delete from OBJECT_PROPS where OBJECT_ID = :OBJECT_ID\r\n///\r\ndelete from OBJECTS where OBJECT_ID = :OBJECT_ID";
 const std::string kInsert =
-    "CAPTION=Nová rezervace\r\nSHOW_FORM=1\r\n///\r\n"
+    "CAPTION=Nová rezervace\r\nSHOW_FORM=1\r\nICONS_DB=0\r\nICONS_ID=7\r\n///\r\n"
     "insert into OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) values (40, 1, 51, 'Nová', 1)\r\n///\r\n"
     "select 1 as SOL_ID, 40 as OBJECT_ID, 1 as CSOL_ID, 51 as CLASS_ID from RDB$DATABASE";
 
@@ -277,4 +283,21 @@ TEST_F(TimeSheetItemsServer, ANewItemWhoseInsertAnswersItsKeyOpensThatObjectsFor
 }
 
 }  // namespace
+// The new-item menu shows the picture of the icon its definition names, once
+// the session's icon cache holds it.
+TEST_F(TimeSheetItemsServer, TheNewItemMenuShowsTheIconItsDefinitionNames) {
+    ASSERT_NE(window->OpenDatabase, nullptr);
+    ASSERT_EQ(window->pumNewItems->actions().size(), 1);
+    EXPECT_TRUE(window->pumNewItems->actions()[0]->icon().isNull());
+    TParsedIconData icon;
+    icon.Key = MakeRplConnKey(0, 7, rec.Socket.get());
+    icon.Name = "Sedm";
+    icon.LastUpdate = 45000.0;
+    icon.Text[kIconSmall] = EncodeBase64Lines(MakeIcoPicture(16, 0x336699));
+    window->OpenDatabase->Icons.AddParsed(icon);
+    window->BuildNewItemMenus();
+    ASSERT_EQ(window->pumNewItems->actions().size(), 1);
+    EXPECT_FALSE(window->pumNewItems->actions()[0]->icon().isNull());
+}
+
 }  // namespace kx
