@@ -29,6 +29,10 @@ std::vector<std::pair<std::string, std::vector<std::string>>> InspectorHiddenPro
              {"TCellNode", {"ContractGlyph", "ExpandGlyph", "NodeType"}}};
 }
 
+bool SheetNeedsActionImages(const std::string& imageIndex, const std::string& pageImages) {
+    return !imageIndex.empty() && imageIndex != "-1" && pageImages.empty();
+}
+
 void ApplyInspectorRules(TPropertyInspector& inspector, const std::string& formClass, bool scriptsInTemplate) {
     for (const auto& [className, names] : InspectorHiddenProperties(formClass))
         inspector.SetHiddenProperties(className, names);

@@ -17,4 +17,10 @@ std::vector<std::pair<std::string, std::vector<std::string>>> InspectorHiddenPro
 // hints (the template holds the scripts), RaggedRight blue.
 void ApplyInspectorRules(TPropertyInspector& inspector, const std::string& formClass, bool scriptsInTemplate);
 
+// The program's action images as a page control of a user form refers to them.
+inline constexpr const char* kActionImagesReference = "frmDM.ilActions";
+// A tab sheet given an image (its ImageIndex other than -1) whose page
+// control has no image list: the page control needs the action images.
+bool SheetNeedsActionImages(const std::string& imageIndex, const std::string& pageImages);
+
 }  // namespace kx

@@ -161,6 +161,7 @@ void TfrmBuffer::UpdateModifiedStatus() {
     UpdateCaption();
     stModified->setText(IsModified() ? QString::fromStdString(LangConst("STR_MODIFIED", "Změněno")) : QString());
     acSaveForm->setEnabled(IsModified());
+    UpdateCodeListActions();
 }
 
 void TfrmBuffer::SaveDone() {

@@ -140,6 +140,22 @@ public:
     void SetEventsPage(QWidget* page);
     void SetCodeListTools(QWidget* tools);
 
+    // ---- the code list's tool bar and its menu pumSQL ----
+    QAction *acAddSQL = nullptr, *acDelSQL = nullptr, *acMoveSqlUp = nullptr, *acMoveSqlDn = nullptr,
+            *acDelCodeItem = nullptr, *acSortCalculated = nullptr, *acCnvScripts = nullptr;
+    QMenu *pumSQL = nullptr, *miModCondUpdSql = nullptr, *miExistCondUpdSql = nullptr;
+    QAction* miXPathCondUpdSql = nullptr;
+    void AddCodeListItem();
+    void DeleteSqlItem();
+    void MoveSqlItem(int delta);
+    void SortCalculated();
+    void ConvertScripts();
+    void UpdateCodeListActions();
+    // The condition submenus for the focused update, as the menu's popup fills them.
+    void FillConditionMenus();
+    void SetUpdateCondition(const std::string& condition);
+    void EditXPathCondition();
+
     TBuffer* Buffer() const { return FBuffer.get(); }
     TfrmUFDFormD* DesignForm() const { return FDesignForm; }
     TFormDesigner* Designer() const { return elDesigner; }
@@ -223,6 +239,12 @@ private:
     QAction* MakeAction(const char* name, const char* text, const QKeySequence& keys);
     void CreateActions();
     void CreateCodeActions();
+    void CreateCodeListActions();
+    QWidget* CreateCodeListBar();
+    bool CanAddCodeListItem();
+    void DeleteCodeNode(PVirtualNode node);
+    // The inspector's rules after a change: a tab sheet's image, an emptied hint script.
+    void InspectorChanged();
     void BindEditorEvents();
     void CreateSurfaceActions();
     void CreateCollectionActions();

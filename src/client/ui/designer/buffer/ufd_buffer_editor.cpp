@@ -97,9 +97,9 @@ void TfrmBuffer::CommitCode(bool byUser) {
 void TfrmBuffer::PushStoredHint(const TComponentText* control) {
     const TComponentProperty* hint = control ? control->FindProperty("Hint") : nullptr;
     QObject* live = control ? FindDesignedComponent(FDesignForm, control->Name) : nullptr;
-    if (!hint || !live) return;
+    if (!live) return;
     try {
-        SetDesignValue(FDesignForm, live, "Hint", hint->Value.text);
+        SetDesignValue(FDesignForm, live, "Hint", hint ? hint->Value.text : std::string());
     } catch (const EDesignError&) {
         // A control without a hint keeps its script in the stored form only.
     }
@@ -137,8 +137,9 @@ void TfrmBuffer::DeleteCodeItem() {
     case TUfdNodeObject::nkScript: FBuffer->RemoveScript(static_cast<TScript*>(object->Entry)); break;
     default: static_cast<TEventExtraData*>(object->Entry)->ClearCode(); break;
     }
-    vstCodes->DeleteNode(node);
-    if (object->Kind == TUfdNodeObject::nkEvent) vstEvents->BuildEventRows();
+    const bool event = object->Kind == TUfdNodeObject::nkEvent;
+    DeleteCodeNode(node);
+    if (event) vstEvents->BuildEventRows();
     SetModified(true);
     UpdateCodeActions();
 }
@@ -161,6 +162,7 @@ void TfrmBuffer::UpdateCodeActions() {
     acSaveCode->setEnabled(edited);
     acCancel->setEnabled(edited);
     UpdateSaveKeys();
+    UpdateCodeListActions();
 }
 
 // Ctrl+S commits the edited entry while the code side is in use.

@@ -131,6 +131,7 @@ void TfrmBuffer::CreateLayout() {
                                       [this] { SearchCodes(edSearchComponents2->text().toStdString()); });
     vstCodes = UfdNamed(new TVirtualStringTree, "vstCodes");
     aopCodes->layout()->addWidget(vstCodes);
+    SetCodeListTools(CreateCodeListBar());
     split->addWidget(PagerMain);
     // The grids beside the surface need room for their value column.
     PagerMain->setMinimumWidth(300);
@@ -187,6 +188,7 @@ void TfrmBuffer::CreateActions() {
     acNewTabSheet = action("acNewTabSheet", "Nová záložka");
     connect(acNewTabSheet, &QAction::triggered, this, [this] { NewTabSheet(); });
     CreateCodeActions();
+    CreateCodeListActions();
     CreateSurfaceActions();
     CreateDesignMenu();
     CreateCollectionActions();

@@ -54,10 +54,7 @@ void TfrmBuffer::BindDesigner() {
     connect(elDesigner, &TFormDesigner::ControlInserted, this, [this](QObject* control) { ControlInserted(control); });
     connect(elDesigner, &TFormDesigner::Modified, this, [this] { DesignerModified(); });
     connect(elDesigner, &TFormDesigner::SelectionChanged, this, [this] { DesignerSelectionChanged(); });
-    connect(elInspector, &TPropertyInspector::Changed, this, [this] {
-        SyncStoredForm();
-        SetModified(true);
-    });
+    connect(elInspector, &TPropertyInspector::Changed, this, [this] { InspectorChanged(); });
 }
 
 // Names are unique in a form, so the entries find their components again
@@ -169,6 +166,7 @@ void TfrmBuffer::UpdateActions() {
     const std::vector<TComponentText*> stored = elDesigner ? SelectedStoredComponents() : std::vector<TComponentText*>{};
     acExpression->setEnabled(selection.size() == 1 && stored.size() == 1 && IsCalculableControl(stored.front()));
     acSaveForm->setEnabled(IsModified());
+    UpdateCodeListActions();
 }
 
 }  // namespace kx
