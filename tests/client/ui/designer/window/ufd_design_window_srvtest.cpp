@@ -4,6 +4,7 @@
 // class's new form, and a change of connection with a changed buffer.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QTabWidget>
 #include <Qsci/qsciscintilla.h>
@@ -11,11 +12,13 @@
 #include "client/core/forms/code_gen_buffer.h"
 #include "client/ui/client_component_classes.h"
 #include "client/ui/designer/buffer/ufd_buffer.h"
+#include "client/ui/designer/generation/ufd_buffer_for_class.h"
 #include "client/ui/designer/window/ufd_design_window.h"
 #include "client/ui/solution_session.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {
@@ -153,6 +156,27 @@ TEST_F(FormDesignerWindowOnServer, AFailedNewFormRequestShowsTheServersText) {
     EXPECT_NE(errors.front(), "commandFail");
     EXPECT_FALSE(errors.front().empty());
     EXPECT_EQ(window->BufferPager->count(), 0);
+}
+
+// The page waits empty while the style is asked; a cancelled style takes it away.
+TEST_F(FormDesignerWindowOnServer, ACancelledStyleForANewFormLeavesNoPage) {
+    ASSERT_NO_FATAL_FAILURE(StartWith("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 50, 'Zakazka', 2);\n"));
+    TfrmUFDesign4::CreateForClass = BufferFrameForClass;
+    int pagesWhileAsked = -1;
+    test::OnModal([&](QWidget* dialog) {
+        pagesWhileAsked = window->BufferPager->count();
+        auto* cancel = dialog->findChild<QAbstractButton*>("sbCancel");
+        ASSERT_NE(cancel, nullptr);
+        cancel->click();
+    });
+    window->RequestNewFormInfo({1, 50}, false);
+    ASSERT_TRUE(WaitUntil([&] { return pagesWhileAsked >= 0; })) << server.ReadLog();
+    test::DrainEvents();
+    EXPECT_EQ(pagesWhileAsked, 1);
+    EXPECT_EQ(window->BufferPager->count(), 0);
+    EXPECT_TRUE(window->Buffers().empty());
+    EXPECT_TRUE(errors.empty());
+    TfrmUFDesign4::CreateForClass = nullptr;
 }
 
 TEST_F(FormDesignerWindowOnServer, AChangeOfConnectionAsksAboutAChangedForm) {
