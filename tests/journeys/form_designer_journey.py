@@ -7,7 +7,8 @@ TEMPLATES holds it as kind 7 ("ifm") with the moved edit and its copy. A double 
 calculation in the code editor, typing marks it changed, Ctrl+S there commits it and saves the form (the
 stored form holds it in the edit's hint); F12 goes back to the surface, whose context menu is the design menu.
 The button's click is set in the events grid to a plug-in function whose name is typed there, and the saved
-form holds both. Zobrazit → Správce typů objektů: a class's context menu, opened with the context menu key,
+form holds both. On the Codes page the code list's "Přidat" adds an SQL select, typed and saved with Ctrl+S,
+which TEMPLATES then holds. Zobrazit → Správce typů objektů: a class's context menu, opened with the context menu key,
 gives Nový formulář, whose style dialog makes a generated page in the designer; saved, TEMPLATES holds it."""
 
 import glob
@@ -41,6 +42,8 @@ GROUP_FILE = ('<?xml version="1.0" encoding="utf-8"?>\n<SHORTCUTS langid="CZ"><G
 CALCULATION = "$EDTNAME*2"
 # The plug-in function the button's click runs, typed into the events grid.
 HANDLER = "stockpad.NewOrder"
+# The statement of the select the code list's bar adds.
+SELECT = "select count(*) from RDB$DATABASE"
 CLASS, CLASS_ID = "Zakazka", 5401
 
 
@@ -155,6 +158,25 @@ def events_grid(j, window):
     j.shot("events-saved")
 
 
+def code_list(j, window):
+    """On the Codes page the code list's bar adds an SQL select under "SQL selekty"; its statement typed and
+    Ctrl+S commit it and save the form."""
+    tab = j.find(FORM, "page tab", window)
+    j.click(j.find("Codes", "page tab", window))
+    j.click(j.find("SQL selekty", within=window, test=lambda n: n.roleName in ("table cell", "tree item")))
+    j.shot("code-list")
+    j.click(j.find("Přidat", "push button", window))
+    j.find("SELECT_0", within=window, test=lambda n: n.roleName in ("table cell", "tree item"))
+    j.find("seEditor", within=window)
+    j.type(SELECT)
+    j.check(lambda: tab.name == FORM + "*", "the new select marks the form changed (%r)" % tab.name)
+    j.shot("code-list-select-added")
+    j.key("ctrl+s")
+    j.check(lambda: tab.name == FORM, "Ctrl+S commits the select and saves the form (%r)" % tab.name,
+            journey.START_WAIT)
+    j.shot("code-list-saved")
+
+
 def style_dialog(j):
     """The classes manager's context menu by the keyboard: Nový formulář, the style dialog, a generated page
     saved with Ctrl+S."""
@@ -258,6 +280,10 @@ def steps(j):
     definition = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))") or ""
     j.check("OnClick = PlugInFunction" in definition and 'command="%s"' % HANDLER in definition,
             "TEMPLATES holds the button's click and its plug-in function (%r)" % definition[-700:])
+    code_list(j, window)
+    definition = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))") or ""
+    j.check('<SELECT_SQL name="SELECT_0"' in definition and SELECT in definition,
+            "TEMPLATES holds the select added from the code list (%r)" % definition[:700])
     style_dialog(j)
     generated = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))", CLASS) or ""
     j.check('special="OBJFORM_CZ_1_%d"' % CLASS_ID in generated and "pcPages: TPageControl" in generated

@@ -34,6 +34,10 @@ PVirtualNode TfrmBuffer::AddNode(TVirtualStringTree* tree, PVirtualNode parent, 
     PVirtualNode node = tree->AddChild(parent);
     FNodeObjects.push_back(std::make_unique<TUfdNodeObject>(std::move(object)));
     node->Data = reinterpret_cast<intptr_t>(FNodeObjects.back().get());
+    // A select without a name takes the one its node shows, so that it is stored with it.
+    const TUfdNodeObject& made = *FNodeObjects.back();
+    if (made.Kind == TUfdNodeObject::nkSelect && static_cast<TSQLSelect*>(made.Entry)->FName.empty())
+        static_cast<TSQLSelect*>(made.Entry)->FName = "SELECT_" + std::to_string(node->Index);
     node->Texts = {NodeText(*FNodeObjects.back(), node->Index)};
     return node;
 }

@@ -120,6 +120,7 @@ TEST(FormDesignerCodeListBar, AddingPutsTheNewItemBesideTheFocusedOneAndOpensIt)
     EXPECT_EQ(f.Children(f.Frame->CategoryNode(0)), (std::vector<std::string>{"one", "two", "three", "SELECT_3"}));
     EXPECT_EQ(f.Frame->CurrentCodeNode(), f.Node("SELECT_3"));
     EXPECT_EQ(f.Frame->Caption().back(), '*');
+    EXPECT_EQ(f.SelectNames().back(), "SELECT_3");  // stored as its node shows it
     f.Focus(f.Frame->CategoryNode(1));
     f.Frame->acAddSQL->trigger();
     EXPECT_EQ(f.Buffer().UpdateCount(), 3);
