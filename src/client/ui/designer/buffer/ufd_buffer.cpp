@@ -86,6 +86,7 @@ void TfrmBuffer::SetUp() {
     PagerMain->setCurrentWidget(aopComponents);
     FEditor = std::make_unique<TScintillaCodeEditor>(seEditor);
     BindEditorEvents();
+    BindCodeTree();
     if (Tscr_func_dm* catalogue = Tscr_func_dm::Instance()) FProposal = catalogue->CreateProposal(this, seEditor);
     ClearCodeBinding();
 }
@@ -159,6 +160,7 @@ void TfrmBuffer::SetModified(bool modified) {
 
 void TfrmBuffer::UpdateModifiedStatus() {
     UpdateCaption();
+    vstCodes->viewport()->update();  // the modified entries' state images
     stModified->setText(IsModified() ? QString::fromStdString(LangConst("STR_MODIFIED", "Změněno")) : QString());
     acSaveForm->setEnabled(IsModified());
     UpdateCodeListActions();

@@ -155,6 +155,9 @@ public:
     void FillConditionMenus();
     void SetUpdateCondition(const std::string& condition);
     void EditXPathCondition();
+    // The name the select's node was edited to: refused names are told and
+    // leave it as it was.
+    void RenameSelectNode(PVirtualNode node, const std::string& text);
 
     TBuffer* Buffer() const { return FBuffer.get(); }
     TfrmUFDFormD* DesignForm() const { return FDesignForm; }
@@ -240,6 +243,7 @@ private:
     void CreateActions();
     void CreateCodeActions();
     void CreateCodeListActions();
+    void BindCodeTree();
     QWidget* CreateCodeListBar();
     bool CanAddCodeListItem();
     void DeleteCodeNode(PVirtualNode node);
@@ -311,6 +315,7 @@ private:
     bool FAwaitingKeyName = false;  // the editor takes an entry's text: no edit
     bool FComponentRemoved = false, FComponentInserted = false;
     bool FSyncing = false;
+    bool FRenamingSelect = false;
     QObject* FInsertedObject = nullptr;
     // What cut and copy took: the mapping of each copied component (none
     // when it had none) and the tag it had, by the 1-based tag the copy

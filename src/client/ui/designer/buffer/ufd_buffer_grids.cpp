@@ -10,6 +10,7 @@
 #include "client/ui/designer/buffer/ufd_buffer_nodes.h"
 #include "client/ui/designer/grids/ufd_event_grid.h"
 #include "client/ui/designer/grids/ufd_mapping_grid.h"
+#include "client/ui/designer/ufd_form_design_host.h"
 #include "common/text/text_case.h"
 #include "common/ui/components/component_factory_events.h"
 #include "common/ui/components/component_factory_state.h"

@@ -1,8 +1,12 @@
 // The design buffer frame's component tree and code tree: their nodes,
-// texts and what focusing a node does.
+// texts and pictures, what focusing a node does, and the in-place renaming
+// of the code tree's selects.
 #include <QItemSelectionModel>
+#include <QScopedValueRollback>
 
 #include "client/core/forms/code_gen_buffer.h"
+#include "client/ui/connections/client_data_module.h"
+#include "client/ui/designer/code/ufd_code_list.h"
 #include "client/ui/designer/buffer/ufd_buffer.h"
 #include "client/ui/designer/buffer/ufd_buffer_nodes.h"
 #include "client/ui/designer/ufd_code_categories.h"
@@ -11,6 +15,8 @@
 #include "common/ui/components/component_factory.h"
 #include "common/ui/designer/form_designer.h"
 #include "common/ui/designer/property_inspector.h"
+#include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/virtual_tree/vt_edit_links.h"
 
 namespace kx {
 
@@ -175,6 +181,37 @@ void TfrmBuffer::TreeFocusChanged(TVirtualStringTree* tree, PVirtualNode node) {
         SelectComponentInDesigner(object->Component, tree->SelectedNodes().size() <= 1);
         for (PVirtualNode up = node->Parent; up && up != tree->RootNode(); up = up->Parent) tree->SetExpanded(up, true);
     }
+}
+
+void TfrmBuffer::BindCodeTree() {
+    vstCodes->OnGetCellData = [this](PVirtualNode node, int, int role) -> QVariant {
+        const TUfdNodeObject* object = NodeObject(node);
+        if (role != Qt::DecorationRole || !object || CodeNodeImage(*object) < 0) return {};
+        return CodeNodePicture(frmDM().ilActions, CodeNodeImage(*object), CodeNodeStateImage(*object));
+    };
+    // Only selects are named by the user; the other nodes show what they hold.
+    vstCodes->OnCreateEditor = [this](TVirtualStringTree* tree, PVirtualNode node, int column,
+                                      std::shared_ptr<IVTEditLink>& link) {
+        const TUfdNodeObject* object = NodeObject(node);
+        if (object && object->Kind == TUfdNodeObject::nkSelect)
+            link = TStringEditLinkEx::Create(clWindow, true, tree->Text(node, column));
+    };
+    vstCodes->OnNewText = [this](TVirtualStringTree* tree, PVirtualNode node, int, const std::string& text) {
+        // Only the editor's end renames; the program's own texts pass by.
+        if (!FRenamingSelect && tree->IsEditing() && tree->EditedNode() == node) RenameSelectNode(node, text);
+    };
+}
+
+void TfrmBuffer::RenameSelectNode(PVirtualNode node, const std::string& text) {
+    const TUfdNodeObject* object = NodeObject(node);
+    if (!FBuffer || !object || object->Kind != TUfdNodeObject::nkSelect) return;
+    QScopedValueRollback<bool> renaming(FRenamingSelect, true);
+    const TSelectNameCheck check = RenameSelect(*FBuffer, *static_cast<TSQLSelect*>(object->Entry), text);
+    RepaintCodeNode(node);
+    if (check == TSelectNameCheck::Unchanged) return;
+    if (check != TSelectNameCheck::Accepted) return void(MsgDlg(mtWarning, SelectNameRefusal(check, text)));
+    ShowSelectionInGrids();
+    SetModified(true);
 }
 
 }  // namespace kx

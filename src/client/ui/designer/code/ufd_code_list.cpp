@@ -179,4 +179,48 @@ std::string XPathOfCondition(const std::string& condition) {
 
 std::string XPathCondition(const std::string& xpath) { return "\"" + xpath + "\""; }
 
+namespace {
+
+std::string UfdTrimmed(const std::string& text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+}  // namespace
+
+TSelectNameCheck CheckSelectName(const TBuffer& buffer, const TSQLSelect& select, const std::string& name) {
+    const std::string trimmed = UfdTrimmed(name);
+    if (trimmed.empty()) return TSelectNameCheck::Empty;
+    if (trimmed == select.FName) return TSelectNameCheck::Unchanged;
+    if (trimmed.find('.') != std::string::npos) return TSelectNameCheck::HasDot;
+    for (int i = 0; i < buffer.SelectCount(); ++i)
+        if (buffer.Selects(i) != &select && buffer.Selects(i)->FName == trimmed) return TSelectNameCheck::Taken;
+    return TSelectNameCheck::Accepted;
+}
+
+TSelectNameCheck RenameSelect(TBuffer& buffer, TSQLSelect& select, const std::string& name) {
+    const TSelectNameCheck check = CheckSelectName(buffer, select, name);
+    if (check != TSelectNameCheck::Accepted) return check;
+    const std::string old = select.FName, renamed = UfdTrimmed(name);
+    for (int i = 0; i < buffer.MappingCount(); ++i) {
+        TMapping& m = *buffer.Mappings(i);
+        if (m.FIsSQL && m.FSourceObject == old) m.FSourceObject = renamed;
+        if (m.FSourceKind == 1 && m.FSourceName == old) m.FSourceName = renamed;
+    }
+    select.SetName(renamed);
+    return check;
+}
+
+std::string SelectNameRefusal(TSelectNameCheck check, const std::string& name) {
+    switch (check) {
+    case TSelectNameCheck::Empty: return LangConst("UFD_SELECT_NAME_EMPTY", "Název SQL selektu nesmí být prázdný.");
+    case TSelectNameCheck::HasDot:
+        return LangFormat("UFD_SELECT_NAME_DOT", {UfdTrimmed(name)}, "Název SQL selektu \"%s\" nesmí obsahovat tečku.");
+    case TSelectNameCheck::Taken:
+        return LangFormat("UFD_SELECT_NAME_TAKEN", {UfdTrimmed(name)}, "SQL selekt \"%s\" ve formuláři již je.");
+    default: return {};
+    }
+}
+
 }  // namespace kx

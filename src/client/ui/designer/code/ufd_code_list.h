@@ -2,7 +2,10 @@
 // What the design buffer's code list does to the buffer: new script items,
 // the simple script of a control, numbering the calculated hint scripts in
 // dependency order, converting hint scripts into template scripts and the
-// conditions of update items. The code tree of the frame shows the result.
+// conditions of update items, and selects renamed in place: the name is what
+// mappings and the running form look a select up by, so a name that could
+// not be found again is refused, and mappings follow the new name. The code
+// tree of the frame shows the result.
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@ class TBuffer;
 class TControlScript;
 class TScript;
 class TSQLUpdate;
+class TSQLSelect;
 struct TComponentText;
 
 // "Script " and the number of all script items plus one; an item of that
@@ -57,5 +61,20 @@ std::string ExistsCondition(const std::string& caption);
 // starts with one (a missing closing quote tolerated), else empty.
 std::string XPathOfCondition(const std::string& condition);
 std::string XPathCondition(const std::string& xpath);
+
+
+enum class TSelectNameCheck { Accepted, Unchanged, Empty, HasDot, Taken };
+
+// The name trimmed of surrounding blanks, judged against the other selects:
+// an empty name, one holding "." (a mapping's source is the select's name,
+// a dot and the field) and one another select has are refused.
+TSelectNameCheck CheckSelectName(const TBuffer& buffer, const TSQLSelect& select, const std::string& name);
+
+// Renames the select when the name passes the check; the SQL mappings and
+// selection sources that named it name it anew. The check's verdict.
+TSelectNameCheck RenameSelect(TBuffer& buffer, TSQLSelect& select, const std::string& name);
+
+// The message for a refused name; empty for Accepted and Unchanged.
+std::string SelectNameRefusal(TSelectNameCheck check, const std::string& name);
 
 }  // namespace kx
