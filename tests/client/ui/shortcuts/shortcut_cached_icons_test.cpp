@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/caches/cached_icon_list.h"
+#include "client/core/caches/icon_picture.h"
 #include "client/core/caches/picture_list.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/records/record_keys.h"
@@ -18,15 +19,7 @@ struct CachedIcons : ::testing::Test {
         Add(1, true);   // both sizes
         Add(2, false);  // the small one only
     }
-    void Add(int64_t id, bool large) {
-        TParsedIconData icon;
-        icon.Key = MakeRplConnKey(0, id, rec.Socket.get());
-        icon.Name = "Ikona " + std::to_string(id);
-        icon.LastUpdate = 45000.0;
-        icon.Text[kIconSmall] = EncodeBase64Lines(MakeIcoPicture(16, 0x336699));
-        if (large) icon.Text[kIconLarge] = EncodeBase64Lines(MakeIcoPicture(32, 0x993366));
-        icons.AddParsed(icon);
-    }
+    void Add(int64_t id, bool large) { icons.AddParsed(test::IconRecord(MakeRplConnKey(0, id, rec.Socket.get()), large)); }
     TShortCutRecord Taken(const TRPL_KEY& key) {
         TShortCutRecord row;
         row.IconKey = key;

@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/solution_session.h"
-#include "client/ui/templates/template_tree_frame.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
+#include "client/ui/timesheet/timesheet_server_test.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
@@ -27,7 +26,6 @@
 #include "common/ui/planners/month/sp_month_planner.h"
 #include "common/ui/planners/sp_day_planner.h"
 #include "common/ui/planners/timeline/sp_timeline_planner.h"
-#include "support/folder_roots.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {
@@ -37,10 +35,7 @@ namespace {
 // properties -901 (from) and -902 (to) are the items: three in the week of
 // 4 March 2024, one the week after, one the week before.
 std::string TimeSheetBooking(int id, const std::string& name, const std::string& from, const std::string& to) {
-    const std::string key = std::to_string(id);
-    return "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) VALUES (" + key + ", 1, 51, '" + name +
-           "', 1);\nINSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + key + ", -901, '" + from +
-           "');\nINSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + key + ", -902, '" + to + "');\n";
+    return test::ObjectWithValues(id, 51, name, 1, {{-901, from}, {-902, to}});
 }
 
 constexpr const char* kTimeSheetItemsSql =
@@ -64,12 +59,6 @@ std::string TimeSheetXml(const std::string& location, const std::string& items) 
            "</PARAMETERS></TIMESHEET>";
 }
 
-std::string TimeSheetQuoted(const std::string& text) {
-    std::string out;
-    for (char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out;
-}
-
 std::string TimeSheetSeed() {
     std::string seed =
         "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 50, 'Room', 2);\n"
@@ -82,56 +71,26 @@ std::string TimeSheetSeed() {
     seed += TimeSheetBooking(23, "Neděle", "2024-03-10 08:00:00", "2024-03-10 09:00:00");
     seed += TimeSheetBooking(24, "Příští", "2024-03-12 08:00:00", "2024-03-12 09:00:00");
     seed += TimeSheetBooking(25, "Minulý", "2024-02-28 08:00:00", "2024-02-28 09:00:00");
-    seed += "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) VALUES (1, 300, 'rozvrh', 'tms', '" +
-            TimeSheetQuoted(TimeSheetXml("rozvrh", kTimeSheetItemsSql)) + "');\n";
-    seed += "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) VALUES (1, 301, 'vadny', 'tms', '" +
-            TimeSheetQuoted(TimeSheetXml("vadny", "select NOPE from NOWHERE")) + "');\n";
+    seed += test::TimeSheetTemplateRow(300, "rozvrh", TimeSheetXml("rozvrh", kTimeSheetItemsSql));
+    seed += test::TimeSheetTemplateRow(301, "vadny", TimeSheetXml("vadny", "select NOPE from NOWHERE"));
     return seed;
 }
 
-class TimeSheetWindowServer : public ::testing::Test, protected test::TSolutionSession {
+class TimeSheetWindowServer : public test::TimeSheetServerTest {
 protected:
     void SetUp() override {
-        InitClientFolders();
-        Start(TimeSheetSeed());
-        if (HasFatalFailure()) return;
-        session->LoadDBInfo();
-        ASSERT_TRUE(test::WaitUntil([&] { return session->GetSecurityLevel() >= 3; }));
-        auto sendStream = rec.OnSendStream;
-        rec.OnSendStream = [this, sendStream](TConnectionData* c, std::string_view stream, const std::string& command,
-                                              const std::string& params, const std::string& id, int compression) {
+        StartSeeded(TimeSheetSeed(), [this](const std::string& command, const std::string&, std::string_view stream) {
             streams.push_back({command, std::string(stream)});
-            return sendStream(c, stream, command, params, id, compression);
-        };
+        });
+        if (HasFatalFailure()) return;
         Open();
     }
-    void TearDown() override { window.reset(); }
 
     // A window of the connection with its template list loaded.
-    void Open() {
-        window = std::make_unique<TfrmTimeSheet>();
-        window->ShowMessage = [this](int kind, const std::string& text, const std::string& detail) {
-            boxes.push_back(std::to_string(kind) + " " + text + (detail.empty() ? "" : "|" + detail));
-        };
-        window->Clock = [] { return EncodeDate(2024, 1, 17) + 0.5; };
-        window->show();
-        window->ApplySecurityLevel(3);
-        window->SetConnection(&rec);
-        ASSERT_TRUE(test::WaitUntil([&] { return window->TemplateTree->HeadersLoaded; }));
-    }
-    // system.showTimeSheet with that parameter text, as the main window hands it over.
-    void Command(const std::string& params) {
-        auto request = std::make_unique<TOMS_Request>("showTimeSheet");
-        request->SetParamsText(params);
-        ASSERT_TRUE(window->AssignCommand(request, rec.Socket.get()));
-    }
+    void Open() { OpenWindow(EncodeDate(2024, 1, 17) + 0.5); }
     int ItemRequests() const {
         return int(std::count_if(streams.begin(), streams.end(),
                                  [](const auto& s) { return s.first == "tsItemsRequest"; }));
-    }
-    bool Idle() const {
-        return window->TemplateOpen() && !window->Loading() && !window->TimerWait->isActive() &&
-               window->PendingCount == 0;
     }
     void WaitLoaded() {
         ASSERT_TRUE(test::WaitUntil([&] { return Idle() && window->plSource.Count() > 0; }))
@@ -159,10 +118,7 @@ protected:
         return titles;
     }
 
-    test::TestFolderRoots roots;
-    std::unique_ptr<TfrmTimeSheet> window;
     std::vector<std::pair<std::string, std::string>> streams;
-    std::vector<std::string> boxes;
 };
 
 TEST_F(TimeSheetWindowServer, TheCommandsTemplateShowsItsWeekAndSteppingAsksOnlyForNewRanges) {

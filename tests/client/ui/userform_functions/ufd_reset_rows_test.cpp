@@ -12,6 +12,7 @@
 #include <QRadioButton>
 
 #include "client/core/caches/cached_icon_list.h"
+#include "client/core/caches/icon_picture.h"
 #include "client/core/caches/picture_list.h"
 #include "client/core/connections/connection_rec.h"
 #include "client/core/records/record_keys.h"
@@ -204,13 +205,7 @@ protected:
         form->OpenDatabase = &session;
     }
     void AddIcon(int64_t id, bool large) {
-        TParsedIconData icon;
-        icon.Key = MakeRplConnKey(0, id, rec.Socket.get());
-        icon.Name = "Ikona " + std::to_string(id);
-        icon.LastUpdate = 45000.0;
-        icon.Text[kIconSmall] = EncodeBase64Lines(MakeIcoPicture(16, 0x336699));
-        if (large) icon.Text[kIconLarge] = EncodeBase64Lines(MakeIcoPicture(32, 0x993366));
-        session.Icons.AddParsed(icon);
+        session.Icons.AddParsed(test::IconRecord(MakeRplConnKey(0, id, rec.Socket.get()), large));
     }
     void TearDown() override {
         if (form) form->OpenDatabase = nullptr;

@@ -16,16 +16,16 @@
 #include <vector>
 
 #include "client/core/caches/cached_icon_list.h"
+#include "client/core/caches/icon_picture.h"
 #include "client/core/caches/picture_list.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/session/open_databases.h"
-#include "client/ui/solution_session.h"
-#include "client/ui/templates/template_tree_frame.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 #include "client/ui/timesheet/items/timesheet_item_request.h"
 #include "client/ui/timesheet/sheet/timesheet_sheet.h"
+#include "client/ui/timesheet/timesheet_server_test.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
@@ -34,7 +34,6 @@
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/planners/sp_resources.h"
 #include "common/ui/planners/timeline/sp_timeline_planner.h"
-#include "support/folder_roots.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {
@@ -43,13 +42,7 @@ namespace {
 // Rooms (class 50) Alfa and Beta are the groups; bookings (class 51) keep
 // their start, end and room in the properties -901, -902 and -903.
 std::string ItemsBooking(int id, const std::string& name, const std::string& from, const std::string& to, int room) {
-    const std::string key = std::to_string(id);
-    const auto prop = [&](int property, const std::string& value) {
-        return "INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + key + ", " +
-               std::to_string(property) + ", '" + value + "');\n";
-    };
-    return "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) VALUES (" + key + ", 1, 51, '" + name +
-           "', 1);\n" + prop(-901, from) + prop(-902, to) + prop(-903, std::to_string(room));
+    return test::ObjectWithValues(id, 51, name, 1, {{-901, from}, {-902, to}, {-903, std::to_string(room)}});
 }
 
 std::string ItemsCData(const std::string& element, const std::string& text) {
@@ -99,11 +92,7 @@ std::string ItemsSeed() {
         "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) VALUES (12, 1, 50, 'Beta', 1);\n";
     seed += ItemsBooking(21, "Porada", "2024-03-04 09:00:00", "2024-03-04 10:30:00", 11);
     seed += ItemsBooking(22, "Školení", "2024-03-05 13:00:00", "2024-03-05 14:00:00", 11);
-    std::string tmpl = ItemsTemplate();
-    std::string quoted;
-    for (char c : tmpl) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    seed += "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) VALUES (1, 300, 'plan', 'tms', '" +
-            quoted + "');\n";
+    seed += test::TimeSheetTemplateRow(300, "plan", ItemsTemplate());
     return seed;
 }
 
@@ -124,58 +113,35 @@ std::string UpdateText(const std::string& document) {
     return from == std::string::npos ? std::string() : document.substr(from + 17, to - from - 17);
 }
 
-class TimeSheetItemsServer : public ::testing::Test, protected test::TSolutionSession {
+class TimeSheetItemsServer : public test::TimeSheetServerTest {
 protected:
     void SetUp() override {
-        InitClientFolders();
-        Start(ItemsSeed());
-        if (HasFatalFailure()) return;
-        session->LoadDBInfo();
-        ASSERT_TRUE(test::WaitUntil([&] { return session->GetSecurityLevel() >= 3; }));
-        auto sendStream = rec.OnSendStream;
-        rec.OnSendStream = [this, sendStream](TConnectionData* c, std::string_view stream, const std::string& command,
-                                              const std::string& params, const std::string& id, int compression) {
+        StartSeeded(ItemsSeed(), [this](const std::string& command, const std::string& params, std::string_view stream) {
             if (command == "tsItemUpdate") updates.push_back({params, std::string(stream)});
-            return sendStream(c, stream, command, params, id, compression);
-        };
+        });
+        if (HasFatalFailure()) return;
         auto sendCommand = rec.OnSendCommand;
         rec.OnSendCommand = [this, sendCommand](TConnectionData* c, const std::string& command,
                                                 const std::string& params, const std::string& id) {
             commands.push_back(command + " " + params);
             return sendCommand(c, command, params, id);
         };
-        window = std::make_unique<TfrmTimeSheet>();
-        window->ShowMessage = [this](int kind, const std::string& text, const std::string& detail) {
-            boxes.push_back(std::to_string(kind) + " " + text + (detail.empty() ? "" : "|" + detail));
-        };
-        window->AskQuestion = [this](const std::string& text, const std::string&) {
-            questions.push_back(text);
-            return answer;
-        };
-        window->Clock = [] { return EncodeDate(2024, 3, 4) + 0.5; };
-        window->show();
-        window->ApplySecurityLevel(3);
-        window->SetConnection(&rec);
-        ASSERT_TRUE(test::WaitUntil([&] { return window->TemplateTree->HeadersLoaded; }));
-        auto request = std::make_unique<TOMS_Request>("showTimeSheet");
-        request->SetParamsText("tmplLocation=plan");
-        ASSERT_TRUE(window->AssignCommand(request, rec.Socket.get()));
+        OpenWindow(EncodeDate(2024, 3, 4) + 0.5, [this](TfrmTimeSheet& w) {
+            w.AskQuestion = [this](const std::string& text, const std::string&) {
+                questions.push_back(text);
+                return answer;
+            };
+        });
+        if (HasFatalFailure()) return;
+        Command("tmplLocation=plan");
         ASSERT_TRUE(test::WaitUntil([&] { return Idle() && window->plSource.Count() == 2; }))
             << ::testing::PrintToString(boxes);
         ASSERT_EQ(window->CurrentPage(), tpSheet);
         ASSERT_EQ(window->Sheet->SheetStart(), EncodeDate(2024, 3, 1));
     }
-    void TearDown() override { window.reset(); }
 
-    bool Idle() const {
-        return window->TemplateOpen() && !window->Loading() && !window->TimerWait->isActive() &&
-               window->PendingCount == 0 && !window->ItemRequestOutstanding();
-    }
-    TTSPlanItem* Item(const std::string& title) const {
-        for (int i = 0; i < window->plSource.Count(); ++i)
-            if (window->plSource.Items(i)->Text() == title) return static_cast<TTSPlanItem*>(window->plSource.Items(i));
-        return nullptr;
-    }
+    // No item request is outstanding either.
+    bool Idle() const { return test::TimeSheetServerTest::Idle() && !window->ItemRequestOutstanding(); }
     // The sheet's day row of March 2024 (root rows from the 1st).
     PVirtualNode DayRow(int day) const { return window->Sheet->vstSheet->RootNode()->Children.at(size_t(day - 1)).get(); }
     void FocusCell(int day, int column) {
@@ -196,10 +162,8 @@ protected:
                      " and PROPERTY_ID = " + std::to_string(property));
     }
 
-    test::TestFolderRoots roots;
-    std::unique_ptr<TfrmTimeSheet> window;
     std::vector<std::pair<std::string, std::string>> updates;  // parameter text, document
-    std::vector<std::string> commands, boxes, questions;
+    std::vector<std::string> commands, questions;
     int answer = IDNO;
 };
 
@@ -289,12 +253,7 @@ TEST_F(TimeSheetItemsServer, TheNewItemMenuShowsTheIconItsDefinitionNames) {
     ASSERT_NE(window->OpenDatabase, nullptr);
     ASSERT_EQ(window->pumNewItems->actions().size(), 1);
     EXPECT_TRUE(window->pumNewItems->actions()[0]->icon().isNull());
-    TParsedIconData icon;
-    icon.Key = MakeRplConnKey(0, 7, rec.Socket.get());
-    icon.Name = "Sedm";
-    icon.LastUpdate = 45000.0;
-    icon.Text[kIconSmall] = EncodeBase64Lines(MakeIcoPicture(16, 0x336699));
-    window->OpenDatabase->Icons.AddParsed(icon);
+    window->OpenDatabase->Icons.AddParsed(test::IconRecord(MakeRplConnKey(0, 7, rec.Socket.get()), false));
     window->BuildNewItemMenus();
     ASSERT_EQ(window->pumNewItems->actions().size(), 1);
     EXPECT_FALSE(window->pumNewItems->actions()[0]->icon().isNull());

@@ -23,17 +23,15 @@
 #include "client/ui/connections/search_text_tree.h"
 #include "client/ui/import/outlook_sync.h"
 #include "client/ui/framework/main_form_host.h"
-#include "client/ui/solution_session.h"
-#include "client/ui/templates/template_tree_frame.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 #include "client/ui/timesheet/sheet/timesheet_sheet.h"
+#include "client/ui/timesheet/timesheet_server_test.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/files/folders.h"
 #include "common/language/language_manager.h"
 #include "common/text/date_time.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/planners/sp_day_planner.h"
-#include "support/folder_roots.h"
 #include "support/qt/modal_driver.h"
 #include "support/qt/qt_wait.h"
 #include "support/xmllint_xpath.h"
@@ -68,10 +66,7 @@ struct TRequestsHost : IMainFormHost {
 // Meetings (class 61) in rooms (class 60), from and to as the date
 // properties -911 and -912: three in the week of 4 March 2024.
 std::string OutputMeeting(int id, const std::string& name, const std::string& from, const std::string& to) {
-    const std::string key = std::to_string(id);
-    return "INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME, STATE_FLAG) VALUES (" + key + ", 1, 61, '" + name +
-           "', 0);\nINSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + key + ", -911, '" + from +
-           "');\nINSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + key + ", -912, '" + to + "');\n";
+    return test::ObjectWithValues(id, 61, name, 0, {{-911, from}, {-912, to}});
 }
 
 constexpr const char* kOutputTemplate =
@@ -96,53 +91,24 @@ std::string OutputSeed() {
     seed += OutputMeeting(31, "Porada vedení", "2024-03-04 09:00:00", "2024-03-04 10:00:00");
     seed += OutputMeeting(32, "Školení", "2024-03-05 13:00:00", "2024-03-05 15:30:00");
     seed += OutputMeeting(33, "Úklid <skladu>", "2024-03-08 07:00:00", "2024-03-08 08:00:00");
-    std::string xml;
-    for (char c : std::string(kOutputTemplate)) xml += c == '\'' ? std::string("''") : std::string(1, c);
-    seed += "INSERT INTO TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE) VALUES (1, 310, 'porady', 'tms', '" +
-            xml + "');\n";
+    seed += test::TimeSheetTemplateRow(310, "porady", kOutputTemplate);
     return seed;
 }
 
-class TimeSheetOutputServer : public ::testing::Test, protected test::TSolutionSession {
+class TimeSheetOutputServer : public test::TimeSheetServerTest {
 protected:
     void SetUp() override {
-        InitClientFolders();
-        Start(OutputSeed());
-        if (HasFatalFailure()) return;
-        session->LoadDBInfo();
-        ASSERT_TRUE(test::WaitUntil([&] { return session->GetSecurityLevel() >= 3; }));
-        auto sendStream = rec.OnSendStream;
-        rec.OnSendStream = [this, sendStream](TConnectionData* c, std::string_view stream, const std::string& command,
-                                              const std::string& params, const std::string& id, int compression) {
+        StartSeeded(OutputSeed(), [this](const std::string& command, const std::string&, std::string_view) {
             streams.push_back(command);
-            return sendStream(c, stream, command, params, id, compression);
-        };
-        window = std::make_unique<TfrmTimeSheet>();
-        window->ShowMessage = [this](int kind, const std::string& text, const std::string& detail) {
-            boxes.push_back(std::to_string(kind) + " " + text + (detail.empty() ? "" : "|" + detail));
-        };
-        window->show();
-        window->ApplySecurityLevel(3);
-        window->SetConnection(&rec);
-        ASSERT_TRUE(test::WaitUntil([&] { return window->TemplateTree->HeadersLoaded; }));
-        auto request = std::make_unique<TOMS_Request>("showTimeSheet");
-        request->SetParamsText("tmplLocation=porady");
-        ASSERT_TRUE(window->AssignCommand(request, rec.Socket.get()));
+        });
+        if (HasFatalFailure()) return;
+        OpenWindow(0);
+        if (HasFatalFailure()) return;
+        Command("tmplLocation=porady");
         ASSERT_TRUE(test::WaitUntil([&] { return Idle() && window->plSource.Count() == 3; }))
             << ::testing::PrintToString(boxes);
     }
-    void TearDown() override { window.reset(); }
-
-    bool Idle() const {
-        return window->TemplateOpen() && !window->Loading() && !window->TimerWait->isActive() &&
-               window->PendingCount == 0;
-    }
     int Sent(const std::string& command) const { return int(std::count(streams.begin(), streams.end(), command)); }
-    TTSPlanItem* Item(const std::string& text) const {
-        for (int i = 0; i < window->plSource.Count(); ++i)
-            if (window->plSource.Items(i)->Text() == text) return static_cast<TTSPlanItem*>(window->plSource.Items(i));
-        return nullptr;
-    }
     std::vector<std::string> Reports() const {
         std::vector<std::string> shown;
         std::copy_if(host.requests.begin(), host.requests.end(), std::back_inserter(shown),
@@ -158,11 +124,8 @@ protected:
         return templates / "TreeGrid.xsl";
     }
 
-    test::TestFolderRoots roots;
     TRequestsHost host;
-    std::unique_ptr<TfrmTimeSheet> window;
     std::vector<std::string> streams;
-    std::vector<std::string> boxes;
 };
 
 using TimeSheetExport = TimeSheetOutputServer;
