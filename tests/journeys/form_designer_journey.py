@@ -44,6 +44,8 @@ CALCULATION = "$EDTNAME*2"
 HANDLER = "stockpad.NewOrder"
 # The statement of the select the code list's bar adds.
 SELECT = "select count(*) from RDB$DATABASE"
+# The name the select gets in the code tree.
+SELECT_NAME = "Pocet"
 CLASS, CLASS_ID = "Zakazka", 5401
 
 
@@ -177,6 +179,22 @@ def code_list(j, window):
     j.shot("code-list-saved")
 
 
+def rename_select(j, window):
+    """F2 on the select's node edits its name in place; Enter takes it and Ctrl+S saves the form."""
+    tab = j.find(FORM, "page tab", window)
+    j.click(j.find("SELECT_0", within=window, test=lambda n: n.roleName in ("table cell", "tree item")))
+    j.key("F2")
+    j.key("ctrl+a")
+    j.type(SELECT_NAME)
+    j.shot("code-list-select-renamed")
+    j.key("Return")
+    j.find(SELECT_NAME, within=window, test=lambda n: n.roleName in ("table cell", "tree item"))
+    j.check(lambda: tab.name == FORM + "*", "the new name marks the form changed (%r)" % tab.name)
+    j.key("ctrl+s")
+    j.check(lambda: tab.name == FORM, "Ctrl+S saves the renamed select (%r)" % tab.name, journey.START_WAIT)
+    j.shot("code-list-rename-saved")
+
+
 def style_dialog(j):
     """The classes manager's context menu by the keyboard: Nový formulář, the style dialog, a generated page
     saved with Ctrl+S."""
@@ -284,6 +302,10 @@ def steps(j):
     definition = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))") or ""
     j.check('<SELECT_SQL name="SELECT_0"' in definition and SELECT in definition,
             "TEMPLATES holds the select added from the code list (%r)" % definition[:700])
+    rename_select(j, window)
+    definition = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))") or ""
+    j.check('<SELECT_SQL name="%s"' % SELECT_NAME in definition and "SELECT_0" not in definition,
+            "TEMPLATES holds the select under its new name (%r)" % definition[:700])
     style_dialog(j)
     generated = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))", CLASS) or ""
     j.check('special="OBJFORM_CZ_1_%d"' % CLASS_ID in generated and "pcPages: TPageControl" in generated

@@ -212,6 +212,8 @@ void TfrmBuffer::RenameSelectNode(PVirtualNode node, const std::string& text) {
     if (check != TSelectNameCheck::Accepted) return void(MsgDlg(mtWarning, SelectNameRefusal(check, text)));
     ShowSelectionInGrids();
     SetModified(true);
+    // The renamed entry is committed and saved as an edited text is.
+    UpdateCodeActions();
 }
 
 }  // namespace kx

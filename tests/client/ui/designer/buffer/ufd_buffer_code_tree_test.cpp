@@ -157,6 +157,7 @@ TEST(FormDesignerCodeTree, RenamingASelectChecksTheNewName) {
         EXPECT_EQ(shown, c.Refusal ? c.Refusal : "") << c.To;
         EXPECT_EQ(f.Buffer().Selects(1)->FModified, c.Modified) << c.To;
         EXPECT_EQ(f.Frame->IsModified(), c.Modified) << c.To;
+        EXPECT_EQ(f.Frame->acSaveCode->isEnabled(), c.Modified) << c.To;
     }
 }
 
