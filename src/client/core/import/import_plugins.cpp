@@ -8,6 +8,7 @@
 
 #include "client/core/plugins/trusted_files.h"
 #include "common/files/file_utils.h"
+#include "common/files/folders.h"
 #include "common/files/version_info.h"
 #include "common/text/format_text.h"
 #include "common/text/param_list.h"

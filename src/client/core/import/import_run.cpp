@@ -8,6 +8,7 @@
 #include "client/core/records/record_keys.h"
 #include "client/core/records/record_readers.h"
 #include "common/language/language_manager.h"
+#include "common/records/dataset_writer.h"
 #include "common/text/param_list.h"
 #include "common/xml/xml_document.h"
 

@@ -1,5 +1,6 @@
 #include "client/core/library/library_documents.h"
 
+#include "common/text/param_list.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {

@@ -21,6 +21,7 @@
 #include "client/ui/groupactions/group_actions.h"
 #include "client/ui/groupactions/group_fields.h"
 #include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
 namespace kx {

@@ -1,6 +1,7 @@
 // The wizard's lists over the library model: filling, the link lists of the
 // focused owner, check clicks through the rules and the model's states shown.
 #include <QApplication>
+#include <QCheckBox>
 #include <QTreeWidget>
 
 #include "client/ui/library/library_window.h"

@@ -5,6 +5,8 @@
 #include <QHelpEvent>
 #include <QEvent>
 #include <QLocale>
+#include <QMimeData>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>

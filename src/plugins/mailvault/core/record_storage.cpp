@@ -5,6 +5,7 @@
 #include "common/language/language_manager.h"
 #include "common/records/dataset_fields.h"
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "common/text/time_utils.h"
 #include "common/text/utf8_iter.h"
 #include "plugins/mailvault/core/command_document.h"

@@ -4,6 +4,7 @@
 // their program or saves. Attachments opened are copied into a private
 // temporary folder (0700) that goes with the window.
 #include <QDialog>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,7 +59,7 @@ private:
     QWidget* BuildPeoplePage();
     QWidget* BuildEnvelopePage();
     QWidget* BuildAttachmentsPage();
-    void AddValue(class QFormLayout* form, const char* field, const char* caption, bool copyable = false);
+    void AddValue(QFormLayout* form, const char* field, const char* caption, bool copyable = false);
     void SetValue(const char* field, const std::string& text);
     void FillValues();
     void FillAttachments();

@@ -5,6 +5,7 @@
 
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLayout>
 #include <QScrollArea>
 #include <QTabWidget>
 #include <Qsci/qsciscintilla.h>

@@ -9,6 +9,7 @@
 
 #include "client/core/forms/code_gen_buffer.h"
 #include "client/ui/designer/buffer/ufd_buffer.h"
+#include "client/ui/designer/ufd_form_design_host.h"
 #include "common/ui/components/component_factory.h"
 #include "common/ui/designer/design_geometry.h"
 #include "common/ui/designer/design_values.h"

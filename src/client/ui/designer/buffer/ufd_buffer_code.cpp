@@ -8,6 +8,7 @@
 #include <Qsci/qsciscintilla.h>
 
 #include "client/core/forms/code_gen_entries.h"
+#include "client/core/forms/code_gen_buffer.h"
 #include "client/ui/designer/buffer/ufd_buffer.h"
 #include "client/ui/designer/buffer/ufd_buffer_nodes.h"
 #include "client/ui/designer/buffer/ufd_scintilla_editor.h"

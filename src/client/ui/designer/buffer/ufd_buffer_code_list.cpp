@@ -17,6 +17,7 @@
 #include "client/ui/designer/code/ufd_code_kinds.h"
 #include "client/ui/designer/code/ufd_code_list.h"
 #include "client/ui/designer/ufd_code_categories.h"
+#include "client/ui/designer/ufd_form_design_host.h"
 #include "client/ui/designer/ufd_inspector_rules.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"

@@ -14,6 +14,7 @@
 #include "client/ui/designer/code/ufd_code_kinds.h"
 #include "client/ui/designer/code/ufd_delimiter.h"
 #include "client/ui/designer/code/ufd_pascal_format.h"
+#include "client/ui/designer/ufd_form_design_host.h"
 #include "client/ui/designer/ufd_type_codes.h"
 #include "client/ui/scripting/editor_search_actions.h"
 #include "client/ui/scripting/script_editor_highlighters.h"

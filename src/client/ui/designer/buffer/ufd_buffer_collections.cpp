@@ -7,6 +7,7 @@
 #include "client/ui/designer/buffer/ufd_buffer.h"
 #include "client/ui/designer/buffer/ufd_buffer_nodes.h"
 #include "client/ui/designer/ufd_collections.h"
+#include "client/ui/designer/ufd_form_design_host.h"
 #include "common/ui/designer/form_designer.h"
 #include "common/ui/designer/property_inspector.h"
 

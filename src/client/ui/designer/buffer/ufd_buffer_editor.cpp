@@ -12,6 +12,7 @@
 #include "client/ui/designer/buffer/ufd_buffer_nodes.h"
 #include "client/ui/designer/buffer/ufd_scintilla_editor.h"
 #include "client/ui/designer/grids/ufd_event_grid.h"
+#include "client/ui/designer/ufd_form_design_host.h"
 #include "common/language/language_manager.h"
 #include "common/ui/designer/design_geometry.h"
 #include "common/ui/designer/design_values.h"

@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "client/core/forms/code_gen_buffer.h"
 #include "client/core/net/prc_response.h"
 #include "client/ui/designer/buffer/ufd_buffer.h"
 #include "client/ui/connections/empty_text_tree.h"

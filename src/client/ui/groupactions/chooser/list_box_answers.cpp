@@ -7,6 +7,7 @@
 #include "client/core/session/base_data_cmm.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/groupactions/chooser/list_box.h"
+#include "common/language/language_manager.h"
 #include "common/records/dataset_fields.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_utils.h"

@@ -1,6 +1,7 @@
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDropEvent>
 #include <QEvent>
 #include <QHBoxLayout>

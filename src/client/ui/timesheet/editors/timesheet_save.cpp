@@ -2,6 +2,7 @@
 // document built from the editors, the upload and its answer, and
 // discarding the changes.
 #include "client/ui/lang_text.h"
+#include "client/ui/connections/empty_text_tree.h"
 #include "client/ui/templates/template_tree_frame.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 #include "common/text/str_utils.h"

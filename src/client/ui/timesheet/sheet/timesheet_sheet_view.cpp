@@ -15,6 +15,7 @@
 #include "common/text/format_settings.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/planners/sp_drawing.h"
+#include "common/ui/planners/sp_resources.h"
 
 namespace kx {
 
