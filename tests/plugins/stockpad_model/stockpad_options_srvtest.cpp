@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "common/templates/template_header.h"
+#include "plugins/stockpad/model/material.h"
+#include "plugins/stockpad/model/object_with_material.h"
 #include "plugins/stockpad/model/stockpad_dm.h"
 #include "plugins/stockpad/model/stockpad_ids.h"
 #include "plugins/stockpad/model/stockpad_options.h"

@@ -2,6 +2,7 @@
 // choosers, the parameter texts, the Next rules and the link document.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,6 +5,7 @@
 
 #include "client/ui/homepage/hp_editor.h"
 #include "main_form_server.h"
+#include "support/fb_test_db.h"
 
 namespace kx {
 namespace {

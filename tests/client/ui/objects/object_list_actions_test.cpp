@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QToolButton>
 
 #include "client/core/options/internal_clipboard.h"
 #include "client/ui/objects/objects_window.h"

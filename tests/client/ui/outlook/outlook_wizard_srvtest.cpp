@@ -19,6 +19,7 @@
 #include "client/ui/outlook/outlook_records_page.h"
 #include "client/ui/outlook/outlook_ranges_page.h"
 #include "client/ui/outlook/outlook_run_view.h"
+#include "client/ui/outlook/outlook_settings_page.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 #include "outlook_wizard_server.h"
 

@@ -133,7 +133,7 @@ TEST_P(ClassesManagerDetail, LanguageChangeSetsThePageTextsAndReadsTheShownClass
     const size_t before = sent.size();
     window->AfterLanguageChange();
     EXPECT_TRUE(window->DetailLoading());
-    ASSERT_TRUE(WaitUntil([&] { return !window->DetailLoading(); })) << ui.AllConsole();
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->DetailLoading(); })) << ui.AllConsole();
     EXPECT_GT(sent.size(), before);
     EXPECT_EQ(window->edName->text().toStdString(), "Person");
     EXPECT_TRUE(SameKey(window->ShownKey(), {1, 1}));
@@ -156,7 +156,7 @@ TEST_P(ClassesManagerDetail, LanguageChangeSetsThePageTextsAndReadsTheShownClass
     test::UseSourceLanguage("czech.xml");
     window->AfterLanguageChange();
     EXPECT_EQ(DetailTexts(*window), czech);
-    ASSERT_TRUE(WaitUntil([&] { return !window->DetailLoading(); })) << ui.AllConsole();
+    ASSERT_TRUE(test::WaitUntil([&] { return !window->DetailLoading(); })) << ui.AllConsole();
     LanguageManager().ClearTexts();
 }
 

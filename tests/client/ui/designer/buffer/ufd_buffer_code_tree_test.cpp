@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <Qsci/qsciscintilla.h>
 
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/designer/buffer/buffer_frame.h"

@@ -25,6 +25,8 @@
 namespace kx {
 namespace {
 
+namespace fs = std::filesystem;
+
 using test::DocHtmlFrame;
 
 QAction* Act(TfrmDocHtml& frame, const char* name) { return frame.findChild<QAction*>(name); }

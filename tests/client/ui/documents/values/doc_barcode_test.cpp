@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "client/ui/documents/values/barcode_component.h"
 #include "client/ui/documents/values/barcode_image.h"
 
 namespace kx {
