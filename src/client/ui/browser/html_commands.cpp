@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -108,8 +109,10 @@ bool ExecCommand(TKxWebBrowser* browser, std::string_view command, const std::st
 
 bool ExecCommand(TKxWebBrowser* browser, std::string_view command, int value) {
     if (SameTextAscii(command, "FontSize")) {
+        // The question waits for the page, and the browser may go meanwhile.
+        const QPointer<TKxWebBrowser> live(browser);
         if (value < 1 || value > 7) value = GetCommandNumber(browser, command);
-        return RunExec(browser, command, std::to_string(value));
+        return RunExec(live, command, std::to_string(value));
     }
     if (SameTextAscii(command, "ForeColor") || SameTextAscii(command, "BackColor"))
         return RunExec(browser, command, NumberToCssColor(value));
@@ -124,12 +127,15 @@ std::string GetCommandText(TKxWebBrowser* browser, std::string_view command) {
 }
 
 int GetCommandNumber(TKxWebBrowser* browser, std::string_view command) {
+    // Every question waits for the page's answer and runs events meanwhile:
+    // the browser may be deleted under the first, so the second asks the guard.
+    const QPointer<TKxWebBrowser> live(browser);
     const QString value =
         PageScriptText(browser, QStringLiteral("String(document.queryCommandValue(%1) || '')").arg(Js(command)));
     if (SameTextAscii(command, "FontSize")) {
         // The engine answers a mixed selection with its first size; the
         // editor's answer there is "no size".
-        if (PageScriptBool(browser, QLatin1String(kMixedFontSizes))) return 2;
+        if (PageScriptBool(live, QLatin1String(kMixedFontSizes))) return 2;
         bool ok = false;
         const int size = value.toInt(&ok);
         return ok ? size : 2;
@@ -221,6 +227,7 @@ std::string ImageSourceUrl(const std::string& fileName) {
 
 bool InsertImage(TKxWebBrowser* browser, const std::string& fileName) {
     if (!HasHtmlDocument(browser)) return false;
+    const QPointer<TKxWebBrowser> live(browser);  // the file dialog runs events
     std::string name = fileName;
     if (name.empty()) {
         name = QFileDialog::getOpenFileName(browser, QString(), QString(),
@@ -228,15 +235,16 @@ bool InsertImage(TKxWebBrowser* browser, const std::string& fileName) {
                    .toStdString();
         if (name.empty()) return false;
     }
-    return RunExec(browser, "insertImage", ImageSourceUrl(name));
+    return RunExec(live, "insertImage", ImageSourceUrl(name));
 }
 
 bool CreateLink(TKxWebBrowser* browser) {
     if (!HasHtmlDocument(browser)) return false;
+    const QPointer<TKxWebBrowser> live(browser);  // the question runs events
     bool ok = false;
     const QString url = QInputDialog::getText(browser, QString(), QStringLiteral("URL:"), QLineEdit::Normal,
                                               QStringLiteral("http://"), &ok);
-    return ok && !url.isEmpty() && RunExec(browser, "createLink", url.toStdString());
+    return ok && !url.isEmpty() && RunExec(live, "createLink", url.toStdString());
 }
 
 int GetBackgroundColor(TKxWebBrowser* browser) {

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -158,6 +159,8 @@ bool HasStyleSheetsOrImages(TKxWebBrowser* browser) {
 bool SaveWebDocumentAsMht(TKxWebBrowser* browser, const std::string& fileName) {
     try {
         if (!HasHtmlDocument(browser)) return false;
+        // Fetching the parts waits and runs events: the browser may go meanwhile.
+        const QPointer<TKxWebBrowser> live(browser);
         QVariant collected;
         if (!browser->RunScript(QString::fromLatin1(kCollectScript), collected)) return false;
         const QJsonObject page = QJsonDocument::fromJson(collected.toString().toUtf8()).object();
@@ -171,7 +174,7 @@ bool SaveWebDocumentAsMht(TKxWebBrowser* browser, const std::string& fileName) {
         if (!AddImages(page.value(QLatin1String("images")).toArray(), base, localPage, work, message)) return false;
         if (!AddStyleSheets(page.value(QLatin1String("sheets")).toArray(), localPage, work, message)) return false;
 
-        message.Html = GetWebDocumentHtml(browser, kDocumentCharset);
+        message.Html = GetWebDocumentHtml(live, kDocumentCharset);
         if (HasLocatableScheme(url)) message.HtmlLocation = url;
         if (message.Html.empty()) return false;
         message.Subject = std::filesystem::path(fileName).stem().string();

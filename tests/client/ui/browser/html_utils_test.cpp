@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QTcpServer>
+#include <QTimer>
 
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include "browser_fixture.h"
@@ -111,6 +113,29 @@ TEST(HtmlUtils, EditingCommandsActOnTheSelection) {
     EXPECT_TRUE(ExecEditorCommand(browser.get(), kEditorShowZeroBorders, true));
     // The helper sheet is not part of the page and is never saved.
     EXPECT_EQ(GetWebDocumentHtml(browser.get()).find("outline"), std::string::npos);
+}
+
+// Each question to the page waits for its answer and runs events meanwhile,
+// so the window holding the browser may close under the first one; the
+// questions after it must not touch the deleted browser.
+TEST(HtmlUtils, ABrowserDeletedWhileThePageAnswersEndsTheQuestionsAfterIt) {
+    const struct {
+        const char* what;
+        std::function<int(TKxWebBrowser*)> ask;
+        int answer;
+    } cases[] = {
+        {"font size", [](TKxWebBrowser* b) { return GetCommandNumber(b, "FontSize"); }, 2},
+        {"size kept", [](TKxWebBrowser* b) { return int(ExecCommand(b, "FontSize", 0)); }, 0},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<TKxWebBrowser> browser = test::NewBrowser();
+        ASSERT_TRUE(test::LoadPage(*browser, "<html><body><p id=t>Text</p></body></html>"));
+        ASSERT_TRUE(test::SelectElement(*browser, "t"));
+        TKxWebBrowser* raw = browser.get();
+        QTimer::singleShot(0, [&] { browser.reset(); });
+        EXPECT_EQ(c.ask(raw), c.answer) << c.what;
+        EXPECT_EQ(browser, nullptr) << c.what << ": deleted in the first wait";
+    }
 }
 
 TEST(HtmlUtils, BaseElementComesAndGoes) {

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 
 #include <filesystem>
@@ -48,7 +49,7 @@ try{for(var j=0;j<s.cssRules.length;j++)t+=s.cssRules[j].cssText+'\n';}catch(e){
 r.push({href:l[i].getAttribute('href'),css:t});}return JSON.stringify(r);})())JS";
     QVariant result;
     std::vector<std::pair<std::string, std::string>> sheets;
-    if (!browser->RunScript(script, result)) return sheets;
+    if (!browser || !browser->RunScript(script, result)) return sheets;
     for (const QJsonValue& v : QJsonDocument::fromJson(result.toString().toUtf8()).array()) {
         const QJsonObject o = v.toObject();
         if (!o["href"].toString().isEmpty())
@@ -107,8 +108,12 @@ std::string InlineStyleSheets(std::string html, const std::vector<std::pair<std:
 std::string PrepareWebDocumentForMail(TKxWebBrowser* browser, int mode, const std::string& recipient, int waitMs) {
     if (!browser) return "empty document";
     if (mode != 0 && mode != 1) return {};
+    // Each question to the page waits and runs events, so the browser may go
+    // between two of them: the later ones ask the guard.
+    const QPointer<TKxWebBrowser> live(browser);
     if (!WaitForBrowser(browser, waitMs)) return std::string(kMailErrorFirstLine) + "The page did not finish loading.";
     try {
+        if (!live) return {};
         const std::string title = browser->title().toStdString();
         std::string path = UrlToLocalPath(browser->url().toString().toStdString());
         if (const size_t hash = path.rfind('#'); hash != std::string::npos) path.resize(hash);
@@ -118,13 +123,13 @@ std::string PrepareWebDocumentForMail(TKxWebBrowser* browser, int mode, const st
             if (!isFile) return {};
             return SendMailByXdgEmail(recipient, title, CompanionFiles(path), " ");
         }
-        if (ext == ".mht" || ext == ".eml" || ext == ".pdf" || !HasHtmlDocument(browser))
+        if (ext == ".mht" || ext == ".eml" || ext == ".pdf" || !HasHtmlDocument(live))
             return SendMailByXdgEmail(recipient, title, {path}, {});
         const std::string base = isFile ? "file://" + std::filesystem::path(path).parent_path().string() + "/" : path;
-        const std::string oldBase = GetBaseHref(browser);
-        SetBaseHref(browser, base);
-        const std::string html = InlineStyleSheets(GetWebDocumentHtml(browser), PageStyleSheets(browser));
-        SetBaseHref(browser, oldBase);
+        const std::string oldBase = GetBaseHref(live);
+        SetBaseHref(live, base);
+        const std::string html = InlineStyleSheets(GetWebDocumentHtml(live), PageStyleSheets(live));
+        SetBaseHref(live, oldBase);
         const std::string folder = ClientFolders().ReportsFolder.empty() ? GetTempFolder() : ClientFolders().ReportsFolder;
         const std::string mailFile = GetUniqueFileName(IncludeTrailingSlash(folder), "MailSend", ".htm");
         if (mailFile.empty() || !SaveStringToFile(html, mailFile)) return {};
