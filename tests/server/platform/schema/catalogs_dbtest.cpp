@@ -3,8 +3,10 @@
 // stamp, themes (3.x only).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/xml/xml_document.h"
@@ -369,6 +371,9 @@ TEST_P(IconStampDb, UnchangedStampGetsTheShortAnswer) {
     EXPECT_NE(after.root().attr("LUMP"), stamp);
     EXPECT_EQ(Rows(after).size(), 2u);
     const std::string stamp2 = after.root().attr("LUMP");
+    // The engine's change times count milliseconds: the rename must come in a
+    // later one than the insert to move the newest time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
     ASSERT_TRUE(p.UpdateIcons(DataSetDoc("<R>" + KeyElements(keys[0]) + "<NAME type=\"string\">Renamed</NAME></R>"),
                               nullptr, error))
         << error;
