@@ -2,7 +2,6 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -64,6 +63,8 @@ TfrmUploadFiles::TfrmUploadFiles(QWidget* dropTarget, QWidget* parent) : TQVC_Fr
     lbFiles_->setObjectName("lbFiles");
     lbFiles_->setAccessibleName("lbFiles");
     lbFiles_->setFrameShape(QFrame::NoFrame);
+    // The panel widens to the longest name instead.
+    lbFiles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(lbFiles_, 1);
     pnlBottom_ = new QWidget(this);
     pnlBottom_->setObjectName("pnlBottom");
@@ -76,6 +77,9 @@ TfrmUploadFiles::TfrmUploadFiles(QWidget* dropTarget, QWidget* parent) : TQVC_Fr
     bottom->addWidget(btnClose_);
     layout->addWidget(pnlBottom_);
     connect(btnClose_, &QPushButton::clicked, this, &TfrmUploadFiles::HidePanel);
+    // It shows over the main window's own controls: opaque, with a border.
+    setAutoFillBackground(true);
+    setFrameShape(QFrame::Box);
     LanguageChanged();
     lbFiles_->hide();
     pnlBottom_->hide();
@@ -96,7 +100,7 @@ void TfrmUploadFiles::ShowForDrop() {
     files_.clear();
     QWidget* panel = parentWidget();
     if (panel) panel->raise();
-    if (rememberedWidth_ > 0 && panel) panel->resize(panel->width() - (lbFiles_->width() - rememberedWidth_), panel->height());
+    if (rememberedWidth_ > 0 && panel) panel->resize(rememberedWidth_, panel->height());
     rememberedWidth_ = 0;
     pnlBottom_->hide();
     lbFiles_->hide();
@@ -175,16 +179,22 @@ void TfrmUploadFiles::Paint(size_t index) {
     item->setToolTip(UploadText(files_[index].Hint));
 }
 
+// The list must show: a list never laid out has a default width of its own.
 void TfrmUploadFiles::FitWidth() {
-    rememberedWidth_ = lbFiles_->width();
-    const QFontMetrics metrics(lbFiles_->font());
-    int widest = 0;
-    for (const TUploadFile& file : files_) widest = std::max(widest, metrics.horizontalAdvance(UploadText(file.FileName)));
     QWidget* panel = parentWidget();
-    if (panel && widest > rememberedWidth_) panel->resize(widest + panel->width() - rememberedWidth_ + 5, panel->height());
+    if (panel && panel->layout()) panel->layout()->activate();
+    layout()->activate();
+    // The widest line with the margins the list draws it in, against the room it has.
+    const int listWidth = lbFiles_->viewport()->width();
+    const int widest = lbFiles_->sizeHintForColumn(0);
+    if (!panel || widest <= listWidth) return;
+    if (rememberedWidth_ == 0) rememberedWidth_ = panel->width();
+    panel->resize(widest + panel->width() - listWidth + 5, panel->height());
 }
 
 void TfrmUploadFiles::StartRun(const std::vector<std::string>& fileNames) {
+    // The user may have changed the solution since the database was opened.
+    if (Connection) SetConnection(Connection);
     allUploaded_ = true;
     files_.clear();
     lbFiles_->clear();
@@ -198,9 +208,9 @@ void TfrmUploadFiles::StartRun(const std::vector<std::string>& fileNames) {
         lbFiles_->addItem(UploadText(name));
         Paint(files_.size() - 1);
     }
-    FitWidth();
     lblMessage_->hide();
     lbFiles_->show();
+    FitWidth();
     if (!files_.empty()) NextLater(0);
 }
 

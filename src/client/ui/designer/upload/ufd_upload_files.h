@@ -72,7 +72,7 @@ private:
     std::vector<TUploadFile> files_;
     size_t current_ = 0;
     bool allUploaded_ = true;
-    int rememberedWidth_ = 0;
+    int rememberedWidth_ = 0;  // the panel's width before it was widened for long names
 };
 
 }  // namespace kx

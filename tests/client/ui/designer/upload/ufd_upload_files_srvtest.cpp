@@ -98,6 +98,16 @@ TEST_F(FormDesignerUploadPanel, ATextFileIsRedAtOnceAndTheOthersGo) {
     EXPECT_EQ(Value("SELECT COUNT(*) AS V FROM TEMPLATES WHERE NAME IN ('Prvni', 'Treti')"), "2");
 }
 
+TEST_F(FormDesignerUploadPanel, TemplatesGoToTheSolutionTheUserWorksInNow) {
+    isql->Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (2, 'Two', 'h2');\ncommit;\n");
+    // Chosen after the database was opened and the panel got its connection.
+    session->Solutions->ForceActiveSolution(2);
+    Drop({File("Objednavka.ifm", FormFile("Objednavka"))});
+    ASSERT_TRUE(WaitUntil([&] { return panel->Files().size() == 1 && Settled(); })) << server.ReadLog();
+    EXPECT_EQ(panel->Files()[0].State, TUploadFile::Uploaded) << panel->Files()[0].Hint;
+    EXPECT_EQ(Value("SELECT SOL_ID AS V FROM TEMPLATES WHERE NAME = 'Objednavka'"), "2");
+}
+
 TEST_F(FormDesignerUploadPanel, WithoutADatabaseADragShowsNothing) {
     panel->SetConnection(nullptr);
     QMimeData data;

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QListWidget>
+#include <QVBoxLayout>
+
+#include <filesystem>
 
 #include "client/core/net/prc_response.h"
 #include "client/ui/designer/upload/ufd_upload_files.h"
@@ -72,6 +76,41 @@ TEST(FormDesignerUploadRun, EveryFailureReplyMarksItsFileAndTheRunGoesOn) {
     EXPECT_FALSE(panel.AllUploaded());
     EXPECT_TRUE(test::WaitUntil([&] { return panel.BottomPanel()->isVisibleTo(&holder); }));
     EXPECT_TRUE(holder.isVisible());
+}
+
+// The main window's drop panel: the frame fills it.
+struct TDropPanel {
+    QWidget host, holder{&host};
+    TRecordingUpload* panel;
+    TDropPanel() {
+        host.resize(900, 400);
+        holder.setGeometry(0, 0, 200, 120);
+        holder.hide();
+        auto* layout = new QVBoxLayout(&holder);
+        layout->setContentsMargins(0, 0, 0, 0);
+        panel = new TRecordingUpload(&host, &holder);
+        layout->addWidget(panel);
+        host.show();
+    }
+};
+
+TEST(FormDesignerUploadRun, ALongNameWidensThePanelAndTheNextDragRestoresIt) {
+    test::TempDir dir;
+    const auto folder = dir / std::string(60, 'f');
+    std::filesystem::create_directories(folder);
+    const std::string file = (folder / "A.ifm").string();
+    test::WriteFile(file, UploadForm("A"));
+    TDropPanel drop;
+    for (int round = 0; round < 2; ++round) {
+        drop.panel->ShowForDrop();
+        EXPECT_EQ(drop.holder.width(), 200) << "round " << round;
+        drop.panel->StartRun({file});
+        QCoreApplication::processEvents();
+        // The whole name shows, with the margins of its line.
+        const int widest = QFontMetrics(drop.panel->List()->font()).horizontalAdvance(QString::fromStdString(file));
+        EXPECT_GT(drop.holder.width(), widest) << "round " << round;
+        EXPECT_GE(drop.panel->List()->viewport()->width(), drop.panel->List()->sizeHintForColumn(0)) << "round " << round;
+    }
 }
 
 TEST(FormDesignerUploadRun, ProgramVersionsCompareMajorAndMinor) {
