@@ -1,9 +1,10 @@
-"""Template files dragged from a file manager onto the main window while a database is open: the
-upload panel shows at the top left with "Sem pretahnete soubory k nacteni" while the files are over
-the window; two dropped templates (a user form and a query) are stored one after the other and the
-panel hides by itself, and TEMPLATES holds both. The same two dropped with a text file between them:
-the text file is red at once and is not sent, the two are stored again (changed, TEMPLATES holds the
-change), and the panel stays with its Close button, which hides it."""
+"""Template files dragged from a file manager onto the main window: before the login no panel shows;
+while a database is open the upload panel shows at the top left with "Sem pretahnete soubory k
+nacteni" while the files are over the window; two dropped templates (a user form and a query) are
+stored one after the other in the solution and the panel hides by itself, and TEMPLATES holds both.
+The same two, changed, dropped with a text file between them: the text file is red at once and is not
+sent, the two are green and stored again over their rows, and the panel stays with its Close button,
+which hides it."""
 
 import os
 import sys
@@ -77,6 +78,18 @@ def drag_files(j, main, files, name):
     return program
 
 
+def without_database(j, files):
+    """Before the login the main window takes no files: dragged over it, no panel shows."""
+    main = j.window(MAIN)
+    program, source = drag_source.start(j, files)
+    drag_source.drag_over(j, source, *over_the_panel(j, main))
+    # Held as long as the panel took to show in the runs below.
+    j.check(lambda: panel_label(j, main) is None, "without an open database a drag shows no panel")
+    j.shot("without-a-database-dragged-over")
+    drag_source.drop(j)
+    stop(j, program)
+
+
 def lines(j, main):
     box = j.exists("lbFiles", within=main, timeout=0.2)
     return [] if box is None else [c for c in box.children if c.roleName == "list item"]
@@ -127,10 +140,12 @@ def stop(j, program):
 def steps(j):
     j.start_server()
     j.start_client()
+    form, query = write(j, FORM + ".ifm", form_file("Prijem zbozi")), write(j, QUERY + ".qry", query_file("ID > 0"))
+    without_database(j, [form, query])
     main = j.login_as()
     j.choose_solution(SOLUTION_ITEM % j.alias)
     j.shot("logged-in")
-    first_run(j, main, write(j, FORM + ".ifm", form_file("Prijem zbozi")), write(j, QUERY + ".qry", query_file("ID > 0")))
+    first_run(j, main, form, query)
     second_run(j, main, write(j, FORM + ".ifm", form_file("Zmeneny")), write(j, "poznamky.txt", "jen text\n"),
                write(j, QUERY + ".qry", query_file("ID > 5")))
     j.menu("Databáze", "Konec")

@@ -108,6 +108,15 @@ TEST_F(FormDesignerUploadPanel, TemplatesGoToTheSolutionTheUserWorksInNow) {
     EXPECT_EQ(Value("SELECT SOL_ID AS V FROM TEMPLATES WHERE NAME = 'Objednavka'"), "2");
 }
 
+TEST_F(FormDesignerUploadPanel, ATemplateWithoutALocationIsStoredUnderItsFileName) {
+    std::string nameless = FormFile("Bez");
+    nameless.replace(nameless.find(" location=\"Bez\""), std::string(" location=\"Bez\"").size(), "");
+    Drop({File("Vydejka.ifm", nameless), File("Prevodka.ifm", nameless)});
+    ASSERT_TRUE(WaitUntil([&] { return panel->Files().size() == 2 && Settled(); })) << server.ReadLog();
+    EXPECT_EQ(Value("SELECT COUNT(*) AS V FROM TEMPLATES WHERE NAME IN ('Vydejka', 'Prevodka')"), "2");
+    EXPECT_EQ(Value("SELECT COUNT(*) AS V FROM TEMPLATES WHERE NAME = ''"), "0");
+}
+
 TEST_F(FormDesignerUploadPanel, WithoutADatabaseADragShowsNothing) {
     panel->SetConnection(nullptr);
     QMimeData data;
