@@ -52,6 +52,18 @@ function(kx_library target)
   endif()
 endfunction()
 
+# kx_windows_code(<target>...): libraries of windows and dialogs take
+# KX_WINDOWS_OPTIMIZE instead of the build type's optimisation (a sanitizer
+# build stays unoptimised).
+function(kx_windows_code)
+  if(KX_SANITIZE OR NOT KX_WINDOWS_OPTIMIZE)
+    return()
+  endif()
+  foreach(_target ${ARGN})
+    target_compile_options(${_target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:${KX_WINDOWS_OPTIMIZE}>)
+  endforeach()
+endfunction()
+
 # kx_build_speed(<target> <precompiled header>): what keeps a cold build small,
 # the precompiled header of the target's kind (KX_PCH turns it off), a file
 # of cmake/pch. It is named through an include folder, not by its path, so
