@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "client/core/net/prc_response.h"
+#include "client/core/plugins/plugin_host_callbacks.h"
 #include "common/files/file_utils.h"
 #include "common/files/version_info.h"
 #include "common/language/language_manager.h"
@@ -203,6 +204,8 @@ void TfrmUploadFiles::StartRun(const std::vector<std::string>& fileNames) {
         if (!CheckTemplateFile(name, file.Hint)) {
             file.State = TUploadFile::Failed;
             allUploaded_ = false;
+        } else if (!file.Hint.empty()) {
+            LogIFMActivity("TMPL", "UploadTemplates", file.Hint);
         }
         files_.push_back(file);
         lbFiles_->addItem(UploadText(name));

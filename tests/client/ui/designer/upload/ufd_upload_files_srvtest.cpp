@@ -9,6 +9,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include "client/core/plugins/plugin_host_callbacks.h"
 #include "client/ui/designer/upload/ufd_upload_files.h"
 #include "client/ui/solution_session.h"
 #include "support/temp_dir.h"
@@ -28,6 +29,8 @@ class FormDesignerUploadPanel : public ::testing::Test, protected test::TSolutio
 protected:
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(Start());
+        // The connections log the panel writes to, as the program has it.
+        SetConnectionsManager(&manager);
         host.resize(600, 400);
         holder = new QWidget(&host);
         holder->setGeometry(0, 0, 200, 120);
@@ -37,7 +40,10 @@ protected:
         panel->SetConnection(&rec);
         host.show();
     }
-    void TearDown() override { panel->SetConnection(nullptr); }
+    void TearDown() override {
+        panel->SetConnection(nullptr);
+        SetConnectionsManager(nullptr);
+    }
     std::string File(const std::string& name, const std::string& text) {
         const auto path = dir / name;
         test::WriteFile(path, text);
@@ -81,8 +87,9 @@ TEST_F(FormDesignerUploadPanel, TwoDroppedTemplatesAreStoredInOrderAndThePanelHi
     const std::string log = ui.AllConsole();
     EXPECT_LT(log.find("Faktura"), log.find("Dodaci"));
     EXPECT_EQ(Value("SELECT COUNT(*) AS V FROM TEMPLATES WHERE NAME IN ('Faktura', 'Dodaci') AND EXTENSION = 'ifm'"), "2");
-    // A template of another version is stored and says so.
+    // A template of another version is stored and says so, in its hint and in the connections log.
     EXPECT_NE(panel->Files()[0].Hint.find("found 3.5"), std::string::npos);
+    EXPECT_NE(log.find("TMPL UploadTemplates> Expected version"), std::string::npos) << log;
     EXPECT_EQ(panel->List()->item(0)->background().color(), TfrmUploadFiles::LineColour(TUploadFile::Uploaded, false));
 }
 
