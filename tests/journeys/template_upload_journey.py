@@ -18,6 +18,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTION = os.path.join(HERE, "..", "..", "data", "solutions", "kartoteka")
 SOLUTION_ITEM = "KARTOTEKA - Kartotéka (localhost\\%s)"
 DROP_HERE = "Sem pretahnete soubory k nacteni"
+FILES = "Soubory k nahrání"
 FORM, QUERY = "Prijemka", "Zakaznici"
 # The panel's line colours as a person sees them: waiting, stored, refused.
 YELLOW, GREEN, RED = (0xFF, 0xFF, 0x88), (0x88, 0xFF, 0x88), (0xFF, 0x88, 0x88)
@@ -91,7 +92,7 @@ def without_database(j, files):
 
 
 def lines(j, main):
-    box = j.exists("lbFiles", within=main, timeout=0.2)
+    box = j.exists(FILES, within=main, timeout=0.2)
     return [] if box is None else [c for c in box.children if c.roleName == "list item"]
 
 
@@ -113,7 +114,7 @@ def first_run(j, main, form, query):
 def second_run(j, main, form, text, query):
     """The two changed, with a text file between them: the text file red at once, the two stored again."""
     program = drag_files(j, main, [form, text, query], "with-a-text-file")
-    box = j.find("lbFiles", within=main)
+    box = j.find(FILES, within=main)
     # The Close button shows when the run has ended.
     close = j.find("Zavřít", "push button", box.parent, timeout=journey.START_WAIT)
     found = lines(j, main)

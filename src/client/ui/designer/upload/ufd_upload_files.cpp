@@ -62,7 +62,6 @@ TfrmUploadFiles::TfrmUploadFiles(QWidget* dropTarget, QWidget* parent) : TQVC_Fr
     layout->addWidget(lblMessage_, 1);
     lbFiles_ = new QListWidget(this);
     lbFiles_->setObjectName("lbFiles");
-    lbFiles_->setAccessibleName("lbFiles");
     lbFiles_->setFrameShape(QFrame::NoFrame);
     // The panel widens to the longest name instead.
     lbFiles_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -94,6 +93,7 @@ void TfrmUploadFiles::LanguageChanged() {
     lblMessage_->setText(UploadText(LangConst("STR_UPLOAD_DROPHERE", "Sem pretahnete soubory k nacteni")));
     btnClose_->setText(UploadText(LangConst("STR_UPLOAD_CLOSE", "Close")));
     btnClose_->setAccessibleName(btnClose_->text());
+    lbFiles_->setAccessibleName(UploadText(LangConst("STR_UPLOAD_FILES", "Soubory k nahrání")));
 }
 
 void TfrmUploadFiles::ShowForDrop() {
