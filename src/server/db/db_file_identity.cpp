@@ -13,6 +13,7 @@ TDbFileIdentity LocalDatabaseFileIdentity(const std::string& databaseName, bool 
     if (::stat(databaseName.c_str(), &st) != 0) return {};
     TDbFileIdentity identity;
     identity.Known = true;
+    identity.Path = databaseName;
     identity.Device = st.st_dev;
     identity.Inode = st.st_ino;
     identity.Watch = std::move(fileWatch);

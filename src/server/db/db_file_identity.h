@@ -18,6 +18,7 @@ struct TDbFileIdentity {
     using TClock = std::chrono::steady_clock;
 
     bool Known = false;
+    std::string Path;  // as opened: the one looked up again
     dev_t Device = 0;
     ino_t Inode = 0;
     // The file's events as of the last look at its path, and when that was.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "server/db/db_errors.h"
 #include "server/db/ib_xsqlvar.h"
@@ -105,7 +106,7 @@ void TIBDatabase::Close() {
 }
 
 void TIBDatabase::RefuseReplacedFile() {
-    if (!library_ || !IsDatabaseFileReplaced(file_, GetDatabaseName())) return;
+    if (!library_ || !IsDatabaseFileReplaced(file_, file_.Path)) return;
     // The library stays: the connection reads as lost, as after an outage,
     // and opening again reaches the file now in place.
     DetachLists();
@@ -164,17 +165,21 @@ void TIBTransaction::StartTransaction() {
     DefaultDatabase->RefuseReplacedFile();
     TDBLIBRARY& lib = RequireLibrary();
     const TDBHandle handle = DefaultDatabase->Handle();
+    reading_ = false;
     CheckDBResult(ReadsOnly ? lib.StartReadTransaction(handle) : lib.StartTransaction(handle), &lib, "");
+    reading_ = ReadsOnly;
 }
 
 void TIBTransaction::Commit() {
     RequireLibrary();
-    DefaultDatabase->RefuseReplacedFile();
+    // A transaction this object did not start may write: it is checked.
+    if (!std::exchange(reading_, false)) DefaultDatabase->RefuseReplacedFile();
     TDBLIBRARY& lib = RequireLibrary();
     CheckDBResult(lib.Commit(DefaultDatabase->Handle()), &lib, "");
 }
 
 void TIBTransaction::Rollback() {
+    reading_ = false;
     TDBLIBRARY& lib = RequireLibrary();
     lib.Rollback(DefaultDatabase->Handle());
     // Not checked; but its error text must not fail the next checked call.

@@ -103,6 +103,10 @@ public:
 
 private:
     TDBLIBRARY& RequireLibrary();
+
+    // The transaction started only reads: its commit writes nothing, so it
+    // needs no look at the database file.
+    bool reading_ = false;
 };
 
 class TIBDatabaseInfo {

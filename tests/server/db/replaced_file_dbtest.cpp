@@ -82,5 +82,31 @@ TEST(ReplacedDatabaseFile, TheConnectionStopsWritingAndOpensTheNewFileAgain) {
     }
 }
 
+// A transaction that only reads writes nothing at its commit: it ends
+// without a look at the file, and the next start is refused as any is.
+TEST(ReplacedDatabaseFile, AReadingTransactionEndsAndTheNextStartIsRefused) {
+    TempDir dir, other;
+    FbTestDb db(dir), backup(other);
+    db.Run("create table T (N integer); insert into T values (1); commit;");
+    backup.Run("create table T (N integer); insert into T values (99); commit;");
+    TIBDatabase database;
+    database.Params = db.Params();
+    database.Open();
+    TIBTransaction transaction(&database);
+    transaction.ReadsOnly = true;
+    transaction.StartTransaction();
+    transaction.ReadsOnly = false;
+    fs::rename(backup.Path(), db.Path());
+    EXPECT_NO_THROW(transaction.Commit());
+    EXPECT_THROW(transaction.StartTransaction(), EDatabaseError);
+    EXPECT_FALSE(database.GetConnected());
+    database.Open();
+    transaction.StartTransaction();
+    Insert(database, transaction, 3);
+    transaction.Commit();
+    database.Close();
+    EXPECT_EQ(Rows(db.Path()), "3;99;");
+}
+
 }  // namespace
 }  // namespace kx::test
