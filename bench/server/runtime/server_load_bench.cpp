@@ -18,7 +18,9 @@
 //                clients (Debian's redis-server and redis-tools; reported
 //                as missing when they are not installed): the yardstick of
 //                a small request on this machine
-// server_cpu_us is the server's processor time per request (all its threads).
+// The clients of one figure are served by one thread's event loop, as
+// redis-benchmark serves its own. server_cpu_us is the server's processor
+// time per request (all its threads), client_cpu_us the load's.
 // Every pooled figure is printed next to its floors: net_* are getDateTime's
 // at the same client count, x_net the ratios (p50 over the floor's p50,
 // throughput over the floor's throughput), engine_p50_us the engine's,
@@ -48,6 +50,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "closed_loop_clients.h"
 #include "common/protocol/server_db_list.h"
 #include "fbclient/fb_direct.h"
 #include "support/firebird_server.h"
@@ -327,30 +330,24 @@ TFigures Load(benchmark::State& state, const std::string& command, const TTarget
     std::vector<double> all;
     double seconds = 0;
     const long long ticksBefore = CpuTicks(server.Pid());
+    std::vector<int> fds;
+    for (auto& c : conns) fds.push_back(c->Fd());
+    kx::bench::TClosedLoopClients load(fds, command);
+    const long long ownTicksBefore = CpuTicks(getpid());
     for (auto _ : state) {
-        std::vector<std::vector<double>> lat(clients);
         const auto start = steady_clock::now();
-        std::vector<std::thread> threads;
-        for (int i = 0; i < clients; ++i) {
-            threads.emplace_back([&, i] {
-                for (int n = 0; n < perClient; ++n) {
-                    const auto t0 = steady_clock::now();
-                    conns[i]->SendLine(std::to_string(n + 1) + " " + command);
-                    if (!ReadReply(*conns[i])) std::abort();
-                    lat[i].push_back(duration<double, std::micro>(steady_clock::now() - t0).count());
-                }
-            });
-        }
-        for (auto& t : threads) t.join();
+        load.Run(perClient, all);
         const double s = duration<double>(steady_clock::now() - start).count();
         state.SetIterationTime(s);
         seconds += s;
-        for (auto& l : lat) all.insert(all.end(), l.begin(), l.end());
     }
     const TFigures f = Summarize(all, seconds);
     Report(state, f);
-    state.counters["server_cpu_us"] = 1e6 * static_cast<double>(CpuTicks(server.Pid()) - ticksBefore) /
-                                      static_cast<double>(sysconf(_SC_CLK_TCK)) / static_cast<double>(all.size());
+    const auto perRequestUs = [&](long long ticks) {
+        return 1e6 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / static_cast<double>(all.size());
+    };
+    state.counters["server_cpu_us"] = perRequestUs(CpuTicks(server.Pid()) - ticksBefore);
+    state.counters["client_cpu_us"] = perRequestUs(CpuTicks(getpid()) - ownTicksBefore);
     return f;
 }
 

@@ -1,0 +1,128 @@
+#pragma once
+// Closed-loop load from one thread, as redis-benchmark makes its own: every
+// connection sends its next request as soon as the reply to the last one is
+// in, and one epoll loop serves them all. A client thread per connection
+// took about as much processor time as the server's answer to getDateTime
+// (its wake-up, poll and receive per reply) on the cores it shared with the
+// server; Redis's figures beside ours came from the lighter client.
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kx::bench {
+
+class TClosedLoopClients {
+public:
+    // fds: logged-in sockets with nothing left unread.
+    TClosedLoopClients(const std::vector<int>& fds, std::string command) : command_(std::move(command)) {
+        epoll_ = epoll_create1(EPOLL_CLOEXEC);
+        conns_.resize(fds.size());
+        for (size_t i = 0; i < fds.size(); ++i) {
+            conns_[i].Fd = fds[i];
+            epoll_event ev{};
+            ev.events = EPOLLIN;
+            ev.data.u64 = i;
+            if (epoll_ctl(epoll_, EPOLL_CTL_ADD, fds[i], &ev) != 0) std::abort();
+        }
+    }
+    ~TClosedLoopClients() {
+        for (const TConn& c : conns_) epoll_ctl(epoll_, EPOLL_CTL_DEL, c.Fd, nullptr);
+        ::close(epoll_);
+    }
+    TClosedLoopClients(const TClosedLoopClients&) = delete;
+    TClosedLoopClients& operator=(const TClosedLoopClients&) = delete;
+
+    // perClient requests on every connection; the latency of each in
+    // microseconds, appended to latencies. Aborts on a lost connection or a
+    // reply that does not come within 30 s.
+    void Run(int perClient, std::vector<double>& latencies) {
+        if (perClient <= 0) return;
+        int running = 0;
+        for (TConn& c : conns_) {
+            c.Left = perClient;
+            ++running;
+            Send(c);
+        }
+        std::vector<epoll_event> events(conns_.size());
+        while (running > 0) {
+            const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 30000);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) std::abort();
+            for (int e = 0; e < n; ++e) {
+                TConn& c = conns_[events[e].data.u64];
+                if (!Receive(c)) continue;
+                latencies.push_back(std::chrono::duration<double, std::micro>(Clock::now() - c.Sent).count());
+                if (--c.Left > 0) Send(c);
+                else --running;
+            }
+        }
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct TConn {
+        int Fd = -1;
+        int Left = 0;
+        int Number = 0;
+        Clock::time_point Sent;
+        std::string In;
+        size_t Payload = 0;  // stream bytes still due after the frame's line
+    };
+
+    void Send(TConn& c) {
+        const std::string line = std::to_string(++c.Number) + " " + command_ + "\r\n";
+        c.Sent = Clock::now();
+        if (::send(c.Fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) std::abort();
+    }
+
+    // Reads what is there; true once the whole reply (a line, or a stream
+    // frame's line and payload) is in.
+    static bool Receive(TConn& c) {
+        char chunk[65536];
+        const ssize_t n = ::recv(c.Fd, chunk, sizeof chunk, 0);
+        if (n <= 0) {
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
+            std::abort();
+        }
+        c.In.append(chunk, static_cast<size_t>(n));
+        if (c.Payload == 0) {
+            const size_t end = c.In.find("\r\n");
+            if (end == std::string::npos) return false;
+            c.Payload = StreamSize(std::string_view(c.In).substr(0, end));
+            c.In.erase(0, end + 2);
+            if (c.Payload == 0) return Done(c);
+        }
+        if (c.In.size() < c.Payload) return false;
+        c.In.erase(0, c.Payload);
+        c.Payload = 0;
+        return Done(c);
+    }
+
+    static bool Done(const TConn& c) {
+        if (!c.In.empty()) std::abort();  // one reply per request, nothing after it
+        return true;
+    }
+
+    // "id stream N ..." or "id mfStream N ...": the N bytes that follow; else 0.
+    static size_t StreamSize(std::string_view line) {
+        const size_t space = line.find(' ');
+        if (space == std::string_view::npos) return 0;
+        std::string_view rest = line.substr(space + 1);
+        for (std::string_view kind : {"stream ", "mfStream "})
+            if (rest.substr(0, kind.size()) == kind) return std::strtoul(std::string(rest.substr(kind.size())).c_str(), nullptr, 10);
+        return 0;
+    }
+
+    int epoll_ = -1;
+    std::string command_;
+    std::vector<TConn> conns_;
+};
+
+}  // namespace kx::bench
