@@ -33,6 +33,9 @@ def main(title, x, y, files):
     def data_get(_widget, _context, data, _info, _time):
         data.set_uris(uris)
     button.connect("drag-data-get", data_get)
+    # What the target took the drop as ("copy", "move"), for the journey to read.
+    button.connect("drag-end", lambda _w, context: print("dropped %s" % context.get_selected_action()
+                                                         .first_value_nick, flush=True))
     # The journey waits for this line: the window is mapped and takes drags.
     window.connect("map-event", lambda *_: print("ready", flush=True) or False)
     window.connect("destroy", Gtk.main_quit)
@@ -75,6 +78,14 @@ def drag_over(j, source, x, y, steps=10):
 def drop(j):
     """The held drag let go where the pointer is."""
     j.xdotool("mouseup", 1)
+
+
+def dropped_as(j, program):
+    """How the target took the drop ("copy", "move"; "None" when refused), once the source knows it."""
+    def told():
+        lines = [line for line in program.log_text().splitlines() if line.startswith("dropped ")]
+        return lines[-1].split(" ", 1)[1] if lines else None
+    return j.poll("the drag source to learn how its drop was taken", told, 10.0)
 
 
 if __name__ == "__main__":

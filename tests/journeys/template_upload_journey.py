@@ -88,6 +88,7 @@ def without_database(j, files):
     j.check(lambda: panel_label(j, main) is None, "without an open database a drag shows no panel")
     j.shot("without-a-database-dragged-over")
     drag_source.drop(j)
+    j.check(drag_source.dropped_as(j, program) == "None", "the main window refuses the drop")
     stop(j, program)
 
 
@@ -100,6 +101,9 @@ def first_run(j, main, form, query):
     """Two templates: stored in the order dropped, both green, the panel gone by itself."""
     program = drag_files(j, main, [form, query], "two-templates")
     j.shot("two-templates-dropped")
+    # The file manager offers a copy and a move: the files are copied, and stay where they were.
+    taken = drag_source.dropped_as(j, program)
+    j.check(taken == "copy" and os.path.exists(form) and os.path.exists(query), "the drop is taken as a copy (%s)" % taken)
     j.check(lambda: stored(j, FORM, "ifm", "Prijem zbozi") and stored(j, QUERY, "qry", "ID > 0"),
             "TEMPLATES holds both dropped templates", journey.START_WAIT)
     j.check(j.isql("select count(*) from templates where name in ('%s', '%s') and sol_id = 1" % (FORM, QUERY))

@@ -50,6 +50,17 @@ std::vector<std::string> DroppedFiles(const QMimeData* data) {
     return files;
 }
 
+// The files are only read: taken as a copy whenever the source offers one,
+// so that a file manager never removes what it moved here.
+void AcceptAsCopy(QDropEvent* e) {
+    if (e->possibleActions() & Qt::CopyAction) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else {
+        e->acceptProposedAction();
+    }
+}
+
 }  // namespace
 
 TfrmUploadFiles::TfrmUploadFiles(QWidget* dropTarget, QWidget* parent) : TQVC_Frame(parent), dropTarget_(dropTarget) {
@@ -120,14 +131,14 @@ bool TfrmUploadFiles::eventFilter(QObject* watched, QEvent* event) {
             auto* e = static_cast<QDragEnterEvent*>(event);
             if (!Connection || DroppedFiles(e->mimeData()).empty()) return false;
             ShowForDrop();
-            e->acceptProposedAction();
+            AcceptAsCopy(e);
             return true;
         }
         case QEvent::DragMove: {
             auto* e = static_cast<QDragMoveEvent*>(event);
             QWidget* panel = parentWidget();
             const bool inside = panel && panel->geometry().contains(e->position().toPoint());
-            if (inside) e->acceptProposedAction();
+            if (inside) AcceptAsCopy(e);
             else e->ignore();
             return true;
         }
@@ -136,7 +147,7 @@ bool TfrmUploadFiles::eventFilter(QObject* watched, QEvent* event) {
             auto* e = static_cast<QDropEvent*>(event);
             const std::vector<std::string> files = DroppedFiles(e->mimeData());
             if (!Connection || files.empty()) return false;
-            e->acceptProposedAction();
+            AcceptAsCopy(e);
             QTimer::singleShot(0, this, [this, files] { StartRun(files); });
             return true;
         }

@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontMetrics>
 #include <QListWidget>
+#include <QMimeData>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <filesystem>
 
+#include "client/core/connections/connection_rec.h"
 #include "client/core/net/prc_response.h"
 #include "client/ui/designer/upload/ufd_upload_files.h"
 #include "common/files/version_info.h"
@@ -110,6 +115,40 @@ TEST(FormDesignerUploadRun, ALongNameWidensThePanelAndTheNextDragRestoresIt) {
         const int widest = QFontMetrics(drop.panel->List()->font()).horizontalAdvance(QString::fromStdString(file));
         EXPECT_GT(drop.holder.width(), widest) << "round " << round;
         EXPECT_GE(drop.panel->List()->viewport()->width(), drop.panel->List()->sizeHintForColumn(0)) << "round " << round;
+    }
+}
+
+// Dropped files are only read: a source that offers a copy is told the
+// files were copied, so that it removes nothing it thinks was moved.
+TEST(FormDesignerUploadRun, DroppedFilesAreTakenAsACopyWheneverTheSourceOffersOne) {
+    test::TempDir dir;
+    const std::string file = (dir / "A.ifm").string();
+    test::WriteFile(file, UploadForm("A"));
+    struct TCase {
+        Qt::DropActions Offered;
+        Qt::DropAction Proposed, Taken;
+    };
+    const std::vector<TCase> cases = {{Qt::CopyAction | Qt::MoveAction, Qt::MoveAction, Qt::CopyAction},
+                                      {Qt::CopyAction | Qt::LinkAction, Qt::CopyAction, Qt::CopyAction},
+                                      {Qt::MoveAction, Qt::MoveAction, Qt::MoveAction}};
+    for (const TCase& c : cases) {
+        TDropPanel drop;
+        TConnectionRec rec;
+        drop.panel->SetConnection(&rec);
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(QString::fromStdString(file))});
+        QDragEnterEvent enter(QPoint(10, 10), c.Offered, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setDropAction(c.Proposed);
+        QCoreApplication::sendEvent(&drop.host, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_EQ(enter.dropAction(), c.Taken) << int(c.Offered);
+        QDropEvent dropped(QPointF(10, 10), c.Offered, &data, Qt::LeftButton, Qt::NoModifier);
+        dropped.setDropAction(c.Proposed);
+        QCoreApplication::sendEvent(&drop.host, &dropped);
+        EXPECT_TRUE(dropped.isAccepted());
+        EXPECT_EQ(dropped.dropAction(), c.Taken) << int(c.Offered);
+        EXPECT_TRUE(test::WaitUntil([&] { return drop.panel->sent.size() == 1; })) << int(c.Offered);
+        drop.panel->SetConnection(nullptr);
     }
 }
 
