@@ -233,6 +233,7 @@ void TfrmTimeSheet::CloseTemplate() {
 }
 
 void TfrmTimeSheet::ClearData() {
+    Sheet->ForgetItemsAndGroups();
     vstItems->Clear();
     plSource.BeginUpdate();
     for (int i = plSource.Count() - 1; i >= 0; --i) plSource.DeleteItem(plSource.Items(i));

@@ -41,8 +41,12 @@ TTimeSheetSheet::~TTimeSheetSheet() {
 }
 
 void TTimeSheetSheet::SetColumns(const TSPPlannerResources& resources) {
-    vstSheet->ClearColumns();
+    // Removing the columns announces a new selection and may repaint: the
+    // old columns are forgotten first, and nothing is announced until the
+    // new ones stand.
     columns_.clear();
+    building_ = true;
+    vstSheet->ClearColumns();
     for (int i = 0; i < resources.Count(); ++i) {
         vstSheet->AddColumn(resources.Items(i).Name(), 192);
         columns_.push_back(&resources.Items(i));
@@ -51,7 +55,18 @@ void TTimeSheetSheet::SetColumns(const TSPPlannerResources& resources) {
         vstSheet->AddColumn({}, 192);
         columns_.push_back(nullptr);
     }
+    building_ = false;
     BuildRows(rows_.Start != 0 ? rows_.Start : 0, period_);
+}
+
+void TTimeSheetSheet::ForgetItemsAndGroups() {
+    // The nodes point into the rows whose child rows go with the cells.
+    building_ = true;
+    vstSheet->Clear();
+    vstHSheet->Clear();
+    building_ = false;
+    ClearSheetCells(rows_);
+    columns_.clear();
 }
 
 void TTimeSheetSheet::BuildRows(TDateTime date, int period) {

@@ -30,6 +30,9 @@ public:
     // One column per resource (caption its name, hint its short name), or
     // one column without a group.
     void SetColumns(const TSPPlannerResources& resources);
+    // Before the items and groups it shows go: the cells empty and no
+    // column, so that a paint or a selection meanwhile reads nothing gone.
+    void ForgetItemsAndGroups();
     // The periods of the sheet that holds date; the cells empty.
     void BuildRows(TDateTime date, int period);
     // The items of source that overlap the period and that shown accepts

@@ -125,6 +125,46 @@ TEST_F(TimeSheetSheet, ThreeItemsOfOneDayAndGroupGiveARootAndTwoChildRowsInBothT
     EXPECT_EQ(sheet->vstHSheet->Text(Day(sheet->vstHSheet, 5)->Children[0].get(), 0), "");
 }
 
+// The window empties its groups and items (closing, another time sheet):
+// the sheet lets go of them first, and while its columns change it announces
+// no selection, whose status text would paint cells of the old columns.
+TEST_F(TimeSheetSheet, ItLetsGoOfItemsAndGroupsBeforeTheyGoAndAnnouncesOnlyFinishedColumns) {
+    Add("A", At(3, 5, 9), At(3, 5, 10));
+    Add("B", At(3, 5, 9, 30), At(3, 5, 11), 1);
+    sheet->Fill(source);
+    int announced = 0, wantColumns = 0;
+    sheet->OnSelectionChanged = [&] {
+        ++announced;
+        EXPECT_EQ(sheet->vstSheet->ColumnCount(), wantColumns) << "announced while the columns changed";
+        sheet->grab();  // paints now, as the status bar's repaint does
+    };
+    // Columns of other groups under a selected cell.
+    wantColumns = 2;
+    Focus(5, 1);
+    TSPPlannerResources others;
+    for (const char* name : {"Gama", "Delta", "Epsilon"}) others.Add(name);
+    wantColumns = 3;
+    sheet->SetColumns(others);
+    EXPECT_EQ(sheet->vstSheet->ColumnCount(), 3);
+    wantColumns = 2;
+    sheet->SetColumns(resources);
+    sheet->Fill(source);
+    // Letting go announces nothing and leaves nothing to paint.
+    Focus(5, 1);
+    announced = 0;
+    sheet->ForgetItemsAndGroups();
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(sheet->vstSheet->TotalCount(), 0u);
+    EXPECT_EQ(sheet->vstHSheet->TotalCount(), 0u);
+    sheet->grab();
+    for (int i = source.Count() - 1; i >= 0; --i) source.DeleteItem(source.Items(i));
+    resources.Clear();
+    wantColumns = 1;  // the one column without a group
+    sheet->SetColumns(resources);
+    EXPECT_EQ(sheet->vstSheet->ColumnCount(), 1);
+    EXPECT_EQ(sheet->vstSheet->RootNode()->ChildCount(), 31u);
+}
+
 TEST_F(TimeSheetSheet, AnItemIsShownInEveryDayItOverlapsAndNotInTheDayItEndsAt) {
     Add("midnight", At(3, 10, 22), At(3, 11, 0));
     Add("night", At(3, 12, 22), At(3, 13, 2));
