@@ -32,6 +32,7 @@
 #include "common/language/language_manager.h"
 #include "common/text/str_utils.h"
 #include "common/ui/controls/colour_drawing.h"
+#include "common/ui/named_action.h"
 #include <cctype>
 
 namespace kx {
@@ -59,10 +60,7 @@ void SetConsoleEditorText(QsciScintilla* editor, const std::string& text) {
 }
 
 QAction* ConsoleAction(QWidget* owner, const char* name, const QString& text) {
-    auto* action = new QAction(text, owner);
-    action->setObjectName(name);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, text);
 }
 
 }  // namespace

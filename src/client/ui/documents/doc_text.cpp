@@ -24,6 +24,7 @@
 #include "common/files/file_formats.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/named_action.h"
 
 namespace kx {
 
@@ -34,12 +35,7 @@ QString Text(const char* component, const char* property, const char* czech) {
 }
 
 QAction* FrameAction(QWidget* owner, const char* name, const char* keys) {
-    auto* action = new QAction(owner);
-    action->setObjectName(name);
-    if (*keys) action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, {}, QKeySequence(QString::fromLatin1(keys)), Qt::WidgetWithChildrenShortcut);
 }
 
 }  // namespace

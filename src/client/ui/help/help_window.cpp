@@ -19,6 +19,7 @@
 #include "common/language/language_manager.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/model/translate_form.h"
+#include "common/ui/named_action.h"
 
 namespace kx {
 
@@ -35,10 +36,7 @@ QPointer<TfrmHelpWin>& HelpWindowRef() {
 }
 
 QAction* HelpAction(QWidget* owner, const char* name, const QString& text) {
-    auto* action = new QAction(text, owner);
-    action->setObjectName(name);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, text);
 }
 
 }  // namespace

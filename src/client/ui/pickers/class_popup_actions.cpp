@@ -13,17 +13,13 @@
 #include "client/ui/pickers/picker_layout.h"
 #include "client/core/options/places.h"
 #include "common/language/language_manager.h"
+#include "common/ui/named_action.h"
 
 namespace kx {
 namespace {
 
 QAction* NewAction(QWidget* owner, const char* name, const QString& text, QKeySequence key = {}) {
-    auto* action = new QAction(text, owner);
-    action->setObjectName(name);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, text, key, Qt::WidgetWithChildrenShortcut);
 }
 
 }  // namespace

@@ -36,17 +36,13 @@
 #include "client/ui/framework/requester_link.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
+#include "common/ui/named_action.h"
 
 namespace kx {
 namespace {
 
 QAction* ObjectPopupAction(QWidget* owner, const char* name, const std::string& text, QKeySequence key = {}) {
-    auto* action = new QAction(QString::fromStdString(text), owner);
-    action->setObjectName(name);
-    action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, QString::fromStdString(text), key, Qt::WidgetWithChildrenShortcut);
 }
 
 }  // namespace

@@ -11,18 +11,14 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/scripting/script_catalogue.h"
 #include "common/language/language_manager.h"
+#include "common/ui/named_action.h"
 
 namespace kx {
 
 namespace {
 
 QAction* EditorSearchAction(QWidget* owner, const char* name, const char* keys) {
-    auto* action = new QAction(owner);
-    action->setObjectName(name);
-    action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, {}, QKeySequence(QString::fromLatin1(keys)), Qt::WidgetWithChildrenShortcut);
 }
 
 void SetEditorSearchTexts(QAction* action, const char* caption, const char* hint) {

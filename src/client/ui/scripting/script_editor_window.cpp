@@ -37,6 +37,7 @@
 #include "common/script/script_error.h"
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/named_action.h"
 #include "common/ui/virtual_tree/vt_utils.h"
 #include "common/ui/model/lang_texts.h"
 
@@ -59,10 +60,7 @@ std::vector<std::string> CathegoryParts(const std::string& cathegory) {
 }
 
 QAction* EditorAction(QWidget* owner, const char* name, const QString& text) {
-    auto* action = new QAction(text, owner);
-    action->setObjectName(name);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, text);
 }
 
 }  // namespace

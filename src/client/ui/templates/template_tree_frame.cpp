@@ -28,6 +28,7 @@
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/component_model.h"
+#include "common/ui/named_action.h"
 
 namespace kx {
 
@@ -36,12 +37,7 @@ namespace {
 constexpr int kMaxDroppedNameLength = 260;
 
 QAction* TemplTreeAction(QWidget* owner, const char* name, QKeySequence key = {}) {
-    auto* action = new QAction(owner);
-    action->setObjectName(name);
-    if (!key.isEmpty()) action->setShortcut(key);
-    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, {}, key, Qt::WidgetWithChildrenShortcut);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/named_action.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -36,11 +37,7 @@ namespace kx {
 namespace class_tree3 {
 
 QAction* Action(QWidget* owner, const char* name, const std::string& text, QKeySequence key = {}) {
-    auto* a = new QAction(QString::fromStdString(text), owner);
-    a->setObjectName(name);
-    if (!key.isEmpty()) a->setShortcut(key);
-    owner->addAction(a);
-    return a;
+    return AddNamedAction(owner, name, QString::fromStdString(text), key);
 }
 
 QTimer* OneShot(QObject* owner, int ms) {

@@ -24,17 +24,14 @@
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/named_action.h"
 
 namespace kx {
 
 namespace classes_manager_actions {
 
 QAction* MakeAction(QWidget* owner, const char* name, const std::string& text, QKeySequence key = {}) {
-    auto* action = new QAction(QString::fromStdString(text), owner);
-    action->setObjectName(name);
-    if (!key.isEmpty()) action->setShortcut(key);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, QString::fromStdString(text), key);
 }
 
 std::string KeyPair(const char* name, const TRPL_KEY& key) { return "\"" + std::string(name) + "=" + KeyToStr(key) + "\""; }

@@ -28,6 +28,7 @@
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/translate_form.h"
+#include "common/ui/named_action.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -35,11 +36,7 @@ namespace kx {
 namespace schema_def_list {
 
 QAction* ListAction(QWidget* owner, const char* name, const char* text, QKeySequence key) {
-    auto* action = new QAction(QString::fromUtf8(text), owner);
-    action->setObjectName(name);
-    action->setShortcut(key);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, QString::fromUtf8(text), key);
 }
 
 // A row of the list: the id column sorts larger ids first, columns 2 to the

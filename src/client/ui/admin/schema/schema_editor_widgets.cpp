@@ -1,4 +1,5 @@
 #include "client/ui/admin/schema/schema_editor_widgets.h"
+#include "common/ui/named_action.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -19,10 +20,7 @@ QLabel* EditorLabel(QWidget* parent, const char* name, const char* text) {
 }
 
 QAction* EditorAction(QWidget* owner, const char* name, const char* text) {
-    auto* action = new QAction(QString::fromUtf8(text), owner);
-    action->setObjectName(name);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, QString::fromUtf8(text));
 }
 
 std::vector<QToolButton*> AddActionButtons(QVBoxLayout* layout, QWidget* parent,

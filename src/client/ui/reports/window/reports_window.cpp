@@ -34,18 +34,14 @@
 #include "common/language/language_manager.h"
 #include "common/templates/reports/report_engine.h"
 #include "common/ui/model/component_model.h"
+#include "common/ui/named_action.h"
 
 namespace kx {
 
 namespace {
 
 QAction* ReportsAction(QWidget* owner, const char* name, QKeySequence key = {}) {
-    auto* action = new QAction(owner);
-    action->setObjectName(name);
-    if (!key.isEmpty()) action->setShortcut(key);
-    action->setShortcutContext(Qt::WindowShortcut);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name, {}, key);
 }
 
 constexpr int kZoomStep = 20;

@@ -21,16 +21,14 @@
 #include "client/ui/timesheet/editors/timesheet_texts.h"
 #include "client/ui/timesheet/editors/named_widget.h"
 #include "common/language/language_manager.h"
+#include "common/ui/named_action.h"
 
 namespace kx {
 
 namespace {
 
 QAction* EditorAction(QWidget* owner, const char* name) {
-    auto* action = new QAction(owner);
-    action->setObjectName(name);
-    owner->addAction(action);
-    return action;
+    return AddNamedAction(owner, name);
 }
 
 void CaptionAction(QAction* action, const std::string& text) {

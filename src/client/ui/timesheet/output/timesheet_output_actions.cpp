@@ -11,6 +11,7 @@
 #include "client/ui/templates/template_tree_frame.h"
 #include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "client/ui/timesheet/timesheet_window.h"
+#include "common/ui/named_action.h"
 #include "common/ui/planners/sp_base_planner.h"
 
 namespace kx {
@@ -18,10 +19,7 @@ namespace kx {
 namespace {
 
 QAction* TimeSheetAction(QWidget* window, const char* name) {
-    auto* action = new QAction(window);
-    action->setObjectName(name);
-    window->addAction(action);
-    return action;
+    return AddNamedAction(window, name);
 }
 
 void TimeSheetActionText(QAction* action, const QString& caption, const QString& hint = {}) {
