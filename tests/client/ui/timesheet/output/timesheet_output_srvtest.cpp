@@ -23,6 +23,7 @@
 #include "client/ui/connections/search_text_tree.h"
 #include "client/ui/import/outlook_sync.h"
 #include "client/ui/framework/main_form_host.h"
+#include "client/ui/help_host.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 #include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "client/ui/timesheet/timesheet_server_test.h"
@@ -42,24 +43,12 @@ namespace {
 namespace fs = std::filesystem;
 
 // The main window as far as the time sheet hands it requests.
-struct TRequestsHost : IMainFormHost {
-    TRequestsHost() { SetMainFormHost(this); }
-    ~TRequestsHost() override { SetMainFormHost(nullptr); }
+struct TRequestsHost : test::HelpHost {
     int ExecuteRequest(std::unique_ptr<TOMS_Request>& request) override {
         requests.push_back(request->GetName() + " " + request->GetParam("URL"));
         request.reset();
         return 0;
     }
-    void BringFormToTop(TQVC_Form*) override {}
-    void NavigateAppLink(const std::string&, QObject*) override {}
-    void ShowHelp(const std::string&) override {}
-    void ShowHelpWindow(const std::string&) override {}
-    void NotifyFormClosed(TQVC_Form*) override {}
-    void PopupSourceDatabases(QPoint) override {}
-    void UpdateWindowList(QObject*, int, int) override {}
-    void WindowListChanged(TQVC_Form*, TWindowListChange) override {}
-    TQVC_Form* ActiveChildForm() const override { return nullptr; }
-    TQVC_Form* MainForm() const override { return nullptr; }
     std::vector<std::string> requests;
 };
 
