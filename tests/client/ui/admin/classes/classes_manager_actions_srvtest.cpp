@@ -49,6 +49,9 @@ TEST_P(ClassesManagerActions, DeletesAndRestoresOneAndSeveralClasses) {
     EXPECT_EQ(sent.back(), "deleteClass \"key=1,3\"");
     ASSERT_TRUE(test::WaitUntil([&] { return window->FindNode({1, 3}) == nullptr; })) << ui.AllConsole();
     EXPECT_EQ(State(1, 3), "1");
+    // A delete while the connection is busy does nothing: a person's next
+    // click comes after the answer's follow-ups.
+    ASSERT_TRUE(test::WaitUntil([&] { return !ConnectionBusy(rec.Socket.get()); }));
 
     Select({Node({1, 2}), Node({20, 60})});
     window->DeleteSelected();
