@@ -185,11 +185,10 @@ def type_values(j, objects):
         j.check(lambda: cell_value(j, grid, label).name not in ("", None),
                 "the grid shows the typed %s (%r)" % (label, cell_value(j, grid, label).name))
     j.shot("values-typed")
-    import pyatspi
     post = j.find("Uložit", "push button", objects)
-    j.check(lambda: post.getState().contains(pyatspi.STATE_ENABLED), "Uložit is offered after the typing")
+    j.check(lambda: j.enabled(post), "Uložit is offered after the typing")
     j.click(post)
-    j.poll("the post to end", lambda: not post.getState().contains(pyatspi.STATE_ENABLED))
+    j.poll("the post to end", lambda: not j.enabled(post))
     j.shot("values-posted")
 
 

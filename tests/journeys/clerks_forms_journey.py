@@ -142,7 +142,7 @@ def run_report(j):
     template = j.find(REPORT, "table cell", reports)
     j.shot("reports-window")
     j.click(template)
-    j.click(j.find("Zobrazit sestavu", "push button", reports))
+    j.click_enabled(j.find("Zobrazit sestavu", "push button", reports))
     j.check(lambda: browser_shows(j, reports, NICKNAME), "the report shows the new nickname", journey.START_WAIT)
     j.check(browser_shows(j, reports, HORSE), "the report names the horse")
     # The address bar names the query result the run wrote into the user's Reports folder.

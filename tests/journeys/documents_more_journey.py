@@ -59,7 +59,6 @@ def close(j, window):
 
 
 def sound(j):
-    import pyatspi
     window = open_value(j, SOUND)
     j.check(lambda: j.exists(role="label", within=window, timeout=0.5, test=lambda n: "0:00" in (n.name or "")),
             "the media frame names the sound's length in its panel")
@@ -69,7 +68,7 @@ def sound(j):
                  "Vysunout"):
         j.check(lambda: j.exists(name, "push button", window, timeout=0.5), "the player's button %r" % name)
     play = j.find("Přehrát", "push button", window)
-    j.check(lambda: play.getState().contains(pyatspi.STATE_ENABLED), "the loaded sound can be played")
+    j.check(lambda: j.enabled(play), "the loaded sound can be played")
     j.shot("sound-window")
     close(j, window)
 
@@ -93,7 +92,6 @@ def page_table(j):
     window = open_value(j, PAGE)
     j.check(lambda: j.exists("Tučně", within=window, timeout=1.0), "the page opens in the HTML editor")
     j.shot("page-window")
-    import pyatspi
     table = j.find("Tabulka", "push button", within=window)
     x, y, w, h = j.extents(window)
     # The table button is offered once the caret stands in the page; a click made
@@ -102,7 +100,7 @@ def page_table(j):
         j.click_at(x + w // 2, y + h // 2)
         j.key("ctrl+End")
         try:
-            j.poll("the table button offered", lambda: table.getState().contains(pyatspi.STATE_ENABLED), 5.0)
+            j.poll("the table button offered", lambda: j.enabled(table), 5.0)
             break
         except journey.JourneyFailed:
             pass

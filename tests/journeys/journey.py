@@ -775,6 +775,17 @@ class Journey:
         e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         return e.x, e.y, e.width, e.height
 
+    @staticmethod
+    def enabled(node):
+        import pyatspi
+        return node.getState().contains(pyatspi.STATE_ENABLED)
+
+    def click_enabled(self, node, timeout=WAIT):
+        """Clicks the control once it is offered: a person waits while a button is greyed
+        (a window may grey its buttons while its connection awaits an answer)."""
+        self.poll("%r to be offered" % node.name, lambda: self.enabled(node), timeout)
+        self.click(node)
+
     def xdotool(self, *args):
         self.run(["xdotool"] + [str(a) for a in args])
         if "click" in args:

@@ -36,11 +36,6 @@ def nickname(j):
     return rows[0][0] if rows else None
 
 
-def enabled(node):
-    import pyatspi
-    return node.getState().contains(pyatspi.STATE_ENABLED)
-
-
 def cells(grid):
     return [c for c in grid.children if c.roleName == "table cell"]
 
@@ -73,7 +68,7 @@ def edit_in_grid(j, objects):
     j.check(lambda: cell_value(j, grid, "Přezdívka").name == STORED_NICK, "the grid shows the stored nickname")
     post = j.find("Uložit", "push button", objects)
     cancel = j.find("Zrušit", "push button", objects)
-    j.check(not enabled(post) and not enabled(cancel), "Uložit and Zrušit wait for a change")
+    j.check(not j.enabled(post) and not j.enabled(cancel), "Uložit and Zrušit wait for a change")
     # One click opens the value's editor: what is typed then goes into it.
     click_once(j, cell_value(j, grid, "Přezdívka"))
     j.key("ctrl+a")
@@ -83,7 +78,7 @@ def edit_in_grid(j, objects):
     j.key("ctrl+s")
     j.check(lambda: nickname(j) == SAVED_NICK,
             "a click, the typing and Ctrl+S save the typed nickname (%r)" % nickname(j))
-    j.check(lambda: not enabled(post), "after the save Uložit waits for the next change")
+    j.check(lambda: not j.enabled(post), "after the save Uložit waits for the next change")
     grid = sys_edit_grid(j, objects)
     j.check(lambda: cell_value(j, grid, "Přezdívka").name == SAVED_NICK, "the grid shows the saved nickname")
     j.shot("sysedit-saved")
@@ -94,10 +89,10 @@ def edit_in_grid(j, objects):
     j.key("Return")
     j.check(lambda: cell_value(j, grid, "Přezdívka").name == DROPPED_NICK,
             "a click opens the editor again: the grid shows what was typed")
-    j.check(lambda: enabled(post) and enabled(cancel), "with a change in the grid Uložit and Zrušit are offered")
+    j.check(lambda: j.enabled(post) and j.enabled(cancel), "with a change in the grid Uložit and Zrušit are offered")
     j.shot("sysedit-changed")
     j.key("ctrl+u")
-    j.check(lambda: not enabled(cancel), "Ctrl+U drops the change")
+    j.check(lambda: not j.enabled(cancel), "Ctrl+U drops the change")
     grid = sys_edit_grid(j, objects)
     j.check(lambda: cell_value(j, grid, "Přezdívka").name == SAVED_NICK, "the grid shows the stored nickname again")
     j.check(nickname(j) == SAVED_NICK, "nothing dropped reaches the database (%r)" % nickname(j))
@@ -201,12 +196,12 @@ def reminders(j):
     j.menu("Zobrazit", "Připomenutí a zprávy")
     manager = j.window("^Připomenutí", exact=False)
     refresh = j.find("Obnovit", "push button", manager)
-    j.check(lambda: enabled(refresh), "Obnovit is offered once the list is in")
+    j.check(lambda: j.enabled(refresh), "Obnovit is offered once the list is in")
     j.click(refresh)
     row = j.find(role="table cell", within=manager, test=lambda n: (n.name or "") == "Porada")
     j.click(row)
     read = j.find("Přečteno", within=manager, test=lambda n: n.roleName in ("push button", "toggle button", "check box"))
-    j.check(lambda: enabled(read), "Přečteno is offered for the incoming message")
+    j.check(lambda: j.enabled(read), "Přečteno is offered for the incoming message")
     # Pressed through the accessibility interface, as a screen reader presses it.
     action = read.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
@@ -217,7 +212,7 @@ def reminders(j):
     j.shot("reminders-read")
     j.click(read)
     j.check(lambda: received() == [["0"]], "a mouse click on Přečteno marks it unread again")
-    j.check(lambda: enabled(refresh), "Obnovit is offered after the changes")
+    j.check(lambda: j.enabled(refresh), "Obnovit is offered after the changes")
 
 
 def steps(j):

@@ -181,10 +181,9 @@ def statement_and_parameter(j, window):
     j.poll("the SQL text editor closed", lambda: j.exists("Příkaz SQL", within=None, exact=False, timeout=0.2,
                                                           test=lambda n: n.roleName in ("dialog", "frame")) is None)
     dialog, ok = parameter_dialog(j, window)
-    import pyatspi
     for wrong in ("1a", "_x"):
         j.fill(j.find("edID", within=dialog), wrong)
-        j.check(lambda: not ok.getState().contains(pyatspi.STATE_ENABLED), "OK stays disabled for %r" % wrong)
+        j.check(lambda: not j.enabled(ok), "OK stays disabled for %r" % wrong)
     j.fill(j.find("edID", within=dialog), "Mistnost")
     j.fill(j.find("edDescr", within=dialog), "Která místnost")
     j.shot("room-parameter-dialog")

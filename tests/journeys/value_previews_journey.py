@@ -106,10 +106,9 @@ def manual_preview(j, objects):
 
 
 def post(j, objects):
-    import pyatspi
     button = j.find("Uložit", "push button", objects)
     j.click(button)
-    j.poll("the post to end", lambda: not button.getState().contains(pyatspi.STATE_ENABLED))
+    j.poll("the post to end", lambda: not j.enabled(button))
     # The rows are written one by one while the button is already off.
     j.check(lambda: stored(j, CODE[0], "data") == "123456789012-" + ADD_ON,
             "the database holds the barcode with the new add-on")
