@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "common/text/date_time.h"
@@ -48,7 +49,19 @@ bool TLogFile::Append(std::string_view bytes) {
     return true;
 }
 
-std::string LogTimeText() { return DateTimeToDEF_DateTimeFormat(Now()); }
+// A busy server writes many lines a second, each thread its own: the text
+// is made once a second per thread.
+std::string LogTimeText() {
+    thread_local time_t shownSecond = -1;
+    thread_local std::string shown;
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    if (ts.tv_sec != shownSecond) {
+        shown = DateTimeToDEF_DateTimeFormat(Now());
+        shownSecond = ts.tv_sec;
+    }
+    return shown;
+}
 
 std::string LogLineText(std::string_view text) { return EscapeLineBreaks(text); }
 
