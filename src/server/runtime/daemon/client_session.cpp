@@ -70,13 +70,17 @@ void TWSClientInstance::PooledAnswersDropped() {
 }
 
 void TWSClientInstance::TakeMail() {
-    std::deque<std::function<void()>> mail;
+    // Each result comes by mail: the storage goes round between the two
+    // lists instead of being made and freed at every turn.
+    std::vector<std::function<void()>> mail = std::move(spareMail_);
     {
         std::lock_guard lock(mailLock_);
         mail.swap(mail_);
         mailPosted_ = false;
     }
     for (const auto& call : mail) call();
+    mail.clear();
+    spareMail_ = std::move(mail);
 }
 
 void TWSClientInstance::RunOnThread(const std::function<void()>& call) {

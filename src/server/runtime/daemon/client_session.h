@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/protocol/conn_login_rec.h"
 #include "common/text/date_time.h"
@@ -224,8 +225,10 @@ private:
     void TakeMail();
 
     std::mutex mailLock_;
-    std::deque<std::function<void()>> mail_;
+    std::vector<std::function<void()>> mail_;
     bool mailPosted_ = false;
+    // The taken mail's storage, kept for the next turn (session's thread).
+    std::vector<std::function<void()>> spareMail_;
     std::atomic<uint64_t> poolEpoch_{0};
     int pooledAwaited_ = 0;
     mutable std::mutex listingLock_;

@@ -87,13 +87,27 @@ std::string MaskPasswords(std::string_view params) {
     return out;
 }
 
+// Written for every answered request: built in one string.
 std::string GetRequestLogText(const TConnRequest& request) {
     const TLogTimes& t = request.Times;
-    const std::string in = request.Data ? std::to_string(request.Data->size()) : std::string();
-    const std::string params = request.Command == "getObjectsSheet" ? request.ReplyText : request.Params;
-    return std::to_string(request.Sequence) + ";" + in + "-" + std::to_string(request.ResultStream.size()) + ";" +
-           Duration(t.Received, t.Queued) + "-" + Duration(t.Given, t.Finished) + "-" +
-           Duration(t.SendingStarted, t.SendingEnded) + ";" + request.Command + " " + MaskPasswords(params);
+    const std::string& params = request.Command == "getObjectsSheet" ? request.ReplyText : request.Params;
+    std::string line = std::to_string(request.Sequence);
+    line.reserve(line.size() + request.Command.size() + params.size() + 48);
+    line += ';';
+    if (request.Data) line += std::to_string(request.Data->size());
+    line += '-';
+    line += std::to_string(request.ResultStream.size());
+    line += ';';
+    line += Duration(t.Received, t.Queued);
+    line += '-';
+    line += Duration(t.Given, t.Finished);
+    line += '-';
+    line += Duration(t.SendingStarted, t.SendingEnded);
+    line += ';';
+    line += request.Command;
+    line += ' ';
+    line += MaskPasswords(params);
+    return line;
 }
 
 TConnPool::TConnPool(asio::io_context& io, TPoolHost& host, TLimits limits, TClock clock)
