@@ -30,6 +30,20 @@ void Insert(TIBDatabase& database, TIBTransaction& transaction, int n) {
     query.ExecQuery();
 }
 
+// A database holding 1 and, beside it, another holding 99 to put in its
+// place; a connection open on the first.
+struct TReplaceable {
+    TReplaceable() {
+        db.Run("create table T (N integer); insert into T values (1); commit;");
+        backup.Run("create table T (N integer); insert into T values (99); commit;");
+        database.Params = db.Params();
+        database.Open();
+    }
+    TempDir dir, other;
+    FbTestDb db{dir}, backup{other};
+    TIBDatabase database;
+};
+
 enum class TWhen { InTransaction, BetweenTransactions };
 
 TEST(ReplacedDatabaseFile, TheConnectionStopsWritingAndOpensTheNewFileAgain) {
@@ -45,13 +59,9 @@ TEST(ReplacedDatabaseFile, TheConnectionStopsWritingAndOpensTheNewFileAgain) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TempDir dir, other;
-        FbTestDb db(dir), backup(other);
-        db.Run("create table T (N integer); insert into T values (1); commit;");
-        backup.Run("create table T (N integer); insert into T values (99); commit;");
-        TIBDatabase database;
-        database.Params = db.Params();
-        database.Open();
+        TReplaceable files;
+        FbTestDb &db = files.db, &backup = files.backup;
+        TIBDatabase& database = files.database;
         TIBTransaction transaction(&database);
         transaction.StartTransaction();
         Insert(database, transaction, 2);
@@ -85,13 +95,9 @@ TEST(ReplacedDatabaseFile, TheConnectionStopsWritingAndOpensTheNewFileAgain) {
 // A transaction that only reads writes nothing at its commit: it ends
 // without a look at the file, and the next start is refused as any is.
 TEST(ReplacedDatabaseFile, AReadingTransactionEndsAndTheNextStartIsRefused) {
-    TempDir dir, other;
-    FbTestDb db(dir), backup(other);
-    db.Run("create table T (N integer); insert into T values (1); commit;");
-    backup.Run("create table T (N integer); insert into T values (99); commit;");
-    TIBDatabase database;
-    database.Params = db.Params();
-    database.Open();
+    TReplaceable files;
+    FbTestDb &db = files.db, &backup = files.backup;
+    TIBDatabase& database = files.database;
     TIBTransaction transaction(&database);
     transaction.ReadsOnly = true;
     transaction.StartTransaction();
