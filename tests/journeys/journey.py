@@ -276,22 +276,26 @@ class Journey:
 
     def _debugged(self, argv):
         # gdb prints the backtrace when the program stops on a crash signal;
-        # the program's and the libraries' symbols are read only then, which
-        # keeps each start a second and a half of processor time cheaper.
-        # The last quit makes gdb end with the program's exit code.
+        # the program's and the libraries' symbols are read only then: each
+        # reading costs gdb seconds of processor time, and a program that
+        # simply ended has no stack to show. The last quit makes gdb end with
+        # the program's exit code.
         # Without a shell gdb splits the arguments at blanks only; --args would
         # escape every ';' or quote with a backslash the program then sees.
         for a in argv:
             if not a or re.search(r"\s", a):
                 raise JourneyFailed("gdb cannot hand the program the argument %r" % a)
+        self._gdb_scripts = getattr(self, "_gdb_scripts", 0) + 1
+        script = os.path.join(self.root, "run", "gdb-%d" % self._gdb_scripts)
+        with open(script, "w") as f:
+            f.write("handle %s nostop noprint pass\n" % PASSED_SIGNALS)
+            f.write("exec-file %s\nset args %s\nrun\n" % (argv[0], " ".join(argv[1:])))
+            f.write("if $_isvoid($_exitcode) && $_isvoid($_exitsignal)\n  symbol-file %s\n  sharedlibrary\n  bt 60\nend\nquit\n" % argv[0])
         return ["gdb", "-nx", "-batch", "-return-child-result",
                 "-iex", "set debuginfod enabled off", "-iex", "set auto-solib-add off",
                 "-iex", "set startup-with-shell off", "-iex", "set pagination off",
                 "-iex", "set print thread-events off", "-iex", "set print inferior-events off",
-                "-ex", "handle %s nostop noprint pass" % PASSED_SIGNALS,
-                "-ex", "exec-file " + argv[0], "-ex", "set args " + " ".join(argv[1:]),
-                "-ex", "run", "-ex", "symbol-file " + argv[0], "-ex", "sharedlibrary", "-ex", "bt 60",
-                "-ex", "quit"]
+                "-x", script]
 
     def run(self, argv, env=None, timeout=START_WAIT):
         r = subprocess.run(argv, env=env or self.env, capture_output=True, text=True, timeout=timeout)
@@ -341,7 +345,7 @@ class Journey:
                    # than Mesa's emulated OpenGL did.
                    QT_QUICK_BACKEND="software",
                    # Pages in the client's browsers show their text to the accessibility tree.
-                   QTWEBENGINE_CHROMIUM_FLAGS="--force-renderer-accessibility",
+                   QTWEBENGINE_CHROMIUM_FLAGS="--force-renderer-accessibility --disable-gpu",
                    KX_USER_DIR=os.path.join(self.root, "User"), KX_COMMON_DIR=os.path.join(self.root, "Common"))
         t = time.monotonic()
         self._app = None  # a former client's node is gone with it
