@@ -20,7 +20,7 @@ bool WordDocToText(const std::string& fileName, const std::string& outFile, std:
         return false;
     }
     TChildProcess child;
-    const int started = child.Start({{"antiword", "-m", "UTF-8.txt", "-w", "0", fileName}, {}, fd});
+    const int started = child.Start({{"antiword", "-m", "UTF-8.txt", "-w", "0", fileName}, {}, fd, {}});
     ::close(fd);
     if (started != 0) {
         error = "antiword: " + std::string(std::strerror(started));

@@ -13,16 +13,24 @@ TLinkedList::~TLinkedList() {
 }
 
 void TLinkedList::AllocateBlock(int slots) {
-    if (slots < 1) slots = 1;
-    auto block = std::make_unique<TListSlot[]>(static_cast<size_t>(slots));
-    for (int i = 0; i + 1 < slots; ++i) block[i].Next.store(&block[i + 1]);
     std::lock_guard guard(lock_);
+    unmade_ += static_cast<size_t>(slots < 1 ? 1 : slots);
+    if (last_ == nullptr) MakeSlots();
+}
+
+bool TLinkedList::MakeSlots() {
+    if (unmade_ == 0) return false;
+    const size_t slots = unmade_ < kMadeAtOnce ? unmade_ : kMadeAtOnce;
+    auto block = std::make_unique<TListSlot[]>(slots);
+    for (size_t i = 0; i + 1 < slots; ++i) block[i].Next.store(&block[i + 1]);
     TListSlot* first = &block[0];
-    TListSlot* last = &block[slots - 1];
     if (last_ == nullptr) chain_.store(first);
     else last_->Next.store(first);
-    last_ = last;
+    last_ = &block[slots - 1];
     blocks_.push_back(std::move(block));
+    made_ += slots;
+    unmade_ -= slots;
+    return true;
 }
 
 TListSlot* TLinkedList::Add(void* item) {
@@ -37,7 +45,7 @@ TListSlot* TLinkedList::Add(void* item) {
                 return s;
             }
         }
-        AllocateBlock(kBlockSlots);
+        if (!MakeSlots()) AllocateBlock(kBlockSlots);
     }
 }
 
@@ -69,9 +77,7 @@ void TLinkedList::MoveTo(TLinkedList& target, void* item, TListSlot*& slot) {
 
 size_t TLinkedList::SlotCount() {
     std::lock_guard guard(lock_);
-    size_t n = 0;
-    for (TListSlot* s = chain_.load(); s != nullptr; s = s->Next.load()) ++n;
-    return n;
+    return made_ + unmade_;
 }
 
 }  // namespace kx

@@ -3,7 +3,10 @@
 // of slots, each holding one item pointer; adding fills the first empty
 // slot, removing empties it again. Slots come in large blocks and stay where
 // they are until the list dies, so a caller may keep the slot of its item
-// and remove or move the item later without searching.
+// and remove or move the item later without searching. A block's slots are
+// made as the chain reaches them: the pool's lists start with hundreds of
+// thousands of slots, which would cost every start of the server megabytes
+// of memory written before its first request.
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -59,13 +62,21 @@ public:
     }
 
 private:
+    // Slots made at once from the slots allocated but not made yet.
+    static constexpr size_t kMadeAtOnce = 1024;
+
     void AllocateBlock(int slots);
+    // Makes and links the next slots of the allocated blocks; false when
+    // every allocated slot is made.
+    bool MakeSlots();
 
     std::string name_;
     std::atomic<int> count_{0};
     std::atomic<TListSlot*> chain_{nullptr};
     TListSlot* last_ = nullptr;
     size_t highWater_ = 0;  // slots from the first that have ever held an item
+    size_t made_ = 0;       // slots in the chain
+    size_t unmade_ = 0;     // slots of allocated blocks not in the chain yet
     std::vector<std::unique_ptr<TListSlot[]>> blocks_;
     std::recursive_mutex lock_;
 };

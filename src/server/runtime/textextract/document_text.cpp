@@ -136,7 +136,7 @@ bool TWordComConverter::Init(const std::string& tempFolder, bool, std::string& e
     std::filesystem::create_directories(tempFolder_, ec);
     if (!std::filesystem::is_directory(tempFolder_, ec)) error = "Invalid temporary directory. (" + tempFolder_ + ")";
     TChildProcess probe;
-    const int started = probe.Start({{"antiword", "-h"}, {}, -1});
+    const int started = probe.Start({{"antiword", "-h"}, {}, -1, {}});
     if (started != 0) {
         error = "Cannot initialize MS Word Application. (antiword: " + std::string(std::strerror(started)) + ")";
         initialized_ = false;

@@ -20,6 +20,27 @@ TEST(ThrLinkedList, ZeroInitialSlotsStillHoldsOneAndGrowsByABlock) {
     EXPECT_EQ(list.Count(), 2);
 }
 
+TEST(ThrLinkedList, ALargeListCountsItsSlotsFromTheStartAndFillsThemInOrder) {
+    TLinkedList list("t", 262140);
+    EXPECT_EQ(list.SlotCount(), 262140u);
+    std::vector<int> many(3000);
+    std::vector<TListSlot*> slots;
+    for (int& item : many) slots.push_back(list.Add(&item));
+    EXPECT_EQ(list.SlotCount(), 262140u);
+    EXPECT_EQ(list.Count(), 3000);
+    EXPECT_EQ(slots.front(), list.First());
+    // Each slot is the one after the slot before, across the blocks made.
+    for (size_t i = 0; i + 1 < slots.size(); ++i) ASSERT_EQ(slots[i]->Next.load(), slots[i + 1]) << i;
+    size_t seen = 0;
+    list.ForEach([&](void* item, TListSlot* slot) {
+        EXPECT_EQ(item, &many[seen]);
+        EXPECT_EQ(slot, slots[seen]);
+        ++seen;
+        return true;
+    });
+    EXPECT_EQ(seen, many.size());
+}
+
 TEST(ThrLinkedList, RemoveWithAStaleSlotChangesNothing) {
     TLinkedList list("t", 4);
     TListSlot* a = list.Add(&items[0]);
