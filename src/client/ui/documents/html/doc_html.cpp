@@ -230,13 +230,15 @@ TfrmDocHtml::TfrmDocHtml(QWidget* parent) : QFrame(parent) {
     TimerSelection->setSingleShot(true);
     connect(TimerSelection, &QTimer::timeout, this, [this] {
         if (Destroying) return;
-        if (!DocumentLoaded() || wbHtml->ReadyState() < 3) {
+        // Each question to the page runs events: the window may close meanwhile.
+        const QPointer<TfrmDocHtml> self(this);
+        const bool loaded = DocumentLoaded();
+        if (!self) return;
+        if (!loaded || wbHtml->ReadyState() < 3) {
             TimerSelection->start();
             return;
         }
         if (!FirstRefreshDone) {
-            // The page script runs events: the window may close meanwhile.
-            const QPointer<TfrmDocHtml> self(this);
             SetBodyBorder(wbHtml, false);
             if (!self) return;
         }
