@@ -23,6 +23,7 @@ Run as `/usr/bin/python3 <name>_journey.py BUILD_DIR OUT_DIR`.
 import atexit
 import ctypes
 import glob
+import hashlib
 import os
 import re
 import secrets
@@ -184,10 +185,16 @@ class Journey:
         env["LP_NUM_THREADS"] = "0"
         self.env = env
 
-        # The database is made while the desktop comes up.
-        packages = [a for d in self.solutions for a in ("--solution", d)]
-        schemer = self._spawn("schemer", [os.path.join(self.bin, "schemer"), "--log", os.path.join(self.root, "Logs")]
-                              + packages + [self.db], dict(env, ISC_PASSWORD=self.password), cwd=self.root)
+        # The database is made while the desktop comes up, or copied from the
+        # one an earlier journey of this build made the same way.
+        cached = self._cached_database()
+        schemer = None
+        if cached and os.path.exists(cached):
+            shutil.copyfile(cached, self.db)
+        else:
+            packages = [a for d in self.solutions for a in ("--solution", d)]
+            schemer = self._spawn("schemer", [os.path.join(self.bin, "schemer"), "--log", os.path.join(self.root, "Logs")]
+                                  + packages + [self.db], dict(env, ISC_PASSWORD=self.password), cwd=self.root)
 
         rfd, wfd = os.pipe()
         xvfb = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
@@ -218,6 +225,31 @@ class Journey:
             os.environ[k] = env[k]
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
+        if schemer:
+            self._finish_database(schemer, env, cached)
+        self._copy_installation()
+        self.list_database(self.alias, "SYSDBA", self.password)
+        print("journey %s: desktop %s, database %s ready after %.1f s" %
+              (self.name, env["DISPLAY"], self.db, time.monotonic() - self.started), flush=True)
+
+    def _cached_database(self):
+        """Where this build keeps the database the build's schemer makes from its schema and the
+        journey's solutions; None for another schemer (the installed one makes its own)."""
+        if os.path.realpath(self.bin) != os.path.realpath(os.path.join(self.build, "bin")):
+            return None
+        digest = hashlib.sha1()
+        schemer = os.stat(os.path.join(self.bin, "schemer"))
+        digest.update(("%d@%d" % (schemer.st_size, schemer.st_mtime_ns)).encode())
+        for folder in [os.path.join(self.build, "data", "schema")] + self.solutions:
+            digest.update(folder.encode())
+            for path in sorted(glob.glob(os.path.join(folder, "**"), recursive=True)):
+                if os.path.isfile(path):
+                    digest.update(os.path.relpath(path, folder).encode())
+                    with open(path, "rb") as f:
+                        digest.update(f.read())
+        return os.path.join(self.build, "test-cache", "journey-db", digest.hexdigest() + ".fdb")
+
+    def _finish_database(self, schemer, env, cached):
         self.poll("schemer", lambda: schemer.popen.poll() is not None, START_WAIT, watch=False)
         if schemer.popen.returncode != 0:
             raise JourneyFailed("schemer failed:\n" + schemer.log_text())
@@ -228,10 +260,12 @@ class Journey:
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if gfix.returncode != 0:
             raise JourneyFailed("gfix -write async failed:\n" + gfix.stdout)
-        self._copy_installation()
-        self.list_database(self.alias, "SYSDBA", self.password)
-        print("journey %s: desktop %s, database %s ready after %.1f s" %
-              (self.name, env["DISPLAY"], self.db, time.monotonic() - self.started), flush=True)
+        if cached:
+            # Journeys that made the same database meanwhile: any of them is good.
+            os.makedirs(os.path.dirname(cached), exist_ok=True)
+            part = "%s.%d" % (cached, os.getpid())
+            shutil.copyfile(self.db, part)
+            os.replace(part, cached)
 
     def _copy_installation(self):
         # The server's program folder is Bin of the root (its ProductSrv.ini and
