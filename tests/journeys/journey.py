@@ -189,8 +189,13 @@ class Journey:
         # one an earlier journey of this build made the same way.
         cached = self._cached_database()
         schemer = None
-        if cached and os.path.exists(cached):
+        if cached and os.path.exists(cached) and os.path.isdir(cached + ".firebird"):
             shutil.copyfile(cached, self.db)
+            # The engine's own folder the programs share (its accounts), as the
+            # schemer that made the database left it.
+            for name in os.listdir(cached + ".firebird"):
+                shutil.copytree(os.path.join(cached + ".firebird", name), os.path.join(self.root, "run", name),
+                                symlinks=True)
         else:
             packages = [a for d in self.solutions for a in ("--solution", d)]
             schemer = self._spawn("schemer", [os.path.join(self.bin, "schemer"), "--log", os.path.join(self.root, "Logs")]
@@ -260,10 +265,19 @@ class Journey:
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if gfix.returncode != 0:
             raise JourneyFailed("gfix -write async failed:\n" + gfix.stdout)
-        if cached:
+        roots = glob.glob(os.path.join(self.root, "run", "kx-firebird-*"))
+        if cached and len(roots) == 1:
             # Journeys that made the same database meanwhile: any of them is good.
             os.makedirs(os.path.dirname(cached), exist_ok=True)
             part = "%s.%d" % (cached, os.getpid())
+            shutil.rmtree(part + ".firebird", ignore_errors=True)
+            shutil.copytree(roots[0], os.path.join(part + ".firebird", os.path.basename(roots[0])), symlinks=True)
+            if not os.path.isdir(cached + ".firebird"):
+                try:
+                    os.rename(part + ".firebird", cached + ".firebird")
+                except OSError:
+                    pass
+            shutil.rmtree(part + ".firebird", ignore_errors=True)
             shutil.copyfile(self.db, part)
             os.replace(part, cached)
 
@@ -1017,10 +1031,10 @@ class Journey:
     def isql(self, sql):
         """Rows of a query on the journey's database, as lists of column texts."""
         roots = glob.glob(os.path.join(self.root, "run", "kx-firebird-*", "kx-ready"))
-        env = dict(self.env)
-        if roots:
-            # The engine settings our programs use, so that isql shares the database with the server.
-            env["FIREBIRD"] = os.path.dirname(roots[0])
+        if not roots:
+            raise JourneyFailed("the journey's engine folder is missing: isql would change the machine's own accounts")
+        # The engine settings our programs use, so that isql shares the database with the server.
+        env = dict(self.env, FIREBIRD=os.path.dirname(roots[0]))
         script = "SET LIST ON;\n%s;\n" % sql.rstrip().rstrip(";")
         r = subprocess.run(["isql-fb", "-q", "-ch", "UTF8", "-user", "SYSDBA", "-password", self.password, self.db],
                            input=script, env=env, capture_output=True, text=True, timeout=START_WAIT)
