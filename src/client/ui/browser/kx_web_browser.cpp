@@ -75,6 +75,11 @@ void TKxWebBrowser::Navigate(const QWebEngineHttpRequest& request) {
     load(request);
 }
 
+void TKxWebBrowser::Stop() {
+    stop();
+    readyState_ = 4;
+}
+
 void TKxWebBrowser::LoadHtml(const QString& html, const QUrl& baseUrl) {
     readyState_ = 1;
     setHtml(html, baseUrl);

@@ -35,6 +35,10 @@ public:
     // Starts loading; the state drops to loading at once so a waiter never
     // sees the previous page's state.
     void Navigate(const QWebEngineHttpRequest& request);
+    // Stops the load under way. A load stopped before the engine started it
+    // announces neither its start nor its end, so the page counts as
+    // finished here rather than loading for ever.
+    void Stop();
     void LoadHtml(const QString& html, const QUrl& baseUrl = QUrl());
     void LoadContent(const QByteArray& bytes, const QString& mimeType);
     // "about:" followed by HTML shows that text; an address without a scheme

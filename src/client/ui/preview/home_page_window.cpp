@@ -216,7 +216,7 @@ void TfrmHomePage::DoClose(TCloseAction& action) {
     navigateTag_ = kHomeNavigateNone;
     SetBusy(false);
     if (Connection) TQVC_Form::SetConnection(nullptr);
-    if (IsBusy()) WebBrowser->stop();
+    if (IsBusy()) WebBrowser->Stop();
     action = caFree;
     TQVC_Form::DoClose(action);
 }
@@ -248,7 +248,7 @@ void TfrmHomePage::ShowPage(int kind, const std::string& text, bool force) {
     wbProgress->clear();
     TimerNavigate.stop();
     NavigateURL = text;
-    if (IsBusy()) WebBrowser->stop();
+    if (IsBusy()) WebBrowser->Stop();
     if (!text.empty()) {
         navigateTag_ = kHomeNavigateUrl;
         TimerNavigate.start();
@@ -341,7 +341,7 @@ void TfrmHomePage::ProcessStream(TPrcResponse& response) {
     if (!Connection) return;
     pendingStream_ = response.CreateCopy();
     NavigateURL.clear();
-    if (IsBusy()) WebBrowser->stop();
+    if (IsBusy()) WebBrowser->Stop();
     navigateTag_ = kHomeNavigateStream;
     TimerNavigate.start();
 }
@@ -432,7 +432,7 @@ void TfrmHomePage::InterceptLink(const std::string& url) {
 
 void TfrmHomePage::Refresh() {
     if (IsBusy() && WebBrowser->ReadyState() == 1) {
-        WebBrowser->stop();
+        WebBrowser->Stop();
         MsgBox(LangConst("MT_WAITFOR", "Váš požadavek se zpracovává, vyčkejte prosím."),
                LangConst("MT_INFORMATION", "Informace"), MB_ICONINFORMATION);
         return;

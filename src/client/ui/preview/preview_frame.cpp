@@ -289,7 +289,7 @@ void TfrmPreviewFrame::ShowMessagePage(int kind, const std::string& text) {
 }
 
 void TfrmPreviewFrame::ShowPageFile(const std::string& fileName) {
-    if (PaneBusy()) wbPreview->stop();
+    if (PaneBusy()) wbPreview->Stop();
     Current = {};
     pPreviewList->hide();
     wbPreview->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, true);
@@ -300,7 +300,7 @@ void TfrmPreviewFrame::ShowPageFile(const std::string& fileName) {
 }
 
 void TfrmPreviewFrame::ShowPageHtml(const std::string& html) {
-    if (PaneBusy()) wbPreview->stop();
+    if (PaneBusy()) wbPreview->Stop();
     Current = {};
     pPreviewList->hide();
     wbPreview->page()->settings()->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
@@ -459,7 +459,7 @@ void TfrmPreviewFrame::ProcessStream(TPrcResponse& response) {
     if (!response.IsMfStream) return;
     TimerNavigate.stop();
     pendingStream_ = response.CreateCopy();
-    if (PaneBusy()) wbPreview->stop();
+    if (PaneBusy()) wbPreview->Stop();
     navigateTag_ = kNavigateShow;
     TimerNavigate.start();
 }

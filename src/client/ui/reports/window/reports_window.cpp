@@ -124,7 +124,7 @@ void TfrmReportsUI::CreateActions() {
     acOptions = ReportsAction(this, "acOptions");
     connect(acRefresh, &QAction::triggered, this, [this] { Refresh(); });
     connect(acStop, &QAction::triggered, this, [this] {
-        WebBrowser->stop();
+        WebBrowser->Stop();
         if (Engine && Engine->State != rsIdle) {
             Engine->Cancel();
             ReportCanceled(*Engine);
@@ -511,7 +511,7 @@ void TfrmReportsUI::DoClose(TCloseAction& action) {
         return;
     }
     TimerNavigate->stop();
-    if (WebBrowser->ReadyState() == 1) WebBrowser->stop();
+    if (WebBrowser->ReadyState() == 1) WebBrowser->Stop();
     if (Engine) Engine->Cancel();
     Engine.reset();
     TQVC_Form::DoClose(action);

@@ -179,7 +179,7 @@ void TfrmReportsUI::ShowReportStatus(int mode, const std::string& text) {
     wbProgress->clear();
     PendingURL = text;
     if (text.empty()) return;
-    if (WebBrowser->ReadyState() == 1) WebBrowser->stop();
+    if (WebBrowser->ReadyState() == 1) WebBrowser->Stop();
     TimerNavigate->setProperty("tag", 0);
     TimerNavigate->start();
 }
