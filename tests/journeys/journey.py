@@ -157,6 +157,7 @@ class Journey:
         self._app = None
         self._torn_down = False
         self.last_click = 0.0
+        self._gdb_scripts = 0  # command files of the programs started under gdb
         self.started = time.monotonic()
 
     # ---- set-up ---------------------------------------------------------
@@ -270,14 +271,12 @@ class Journey:
             # Journeys that made the same database meanwhile: any of them is good.
             os.makedirs(os.path.dirname(cached), exist_ok=True)
             part = "%s.%d" % (cached, os.getpid())
-            shutil.rmtree(part + ".firebird", ignore_errors=True)
-            shutil.copytree(roots[0], os.path.join(part + ".firebird", os.path.basename(roots[0])), symlinks=True)
             if not os.path.isdir(cached + ".firebird"):
+                shutil.copytree(roots[0], os.path.join(part + ".firebird", os.path.basename(roots[0])), symlinks=True)
                 try:
                     os.rename(part + ".firebird", cached + ".firebird")
                 except OSError:
-                    pass
-            shutil.rmtree(part + ".firebird", ignore_errors=True)
+                    shutil.rmtree(part + ".firebird", ignore_errors=True)
             shutil.copyfile(self.db, part)
             os.replace(part, cached)
 
@@ -333,7 +332,7 @@ class Journey:
         for a in argv:
             if not a or re.search(r"\s", a):
                 raise JourneyFailed("gdb cannot hand the program the argument %r" % a)
-        self._gdb_scripts = getattr(self, "_gdb_scripts", 0) + 1
+        self._gdb_scripts += 1
         script = os.path.join(self.root, "run", "gdb-%d" % self._gdb_scripts)
         with open(script, "w") as f:
             f.write("handle %s nostop noprint pass\n" % PASSED_SIGNALS)
