@@ -1,7 +1,11 @@
 #include "support/listening_port.h"
 
 #include <arpa/inet.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,7 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 
 // The inodes of the sockets listening on the port, from the kernel's tables.
-std::set<std::string> ListeningSockets(uint16_t port) {
+// Reading /proc/net/tcp walks every connection of the machine (thousands
+// while the suite runs, and the whole hash table besides); kept for kernels
+// without socket diagnostics.
+std::set<std::string> ListeningSocketsFromTables(uint16_t port) {
     std::set<std::string> inodes;
     char wanted[16];
     std::snprintf(wanted, sizeof wanted, ":%04X", port);
@@ -36,6 +43,55 @@ std::set<std::string> ListeningSockets(uint16_t port) {
         }
     }
     return inodes;
+}
+
+// Asks the kernel for its listening TCP sockets of one address family only
+// (sock_diag, as ss does); false when the kernel does not answer.
+bool AddListeningSockets(uint8_t family, uint16_t port, std::set<std::string>& inodes) {
+    const int fd = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (fd < 0) return false;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } message{};
+    message.header.nlmsg_len = sizeof message;
+    message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    message.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    message.request.sdiag_family = family;
+    message.request.sdiag_protocol = IPPROTO_TCP;
+    message.request.idiag_states = 1u << TCP_LISTEN;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    bool answered = false;
+    if (sendto(fd, &message, sizeof message, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
+        static_cast<ssize_t>(sizeof message)) {
+        alignas(nlmsghdr) char buffer[16384];
+        for (bool done = false; !done;) {
+            const ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            int left = static_cast<int>(n);
+            for (auto* h = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(h, left); h = NLMSG_NEXT(h, left)) {
+                if (h->nlmsg_type == NLMSG_DONE) {
+                    answered = done = true;
+                    break;
+                }
+                if (h->nlmsg_type == NLMSG_ERROR) {
+                    done = true;
+                    break;
+                }
+                const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(h));
+                if (ntohs(socket->id.idiag_sport) == port) inodes.insert(std::to_string(socket->idiag_inode));
+            }
+        }
+    }
+    close(fd);
+    return answered;
+}
+
+std::set<std::string> ListeningSockets(uint16_t port) {
+    std::set<std::string> inodes;
+    if (AddListeningSockets(AF_INET, port, inodes) && AddListeningSockets(AF_INET6, port, inodes)) return inodes;
+    return ListeningSocketsFromTables(port);
 }
 
 }  // namespace
