@@ -46,6 +46,7 @@ PASSED_SIGNALS = ("SIGPIPE SIGUSR1 SIGUSR2 SIGTERM SIGINT SIGHUP SIGCHLD SIGALRM
 JOURNEY_SECONDS = float(os.environ.get("KX_JOURNEY_SECONDS", "150"))
 WAIT = 10.0          # default deadline of a wait for the user interface
 START_WAIT = 30.0    # deadline of a program's start
+MENU_REOPEN = 2.0    # a menu not open this long after its click gets another click
 # Item views whose own showing state Qt does not report, although their rows and cells show.
 UNSURE_SHOWING = ("tree", "table", "tree table", "list", "list box")
 # The accessibility library's error when a program did not answer within its time-out.
@@ -921,6 +922,17 @@ class Journey:
         """Clicks a menu bar item and then the items of the path in the menus that open."""
         item = self.find(path[0], "menu item", within, test=lambda n: n.parent.roleName == "menu bar")
         self.click(item)
+        if len(path) > 1:
+            # A window that comes up meanwhile (the home page after a login)
+            # takes the focus and closes the menu that had just opened: a
+            # person clicks again.
+            try:
+                self.poll("the menu of %r to open" % item.name, lambda: self._menu_open(item), MENU_REOPEN)
+            except JourneyFailed as e:
+                if "timed out" not in str(e):
+                    raise
+                print("journey %s: the menu %r closed again; clicked once more" % (self.name, item.name), flush=True)
+                self.click(item)
         for name in path[1:]:
             self.poll("the menu of %r to open" % item.name, lambda: self._menu_open(item), WAIT)
             item = self.find(name, within=item)
