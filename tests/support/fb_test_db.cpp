@@ -15,6 +15,7 @@
 #include <stdexcept>
 
 #include "common/protocol/embedded_firebird.h"
+#include "support/engine_query.h"
 #include "support/server_process.h"
 
 extern char** environ;
@@ -220,10 +221,16 @@ std::string FbTestDb::RunIsql(const std::string& script, bool withDatabase) cons
     return RunIsqlScript(dir_, script, login);
 }
 
-std::string FbTestDb::Run(const std::string& script) const { return RunIsql(script, true); }
+// Plain reads and writes go through the engine in this process; isql-fb runs
+// the rest and whatever fails, so that its output and errors stay the same.
+std::string FbTestDb::Run(const std::string& script) const {
+    if (RunDmlScript({path_, user_, password_}, script)) return "";
+    return RunIsql(script, true);
+}
 
 std::vector<IsqlRow> FbTestDb::Query(const std::string& select) const {
-    return ParseIsqlList(Run("set list on;\nset blob all;\n" + select + "\n"));
+    if (const auto listed = ListSelect({path_, user_, password_}, select)) return ParseIsqlList(*listed);
+    return ParseIsqlList(RunIsql("set list on;\nset blob all;\n" + select + "\n", true));
 }
 
 }  // namespace kx::test

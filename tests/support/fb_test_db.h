@@ -1,7 +1,9 @@
 #pragma once
 // A fresh embedded Firebird database (WIN1250) in a temporary folder, and
 // isql-fb runs against it for checks. isql-fb runs with the same Firebird
-// environment as the code under test (kx::PrepareEmbeddedFirebird).
+// environment as the code under test (kx::PrepareEmbeddedFirebird); plain
+// selects and scripts of row writes go through the engine in the test's own
+// process the same way (support/engine_query.h).
 #include <chrono>
 #include <filesystem>
 #include <map>

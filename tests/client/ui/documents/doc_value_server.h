@@ -34,11 +34,11 @@ public:
 
     void Start() {
         database = CreateSchemaDatabase(server.Root());
-        for (const char* sql : {"INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1')",
-                                "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Spis', 2)",
-                                "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, EXTENSION) VALUES (-1, 'Scan', 10, 'pdf')",
-                                "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -1)"})
-            Isql().Run(std::string(sql) + ";\n");
+        // One isql-fb run for the whole script: each run starts the engine anew.
+        Isql().Run("INSERT INTO SOLUTIONS (SOL_ID, NAME, INSTALL_HASH) VALUES (1, 'One', 'h1');\n"
+                   "INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 1, 'Spis', 2);\n"
+                   "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND, EXTENSION) VALUES (-1, 'Scan', 10, 'pdf');\n"
+                   "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -1);\n");
         ListDatabase(server, FirebirdEntry("DEMO", database));
         if (!server.Start()) throw std::runtime_error(server.Error());
         if (!peer.Connect(server.Port()) || !peer.ReadLine()) throw std::runtime_error("no greeting");

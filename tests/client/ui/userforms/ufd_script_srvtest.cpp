@@ -107,9 +107,8 @@ protected:
         SetChooseObjectFormProc([](const TRPL_KEY&, const TRPL_KEY&, TUserObjectForms&, const TFormsReloadProc&,
                                    const std::string&, const std::string&) { return -1; });
         ASSERT_NO_THROW(srv.Start());
-        for (const char* sql : {"INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-2, 'Poznámka', 0)",
-                                "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -2)"})
-            srv.Isql().Run(std::string(sql) + ";\n");
+        srv.Isql().Run("INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-2, 'Poznámka', 0);\n"
+                       "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -2);\n");
         ASSERT_EQ(test::AskWithData(srv.peer, "9 uploadTemplate", "location=Skript,SOL_ID=1", ScriptFormTemplate()),
                   "9 templateUploaded location=Skript,SOL_ID=1");
         TKartexOpenDatabase* session = srv.list.GetSession(srv.rec.get());
