@@ -26,8 +26,10 @@ public:
     // A frame whose editor keeps its own record of changes (the HTML
     // editor's undo) reads that too.
     virtual bool SelfModified() const { return SelfModified_; }
+    // The host hears of a change once: not again when the editor's own
+    // record had already shown it.
     virtual void SetSelfModified(bool value) {
-        const bool changedToTrue = value && !SelfModified_;
+        const bool changedToTrue = value && !SelfModified();
         SelfModified_ = value;
         if (changedToTrue && OnSelfModified) OnSelfModified();
     }

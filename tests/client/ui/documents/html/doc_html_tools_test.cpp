@@ -122,6 +122,26 @@ TEST_F(DocHtmlFrame, AChangeOnlyTheUndoKnowsMarksThePageUntilItIsSaved) {
     }
 }
 
+TEST_F(DocHtmlFrame, AChangeTheUndoShowedFirstIsMarkedOnce) {
+    const fs::path page = Write("x.htm", "<html><body><p id=t>AB</p></body></html>");
+    ASSERT_TRUE(frame.LoadFromFile(page.string()));
+    ASSERT_TRUE(frame.UpdateActions());
+    int marks = 0;
+    frame.OnSelfModified = [&] { ++marks; };
+    ASSERT_TRUE(PutCaret(frame, "t", 2));
+    ASSERT_TRUE(PageScriptBool(frame.wbHtml, "document.execCommand('insertText', false, 'C')"));
+    EXPECT_TRUE(test::WaitUntil([&] { return frame.UpdateActions() && frame.SelfModified(); }));
+    EXPECT_EQ(marks, 1);
+    // An action of the frame's own on the page already marked marks it no
+    // more (a refresh during a command had marked it twice).
+    ASSERT_TRUE(test::SelectElement(*frame.wbHtml, "t"));
+    ASSERT_TRUE(frame.UpdateActions());
+    ASSERT_FALSE(frame.pumParaStyle->isEmpty());
+    frame.pumParaStyle->actions().back()->trigger();
+    EXPECT_TRUE(frame.SelfModified());
+    EXPECT_EQ(marks, 1);
+}
+
 TEST_F(DocHtmlFrame, ACaptionTypedFasterThanThePageAnswersArrivesWhole) {
     const THtmlElementRef table = TableOnPage();
     ASSERT_TRUE(table);
