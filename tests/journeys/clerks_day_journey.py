@@ -81,9 +81,9 @@ def cell_value(j, grid, label):
     raise journey.JourneyFailed("no row %r in the system edit grid" % label)
 
 
-def edit_cell(j, cell):
+def edit_cell(j, grid, label):
     """A double click on a value cell opens its editor; wide cells reach beyond the pane, so near their left edge."""
-    x, y, w, h = j.extents(cell)
+    x, y, w, h = j.settled_extents(lambda: cell_value(j, grid, label), "the value cell of " + label)
     j.xdotool("mousemove", "--sync", x + min(20, w // 2), y + h // 2, "click", "--repeat", 2, "--delay", 80, 1)
 
 
@@ -175,13 +175,19 @@ def type_values(j, objects):
     widen_detail(j, objects)
     grid = sys_edit_grid(j, objects)
     for label, text in ((TEXT_PROP, NICKNAME), (DATE_PROP, BORN_TYPED)):
-        edit_cell(j, cell_value(j, grid, label))
         if label == DATE_PROP and "/" in (cell_value(j, grid, "Umístěno").name or ""):
             # The client's date format follows the desktop's locale: month first there.
             text = BORN_US
-        j.type(text)
-        j.shot("typed-" + label)
-        j.key("Return")
+        for attempt in range(2):
+            # The grid may still add rows of the object's reply under the
+            # pointer; a person who sees no editor open clicks the cell again.
+            edit_cell(j, grid, label)
+            j.type(text)
+            j.shot("typed-" + label)
+            j.key("Return")
+            if attempt or j._holds(lambda: cell_value(j, grid, label).name not in ("", None), "the typed " + label, 3):
+                break
+            print("the typing did not reach the cell of %s; once more" % label, flush=True)
         j.check(lambda: cell_value(j, grid, label).name not in ("", None),
                 "the grid shows the typed %s (%r)" % (label, cell_value(j, grid, label).name))
     j.shot("values-typed")

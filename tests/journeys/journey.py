@@ -22,6 +22,7 @@ Run as `/usr/bin/python3 <name>_journey.py BUILD_DIR OUT_DIR`.
 
 import atexit
 import ctypes
+import fcntl
 import glob
 import hashlib
 import os
@@ -158,6 +159,7 @@ class Journey:
         self._app = None
         self._torn_down = False
         self.last_click = 0.0
+        self._db_lock = None  # the lock of the cached database while this journey makes it
         self._gdb_scripts = 0  # command files of the programs started under gdb
         self.started = time.monotonic()
 
@@ -188,20 +190,21 @@ class Journey:
         self.env = env
 
         # The database is made while the desktop comes up, or copied from the
-        # one an earlier journey of this build made the same way.
+        # one an earlier journey of this build made the same way. Of journeys
+        # that start side by side, one makes it and the others copy it once
+        # their desktops are up.
         cached = self._cached_database()
         schemer = None
-        if cached and os.path.exists(cached) and os.path.isdir(cached + ".firebird"):
-            shutil.copyfile(cached, self.db)
-            # The engine's own folder the programs share (its accounts), as the
-            # schemer that made the database left it.
-            for name in os.listdir(cached + ".firebird"):
-                shutil.copytree(os.path.join(cached + ".firebird", name), os.path.join(self.root, "run", name),
-                                symlinks=True)
-        else:
-            packages = [a for d in self.solutions for a in ("--solution", d)]
-            schemer = self._spawn("schemer", [os.path.join(self.bin, "schemer"), "--log", os.path.join(self.root, "Logs")]
-                                  + packages + [self.db], dict(env, ISC_PASSWORD=self.password), cwd=self.root)
+        waiting = False
+        made = "copied"
+        if not (cached and self._copy_cached(cached)):
+            self._db_lock = self._lock_cache(cached) if cached else None
+            waiting = bool(cached) and self._db_lock is None
+            if self._db_lock is not None and self._copy_cached(cached):
+                self._db_lock = self._db_lock.close()  # made while this journey took the lock
+            elif not waiting:
+                schemer = self._start_schemer(env)
+                made = "made"
 
         rfd, wfd = os.pipe()
         xvfb = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
@@ -232,12 +235,50 @@ class Journey:
             os.environ[k] = env[k]
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
+        if waiting:
+            self._db_lock = self._lock_cache(cached, wait=True)
+            made = "copied when another journey had made it"
+            if not self._copy_cached(cached):
+                schemer = self._start_schemer(env)
+                made = "made"
         if schemer:
             self._finish_database(schemer, env, cached)
+        if self._db_lock is not None:
+            self._db_lock.close()  # closing releases the lock
+            self._db_lock = None
         self._copy_installation()
         self.list_database(self.alias, "SYSDBA", self.password)
-        print("journey %s: desktop %s, database %s ready after %.1f s" %
-              (self.name, env["DISPLAY"], self.db, time.monotonic() - self.started), flush=True)
+        print("journey %s: desktop %s, database %s (%s) ready after %.1f s" %
+              (self.name, env["DISPLAY"], self.db, made, time.monotonic() - self.started), flush=True)
+
+    def _copy_cached(self, cached):
+        """Copies the cached database and the engine's folder its schemer left; False when there is none."""
+        if not (os.path.exists(cached) and os.path.isdir(cached + ".firebird")):
+            return False
+        shutil.copyfile(cached, self.db)
+        # The engine's own folder the programs share (its accounts), as the
+        # schemer that made the database left it.
+        for name in os.listdir(cached + ".firebird"):
+            shutil.copytree(os.path.join(cached + ".firebird", name), os.path.join(self.root, "run", name),
+                            symlinks=True)
+        return True
+
+    def _lock_cache(self, cached, wait=False):
+        """The exclusive lock on the cached database's lock file, or None when another journey holds it
+        (and wait is False): the journey that holds it is making that database."""
+        os.makedirs(os.path.dirname(cached), exist_ok=True)
+        f = open(cached + ".lock", "a")
+        try:
+            fcntl.flock(f, fcntl.LOCK_EX if wait else fcntl.LOCK_EX | fcntl.LOCK_NB)
+        except BlockingIOError:
+            f.close()
+            return None
+        return f
+
+    def _start_schemer(self, env):
+        packages = [a for d in self.solutions for a in ("--solution", d)]
+        return self._spawn("schemer", [os.path.join(self.bin, "schemer"), "--log", os.path.join(self.root, "Logs")]
+                           + packages + [self.db], dict(env, ISC_PASSWORD=self.password), cwd=self.root)
 
     def _cached_database(self):
         """Where this build keeps the database the build's schemer makes from its schema and the
@@ -826,6 +867,23 @@ class Journey:
         import pyatspi
         e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         return e.x, e.y, e.width, e.height
+
+    def settled_extents(self, find, what, settle=0.3):
+        """The place of the control find() finds once it has stayed put for a moment: a window that
+        lays its rows out again as answers come moves them from under the pointer, or makes them anew."""
+        from gi.repository import GLib
+        last = [None, 0.0]
+
+        def settled():
+            try:
+                here = self.extents(find())
+            except (GLib.GError, JourneyFailed):  # made anew meanwhile: found again on the next try
+                here = None
+            now = time.monotonic()
+            if here != last[0]:
+                last[:] = [here, now]
+            return here if here and now - last[1] >= settle else None
+        return self.poll("%s to stay in its place" % what, settled, interval=0.1)
 
     @staticmethod
     def enabled(node):

@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <optional>
 #include <regex>
 
@@ -11,6 +17,7 @@
 #include "schemer/db_version.h"
 #include "schemer/schema_names.h"
 #include "support/fb_test_db.h"
+#include "support/made_once.h"
 #include "support/schema_db.h"
 #include "support/temp_dir.h"
 
@@ -273,6 +280,51 @@ TEST(SchemaDbFixture, MakesDatabasesOfTheOlderGeneration) {
     std::string output;
     EXPECT_EQ(RunSchemer({"--password", kSecret, "--log", dir.str(), db}, &output), 4) << output;
     EXPECT_NE(Cp1250ToUtf8(kx::test::ReadFile(LogFileOf(output))).find("(3.0.1.9)"), std::string::npos);
+}
+
+// Test processes that start side by side and need the same template: one
+// makes it, the others wait for it; a maker that fails leaves it to the next.
+TEST(SchemaDbFixture, ProcessesThatNeedOneTemplateAtOnceMakeItOnce) {
+    kx::test::TempDir dir;
+    const std::filesystem::path file = dir / "cache" / "template.fdb";
+    const std::filesystem::path makers = dir / "makers.txt";
+    auto make = [&](bool fail) {
+        std::ofstream(makers, std::ios::app) << getpid() << "\n";
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        if (fail) throw std::runtime_error("the setup failed");
+        const std::filesystem::path staged = file.string() + "." + std::to_string(getpid());
+        std::ofstream(staged) << "made";
+        std::filesystem::rename(staged, file);
+    };
+    std::vector<pid_t> children;
+    for (int i = 0; i < 4; ++i) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int code = 0;
+            try {
+                kx::test::MakeOnce(file, [&] { make(i == 0); });
+                code = std::filesystem::exists(file) ? 0 : 2;
+            } catch (const std::runtime_error&) {
+                code = 3;
+            }
+            _exit(code);
+        }
+        children.push_back(pid);
+        if (i == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the failing one first
+    }
+    std::vector<int> codes;
+    for (pid_t pid : children) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        codes.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    }
+    EXPECT_EQ(codes, (std::vector<int>{3, 0, 0, 0}));
+    EXPECT_EQ(kx::test::ReadFile(file), "made");
+    std::ifstream in(makers);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, 2) << "the failing maker and one more";
 }
 
 }  // namespace

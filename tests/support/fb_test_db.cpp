@@ -16,6 +16,7 @@
 
 #include "common/protocol/embedded_firebird.h"
 #include "support/engine_query.h"
+#include "support/made_once.h"
 #include "support/server_process.h"
 
 extern char** environ;
@@ -139,21 +140,19 @@ std::string FbTestDb::EmptyDatabaseTemplate() const {
     namespace fs = std::filesystem;
     const fs::path folder = fs::path(KX_BINARY_DIR) / "test-templates";
     const fs::path file = folder / "empty-win1250-async.fdb";
-    std::error_code ec;
-    if (fs::exists(file, ec)) return file.string();
-    fs::create_directories(folder);
-    // Several test programs may get here at once: each builds its own copy
-    // and the first rename wins.
-    TempDir scratch;
-    const std::string tmp = (scratch / "empty.fdb").string();
-    RunIsql("create database " + QuoteSql(tmp) + " user " + QuoteSql(user_) + " password " +
-                QuoteSql(password_) + " page_size 8192 default character set WIN1250;\n",
-            false);
-    SetForcedWrites(tmp, false);
-    const fs::path staged = folder / ("empty-" + std::to_string(getpid()) + ".fdb");
-    fs::copy_file(tmp, staged, fs::copy_options::overwrite_existing);
-    fs::rename(staged, file, ec);
-    if (ec) fs::remove(staged, ec);
+    MakeOnce(file, [&] {
+        TempDir scratch;
+        const std::string tmp = (scratch / "empty.fdb").string();
+        RunIsql("create database " + QuoteSql(tmp) + " user " + QuoteSql(user_) + " password " +
+                    QuoteSql(password_) + " page_size 8192 default character set WIN1250;\n",
+                false);
+        SetForcedWrites(tmp, false);
+        const fs::path staged = folder / ("empty-" + std::to_string(getpid()) + ".fdb");
+        fs::copy_file(tmp, staged, fs::copy_options::overwrite_existing);
+        std::error_code ec;
+        fs::rename(staged, file, ec);
+        if (ec) fs::remove(staged, ec);
+    });
     return file.string();
 }
 

@@ -10,6 +10,7 @@
 
 #include "common/protocol/embedded_firebird.h"
 #include "support/fb_test_db.h"
+#include "support/made_once.h"
 #include "support/temp_dir.h"
 
 namespace kx::test {
@@ -114,7 +115,6 @@ void MakeTemplate(const fs::path& cached, const std::string& schemaFile, const S
     }
     if (!options.solution.empty())
         RunSetup({"--log", work.string(), "--solution", options.solution, db.string()}, work, "solution");
-    // Another test may have made the same template meanwhile: either is good.
     std::error_code ec;
     fs::rename(db, cached, ec);
     fs::remove_all(work, ec);
@@ -127,7 +127,7 @@ std::string CreateSchemaDatabase(const fs::path& folder, const SchemaDbOptions& 
     const std::string schema = options.schemaFile.empty() ? SchemaFile(options.generation) : options.schemaFile;
     const fs::path cached =
         fs::path(KX_BINARY_DIR) / "test-cache" / "schema-db" / (TemplateKey(schema, options) + ".fdb");
-    if (!fs::exists(cached)) MakeTemplate(cached, schema, options);
+    MakeOnce(cached, [&] { MakeTemplate(cached, schema, options); });
     const fs::path target = folder / name;
     fs::create_directories(folder);
     fs::copy_file(cached, target, fs::copy_options::overwrite_existing);
