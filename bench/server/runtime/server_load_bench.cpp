@@ -18,9 +18,14 @@
 //                clients (Debian's redis-server and redis-tools; reported
 //                as missing when they are not installed): the yardstick of
 //                a small request on this machine
-// The clients of one figure are served by one thread's event loop, as
-// redis-benchmark serves its own. server_cpu_us is the server's processor
-// time per request (all its threads), client_cpu_us the load's.
+// The clients of one figure are served by event loops, as redis-benchmark
+// serves its own: one loop, or load_threads of them where one would be the
+// limit (KX_BENCH_LOAD_THREADS, else one per five clients and no more than a
+// quarter of the cores). A single loop spends 10-14 µs per request of its own
+// and tops out near 80k replies/s, below what the server answers. Redis is
+// run with the same number of threads (redis-benchmark --threads) and with
+// one; its better figure is the yardstick. server_cpu_us is the server's
+// processor time per request (all its threads), client_cpu_us the load's.
 // Every pooled figure is printed next to its floors: net_* are getDateTime's
 // at the same client count, x_net the ratios (p50 over the floor's p50,
 // throughput over the floor's throughput), engine_p50_us the engine's,
@@ -45,6 +50,7 @@
 #include <thread>
 #include <vector>
 
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -136,6 +142,13 @@ std::string PooledWrite() { return std::string("sqlExec insert into ") + kWriteT
 int RequestsPerClient(int clients) {
     const char* v = std::getenv("KX_BENCH_REQUESTS");
     return v ? std::max(1, std::atoi(v)) : std::max(200, 2000 / clients);
+}
+
+int LoadThreads(int clients) {
+    if (const char* v = std::getenv("KX_BENCH_LOAD_THREADS")) return std::clamp(std::atoi(v), 1, clients);
+    cpu_set_t set;
+    const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+    return std::clamp(std::min(cores / 4, clients / 5), 1, clients);
 }
 
 // Reads one reply: a line, or a stream frame's header and payload.
@@ -246,9 +259,10 @@ private:
 // redis-benchmark's own figures for PING at the client count: requests per
 // second and the p50 it prints with -q ("PING_INLINE: 123.45 requests per
 // second, p50=0.095 msec").
-bool RedisPing(int port, int clients, TFigures& f) {
+bool RedisPing(int port, int clients, int threads, TFigures& f) {
     const std::string command = "redis-benchmark -h 127.0.0.1 -p " + std::to_string(port) + " -c " +
-                                std::to_string(clients) + " -t ping_inline -n 200000 -q 2>/dev/null";
+                                std::to_string(clients) + " -t ping_inline -n 200000 -q" +
+                                (threads > 1 ? " --threads " + std::to_string(threads) : "") + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return false;
     std::string out;
@@ -277,17 +291,21 @@ void BM_redisPing(benchmark::State& state) {
         state.SkipWithError("redis-server did not start");
         return;
     }
-    TFigures f;
+    const int threads = LoadThreads(clients);
+    TFigures f, one;
     for (auto _ : state) {
         const auto start = steady_clock::now();
-        if (!RedisPing(redis.Port(), clients, f)) {
+        if (!RedisPing(redis.Port(), clients, 1, one) || (threads > 1 && !RedisPing(redis.Port(), clients, threads, f))) {
             state.SkipWithError("redis-benchmark gave no figures");
             return;
         }
         state.SetIterationTime(duration<double>(steady_clock::now() - start).count());
     }
+    if (threads == 1 || one.Rps > f.Rps) f = one;
     state.counters["req_per_s"] = benchmark::Counter(f.Rps);
     state.counters["p50_us"] = f.P50;
+    state.counters["one_thread_req_per_s"] = benchmark::Counter(one.Rps);
+    state.counters["load_threads"] = threads;
     g_redis[clients] = f;
 }
 
@@ -330,14 +348,21 @@ TFigures Load(benchmark::State& state, const std::string& command, const TTarget
     std::vector<double> all;
     double seconds = 0;
     const long long ticksBefore = CpuTicks(server.Pid());
-    std::vector<int> fds;
-    for (auto& c : conns) fds.push_back(c->Fd());
-    kx::bench::TClosedLoopClients load(fds, command);
+    const int threads = LoadThreads(clients);
+    std::vector<std::vector<int>> fds(threads);
+    for (size_t i = 0; i < conns.size(); ++i) fds[i % threads].push_back(conns[i]->Fd());
+    std::vector<std::unique_ptr<kx::bench::TClosedLoopClients>> loads;
+    for (const auto& group : fds) loads.push_back(std::make_unique<kx::bench::TClosedLoopClients>(group, command));
     const long long ownTicksBefore = CpuTicks(getpid());
     for (auto _ : state) {
+        std::vector<std::vector<double>> latencies(threads);
         const auto start = steady_clock::now();
-        load.Run(perClient, all);
+        std::vector<std::thread> running;
+        for (int t = 1; t < threads; ++t) running.emplace_back([&, t] { loads[t]->Run(perClient, latencies[t]); });
+        loads[0]->Run(perClient, latencies[0]);
+        for (auto& t : running) t.join();
         const double s = duration<double>(steady_clock::now() - start).count();
+        for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
         state.SetIterationTime(s);
         seconds += s;
     }
@@ -348,6 +373,7 @@ TFigures Load(benchmark::State& state, const std::string& command, const TTarget
     };
     state.counters["server_cpu_us"] = perRequestUs(CpuTicks(server.Pid()) - ticksBefore);
     state.counters["client_cpu_us"] = perRequestUs(CpuTicks(getpid()) - ownTicksBefore);
+    state.counters["load_threads"] = threads;
     return f;
 }
 
