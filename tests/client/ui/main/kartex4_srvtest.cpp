@@ -5,51 +5,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <regex>
-#include <sstream>
 
 #include "common/files/password_form.h"
-#include "support/line_client.h"
 #include "support/qt/client_program.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
 #include "support/server_process.h"
+#include "support/session_watch.h"
 #include "support/temp_dir.h"
 
 namespace kx {
 namespace {
-
-// The rows of getClients for the logged-in sessions, ours among them, as
-// seen by a session of our own; nothing when the server does not answer.
-std::optional<std::vector<std::string>> LoggedInSessions(uint16_t port) {
-    test::TLineClient client;
-    if (!client.Connect(port) || !client.ReadLine()) return std::nullopt;
-    client.SendLine("login database=A,username=sysdba,password=masterkey");
-    if (client.ReadLine().value_or("").find("loggedIn") == std::string::npos) return std::nullopt;
-    client.SendLine("9 getClients");
-    const std::string head = client.ReadLine().value_or("");
-    std::smatch m;
-    if (!std::regex_search(head, m, std::regex("stream (\\d+)"))) return std::nullopt;
-    const std::string list = client.ReadBytes(std::stoul(m[1])).value_or("");
-    // One line per session after the header; a session that is only
-    // connected has no database yet and ends with its port number.
-    std::istringstream lines(list);
-    std::string line;
-    std::getline(lines, line);  // the header
-    std::vector<std::string> rows;
-    while (std::getline(lines, line)) {
-        while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-        if (!line.empty() && !std::isdigit(static_cast<unsigned char>(line.back()))) rows.push_back(line);
-    }
-    return rows;
-}
-
-int ServerSessions(uint16_t port) {
-    const auto rows = LoggedInSessions(port);
-    return rows ? static_cast<int>(rows->size()) : -1;
-}
 
 // A database of the server, and its stored credentials in the client's
 // connection list.
@@ -90,7 +58,7 @@ protected:
     void StartLoggedIn() {
         client_ = &program.Start();
         int sessions = 0;
-        test::WaitUntil([&] { return (sessions = ServerSessions(server.Port())) >= 2; }, 30000);
+        test::WaitUntil([&] { return (sessions = Watch().Count()) >= 2; }, 30000);
         ASSERT_EQ(sessions, 2);  // the client's and ours
     }
 
@@ -99,6 +67,12 @@ protected:
     int Stop() { return program.Terminate(*client_); }
 
     QProcess& Client() { return *client_; }
+
+    // The logged-in sessions, as a session of our own sees them.
+    test::TSessionWatch& Watch() {
+        if (!watch_) watch_ = std::make_unique<test::TSessionWatch>(server.Port(), "database=A,username=sysdba,password=masterkey");
+        return *watch_;
+    }
 
     test::TServerProcess server;
     test::TempDir home;
@@ -109,6 +83,7 @@ protected:
 private:
     std::vector<TStoredDatabase> databases_;
     QProcess* client_ = nullptr;
+    std::unique_ptr<test::TSessionWatch> watch_;
 };
 
 TEST_F(Kartex4Program, LogsInAtStartAndClosesOnSigterm) {
@@ -160,13 +135,7 @@ protected:
     }
 
     // The sessions that the server lists as logged in to BAR.
-    int BarSessions() {
-        const auto rows = LoggedInSessions(server.Port());
-        if (!rows) return -1;
-        const std::string file = TStoredDatabase{"BAR", false}.FileName();
-        return static_cast<int>(std::count_if(rows->begin(), rows->end(),
-                                              [&](const std::string& row) { return row.ends_with(file); }));
-    }
+    int BarSessions() { return Watch().CountEndingWith(TStoredDatabase{"BAR", false}.FileName()); }
 
     // Waits until the server lists the login to BAR; the number listed.
     int WaitForBarLogin(int timeoutMs) {

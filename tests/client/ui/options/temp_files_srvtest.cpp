@@ -2,18 +2,16 @@
 // as the options dialog's limit says.
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "client/ui/common_help_folder.h"
 #include "common/files/folders.h"
 #include "common/files/password_form.h"
 #include "support/folder_roots.h"
-#include "support/line_client.h"
 #include "support/qt/client_program.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
 #include "support/server_process.h"
+#include "support/session_watch.h"
 #include "support/temp_dir.h"
 #include "temp_tree.h"
 
@@ -21,20 +19,6 @@ namespace kx {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sessions logged in to the server, as a session of our own sees them in getClients.
-int LoggedInSessionCount(uint16_t port) {
-    test::TLineClient client;
-    if (!client.Connect(port) || !client.ReadLine()) return -1;
-    client.SendLine("login database=A,username=sysdba,password=masterkey");
-    if (client.ReadLine().value_or("").find("loggedIn") == std::string::npos) return -1;
-    client.SendLine("9 getClients");
-    std::smatch m;
-    const std::string head = client.ReadLine().value_or("");
-    if (!std::regex_search(head, m, std::regex("stream (\\d+)"))) return -1;
-    const std::string list = client.ReadBytes(std::stoul(m[1])).value_or("");
-    return static_cast<int>(std::count(list.begin(), list.end(), '\n')) - 1;  // less the header
-}
 
 TEST(OptionsDialogProgram, Kartex4ClearsOldTemporaryFilesWhenItCloses) {
     test::TestFolderRoots roots;  // the program gets the same folders under its home
@@ -49,8 +33,9 @@ TEST(OptionsDialogProgram, Kartex4ClearsOldTemporaryFilesWhenItCloses) {
                         ScrambleText("masterkey") + "\" loginonstart=\"1\"/></CONNECTION></CONNECTIONS>");
     test::TClientProgram program(roots.root());
     QProcess& client = program.Start();
+    test::TSessionWatch watch(server.Port(), "database=A,username=sysdba,password=masterkey");
     int sessions = 0;
-    test::WaitUntil([&] { return (sessions = LoggedInSessionCount(server.Port())) >= 2; }, 30000);
+    test::WaitUntil([&] { return (sessions = watch.Count()) >= 2; }, 30000);
     ASSERT_EQ(sessions, 2);  // the client's and ours: it has read its options
 
     // The program's folders of this installation: under the key of its own

@@ -23,7 +23,7 @@
 #include "common/files/ini_file.h"
 #include "support/fb_test_db.h"
 #include "support/qt/modal_driver.h"
-#include "support/line_client.h"
+#include "support/session_watch.h"
 #include "support/qt/client_program.h"
 
 namespace kx {
@@ -243,18 +243,8 @@ protected:
 
     // Whether the server lists a session logged in to BAR besides ours.
     bool ClientLoggedIn() {
-        test::TLineClient client;
-        if (!client.Connect(server.Port()) || !client.ReadLine()) return false;
-        client.SendLine("login database=BAR,username=sysdba,password=masterkey");
-        if (client.ReadLine().value_or("").find("loggedIn") == std::string::npos) return false;
-        client.SendLine("9 getClients");
-        const std::string head = client.ReadLine().value_or("");
-        const size_t at = head.find("stream ");
-        if (at == std::string::npos) return false;
-        const std::string list = client.ReadBytes(std::stoul(head.substr(at + 7))).value_or("");
-        size_t count = 0;
-        for (size_t p = list.find("bar.fdb"); p != std::string::npos; p = list.find("bar.fdb", p + 1)) ++count;
-        return count >= 2;
+        if (!watch_) watch_ = std::make_unique<test::TSessionWatch>(server.Port(), "database=BAR,username=sysdba,password=masterkey");
+        return watch_->CountEndingWith("bar.fdb") >= 2;
     }
 
     std::vector<test::IsqlRow> ProbeRows() {
@@ -265,6 +255,7 @@ protected:
     test::TServerProcess server;
     test::TempDir home;
     std::string bar;
+    std::unique_ptr<test::TSessionWatch> watch_;
     test::TClientProgram program{home.path()};  // last: the programs end before the server
 };
 
