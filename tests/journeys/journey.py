@@ -187,6 +187,11 @@ class Journey:
         # processor time in waiting for each other; in the calling thread it
         # draws the same for that much less.
         env["LP_NUM_THREADS"] = "0"
+        # Qt draws each window's image onto it one texel per pixel, where
+        # nearest sampling gives the same picture as linear (the screenshots
+        # are equal to the pixel); without the filter a composition costs
+        # Mesa a third less (a fifth of the client's processor time).
+        env["LP_PERF"] = "no_linear,no_mip_linear"
         self.env = env
 
         # The database is made while the desktop comes up, or copied from the
