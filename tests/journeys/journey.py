@@ -48,6 +48,8 @@ JOURNEY_SECONDS = float(os.environ.get("KX_JOURNEY_SECONDS", "150"))
 WAIT = 10.0          # default deadline of a wait for the user interface
 START_WAIT = 30.0    # deadline of a program's start
 MENU_REOPEN = 2.0    # a menu not open this long after its click gets another click
+HOME_PAGE = "Domovská stránka"
+HOME_PAGE_WAIT = 5.0  # how long after a login the home page may take to come, where it comes
 # Item views whose own showing state Qt does not report, although their rows and cells show.
 UNSURE_SHOWING = ("tree", "table", "tree table", "list", "list box")
 # The accessibility library's error when a program did not answer within its time-out.
@@ -478,6 +480,10 @@ class Journey:
         self.wait_gone("Přihlášení")
         main = self.window(main_title)
         self.find(role="label", within=main, test=lambda n: n.name.startswith(user + ","), timeout=START_WAIT)
+        # The home page comes up a moment after the login and takes the focus:
+        # it closes a menu opened meanwhile and covers what a click was meant
+        # for. A person waits for it (where it comes: not every login opens one).
+        self._holds(lambda: any(w.name == HOME_PAGE for w in self.windows()), "the home page", HOME_PAGE_WAIT)
         return main
 
     def connect_server(self, host="localhost"):
