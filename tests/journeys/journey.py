@@ -161,7 +161,6 @@ class Journey:
         self._app = None
         self._torn_down = False
         self.last_click = 0.0
-        self._db_lock = None  # the lock of the cached database while this journey makes it
         self._gdb_scripts = 0  # command files of the programs started under gdb
         self.started = time.monotonic()
 
@@ -201,17 +200,15 @@ class Journey:
         # that start side by side, one makes it and the others copy it once
         # their desktops are up.
         cached = self._cached_database()
-        schemer = None
-        waiting = False
-        made = "copied"
-        if not (cached and self._copy_cached(cached)):
-            self._db_lock = self._lock_cache(cached) if cached else None
-            waiting = bool(cached) and self._db_lock is None
-            if self._db_lock is not None and self._copy_cached(cached):
-                self._db_lock = self._db_lock.close()  # made while this journey took the lock
-            elif not waiting:
-                schemer = self._start_schemer(env)
-                made = "made"
+        schemer, lock, waiting, made = None, None, False, "copied"
+        if not cached:
+            schemer, made = self._start_schemer(env), "made"
+        elif not self._copy_cached(cached):
+            # None while another journey holds the lock: it is making the database.
+            lock = self._lock_cache(cached, wait=False)
+            waiting = lock is None
+            if lock and not self._copy_cached(cached):
+                schemer, made = self._start_schemer(env), "made"
 
         rfd, wfd = os.pipe()
         xvfb = self._spawn("Xvfb", ["Xvfb", "-displayfd", str(wfd), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
@@ -243,16 +240,15 @@ class Journey:
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
         if waiting:
-            self._db_lock = self._lock_cache(cached, wait=True)
+            # Another journey was making it: its lock is let go once it is cached.
+            lock = self._lock_cache(cached, wait=True)
             made = "copied when another journey had made it"
             if not self._copy_cached(cached):
-                schemer = self._start_schemer(env)
-                made = "made"
+                schemer, made = self._start_schemer(env), "made"
         if schemer:
             self._finish_database(schemer, env, cached)
-        if self._db_lock is not None:
-            self._db_lock.close()  # closing releases the lock
-            self._db_lock = None
+        if lock:
+            lock.close()  # closing lets it go
         self._copy_installation()
         self.list_database(self.alias, "SYSDBA", self.password)
         print("journey %s: desktop %s, database %s (%s) ready after %.1f s" %
@@ -270,7 +266,7 @@ class Journey:
                             symlinks=True)
         return True
 
-    def _lock_cache(self, cached, wait=False):
+    def _lock_cache(self, cached, wait):
         """The exclusive lock on the cached database's lock file, or None when another journey holds it
         (and wait is False): the journey that holds it is making that database."""
         os.makedirs(os.path.dirname(cached), exist_ok=True)
