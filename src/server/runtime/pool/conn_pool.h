@@ -7,29 +7,38 @@
 // requests. Idle connections are trimmed after a quiet period; a session
 // that goes takes all its work with it.
 //
-// The bookkeeping is guarded by one lock, taken by the sessions' threads
-// (requests, cancels), the workers (their reports run on the worker's own
-// thread: a finished worker collects its result, hands it to its session
-// and takes the next queued request of its key at once) and the main
-// thread (the manager's passes that open and balance connections, the idle
-// timer). No database call and no socket write happens under it: results
-// go to the host, which hands them to the session's own thread.
+// Each session's part of the bookkeeping (its requests, connections and
+// undelivered results) has a lock of its own (TSessionWork), taken by the
+// session's thread (requests), its workers (their reports run on the
+// worker's own thread: a finished worker collects its result, hands it to
+// its session and takes the next queued request of its key at once) and
+// the manager. The manager's lock guards what concerns all sessions — the
+// connections asked for, their creation, balancing and trimming — and is
+// taken before a session's lock, never while one is held; a request or a
+// report that needs the manager (no connection of its key yet, a failed
+// login) takes it after letting its session's lock go. No database call
+// and no socket write happens under either: results go to the host, which
+// hands them to the session's own thread.
 #include <asio/io_context.hpp>
 #include <asio/steady_timer.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "common/text/param_list.h"
 #include "server/runtime/pool/after_unlock.h"
 #include "server/runtime/pool/dm_worker.h"
 #include "server/runtime/pool/pool_balance.h"
+#include "server/runtime/pool/session_work.h"
 #include "server/runtime/pool/thr_linked_list.h"
 
 namespace kx {
@@ -86,14 +95,14 @@ public:
     virtual uint32_t LastReceiveTick(TPoolSession session) = 0;
     // A result (kPoolResult) or failure (kPoolFailure) for the session; a
     // failed connect-only request means its session could not log in.
-    // Called under the pool's lock, on any thread: the host takes what it
-    // needs of the request and hands it to the session's thread.
+    // Called under the session's lock in the pool, on any thread: the host
+    // takes what it needs of the request and hands it to the session's thread.
     virtual void DeliverResult(TConnRequest& request, int kind) = 0;
-    // The session's work is being dropped (under the lock): what was
+    // The session's work is being dropped (under the pool's locks): what was
     // delivered before and has not reached the session yet is stale.
     virtual void SessionCancelled(TPoolSession) {}
     // The session's connections could not log in and every request that
-    // waited for them has been delivered as failed (under the lock).
+    // waited for them has been delivered as failed (under the pool's locks).
     virtual void KeyFailed(TPoolSession) {}
     virtual std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) = 0;
 };
@@ -107,8 +116,6 @@ std::string PoolKey(TPoolSession session, std::string_view alias, std::string_vi
 std::string GetRequestLogText(const TConnRequest& request);
 // The parameter text with the value of every password pair replaced by "***".
 std::string MaskPasswords(std::string_view params);
-
-struct TConnPoolItem;
 
 class TConnPool {
 public:
@@ -166,46 +173,55 @@ public:
     // Connections per key.
     std::map<std::string, int> ConnectionsPerKey() const;
 
-    // What the workers' reports hold of the pool: the lock and, while the
-    // pool lives, the pool itself.
+    // What the workers' reports and the manager's posted passes hold of the
+    // pool: the manager's lock and, while the pool lives, the pool itself.
     struct TShared {
         TAdaptiveMutex Lock;
-        TConnPool* Pool = nullptr;
+        std::atomic<TConnPool*> Pool{nullptr};
     };
 
 private:
     using TItemPtr = std::shared_ptr<TConnPoolItem>;
+    using TWorkPtr = std::shared_ptr<TSessionWork>;
     using TGuard = TLockWakingAfter;
 
     std::unique_ptr<TConnRequest> NewRequest(TPoolSession session, bool connectOnly);
-    std::unique_ptr<TConnRequest> CloneConnect(const TConnRequest& request);
-    bool AddToQueue(std::unique_ptr<TConnRequest> request);
+    std::unique_ptr<TConnRequest> CloneConnect(const TSessionWork& work, const std::string& key);
+    // The session's work, made when it has none; FindWork: nullptr then.
+    TWorkPtr WorkOf(TPoolSession session);
+    TWorkPtr FindWork(TPoolSession session) const;
+    std::vector<TWorkPtr> Works() const;
+    // Under the session's lock: queued, or answered at once when refused.
+    bool Queue(TSessionWork& work, std::unique_ptr<TConnRequest> request);
+    // Under the manager's lock: the connection a request of a key without
+    // one asks for, up to the pool's limit (a session always gets one).
+    void AskForConnection(TSessionWork& work, const std::string& key);
+    void AddConnect(std::unique_ptr<TConnRequest> connect);
     void WakeManager();
     void ManagerPass();
     void CreateWaitingDbConns();
+    void AddItem(const TWorkPtr& work, std::unique_ptr<TConnRequest> connect);
     void PreparePoolDbs();
     int Balance();  // connect-only requests added
     void ProcessRequests(int maxRunning);  // dispatches while fewer than maxRunning run
     // Hands the queued requests of a key to its idle connections, as the
     // manager's pass would; false when it leaves work for the manager.
     // added: the request just queued, when the caller has one.
-    bool DispatchKey(const std::string& key, TConnRequest* added = nullptr);
-    void CountQueued(const std::string& key, int delta);
-    bool Opening() const { return unopened_ > 0 || connect_.Count() > 0; }
-    bool Dispatch(TConnPoolItem& item, TConnRequest* request);
-    std::map<std::string, int> PerKey() const;
+    bool DispatchKey(TSessionWork& work, const std::string& key, TConnRequest* added = nullptr);
+    int DispatchLimit() const;
+    bool Opening() const;
+    bool Busy() const;
+    bool Dispatch(TSessionWork& work, TConnPoolItem& item, TConnRequest* request, int maxRunning);
     void TrimIdle();
-    void RememberParams(TPoolSession session, const std::string& key);
-    void DeliverResults();
+    void DeliverResults(TSessionWork& work);
     void Deliver(TConnRequest* request);
-    void OnItemFinished(const TItemPtr& item);
-    void OnItemError(const TItemPtr& item, const std::string& text);
-    void CollectResult(TConnPoolItem& item, bool failed, const std::string& text);
-    void FailKey(const TItemPtr& item, const std::string& text);
-    bool HasItem(const std::string& key) const;
-    bool HasConnect(const std::string& key);
-    void RemoveItem(const TItemPtr& item);
-    void SetCurrent(TConnPoolItem& item, TConnRequest* request);
+    void OnItemFinished(TSessionWork& work, const TItemPtr& item);
+    // false when the report is a failed login, for FailKey.
+    bool OnItemError(TSessionWork& work, const TItemPtr& item, const std::string& text);
+    void CollectResult(TSessionWork& work, TConnPoolItem& item, bool failed, const std::string& text);
+    void FailKey(TSessionWork& work, const TItemPtr& item, const std::string& text);
+    int ConnectsOf(const std::string& key);
+    void RemoveItem(TSessionWork& work, const TItemPtr& item);
     void StartTimer();
     int64_t Now() const;
     uint32_t Tick() const;
@@ -214,19 +230,12 @@ private:
     TPoolHost& host_;
     TLimits limits_;
     TClock clock_;
-    std::unordered_multimap<std::string, TItemPtr> items_;  // found by key with every request
-    TLinkedList result_{"Result", 262140};
-    TLinkedList running_{"Running", 65535};
-    TLinkedList request_{"Request", 262140};
+    std::shared_ptr<TPoolTotals> totals_ = std::make_shared<TPoolTotals>();
+    mutable std::shared_mutex worksLock_;  // taken last, for the map only
+    std::unordered_map<TPoolSession, TWorkPtr> works_;
     TLinkedList connect_{"Connect", 65535};
-    int unopened_ = 0;   // items whose connection has not opened yet
-    // The connection parameters of each key, taken on its session's thread
-    // when it first asks: the manager clones connect requests from them.
-    std::unordered_map<std::string, StringList> params_;
-    // Requests in "Request" per key.
-    std::unordered_map<std::string, int> queuedPerKey_;
-    bool passPosted_ = false;
-    int64_t lastActivity_ = 0;
+    std::atomic<bool> passPosted_{false};
+    std::atomic<int64_t> lastActivity_{0};
     asio::steady_timer timer_;
     bool timerRunning_ = false;
     std::shared_ptr<TShared> shared_;
