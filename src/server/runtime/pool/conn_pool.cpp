@@ -196,6 +196,16 @@ void TConnPool::AddConnect(std::unique_ptr<TConnRequest> connect) {
     added->Slot = connect_.Add(added);
 }
 
+void TConnPool::DropConnects(const std::function<bool(const TConnRequest&)>& which) {
+    connect_.ForEach([&](void* r, TListSlot* slot) {
+        if (!which(*static_cast<TConnRequest*>(r))) return true;
+        TListSlot* own = slot;
+        connect_.Remove(r, own);
+        delete static_cast<TConnRequest*>(r);
+        return true;
+    });
+}
+
 int TConnPool::ConnectsOf(const std::string& key) {
     int n = 0;
     connect_.ForEach([&](void* r, TListSlot*) {
@@ -307,13 +317,7 @@ bool TConnPool::CancelClient(TPoolSession session, std::string& progress) {
     TGuard lock(shared_->Lock);
     host_.SessionCancelled(session);
     progress = "1 2";
-    connect_.ForEach([&](void* r, TListSlot* slot) {
-        if (static_cast<TConnRequest*>(r)->Session != session) return true;
-        TListSlot* own = slot;
-        connect_.Remove(r, own);
-        delete static_cast<TConnRequest*>(r);
-        return true;
-    });
+    DropConnects([session](const TConnRequest& connect) { return connect.Session == session; });
     if (const TWorkPtr work = FindWork(session)) {
         TGuard own(work->Lock);
         work->Gone = true;

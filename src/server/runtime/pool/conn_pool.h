@@ -197,6 +197,7 @@ private:
     // one asks for, up to the pool's limit (a session always gets one).
     void AskForConnection(TSessionWork& work, const std::string& key);
     void AddConnect(std::unique_ptr<TConnRequest> connect);
+    void DropConnects(const std::function<bool(const TConnRequest&)>& which);
     void WakeManager();
     void ManagerPass();
     void CreateWaitingDbConns();

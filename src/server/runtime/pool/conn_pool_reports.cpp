@@ -110,13 +110,7 @@ void TConnPool::FailKey(TSessionWork& work, const TItemPtr& item, const std::str
         work.FailQueued(request);
         return true;
     });
-    connect_.ForEach([&](void* r, TListSlot* slot) {
-        if (static_cast<TConnRequest*>(r)->Key != key) return true;
-        TListSlot* own = slot;
-        connect_.Remove(r, own);
-        delete static_cast<TConnRequest*>(r);
-        return true;
-    });
+    DropConnects([&key](const TConnRequest& connect) { return connect.Key == key; });
     // The failures go out now, right behind the login failure; then the
     // session is closed.
     DeliverResults(work);
