@@ -45,7 +45,8 @@ void TConnPool::ManagerPass() {
     if (Busy()) lastActivity_ = Now();
     int created = 0;
     int preparing = 0;
-    for (const TWorkPtr& work : Works()) {
+    // Only connections that have not opened are created or preparing.
+    for (const TWorkPtr& work : totals_->Unopened.load() > 0 ? Works() : std::vector<TWorkPtr>{}) {
         TGuard own(work->Lock);
         for (const auto& [key, item] : work->Items) {
             const TDMW_State state = StateOf(*item);
@@ -170,10 +171,12 @@ int TConnPool::Balance() {
     };
     std::vector<TKeyQueue> keys;
     int total = 0;
-    int open = 0;  // connections of all keys, open or asked for
+    int open = totals_->Items.load();  // connections of all keys, open or asked for
     for (const TWorkPtr& work : Works()) {
+        // Sessions with nothing queued need no lock: what they queue after
+        // this look balances itself (AddRequest).
+        if (work->QueuedCount() == 0) continue;
         TGuard own(work->Lock);
-        open += static_cast<int>(work->Items.size());
         for (const auto& [key, queued] : work->QueuedPerKey()) {
             // A key with an idle connection is served by it (held back only
             // while others open): more would not serve it sooner.
@@ -184,8 +187,8 @@ int TConnPool::Balance() {
     }
     if (keys.empty()) return 0;
     std::sort(keys.begin(), keys.end(), [](const TKeyQueue& a, const TKeyQueue& b) { return a.Key < b.Key; });
+    open += connect_.Count();
     connect_.ForEach([&](void* r, TListSlot*) {
-        ++open;
         const std::string_view key = static_cast<TConnRequest*>(r)->Key;
         const auto it = std::lower_bound(keys.begin(), keys.end(), key,
                                          [](const TKeyQueue& k, std::string_view v) { return k.Key < v; });
@@ -218,6 +221,9 @@ int TConnPool::Balance() {
 // while fewer than maxRunning run, and delivers what is answered.
 void TConnPool::ProcessRequests(int maxRunning) {
     for (const TWorkPtr& work : Works()) {
+        // Nothing to hand out or deliver: what comes after this look is
+        // dispatched and delivered by whoever brings it.
+        if (work->QueuedCount() == 0 && work->ResultCount() == 0) continue;
         TGuard own(work->Lock);
         work->ForEachQueued([&](TConnRequest* request) {
             if (totals_->Running.load() >= maxRunning) return false;
