@@ -1,14 +1,9 @@
 #include "server/runtime/pool/conn_pool.h"
 
-#include <asio/post.hpp>
-
-#include <algorithm>
 #include <chrono>
-#include <limits>
 #include <vector>
 
 #include "common/text/text_case.h"
-#include "server/runtime/pool/pool_balance.h"
 #include "server/runtime/pool/pool_items.h"
 
 namespace kx {

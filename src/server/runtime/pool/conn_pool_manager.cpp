@@ -92,6 +92,17 @@ void TConnPool::CreateWaitingDbConns() {
     }
 }
 
+namespace {
+
+// The pool a worker's report goes to, while both the pool and the report's
+// connection are there (under the connection's session lock).
+TConnPool* LivePool(const TConnPool::TShared& shared, const std::shared_ptr<TConnPoolItem>& item) {
+    TConnPool* pool = shared.Pool;
+    return pool != nullptr && item && !item->Cancelled ? pool : nullptr;
+}
+
+}  // namespace
+
 void TConnPool::AddItem(const TWorkPtr& work, std::unique_ptr<TConnRequest> connect) {
     auto item = std::make_shared<TConnPoolItem>();
     item->Session = connect->Session;
@@ -106,9 +117,7 @@ void TConnPool::AddItem(const TWorkPtr& work, std::unique_ptr<TConnRequest> conn
         if (!work) return;
         TGuard lock(work->Lock);
         const TItemPtr it = weak.lock();
-        TConnPool* pool = shared->Pool;
-        if (pool == nullptr || !it || it->Cancelled) return;
-        pool->OnItemFinished(*work, it);
+        if (TConnPool* pool = LivePool(*shared, it)) pool->OnItemFinished(*work, it);
     };
     item->Worker->OnResult = [shared = shared_, weak, weakWork](TThrWorker&, const std::string& text) {
         const TWorkPtr work = weakWork.lock();
@@ -116,17 +125,15 @@ void TConnPool::AddItem(const TWorkPtr& work, std::unique_ptr<TConnRequest> conn
         {
             TGuard lock(work->Lock);
             const TItemPtr it = weak.lock();
-            TConnPool* pool = shared->Pool;
-            if (pool == nullptr || !it || it->Cancelled || pool->OnItemError(*work, it, text)) return;
+            TConnPool* pool = LivePool(*shared, it);
+            if (pool == nullptr || pool->OnItemError(*work, it, text)) return;
         }
         // A login that failed concerns the manager: its lock comes first.
         TGuard manager(shared->Lock);
         TGuard lock(work->Lock);
         const TItemPtr it = weak.lock();
-        TConnPool* pool = shared->Pool;
-        if (pool == nullptr || !it || it->Cancelled || it->Current != nullptr ||
-            StateOf(*it) != TDMW_State::PrepareErrorHanding)
-            return;
+        TConnPool* pool = LivePool(*shared, it);
+        if (pool == nullptr || it->Current != nullptr || StateOf(*it) != TDMW_State::PrepareErrorHanding) return;
         pool->FailKey(*work, it, text);
     };
     totals_->Unopened.fetch_add(1);
