@@ -1,14 +1,13 @@
 #include "server/providers/firebird/fb_connection.h"
 
-#include <dlfcn.h>
 #include <signal.h>
 
-#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#include "server/providers/firebird/fb_engine_hold.h"
 #include "server/providers/firebird/fb_error.h"
 #include "server/providers/firebird/fb_sql_text.h"
 #include "server/providers/firebird/fb_values.h"
@@ -58,17 +57,6 @@ std::string ConnectDpb(const std::map<std::string, std::string>& params) {
     if (forceWrite == "0" || forceWrite == "1")
         AddDpb(dpb, isc_dpb_force_write, std::string(1, static_cast<char>(forceWrite == "1")));
     return dpb;
-}
-
-// The client library unloads an engine it no longer uses from a thread of
-// its own; when that happens while the process ends, it races the loader's
-// clean-up and crashes a process that has finished its work. Holding a
-// reference of our own keeps the embedded engine loaded until the loader
-// ends it at exit. Remote connections load no engine: nothing to hold.
-void HoldEmbeddedEngine() {
-    static std::atomic<bool> held{false};
-    if (held.load()) return;
-    if (dlopen("libEngine12.so", RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE)) held = true;
 }
 
 // A program with handlers of its own for SIGTERM and SIGINT stops its
