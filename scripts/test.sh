@@ -22,4 +22,15 @@ cd "${KX_BUILD_DIR:-$root/build}"
 jobs=$(($(nproc) * 3))
 memory_jobs=$(awk '/^MemAvailable:/ { print int($2 / 300000) }' /proc/meminfo)
 [ "${memory_jobs:-0}" -ge 1 ] && [ "$memory_jobs" -lt "$jobs" ] && jobs=$memory_jobs
-step suite ctest --output-on-failure -j"${KX_TEST_JOBS:-$jobs}" --timeout 600 --repeat until-pass:2
+# The log of the suite keeps its output, so that the tests that needed
+# their second run are named at the end of every run.
+suite_log="$PWD/Testing/suite-output.log"
+mkdir -p Testing
+suite() {
+  local rc=0
+  ctest --output-on-failure -j"${KX_TEST_JOBS:-$jobs}" --timeout 600 --repeat until-pass:2 2>&1 | tee "$suite_log" ||
+    rc=${PIPESTATUS[0]}
+  bash "$root/scripts/retried_tests.sh" "$suite_log"
+  return "$rc"
+}
+step suite suite
