@@ -19,6 +19,12 @@ namespace {
 
 enum { kModeAll = 0, kModeStandard = 1, kModeSimple = 2, kModeCache = 3 };
 
+// The user's rights on the object as every other read decides them: his and
+// his group's object and class rows (OBJECT_RIGHTS), joined as "so".
+std::string ObjectRights4(int64_t solID, int64_t objectID) {
+    return "OBJECT_RIGHTS(" + SqlInt(solID) + ", " + SqlInt(objectID) + ") so on 1=1";
+}
+
 // Binds the LAST_UPDATE parameter of the cached reads (nothing without a time).
 std::function<void(TIBSQL&)> LastUpdateParam(const TDateTime* lastUpdate) {
     if (!lastUpdate) return {};
@@ -110,7 +116,7 @@ std::string PropertyReadSQL4(TPlatform& p, int64_t solID, int64_t objectID, int 
                 " left join CLASS_PROPS cp on cp.CSOL_ID=coalesce(cm.SOURCE_SOL_ID, o.CSOL_ID)"
                 " and cp.CLASS_ID=coalesce(cm.SOURCE_ID, o.CLASS_ID) and cp.PROPERTY_ID=op.PROPERTY_ID";
     from += " left join PROPERTIES p on p.PROPERTY_ID=op.PROPERTY_ID"
-            " left join USER_SECURITY_OBJECTS so on so.OBJECT_ID=op.OBJECT_ID"
+            " left join " + ObjectRights4(solID, objectID) +
             " left join USER_SECURITY_PROPERTIES sp on sp.PROPERTY_ID=op.PROPERTY_ID";
     return "select " + columns + from + " where op.OBJECT_ID=" + SqlInt(objectID) +
            " and op.STATE_FLAG=0 and coalesce(so.R_SELECT,1)=1 and coalesce(sp.R_SELECT,1)=1"
@@ -186,7 +192,7 @@ std::string RelationHalf4(int64_t solID, int64_t objectID, bool outgoing, bool v
         "(select R from R_MERGE(so.R_UPDATE, sr.R_UPDATE, null)) as R_UPDATE";
     if (v402) sql += ", crs.FLAG_ARRAY, crs.FLAG_EMPTY";
     sql += " from OBJECT_RELS objr join RELATIONS r on r.RELATION_ID=objr.RELATION_ID"
-           " left join USER_SECURITY_OBJECTS so on so.OBJECT_ID=" + self +
+           " left join " + ObjectRights4(solID, objectID) +
            " left join USER_SECURITY_RELATIONS sr on sr.RELATION_ID=objr.RELATION_ID"
            " left join OBJECTS objt on objt.OBJECT_ID=" +
            std::string(outgoing ? "objr.OBJECT_ID_TO" : "objr.OBJECT_ID_FROM") +
