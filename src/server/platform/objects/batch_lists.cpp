@@ -11,6 +11,7 @@
 #include "common/records/dataset_writer.h"
 #include "common/text/text_case.h"
 #include "server/platform/objects/batch_objects.h"
+#include "server/platform/objects/object_readable.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
@@ -34,7 +35,11 @@ bool ReadEachObject(TPlatform& p, std::string_view input, const std::function<vo
     XmlDocument document;
     if (!StartBatchEdit(input, document, errorText, warning)) return false;
     TBatchOutcome outcome;
-    if (!ApplyToBatchObjects(p, document, 0, read, outcome, errorText)) return false;
+    // An object the user may not read carries nothing he is shown.
+    const auto readable = [&](const TBatchObject& object) {
+        if (ObjectReadable(p, object.SolID, object.Key) == TObjectReadable::Readable) read(object);
+    };
+    if (!ApplyToBatchObjects(p, document, 0, readable, outcome, errorText)) return false;
     if (outcome.Done == outcome.Rows) return true;
     errorText = outcome.LastError;
     return false;
