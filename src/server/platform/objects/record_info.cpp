@@ -10,6 +10,7 @@
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 #include "server/db/db_errors.h"
+#include "server/platform/objects/object_readable.h"
 #include "server/platform/sql/bound_sql.h"
 #include "server/platform/sql/dataset_sql.h"
 #include "server/platform/sql/nested_dataset.h"
@@ -101,11 +102,24 @@ void WriteInt32(std::ostream& out, int64_t value) {
 // The values of special kind 1 or 2 (store cards and intervals) that the
 // business-object wizard offers: of one object (owner "OP.OBJECT_ID=..."),
 // or of the children of one, named by their path.
-std::string KindValues4(const std::string& where, const std::string& extraColumns, const std::string& join) {
+// Only values the user may read: of objects he may read (4.x OBJECT_RIGHTS
+// seen from solID, 3.x user_has_access), of properties he may read.
+std::string ReadableValues4(int64_t solID) {
+    return " and (select first 1 R.R_SELECT from OBJECT_RIGHTS(" + SqlInt(solID) +
+           ", OP.OBJECT_ID) R)=1 and coalesce((select SP.R_SELECT from USER_SECURITY_PROPERTIES SP where "
+           "SP.PROPERTY_ID=OP.PROPERTY_ID), 1)=1";
+}
+
+constexpr const char* kReadableValues3 =
+    " and (select HAS_ACCESS from USER_HAS_ACCESS('objects', OP.OBJECTS_DB, OP.OBJECTS_ID, 0))=1";
+
+std::string KindValues4(int64_t solID, const std::string& where, const std::string& extraColumns,
+                        const std::string& join) {
     return "select OP.OPROP_ID, OP.OBJECT_ID, OP.PROPERTY_ID, P.NAME, P.KIND, P.SPECIAL_KIND, P.FIXED_VALUES, "
            "OP.DATA, OP.DATA_TO, OP.EXTENSION, OP.STATE_FLAG, OP.SYSTEM_FLAG" + extraColumns +
            " from OBJECT_PROPS OP join PROPERTIES P on P.PROPERTY_ID=OP.PROPERTY_ID" + join +
-           " where OP.STATE_FLAG=0 and P.SPECIAL_KIND in (1, 2) and " + where + " order by P.NAME, OP.OPROP_ID";
+           " where OP.STATE_FLAG=0 and P.SPECIAL_KIND in (1, 2) and " + where + ReadableValues4(solID) +
+           " order by P.NAME, OP.OPROP_ID";
 }
 
 std::string KindValues3(const std::string& where, const std::string& extraColumns, const std::string& join) {
@@ -114,18 +128,18 @@ std::string KindValues3(const std::string& where, const std::string& extraColumn
            "OP.STATE_FLAG, OP.SYSTEM_FLAG" + extraColumns +
            " from OBJECT_PROPS OP join PROPERTIES P on P.RPL_GUID_DB=OP.PROPERTIES_DB and "
            "P.RPL_GUID_ID=OP.PROPERTIES_ID" + join + " where OP.STATE_FLAG=0 and P.SPECIAL_KIND in (1, 2) and " +
-           where + " order by P.NAME, OP.RPL_GUID_ID";
+           where + kReadableValues3 + " order by P.NAME, OP.RPL_GUID_ID";
 }
 
 std::string OwnValues(const TPlatform& p, const TRPL_KEY& object) {
-    return p.Is4x() ? KindValues4("OP.OBJECT_ID=" + SqlInt(object.ID), "", "")
+    return p.Is4x() ? KindValues4(object.DbID, "OP.OBJECT_ID=" + SqlInt(object.ID), "", "")
                     : KindValues3("OP.OBJECTS_DB=" + SqlInt(object.DbID) + " and OP.OBJECTS_ID=" + SqlInt(object.ID),
                                   "", "");
 }
 
 std::string ChildValues(const TPlatform& p, const TRPL_KEY& parent) {
     if (p.Is4x())
-        return KindValues4("T.SOL_ID=" + SqlInt(parent.DbID) + " and T.PARENT_ID=" + SqlInt(parent.ID),
+        return KindValues4(parent.DbID, "T.SOL_ID=" + SqlInt(parent.DbID) + " and T.PARENT_ID=" + SqlInt(parent.ID),
                            ", (select first 1 PA.PATH from OBJECT_PATH(T.SOL_ID, OP.OBJECT_ID, ' ', '\\') PA) as "
                            "FULL_NAME",
                            " join OBJECT_TREE T on T.OBJECT_ID=OP.OBJECT_ID join OBJECTS O on "
@@ -344,7 +358,8 @@ bool TPlatform::GetComplexDataFile(const std::string& table, const TRPL_KEY& key
     const std::string values =
         Is4x() ? "select OP.OPROP_ID, OP.PROPERTY_ID, P.NAME, P.KIND, P.SPECIAL_KIND, OP.DATA, OP.DATA_TO, "
                  "OP.EXTENSION from OBJECT_PROPS OP join PROPERTIES P on P.PROPERTY_ID=OP.PROPERTY_ID where "
-                 "OP.STATE_FLAG=0 and OP.OBJECT_ID=" + SqlInt(key.ID) + " order by P.NAME, OP.OPROP_ID"
+                 "OP.STATE_FLAG=0 and OP.OBJECT_ID=" + SqlInt(key.ID) + ReadableValues4(key.DbID) +
+                 " order by P.NAME, OP.OPROP_ID"
                : "select OP.RPL_GUID_DB, OP.RPL_GUID_ID, OP.PROPERTIES_DB, OP.PROPERTIES_ID, P.NAME, P.KIND, "
                  "P.SPECIAL_KIND, OP.DATA, OP.DATA_TO, OP.EXTENSION from OBJECT_PROPS OP join PROPERTIES P on "
                  "P.RPL_GUID_DB=OP.PROPERTIES_DB and P.RPL_GUID_ID=OP.PROPERTIES_ID where OP.STATE_FLAG=0 and "
@@ -353,7 +368,9 @@ bool TPlatform::GetComplexDataFile(const std::string& table, const TRPL_KEY& key
     return WriteNestedDocument(
         *this, &out, errorText,
         [&](TDataSetWriter& w) {
-            if (!ExistsBound(*this, "select 1 from OBJECTS where STATE_FLAG=0 and " + where, {}))
+            // An object the user may not read is not there for him.
+            if (!ExistsBound(*this, "select 1 from OBJECTS where STATE_FLAG=0 and " + where, {}) ||
+                ObjectReadable(*this, key.DbID, key) != TObjectReadable::Readable)
                 throw EDBError("Object not found");
             WriteRowsSection(*this, w, "OBJECTS", std::string(Is4x() ? "select OBJECT_ID, CSOL_ID, CLASS_ID" : "select RPL_GUID_DB, RPL_GUID_ID, CLASSES_DB, CLASSES_ID") + ", NAME, NOTE from OBJECTS where " + where);
             WriteRowsSection(*this, w, "PROPERTIES", values);
