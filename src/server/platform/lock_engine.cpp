@@ -8,6 +8,7 @@
 #include "common/text/time_utils.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
+#include "server/platform/objects/record_rights.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
@@ -94,6 +95,10 @@ template <class Step> bool TLockEngine::Transacted(std::string& error, Step&& st
     return ok;
 }
 
+void TLockEngine::RequireWriteRight(int64_t objectID) {
+    CheckObjectWriteRight(platform_, TRPL_KEY{0, objectID});
+}
+
 bool TLockEngine::ReadLock(int64_t objectID, THolder& holder) {
     Reprepare(*read_);
     read_->ParamByName("OID").SetAsInt64(objectID);
@@ -136,6 +141,7 @@ int TLockEngine::LockObject(const std::string& request, int32_t sessionID, std::
         const std::string user = CallerUser();
         const bool ok = Transacted(message, [&] {
             const int64_t objectID = StrictInt(oid);
+            RequireWriteRight(objectID);
             THolder holder;
             ReadLock(objectID, holder);
             if (!holder.User.empty()) {
@@ -183,6 +189,7 @@ int TLockEngine::UnLockObject(const std::string& request, int32_t sessionID, std
         }
         const bool ok = Transacted(message, [&] {
             const int64_t objectID = StrictInt(oid);
+            RequireWriteRight(objectID);
             THolder holder;
             ReadLock(objectID, holder);
             if (holder.User.empty()) {

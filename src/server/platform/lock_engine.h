@@ -52,6 +52,9 @@ private:
     struct THolder;
     // The caller's user: the connection's user name, upper-cased.
     std::string CallerUser() const;
+    // A lock is a write of the object's row: a user takes or releases one
+    // only on an object he may change (raises EDBError "Access denied").
+    void RequireWriteRight(int64_t objectID);
     // Reads the lock columns of the object into holder; false without a row.
     bool ReadLock(int64_t objectID, THolder& holder);
     // Runs step inside the transaction rule; a failing commit (or an
