@@ -28,9 +28,10 @@ namespace hidden_object_reads {
 
 // One object with what hangs on it: its ids and the texts only it holds.
 struct TTarget {
-    std::string id, valueRow, linkValueRow;
+    std::string id, valueRow, historyRow, linkValueRow;
     std::string name, value, card, bytes, linkValue;
-    std::string maker = "SYSDBA", relation = "Colleague";
+    // What an answer holds only when it shows the object at all.
+    std::string maker = "SYSDBA", relation = "Colleague", crc = "\"crc=", stamp = ",lump=", preview = " mfStream ";
 };
 
 class HiddenObjectReads : public ::testing::Test {
@@ -54,6 +55,11 @@ protected:
         ListServerDatabase(server, "joe", database, kListedPassword, "JOE");
         ASSERT_TRUE(server.Start()) << server.Error();
         LogIn(admin, "main", "sysdba");
+        // The preview every object of the language has.
+        const std::string preview = "<?xml version=\"1.0\"?><REPORT name=\"OBJPREVIEW_CZ\" special=\"\">"
+                                    "<MAIN kind=\"html\"><![CDATA[x]]></MAIN></REPORT>";
+        ASSERT_EQ(AskWithData(admin, "3 uploadTemplate", "location=OBJPREVIEW_CZ,SOL_ID=1", preview),
+                  "3 templateUploaded location=OBJPREVIEW_CZ,SOL_ID=1");
         vault = MakeTarget("1,3", "Vault");
         secret = MakeTarget("1,1", "Secret");
         plain = NewObject("1,1", "Plain");
@@ -120,6 +126,10 @@ protected:
             t.value + "', '" + t.bytes + "')");
         Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + t.id + ", -2, '" + t.card + "')");
         t.valueRow = Value("select OPROP_ID from OBJECT_PROPS where DATA='" + t.value + "'");
+        // The value before a change is its history.
+        Sql("UPDATE OBJECT_PROPS SET DATA='" + t.value + "Now', DATA_BINARY='" + t.bytes + "Now' where OPROP_ID=" +
+            t.valueRow);
+        t.historyRow = Value("select max(DHID) from OBJECT_PROPS_HISTORY where OPROP_ID=" + t.valueRow);
         return t;
     }
 
@@ -159,7 +169,13 @@ const TRead kReads[] = {
     {"getObjectSysEdit", [](const TTarget& t) { return Object(t) + ",times"; }, &TTarget::maker},
     {"getObjectProperty", [](const TTarget& t) { return Key(t.valueRow); }, &TTarget::value},
     {"getObjPropBinary", [](const TTarget& t) { return Key(t.valueRow); }, &TTarget::bytes},
+    {"getObjectPropertyHist", [](const TTarget& t) { return Key(t.historyRow); }, &TTarget::value},
+    {"getObjPropBinaryHist", [](const TTarget& t) { return Key(t.historyRow); }, &TTarget::bytes},
+    {"getDataBinaryCrc", [](const TTarget& t) { return Key(t.valueRow); }, &TTarget::crc},
+    {"getDataBinaryCrc", [](const TTarget& t) { return Key(t.historyRow) + ",history"; }, &TTarget::crc},
     {"getRelationProperty", [](const TTarget& t) { return Key(t.linkValueRow); }, &TTarget::linkValue},
+    {"getRecVer", [](const TTarget& t) { return "oid=" + t.id; }, &TTarget::stamp},
+    {"getObjectPreview", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.id; }, &TTarget::preview},
     {"getHistoryForObject", Object, &TTarget::name},
     {"getObjectsDetails", [](const TTarget&) { return std::string("SOL_ID=1"); }, &TTarget::name, Keys},
     {"GetObjectsRelationList", [](const TTarget&) { return std::string(); }, &TTarget::relation, Keys},
@@ -168,6 +184,14 @@ const TRead kReads[] = {
 };
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The bytes a stream frame or a report container's frame carries.
+std::string Payload(TLineClient& client, const std::string& header) {
+    if (Has(header, " stream ")) return FramePayload(client, header);
+    std::smatch m;
+    if (!std::regex_match(header, m, std::regex("\\d+ mfStream (\\d+)"))) return {};
+    return client.ReadBytes(std::stoul(m[1])).value_or("");
+}
 
 TEST_F(HiddenObjectReads, NoCommandAnswersWhatHangsOnAnObjectTheUserMayNotRead) {
     struct TUser {
@@ -183,8 +207,7 @@ TEST_F(HiddenObjectReads, NoCommandAnswersWhatHangsOnAnObjectTheUserMayNotRead) 
                 const std::string header =
                     r.data ? AskWithData(*u.client, id + " " + r.command, r.params(*t), r.data(*t))
                            : Ask(*u.client, id + " " + r.command + " " + r.params(*t));
-                const std::string answer = Has(header, " stream ") ? header + "|" + FramePayload(*u.client, header)
-                                                                    : header;
+                const std::string answer = header + "|" + Payload(*u.client, header);
                 EXPECT_EQ(Has(answer, t->*r.shown), t != u.hidden)
                     << u.name << " " << r.command << " " << r.params(*t) << " of " << t->name << "\n" << answer;
             }
