@@ -8,6 +8,7 @@
 #include "server/db/db_errors.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/objects/object_readable.h"
 #include "server/platform/objects/record_rights.h"
 #include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/pool/dm_command_worker.h"
@@ -94,6 +95,10 @@ bool GetRecVer(TThrDMWorker& worker, TResult& result, std::string& error) {
         found = q.GetOpen() && !q.Eof() && !q.Fields(0).GetIsNull();
         if (found) stamp = q.Fields(0).GetAsDateTime();
         q.Close();
+        // Nor is the stamp of an object the user may not read there for him.
+        if (found && p.Is4x())
+            found = ObjectReadable(p, IntParam(WorkerParams(worker), "SOL_ID", 0), TRPL_KEY{0, StrictInt(oid)}) ==
+                    TObjectReadable::Readable;
         return true;
     });
     if (!ok) return false;
