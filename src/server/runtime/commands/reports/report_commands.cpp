@@ -4,6 +4,7 @@
 
 #include "common/text/param_list.h"
 #include "server/platform/platform.h"
+#include "server/platform/forms/object_form_rights.h"
 #include "server/platform/templates/report_runner.h"
 #include "server/runtime/commands/command_shapes.h"
 #include "server/runtime/commands/posted_form_data.h"
@@ -42,11 +43,15 @@ bool ObjectPreview(TThrDMWorker& w) {
         SetParamValue(params, "user", user);
     }
     const std::string text = JoinCommaQuoted(params);
+    // Nor is the preview of an object the user may not read.
+    const bool readable =
+        ParamValue(params, p.Is4x() ? "OBJECT_ID" : "OBJECTS_ID").empty() || MayReadFormObject(p, text);
     std::string container, error;
-    const bool ok = RunReportTemplate(text, nullptr, container, CompressedReplies(w), PlatformReportLoaders(p), error);
+    const bool ok = readable &&
+                    RunReportTemplate(text, nullptr, container, CompressedReplies(w), PlatformReportLoaders(p), error);
     // A preview that exists reports its run's failure; one that does not, or
     // that the user may not read, is simply not there.
-    const bool exists = ok || StoredTemplateReadable(p, text);
+    const bool exists = ok || (readable && StoredTemplateReadable(p, text));
     return RunWorkerCommand(
         w, "getObjectPreview",
         [&](TThrDMWorker&, TResult& r, std::string& e) {
