@@ -31,7 +31,8 @@ struct TTarget {
     std::string id, valueRow, historyRow, linkValueRow;
     std::string name, value, card, bytes, linkValue;
     // What an answer holds only when it shows the object at all.
-    std::string maker = "SYSDBA", relation = "Colleague", crc = "\"crc=", stamp = ",lump=", preview = " mfStream ";
+    std::string maker = "SYSDBA", relation = "Colleague", crc = "\"crc=", stamp = ",lump=", preview = " mfStream ",
+                copy = " newObject ";
 };
 
 class HiddenObjectReads : public ::testing::Test {
@@ -60,6 +61,15 @@ protected:
                                     "<MAIN kind=\"html\"><![CDATA[x]]></MAIN></REPORT>";
         ASSERT_EQ(AskWithData(admin, "3 uploadTemplate", "location=OBJPREVIEW_CZ,SOL_ID=1", preview),
                   "3 templateUploaded location=OBJPREVIEW_CZ,SOL_ID=1");
+        // A form of each class that shows the object's name.
+        for (const std::string classKey : {"1_1", "1_3"}) {
+            const std::string form = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Card" + classKey +
+                                     "\" special=\"OBJFORM_CZ_" + classKey + "\" langid=\"CZ\"><MAIN kind=\"dfm\" "
+                                     "encoded=\"0\"><![CDATA[object Form1]]></MAIN><MAPPING><EDNAME "
+                                     "source=\"OBJECT.NAME\"/></MAPPING></FORM>";
+            const std::string params = "location=Card" + classKey + ",SOL_ID=1";
+            ASSERT_EQ(AskWithData(admin, "4 uploadTemplate", params, form), "4 templateUploaded " + params);
+        }
         vault = MakeTarget("1,3", "Vault");
         secret = MakeTarget("1,1", "Secret");
         plain = NewObject("1,1", "Plain");
@@ -175,6 +185,9 @@ const TRead kReads[] = {
     {"getDataBinaryCrc", [](const TTarget& t) { return Key(t.historyRow) + ",history"; }, &TTarget::crc},
     {"getRelationProperty", [](const TTarget& t) { return Key(t.linkValueRow); }, &TTarget::linkValue},
     {"getRecVer", [](const TTarget& t) { return "oid=" + t.id; }, &TTarget::stamp},
+    // A copy with the values would show them too.
+    {"duplicateObject", [](const TTarget& t) { return "\"Key=1," + t.id + "\",properties=1,SOL_ID=1"; }, &TTarget::copy},
+    {"getObjectForm", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.id; }, &TTarget::name},
     {"getObjectPreview", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.id; }, &TTarget::preview},
     {"getHistoryForObject", Object, &TTarget::name},
     {"getObjectsDetails", [](const TTarget&) { return std::string("SOL_ID=1"); }, &TTarget::name, Keys},
