@@ -28,7 +28,7 @@ namespace hidden_object_reads {
 
 // One object with what hangs on it: its ids and the texts only it holds.
 struct TTarget {
-    std::string id, valueRow, historyRow, linkValueRow;
+    std::string id, child, valueRow, historyRow, linkValueRow;
     std::string name, value, card, bytes, linkValue;
     // What an answer holds only when it shows the object at all.
     std::string maker = "SYSDBA", relation = "Colleague", crc = "\"crc=", stamp = ",lump=", preview = " mfStream ",
@@ -61,12 +61,12 @@ protected:
                                     "<MAIN kind=\"html\"><![CDATA[x]]></MAIN></REPORT>";
         ASSERT_EQ(AskWithData(admin, "3 uploadTemplate", "location=OBJPREVIEW_CZ,SOL_ID=1", preview),
                   "3 templateUploaded location=OBJPREVIEW_CZ,SOL_ID=1");
-        // A form of each class that shows the object's name.
+        // A form of each class that shows the object's name and its parent's.
         for (const std::string classKey : {"1_1", "1_3"}) {
             const std::string form = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Card" + classKey +
                                      "\" special=\"OBJFORM_CZ_" + classKey + "\" langid=\"CZ\"><MAIN kind=\"dfm\" "
                                      "encoded=\"0\"><![CDATA[object Form1]]></MAIN><MAPPING><EDNAME "
-                                     "source=\"OBJECT.NAME\"/></MAPPING></FORM>";
+                                     "source=\"OBJECT.NAME\"/><EDPNAME source=\"PARENT.NAME\"/></MAPPING></FORM>";
             const std::string params = "location=Card" + classKey + ",SOL_ID=1";
             ASSERT_EQ(AskWithData(admin, "4 uploadTemplate", params, form), "4 templateUploaded " + params);
         }
@@ -120,8 +120,10 @@ protected:
     void Sql(const std::string& sql) { DirectSql(database, sql); }
     std::string Value(const std::string& sql) { return DirectValue(database, sql); }
 
-    std::string NewObject(const std::string& classKey, const std::string& name) {
-        const std::string created = Ask(admin, "1 newObject \"classesKey=" + classKey + "\",name=" + name + ",SOL_ID=1");
+    std::string NewObject(const std::string& classKey, const std::string& name, const std::string& parent = {}) {
+        const std::string created =
+            Ask(admin, "1 newObject \"classesKey=" + classKey + "\",name=" + name +
+                           (parent.empty() ? "" : ",\"parentKey=1," + parent + "\"") + ",SOL_ID=1");
         std::smatch m;
         if (!std::regex_match(created, m, std::regex("1 newObject \"key=1,(\\d+)\",.*"))) ADD_FAILURE() << created;
         return m.size() > 1 ? m[1].str() : "0";
@@ -132,6 +134,7 @@ protected:
         t.name = stem + "Item", t.value = stem + "Value", t.card = stem + "Card", t.bytes = stem + "Bytes";
         t.linkValue = stem + "Link";
         t.id = NewObject(classKey, t.name);
+        t.child = NewObject("1,1", stem + "Child", t.id);
         Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, DATA_BINARY) VALUES (" + t.id + ", -1, '" +
             t.value + "', '" + t.bytes + "')");
         Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + t.id + ", -2, '" + t.card + "')");
@@ -185,6 +188,8 @@ const TRead kReads[] = {
     {"getDataBinaryCrc", [](const TTarget& t) { return Key(t.historyRow) + ",history"; }, &TTarget::crc},
     {"getRelationProperty", [](const TTarget& t) { return Key(t.linkValueRow); }, &TTarget::linkValue},
     {"getRecVer", [](const TTarget& t) { return "oid=" + t.id; }, &TTarget::stamp},
+    // The form of a child the user may read shows its parent's name.
+    {"getObjectForm", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.child; }, &TTarget::name},
     // A copy with the values would show them too.
     {"duplicateObject", [](const TTarget& t) { return "\"Key=1," + t.id + "\",properties=1,SOL_ID=1"; }, &TTarget::copy},
     {"getObjectForm", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.id; }, &TTarget::name},
