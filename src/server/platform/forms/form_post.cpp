@@ -125,10 +125,10 @@ void TFormPost::CheckRights() {
         }
     for (const TEntry& e : entries_) {
         if (e.Kind == TEntryKind::Property || e.Kind == TEntryKind::CodeList)
-            RequireAccess(FormValueRight(p_, objectID_, "USER_SECURITY_PROPERTIES", "PROPERTY_ID", e.Key) ==
+            RequireAccess(FormValueRight(p_, solID_, objectID_, "USER_SECURITY_PROPERTIES", "PROPERTY_ID", e.Key) ==
                           fvrReadWrite);
         else if (e.Kind == TEntryKind::Relation)
-            RequireAccess(FormValueRight(p_, objectID_, "USER_SECURITY_RELATIONS", "RELATION_ID", e.Key) ==
+            RequireAccess(FormValueRight(p_, solID_, objectID_, "USER_SECURITY_RELATIONS", "RELATION_ID", e.Key) ==
                           fvrReadWrite);
     }
 }

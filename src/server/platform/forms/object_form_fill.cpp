@@ -112,7 +112,7 @@ private:
             entry.setAttr("def-null", "1");
             return;
         }
-        if (!MarkRight(entry, ParentRight(FormObjectRight(p_, parent_.objectID)))) return;
+        if (!MarkRight(entry, ParentRight(FormObjectRight(p_, Solution(), parent_.objectID)))) return;
         FillObject(entry, parent_, field);
     }
 
@@ -124,11 +124,13 @@ private:
         FillProperty(entry, parent_, propertyID, index);
     }
 
+    int64_t Solution() const { return TryStrToInt32(solID_).value_or(0); }
+
     // What the user may do with the parent's data in this form: read it at most.
     static int ParentRight(int right) { return right == fvrNone ? fvrNone : fvrReadOnly; }
 
     int Right(const TFormSubject& s, const char* table, const char* column, int64_t id) {
-        const int right = FormValueRight(p_, s.objectID, table, column, id);
+        const int right = FormValueRight(p_, Solution(), s.objectID, table, column, id);
         return s.objectID == objectID_ ? right : ParentRight(right);
     }
 

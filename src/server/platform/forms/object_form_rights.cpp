@@ -20,21 +20,24 @@ TFormValueRight MergedRight(TPlatform& p, const std::string& sql) {
     return right;
 }
 
-}  // namespace
-
-TFormValueRight FormValueRight(TPlatform& p, int64_t objectID, const char* table, const char* column, int64_t id) {
-    return MergedRight(p, std::string("select coalesce(min(so.R_SELECT), 1) * coalesce(min(sx.R_SELECT), 1) as R_SEL, "
-                                      "coalesce(min(so.R_UPDATE), 1) * coalesce(min(sx.R_UPDATE), 1) as R_UPD from "
-                                      "RDB$DATABASE left join USER_SECURITY_OBJECTS so on so.OBJECT_ID = ") +
-                              SqlInt(objectID) + " left join " + table + " sx on sx." +
-                              column + " = " + SqlInt(id));
+// The object's rights as every other read decides them: the user's and his
+// group's object and class rows.
+std::string ObjectRights(int64_t solID, int64_t objectID) {
+    return "OBJECT_RIGHTS(" + SqlInt(solID) + ", " + SqlInt(objectID) + ") so";
 }
 
-TFormValueRight FormObjectRight(TPlatform& p, int64_t objectID) {
-    return MergedRight(p, "select coalesce(min(so.R_SELECT), 1) as R_SEL, coalesce(min(so.R_UPDATE), 1) as R_UPD "
-                          "from RDB$DATABASE left join USER_SECURITY_OBJECTS so on "
-                          "so.OBJECT_ID = " +
-                              SqlInt(objectID));
+}  // namespace
+
+TFormValueRight FormValueRight(TPlatform& p, int64_t solID, int64_t objectID, const char* table, const char* column,
+                               int64_t id) {
+    return MergedRight(p, "select so.R_SELECT * coalesce(min(sx.R_SELECT), 1) as R_SEL, so.R_UPDATE * "
+                          "coalesce(min(sx.R_UPDATE), 1) as R_UPD from " + ObjectRights(solID, objectID) +
+                              " left join " + table + " sx on sx." + column + " = " + SqlInt(id) +
+                              " group by so.R_SELECT, so.R_UPDATE");
+}
+
+TFormValueRight FormObjectRight(TPlatform& p, int64_t solID, int64_t objectID) {
+    return MergedRight(p, "select so.R_SELECT as R_SEL, so.R_UPDATE as R_UPD from " + ObjectRights(solID, objectID));
 }
 
 }  // namespace kx
