@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "server/platform/objects/object_readable.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
@@ -20,10 +21,8 @@ TFormValueRight MergedRight(TPlatform& p, const std::string& sql) {
     return right;
 }
 
-// The object's rights as every other read decides them: the user's and his
-// group's object and class rows.
 std::string ObjectRights(int64_t solID, int64_t objectID) {
-    return "OBJECT_RIGHTS(" + SqlInt(solID) + ", " + SqlInt(objectID) + ") so";
+    return ObjectRightsCall(solID, SqlInt(objectID)) + " so";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "server/platform/sql/nested_dataset.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/objects/object_readable.h"
 #include "server/platform/objects/property_time_list.h"
 
 namespace kx {
@@ -19,10 +20,9 @@ namespace {
 
 enum { kModeAll = 0, kModeStandard = 1, kModeSimple = 2, kModeCache = 3 };
 
-// The user's rights on the object as every other read decides them: his and
-// his group's object and class rows (OBJECT_RIGHTS), joined as "so".
+// The user's rights on the object, joined as "so".
 std::string ObjectRights4(int64_t solID, int64_t objectID) {
-    return "OBJECT_RIGHTS(" + SqlInt(solID) + ", " + SqlInt(objectID) + ") so on 1=1";
+    return ObjectRightsCall(solID, SqlInt(objectID)) + " so on 1=1";
 }
 
 // Binds the LAST_UPDATE parameter of the cached reads (nothing without a time).

@@ -8,6 +8,10 @@
 
 namespace kx {
 
+std::string ObjectRightsCall(int64_t solID, const std::string& object) {
+    return "OBJECT_RIGHTS(" + std::to_string(solID) + ", " + object + ")";
+}
+
 TObjectReadable ObjectReadable(TPlatform& p, int64_t solID, const TRPL_KEY& object) {
     int64_t allowed = 0;
     if (p.Is4x()) {

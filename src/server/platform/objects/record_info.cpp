@@ -99,20 +99,20 @@ void WriteInt32(std::ostream& out, int64_t value) {
     out.write(bytes, 4);
 }
 
-// The values of special kind 1 or 2 (store cards and intervals) that the
-// business-object wizard offers: of one object (owner "OP.OBJECT_ID=..."),
-// or of the children of one, named by their path.
 // Only values the user may read: of objects he may read (4.x OBJECT_RIGHTS
 // seen from solID, 3.x user_has_access), of properties he may read.
 std::string ReadableValues4(int64_t solID) {
-    return " and (select first 1 R.R_SELECT from OBJECT_RIGHTS(" + SqlInt(solID) +
-           ", OP.OBJECT_ID) R)=1 and coalesce((select SP.R_SELECT from USER_SECURITY_PROPERTIES SP where "
+    return " and (select first 1 R.R_SELECT from " + ObjectRightsCall(solID, "OP.OBJECT_ID") +
+           " R)=1 and coalesce((select SP.R_SELECT from USER_SECURITY_PROPERTIES SP where "
            "SP.PROPERTY_ID=OP.PROPERTY_ID), 1)=1";
 }
 
 constexpr const char* kReadableValues3 =
     " and (select HAS_ACCESS from USER_HAS_ACCESS('objects', OP.OBJECTS_DB, OP.OBJECTS_ID, 0))=1";
 
+// The values of special kind 1 or 2 (store cards and intervals) that the
+// business-object wizard offers: of one object (owner "OP.OBJECT_ID=..."),
+// or of the children of one, named by their path.
 std::string KindValues4(int64_t solID, const std::string& where, const std::string& extraColumns,
                         const std::string& join) {
     return "select OP.OPROP_ID, OP.OBJECT_ID, OP.PROPERTY_ID, P.NAME, P.KIND, P.SPECIAL_KIND, P.FIXED_VALUES, "
