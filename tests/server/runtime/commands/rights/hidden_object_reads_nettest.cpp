@@ -188,11 +188,11 @@ const TRead kReads[] = {
     {"getDataBinaryCrc", [](const TTarget& t) { return Key(t.historyRow) + ",history"; }, &TTarget::crc},
     {"getRelationProperty", [](const TTarget& t) { return Key(t.linkValueRow); }, &TTarget::linkValue},
     {"getRecVer", [](const TTarget& t) { return "oid=" + t.id; }, &TTarget::stamp},
+    {"getObjectForm", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.id; }, &TTarget::name},
     // The form of a child the user may read shows its parent's name.
     {"getObjectForm", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.child; }, &TTarget::name},
     // A copy with the values would show them too.
     {"duplicateObject", [](const TTarget& t) { return "\"Key=1," + t.id + "\",properties=1,SOL_ID=1"; }, &TTarget::copy},
-    {"getObjectForm", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.id; }, &TTarget::name},
     {"getObjectPreview", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.id; }, &TTarget::preview},
     {"getHistoryForObject", Object, &TTarget::name},
     {"getObjectsDetails", [](const TTarget&) { return std::string("SOL_ID=1"); }, &TTarget::name, Keys},
@@ -259,7 +259,7 @@ TEST_F(HiddenObjectReads, AUserLocksAndUnlocksOnlyWhatHeMayChange) {
         const std::string open = u.hidden == &vault ? secret.id : vault.id;
         EXPECT_TRUE(Ask(*u.client, "5 LockObject oid=" + open).starts_with("5 LockedObject "));
         EXPECT_TRUE(Ask(*u.client, "6 UnLockObject oid=" + open).starts_with("6 UnLockedObject "));
-        // The lock list is not written by anyone.
+        // Nor does the lock update write one.
         EXPECT_EQ(Ask(*u.client, "7 updateLocks oid=" + u.hidden->id), "7 commandFail NOT_SUPPORTED");
         EXPECT_EQ(Value("select coalesce(LOCKED_UN, '-') from OBJECTS where OBJECT_ID=" + u.hidden->id), "-");
     }
