@@ -28,7 +28,7 @@ namespace hidden_object_reads {
 
 // One object with what hangs on it: its ids and the texts only it holds.
 struct TTarget {
-    std::string id, child, valueRow, historyRow, linkValueRow;
+    std::string id, key, child, valueRow, historyRow, linkValueRow;
     std::string name, value, card, bytes, linkValue;
     // What an answer holds only when it shows the object at all.
     std::string maker = "SYSDBA", relation = "Colleague", crc = "\"crc=", stamp = ",lump=", preview = " mfStream ",
@@ -134,6 +134,7 @@ protected:
         t.name = stem + "Item", t.value = stem + "Value", t.card = stem + "Card", t.bytes = stem + "Bytes";
         t.linkValue = stem + "Link";
         t.id = NewObject(classKey, t.name);
+        t.key = " 1," + t.id;
         t.child = NewObject("1,1", stem + "Child", t.id);
         Sql("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA, DATA_BINARY) VALUES (" + t.id + ", -1, '" +
             t.value + "', '" + t.bytes + "')");
@@ -197,6 +198,7 @@ const TRead kReads[] = {
     {"getHistoryForObject", Object, &TTarget::name},
     {"getObjectsDetails", [](const TTarget&) { return std::string("SOL_ID=1"); }, &TTarget::name, Keys},
     {"GetObjectsRelationList", [](const TTarget&) { return std::string(); }, &TTarget::relation, Keys},
+    {"getObjectKeyByPath", [](const TTarget& t) { return "path=" + t.name + ",SOL_ID=1"; }, &TTarget::key},
     {"getComplexDataFile", [](const TTarget& t) { return "table=objects," + Key(t.id); }, &TTarget::value},
     {"getBOInfo", [](const TTarget& t) { return "\"srcKey=1," + t.id + "\""; }, &TTarget::card},
 };
