@@ -252,6 +252,8 @@ bool TPlatform::ObjectKeyByPath(std::string& text, std::string& errorText) {
                 found = FindChild3(*this, i == 0 ? nullptr : &parent, names[i], key);
             }
         }
+        // An object the user may not read is not found.
+        found = found && ObjectReadable(*this, solID, key) == TObjectReadable::Readable;
         text = found ? KeyText(key) : "NULL,NULL";
         return true;
     });
