@@ -28,8 +28,8 @@ namespace hidden_object_reads {
 
 // One object with what hangs on it: its ids and the texts only it holds.
 struct TTarget {
-    std::string id, key, child, valueRow, historyRow, linkValueRow;
-    std::string name, value, card, bytes, linkValue;
+    std::string id, key, child, valueRow, historyRow, linkValueRow, linkHistoryRow;
+    std::string name, value, card, bytes, linkValue, linkBytes, form;
     // What an answer holds only when it shows the object at all.
     std::string maker = "SYSDBA", relation = "Colleague", crc = "\"crc=", stamp = ",lump=", preview = " mfStream ",
                 copy = " newObject ";
@@ -77,9 +77,12 @@ protected:
             Sql("INSERT INTO OBJECT_RELS (OBJECT_ID_FROM, OBJECT_ID_TO, RELATION_ID, BIDIRECTIONAL) VALUES (" + t->id +
                 ", " + plain + ", -1, 1)");
             const std::string link = Value("select OREL_ID from OBJECT_RELS where OBJECT_ID_FROM=" + t->id);
-            Sql("INSERT INTO OBJ_REL_PROPS (OREL_ID, PROPERTY_ID, DATA) VALUES (" + link + ", -1, '" + t->linkValue +
-                "')");
+            Sql("INSERT INTO OBJ_REL_PROPS (OREL_ID, PROPERTY_ID, DATA, DATA_BINARY) VALUES (" + link + ", -1, '" +
+                t->linkValue + "', '" + t->linkBytes + "')");
             t->linkValueRow = Value("select ORPROP_ID from OBJ_REL_PROPS where OREL_ID=" + link);
+            Sql("UPDATE OBJ_REL_PROPS SET DATA='" + t->linkValue + "Now', DATA_BINARY='" + t->linkBytes +
+                "Now' where ORPROP_ID=" + t->linkValueRow);
+            t->linkHistoryRow = Value("select max(DHID) from OBJ_REL_PROPS_HIST where ORPROP_ID=" + t->linkValueRow);
         }
         // The administrator makes the clerk and his group, takes every right on
         // Vault from the group and every right on Secret from JOE, as the
@@ -132,7 +135,8 @@ protected:
     TTarget MakeTarget(const std::string& classKey, const std::string& stem) {
         TTarget t;
         t.name = stem + "Item", t.value = stem + "Value", t.card = stem + "Card", t.bytes = stem + "Bytes";
-        t.linkValue = stem + "Link";
+        t.linkValue = stem + "Link", t.linkBytes = stem + "LinkBytes";
+        t.form = "Card" + classKey.substr(0, 1) + "_" + classKey.substr(2);
         t.id = NewObject(classKey, t.name);
         t.key = " 1," + t.id;
         t.child = NewObject("1,1", stem + "Child", t.id);
@@ -188,6 +192,10 @@ const TRead kReads[] = {
     {"getDataBinaryCrc", [](const TTarget& t) { return Key(t.valueRow); }, &TTarget::crc},
     {"getDataBinaryCrc", [](const TTarget& t) { return Key(t.historyRow) + ",history"; }, &TTarget::crc},
     {"getRelationProperty", [](const TTarget& t) { return Key(t.linkValueRow); }, &TTarget::linkValue},
+    {"getRelationPropertyHist", [](const TTarget& t) { return Key(t.linkHistoryRow); }, &TTarget::linkValue},
+    {"getRelPropBinary", [](const TTarget& t) { return Key(t.linkValueRow); }, &TTarget::linkBytes},
+    {"getRelPropBinaryHist", [](const TTarget& t) { return Key(t.linkHistoryRow); }, &TTarget::linkBytes},
+    {"getDataBinaryCrc", [](const TTarget& t) { return Key(t.linkValueRow) + ",relation"; }, &TTarget::crc},
     {"getRecVer", [](const TTarget& t) { return "oid=" + t.id; }, &TTarget::stamp},
     {"getObjectForm", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.id; }, &TTarget::name},
     // The form of a child the user may read shows its parent's name.
@@ -196,6 +204,8 @@ const TRead kReads[] = {
     {"duplicateObject", [](const TTarget& t) { return "\"Key=1," + t.id + "\",properties=1,SOL_ID=1"; }, &TTarget::copy},
     {"getObjectPreview", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.id; }, &TTarget::preview},
     {"getHistoryForObject", Object, &TTarget::name},
+    {"getUndoList", [](const TTarget& t) { return "type=object," + Key(t.id); }, &TTarget::value},
+    {"getAllObjectForms", [](const TTarget& t) { return "langid=CZ,SOL_ID=1,OBJECT_ID=" + t.id; }, &TTarget::form},
     {"getObjectsDetails", [](const TTarget&) { return std::string("SOL_ID=1"); }, &TTarget::name, Keys},
     {"GetObjectsRelationList", [](const TTarget&) { return std::string(); }, &TTarget::relation, Keys},
     {"getObjectKeyByPath", [](const TTarget& t) { return "path=" + t.name + ",SOL_ID=1"; }, &TTarget::key},
