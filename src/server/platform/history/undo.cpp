@@ -18,6 +18,8 @@
 #include "server/platform/sql/bound_sql.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
+#include "server/platform/objects/object_readable.h"
+#include "server/platform/objects/object_rights.h"
 #include "server/platform/objects/record_rights.h"
 
 namespace kx {
@@ -195,6 +197,9 @@ bool TPlatform::GetUndoList(const std::string& params, std::ostream& out, bool a
     }
     const TRPL_KEY object = ObjectOf(list);
     return RunInOwnTransaction(*this, errorText, true, [&] {
+        // The changes of an object the user may not read are not his to see;
+        // those of an object no longer there stay listed.
+        if (ObjectReadable(*this, object.DbID, object) == TObjectReadable::Denied) throw EDBError(kAccessDenied);
         WriteBoundSelect(*this, UndoList(Is4x()), [&](TIBSQL& q) { BindObject(q, object); }, out, asText);
         return true;
     });
