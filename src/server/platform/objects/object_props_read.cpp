@@ -174,7 +174,7 @@ namespace {
 // The object at the other end of a link is named (and its icon shown) only
 // when the user may read it.
 std::string ReadableTarget4(int64_t solID, const std::string& value) {
-    return "iif((select first 1 tr.R_SELECT from OBJECT_RIGHTS(" + SqlInt(solID) + ", objt.OBJECT_ID) tr)=1, " +
+    return "iif((select first 1 tr.R_SELECT from " + ObjectRightsCall(solID, "objt.OBJECT_ID") + " tr)=1, " +
            value + ", null)";
 }
 
