@@ -7,6 +7,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 #include "schema_dbtest_util.h"
 #include "support/schema_db.h"
@@ -52,11 +53,19 @@ const char* const kReadViews[] = {"V_OBJECTS",          "V_OBJECT_TREE",        
                                   "V_OBJECT_RELS_HIST", "V_OBJ_REL_PROPS_HIST",   "V_TEMPLATES",
                                   "V_CONF_SOLUTION",    "V_CONF_USER",            "V_CONF_USERSOL"};
 
+// The views through which ordinary users' SQL reaches the messages sent to
+// or by him and the selections shared with him, with the rights PUBLIC has
+// on each.
+const std::pair<const char*, const char*> kOwnRowViews[] = {
+    {"V_MESSAGES", "DISU"}, {"V_MESSAGES_HISTORY", "S"}, {"V_SELECTIONS", "DISU"}};
+
 // Brings a new database back to the old state: no views for the users' SQL,
 // the procedures that read the rights views lose their bodies, the views go,
 // CLASS_RIGHTS reads the user's rows.
 void MakeOlder(const std::string& db) {
     // Dependants first: a view that reads another goes before it.
+    for (const auto& [view, rights] : kOwnRowViews) ExecSql(db, std::string("DROP VIEW ") + view);
+    ExecSql(db, "DROP TRIGGER SELECTIONS_BIUD_SECURE");
     for (auto v = std::rbegin(kReadViews); v != std::rend(kReadViews); ++v) ExecSql(db, std::string("DROP VIEW ") + *v);
     for (const auto& row : QueryRows(db, "select distinct rdb$dependent_name from rdb$dependencies where "
                                          "rdb$dependent_type = 5 and rdb$depended_on_name starting with 'USER_'"))
@@ -93,7 +102,7 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheGroupAwareRightsProcedures) {
               std::to_string(std::size(kViews)));
     // The views of the users' SQL are there and filter by the group's rows.
     EXPECT_EQ(QueryValue(db, "select count(*) from rdb$relations where rdb$relation_name starting with 'V_'"),
-              std::to_string(std::size(kReadViews)));
+              std::to_string(std::size(kReadViews) + std::size(kOwnRowViews)));
     EXPECT_EQ(QueryValue(db, "select count(*) from V_OBJECTS where CLASS_ID = -9999"), "0");
     EXPECT_EQ(QueryValue(db, "select count(*) from V_OBJECTS where OBJECT_ID = 0"), "1");
     // The emptied procedures have their bodies again: a second run finds
@@ -108,6 +117,10 @@ const char* const kKeptTables[] = {"OBJECTS",       "OBJECT_TREE",     "OBJECT_P
                                    "CONF_USER",     "CONF_USERSOL"};
 const char* const kHistoryTables[] = {"OBJECTS_HISTORY", "LOCATION_HISTORY", "OBJECT_PROPS_HISTORY",
                                       "OBJECT_RELS_HIST", "OBJ_REL_PROPS_HIST"};
+// Every user's messages and selections, which older databases let PUBLIC
+// read and write, with the rights the server's roles hold on them.
+const std::pair<const char*, const char*> kUsersRowTables[] = {
+    {"MESSAGES", "DISU"}, {"MESSAGES_HISTORY", "S"}, {"SELECTIONS", "DISU"}};
 
 std::string Privileges(const std::string& db, const std::string& holder, const std::string& table) {
     return QueryValue(db, "select coalesce(list(trim(p), ''), '') from (select distinct RDB$PRIVILEGE p from "
@@ -125,6 +138,9 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables
     for (const char* table : kKeptTables)
         ExecSql(db, std::string("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + table + " TO PUBLIC");
     for (const char* table : kHistoryTables) ExecSql(db, std::string("GRANT SELECT ON ") + table + " TO PUBLIC");
+    for (const char* table : {"MESSAGES", "SELECTIONS"})
+        ExecSql(db, std::string("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + table + " TO PUBLIC");
+    ExecSql(db, "GRANT SELECT ON MESSAGES_HISTORY TO PUBLIC");
     ASSERT_EQ(Privileges(db, "PUBLIC", "OBJECTS"), "DISU");
     ASSERT_EQ(QueryValue(db, "select count(*) from RDB$ROLES where RDB$ROLE_NAME = 'KXSERVER'"), "0");
 
@@ -149,6 +165,14 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables
         EXPECT_EQ(Privileges(db, "KXSERVER", table), "S");
     }
     for (const char* view : kReadViews) EXPECT_EQ(Privileges(db, "PUBLIC", view), "S") << view;
+    for (const auto& [table, rights] : kUsersRowTables) {
+        SCOPED_TRACE(table);
+        EXPECT_EQ(Privileges(db, "PUBLIC", table), "");
+        for (const char* role : {"KXSERVER", "POWER", "DESIGN"}) EXPECT_EQ(Privileges(db, role, table), rights);
+    }
+    for (const auto& [view, rights] : kOwnRowViews) EXPECT_EQ(Privileges(db, "PUBLIC", view), rights) << view;
+    EXPECT_EQ(QueryValue(db, "select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'SELECTIONS_BIUD_SECURE'"),
+              "1");
     EXPECT_EQ(Privileges(db, "OBJECT_RIGHTS", "OBJECTS"), "S");
     EXPECT_EQ(Privileges(db, "V_OBJECTS", "OBJECTS"), "S");
     // A second run finds nothing to change and succeeds.

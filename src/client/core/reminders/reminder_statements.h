@@ -1,6 +1,7 @@
 #pragma once
 // The statements the reminders windows send with sqlExec and sqlSelect. They
-// run as the session's database user; every value in them is a number or a
+// run as the session's database user (in a 4.x database through the views
+// that hold his own messages); every value in them is a number or a
 // time the program wrote (times in the wire form, the date alone at midnight).
 #include <string>
 

@@ -134,13 +134,13 @@ std::string ButtonOrderDataSet(const TKX_ExInfoList& items) {
 
 std::string MessageStatement(const TReminderData& r, int gen, bool insert) {
     if (insert)
-        return gen == 4 ? "insert into messages(subject,user_name_from,user_name_to,priority,sent,body,received,"
+        return gen == 4 ? "insert into v_messages(subject,user_name_from,user_name_to,priority,sent,body,received,"
                           "deliver_at,CMD_SOL_ID,CMD,ICON_ID,CMD_OBJECT_ID,read_over) values(:SUBJECT,:USER_NAME_FROM,"
                           ":USER_NAME_TO,3,:SENT,:BODY,:RECEIVED,:DELIVER_AT,:CMD_SOL_ID,:CMD,:ICON_ID,:CMD_OBJECT_ID,2)"
                         : "insert into messages(subject,user_name_from,user_name_to,priority,sent,body,received,"
                           "read_over) values(:SUBJECT,:USER_NAME_FROM,:USER_NAME_TO,3,:SENT,:BODY,:RECEIVED,2)";
     if (gen == 4)
-        return "update messages set subject=:SUBJECT, user_name_from=:USER_NAME_FROM, user_name_to=:USER_NAME_TO,"
+        return "update v_messages set subject=:SUBJECT, user_name_from=:USER_NAME_FROM, user_name_to=:USER_NAME_TO,"
                "priority=3, sent=:SENT,body=:BODY,received=:RECEIVED,deliver_at=:DELIVER_AT, CMD_SOL_ID=:CMD_SOL_ID,"
                "CMD=:CMD,ICON_ID=:ICON_ID,CMD_OBJECT_ID=:CMD_OBJECT_ID, read_over=2 where message_id=" +
                std::to_string(r.Key.ID);

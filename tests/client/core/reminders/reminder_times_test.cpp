@@ -70,19 +70,19 @@ TEST(ReminderTimesDueNote, SinceDeliveryOrRelativeToSent) {
 TEST(ReminderTimesStatements, ExactTexts) {
     const TDateTime now = At(2024, 5, 10, 12, 0) + EncodeTime(0, 0, 5, 0);
     EXPECT_EQ(reminder_sql::Postpone(4, {0, 9}, now, At(2024, 5, 10, 13, 0)),
-              "update messages set received='2024-05-10 12:00:05', deliver_at='2024-05-10 13:00:00' where message_id=9");
+              "update v_messages set received='2024-05-10 12:00:05', deliver_at='2024-05-10 13:00:00' where message_id=9");
     EXPECT_EQ(reminder_sql::Postpone(3, {2, 9}, now, At(2024, 5, 11)),
               "update messages set received='2024-05-11' where rpl_guid_db=2 and rpl_guid_id=9");
-    EXPECT_EQ(reminder_sql::MarkRead(4, {0, 9}, now), "update messages set received='2024-05-10 12:00:05' where message_id=9");
+    EXPECT_EQ(reminder_sql::MarkRead(4, {0, 9}, now), "update v_messages set received='2024-05-10 12:00:05' where message_id=9");
     EXPECT_EQ(reminder_sql::MarkRead(3, {2, 9}, now), "delete from messages where rpl_guid_db=2 and rpl_guid_id=9");
     EXPECT_EQ(reminder_sql::MarkShown(9, now, true),
-              "update messages set received='2024-05-10 12:00:05' where message_id=9  and received is null");
-    EXPECT_EQ(reminder_sql::MarkShown(9, now, false), "update messages set received='2024-05-10 12:00:05' where message_id=9 ");
+              "update v_messages set received='2024-05-10 12:00:05' where message_id=9  and received is null");
+    EXPECT_EQ(reminder_sql::MarkShown(9, now, false), "update v_messages set received='2024-05-10 12:00:05' where message_id=9 ");
     EXPECT_EQ(reminder_sql::ManagerPostpone(9, At(2024, 5, 11)),
-              "update messages set received=null, deliver_at='2024-05-11' where message_id=9");
-    EXPECT_EQ(reminder_sql::ManagerMarkUnread(9), "update messages set received=null where message_id=9");
-    EXPECT_EQ(reminder_sql::ManagerRemove(9), "delete from messages where message_id=9");
-    EXPECT_EQ(reminder_sql::HistoryQuery(9), "select * from messages_history where message_id=9 order by MHID");
+              "update v_messages set received=null, deliver_at='2024-05-11' where message_id=9");
+    EXPECT_EQ(reminder_sql::ManagerMarkUnread(9), "update v_messages set received=null where message_id=9");
+    EXPECT_EQ(reminder_sql::ManagerRemove(9), "delete from v_messages where message_id=9");
+    EXPECT_EQ(reminder_sql::HistoryQuery(9), "select * from v_messages_history where message_id=9 order by MHID");
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ TEST_F(SessionDocumentsTest, EachRequestWithItsCommandParametersAndStream) {
          "linkObjectsRelations", "", "<OBJECTS_ID_FROM"},
         {[&] { session->CopySecurityRights("mode=1", {0, 4}, {{0, 5}}); }, "copySecurityRights", "mode=1", "<COPY_TO>"},
         {[&] { session->UpdateMessage(message); }, "sqlExecParams",
-         "update messages set subject=:SUBJECT, user_name_from=:USER_NAME_FROM, user_name_to=:USER_NAME_TO,priority=3, "
+         "update v_messages set subject=:SUBJECT, user_name_from=:USER_NAME_FROM, user_name_to=:USER_NAME_TO,priority=3, "
          "sent=:SENT,body=:BODY,received=:RECEIVED,deliver_at=:DELIVER_AT, CMD_SOL_ID=:CMD_SOL_ID,CMD=:CMD,"
          "ICON_ID=:ICON_ID,CMD_OBJECT_ID=:CMD_OBJECT_ID, read_over=2 where message_id=12",
          "<SUBJECT"},

@@ -90,7 +90,7 @@ TEST_F(RemindersManagerServer, HistoryNamesEachChange) {
     Focus(1);
     window->pgDetail->setCurrentWidget(window->vstHistory);
     ASSERT_TRUE(WaitUntil([&] { return window->vstHistory->topLevelItemCount() == 3; })) << server.ReadLog();
-    EXPECT_EQ(window->sent.back(), "sqlSelect select * from messages_history where message_id=1 order by MHID");
+    EXPECT_EQ(window->sent.back(), "sqlSelect select * from v_messages_history where message_id=1 order by MHID");
     EXPECT_EQ(window->vstHistory->topLevelItem(0)->text(2).toStdString(), "");
     EXPECT_EQ(window->vstHistory->topLevelItem(1)->text(2).toStdString(), "změna předmětu X.");
     EXPECT_EQ(window->vstHistory->topLevelItem(2)->text(2).toStdString(),
@@ -101,12 +101,12 @@ TEST_F(RemindersManagerServer, MarkingReadAndRemovingReachTheServer) {
     Load(2);
     Focus(1);
     window->MarkReaded();
-    EXPECT_EQ(window->sent.back().rfind("sqlExec update messages set received='", 0), 0u) << window->sent.back();
+    EXPECT_EQ(window->sent.back().rfind("sqlExec update v_messages set received='", 0), 0u) << window->sent.back();
     ASSERT_TRUE(WaitUntil([&] { return Value("select count(*) as V from messages where message_id=1 and received is not null") == "1"; }));
     EXPECT_FALSE(Row(1)->font(0).bold()) << "read now";
     Focus(2);
     window->Remove();
-    EXPECT_EQ(window->sent.back(), "sqlExec delete from messages where message_id=2");
+    EXPECT_EQ(window->sent.back(), "sqlExec delete from v_messages where message_id=2");
     EXPECT_EQ(Row(2), nullptr);
     ASSERT_TRUE(WaitUntil([&] { return Value("select count(*) as V from messages where message_id=2") == "0"; }));
 }
@@ -116,7 +116,7 @@ TEST_F(RemindersManagerServer, ObnovitIsOfferedOnceTheAnswersAreInAndPrectenoSen
     ASSERT_TRUE(WaitUntil([&] { return window->btnRefresh->isEnabled(); })) << "no answer is pending";
     const auto reads = [&] {
         return std::count_if(window->sent.begin(), window->sent.end(), [](const std::string& line) {
-            return line.rfind("sqlExec update messages set received", 0) == 0;
+            return line.rfind("sqlExec update v_messages set received", 0) == 0;
         });
     };
     Focus(1);

@@ -93,7 +93,7 @@ TEST_F(RemindersWindowServer, TheListShowsDueRemindersAndPostponingReachesTheSer
     EXPECT_NE(w.lbNote->text().toStdString().find("před 3 h"), std::string::npos) << w.lbNote->text().toStdString();
     const std::string history = Value("select count(*) as V from messages_history where message_id=11");
     w.Again(5);
-    EXPECT_EQ(w.sent.back(), "sqlExec update messages set received='2024-05-10 12:00:05', "
+    EXPECT_EQ(w.sent.back(), "sqlExec update v_messages set received='2024-05-10 12:00:05', "
                              "deliver_at='2024-05-10 13:00:05' where message_id=11");
     ASSERT_TRUE(WaitUntil([&] {
         return Value("select cast(deliver_at as varchar(24)) as V from messages where message_id=11")
@@ -109,7 +109,7 @@ TEST_F(RemindersWindowServer, MarkingReadSetsTheReceivedTimeOnce) {
     TRecordingReminders& w = Window(false);
     w.MarkReaded();
     const size_t sent = w.sent.size();
-    EXPECT_EQ(w.sent.back(), "sqlExec update messages set received='2024-05-10 12:00:05' where message_id=11");
+    EXPECT_EQ(w.sent.back(), "sqlExec update v_messages set received='2024-05-10 12:00:05' where message_id=11");
     w.MarkReaded();
     EXPECT_EQ(w.sent.size(), sent) << "a read reminder is marked once";
     EXPECT_EQ(w.vstItems->topLevelItemCount(), 2) << "on 4.x it stays in the list";
@@ -148,7 +148,7 @@ TEST_F(RemindersWindowServer, AlertPopupsStackAndStepThroughTheirReminders) {
     ticks += 5000;
     popup.Previous();
     ASSERT_EQ(first.sent.size(), sent + 1);
-    EXPECT_EQ(first.sent.back(), "sqlExec update messages set received='2024-05-10 12:00:05' where message_id=11  "
+    EXPECT_EQ(first.sent.back(), "sqlExec update v_messages set received='2024-05-10 12:00:05' where message_id=11  "
                                  "and received is null");
 
     // Removing the last reminder leaves the placeholder.

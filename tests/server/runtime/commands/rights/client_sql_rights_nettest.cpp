@@ -208,7 +208,7 @@ TEST_P(ClientSqlRights, AClerksSqlReadsTheKeptTablesOnlyByHisRights) {
         {"10 sqlSelectAsTXT select 'p:' || coalesce(path, '-') from OBJECT_FULL_NAME(1, " + hidden + ", ' ')", "p:-",
          "Hidden"},
         {"11 sqlSelectAsTXT select path from OBJECT_FULL_NAME(1, " + open + ", ' ')", "Open", ""},
-        {"12 sqlExec update messages set received=null where message_id=-1", "12 rowsAffected 0", ""},
+        {"12 sqlExec update v_messages set received=null where message_id=-1", "12 rowsAffected 0", ""},
     };
     for (const auto& c : cases) {
         const std::string reply = Reply(clerk, c.line);
@@ -387,6 +387,93 @@ TEST_P(ClientSqlRights, AStoredScriptRunsWithTheRightsOfItsWriter) {
               "7 templateUploaded location=Rename,extension=dbs,SOL_ID=1");
     EXPECT_EQ(AskWithData(clerk, "8 executeDbsScript", "location=Rename,SOL_ID=1", " "), "8 sqlTxtDone");
     EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Renamed");
+}
+
+// A user's SQL reaches the messages sent to him or by him and the selections
+// of his own name, his group's and everybody's; the other users' stay hidden
+// and unchanged, whichever user asks. The server's commands keep theirs.
+TEST_P(ClientSqlRights, AUsersSqlReachesOnlyHisOwnMessagesAndTheSelectionsSharedWithHim) {
+    JoinClerks();
+    ListServerDatabase(server, "joe", database, kPassword, "JOE");
+    TLineClient joe;
+    LogIn(joe, "joe", "joe", "");
+    for (const char* sql :
+         {"INSERT INTO MESSAGES (SUBJECT, USER_NAME_FROM, USER_NAME_TO, BODY) VALUES ('ToBob', 'SYSDBA', 'BOB', 'b')",
+          "INSERT INTO MESSAGES (SUBJECT, USER_NAME_FROM, USER_NAME_TO, BODY) VALUES ('ToJoe', 'SYSDBA', 'JOE', 'j')",
+          "INSERT INTO MESSAGES (SUBJECT, USER_NAME_FROM, USER_NAME_TO, BODY) VALUES ('ToAdmin', 'SYSDBA', 'SYSDBA', 'a')",
+          "INSERT INTO SELECTIONS (SOL_ID, NAME, USER_NAME) VALUES (1, 'SelBOB', 'BOB')",
+          "INSERT INTO SELECTIONS (SOL_ID, NAME, USER_NAME) VALUES (1, 'SelJOE', 'joe')",
+          "INSERT INTO SELECTIONS (SOL_ID, NAME, USER_NAME) VALUES (1, 'SelClerks', 'CLERKS')",
+          "INSERT INTO SELECTIONS (SOL_ID, NAME, USER_NAME) VALUES (1, 'SelAll', NULL)",
+          "INSERT INTO SELECTIONS (SOL_ID, NAME, USER_NAME) VALUES (1, 'SelAdmin', 'SYSDBA')"})
+        Sql(sql);
+    const auto kept = [&] {
+        return Value("select list(subject || ':' || body || ':' || coalesce(cast(received as varchar(30)), '-'), ' ') from "
+                     "(select * from messages order by subject)") + "|" +
+               Value("select list(name || ':' || coalesce(note, '-'), ' ') from (select * from selections order by name)");
+    };
+    const std::string before = kept();
+    struct User {
+        TLineClient* client;
+        std::string name, own, other;
+        std::vector<std::string> selections, hiddenSelections;
+    };
+    const User users[] = {
+        {&clerk, "BOB", "ToBob", "ToJoe", {"SelBOB", "SelClerks", "SelAll"}, {"SelJOE", "SelAdmin"}},
+        {&joe, "JOE", "ToJoe", "ToBob", {"SelJOE", "SelAll"}, {"SelBOB", "SelClerks", "SelAdmin"}},
+    };
+    int n = 0;
+    const auto ask = [&](const User& u, const std::string& line) {
+        return Reply(*u.client, std::to_string(++n) + " " + line);
+    };
+    for (const User& u : users) {
+        SCOPED_TRACE(u.name);
+        for (const char* table : {"messages", "messages_history", "selections"}) {
+            const std::string reply = ask(u, std::string("sqlSelectAsTXT select * from ") + table);
+            EXPECT_TRUE(Shows(reply, "no permission")) << reply;
+        }
+        for (const char* view : {"v_messages", "v_messages_history"}) {
+            const std::string reply = ask(u, std::string("sqlSelectAsTXT select subject from ") + view);
+            EXPECT_TRUE(Shows(reply, u.own)) << reply;
+            EXPECT_FALSE(Shows(reply, u.other) || Shows(reply, "ToAdmin")) << reply;
+        }
+        const std::string listed = ask(u, "sqlSelectAsTXT select name from v_selections");
+        for (const std::string& name : u.selections) EXPECT_TRUE(Shows(listed, name)) << listed;
+        for (const std::string& name : u.hiddenSelections) EXPECT_FALSE(Shows(listed, name)) << listed;
+        // Writes reach no row of another user; those that name one are refused.
+        for (const std::string& sql : {std::string("update v_messages set body='x' where subject='") + u.other + "'",
+                                       std::string("delete from v_messages where subject='ToAdmin'"),
+                                       std::string("update v_selections set note='x' where name='SelAdmin'")})
+            EXPECT_TRUE(Shows(ask(u, "sqlExec " + sql), " rowsAffected 0")) << sql;
+        for (const std::string& sql :
+             {std::string("insert into v_messages (subject, user_name_from, user_name_to) values ('Forged', 'SYSDBA', "
+                          "'ADA')"),
+              std::string("update v_messages set user_name_to='ADA', user_name_from='ADA' where subject='") + u.own + "'",
+              std::string("update v_selections set note='x' where name='SelAll'"),
+              std::string("delete from v_selections where name='SelAll'"),
+              std::string("insert into v_selections (sol_id, name, user_name) values (1, 'Planted', 'SYSDBA')"),
+              std::string("update v_selections set user_name=null where name='Sel") + u.name + "'"}) {
+            const std::string reply = ask(u, "sqlExec " + sql);
+            EXPECT_FALSE(Shows(reply, " rowsAffected ")) << sql << "\n" << reply;
+        }
+    }
+    EXPECT_EQ(kept(), before);
+    // His own rows he writes: a reminder marked read, his selection's note, a message he sends.
+    for (const auto& [u, sql] :
+         {std::pair<const User*, std::string>{&users[0], "update v_messages set received='2024-05-10 12:00:00' where "
+                                                           "subject='ToBob'"},
+          {&users[0], "update v_selections set note='mine' where name='SelBOB'"},
+          {&users[1], "insert into v_messages (subject, user_name_from, user_name_to) values ('FromJoe', 'JOE', 'BOB')"}}) {
+        const std::string reply = ask(*u, "sqlExec " + sql);
+        EXPECT_TRUE(Shows(reply, " rowsAffected 1")) << sql << "\n" << reply;
+    }
+    EXPECT_EQ(Value("select count(*) from messages where subject='ToBob' and received is not null"), "1");
+    EXPECT_EQ(Value("select note from selections where name='SelBOB'"), "mine");
+    EXPECT_TRUE(Shows(ask(users[0], "sqlSelectAsTXT select subject from v_messages"), "FromJoe"));
+    // The server's commands of the clerk's session still keep a shared selection.
+    const std::string stored = AskWithData(clerk, "90 uploadSelection", "name=Shared,db=1", "<SEL/>");
+    EXPECT_EQ(stored.substr(0, 21), "90 selectionUploaded ") << stored;
+    EXPECT_EQ(Value("select count(*) from selections where name='Shared' and user_name is null"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(NewGeneration, ClientSqlRights, ::testing::Values(SchemaGeneration::V4), GenerationName);
