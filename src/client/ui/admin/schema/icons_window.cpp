@@ -457,7 +457,7 @@ std::string TfrmIcons4::FilterQuery() const {
            "or exists(select 1 from V_OBJECTS O join V_OBJECT_TREE T on T.OBJECT_ID=O.OBJECT_ID where T.SOL_ID=" + sol +
            " and O.ICON_ID=I.ICON_ID) "
            "or exists(select 1 from V_TEMPLATES P where P.ICON_ID=I.ICON_ID) "
-           "or exists(select 1 from MESSAGES G where G.ICON_ID=I.ICON_ID)";
+           "or exists(select 1 from V_MESSAGES G where G.ICON_ID=I.ICON_ID)";
 }
 
 void TfrmIcons4::SendFilter() {

@@ -28,6 +28,8 @@
 #include "common/ui/icons/icon_file_writer.h"
 #include "common/xml/xml_document.h"
 #include "support/fb_test_db.h"
+#include "support/line_client.h"
+#include "support/protocol_exchange.h"
 #include "support/qt/qt_wait.h"
 #include "support/schema_db.h"
 #include "support/server_db_entry.h"
@@ -284,6 +286,18 @@ TEST_F(IconLibraryWindowServer, IconLibraryWindowFiltersToTheIconsTheSolutionUse
     window->SetFilterBySOL(false);
     EXPECT_TRUE(window->FilterIds.empty());
     EXPECT_FALSE(Row("Zelena")->isHidden());
+}
+
+// The filter's statement is an ordinary user's SQL as well: it reads only
+// through what his rights let him read, and is answered.
+TEST_F(IconLibraryWindowServer, IconLibraryFilterAnswersAnOrdinaryUser) {
+    test::ListServerDatabase(server, "clerk", database, "masterkey", "BOB");
+    test::TLineClient clerk;
+    ASSERT_TRUE(clerk.Connect(server.Port()));
+    ASSERT_TRUE(clerk.ReadLine());
+    ASSERT_EQ(test::Ask(clerk, "login database=clerk,username=bob,password=masterkey").substr(0, 8), "loggedIn");
+    const std::string reply = test::Ask(clerk, "1 sqlSelectAsTXT " + window->FilterQuery());
+    EXPECT_NE(reply.find(" stream "), std::string::npos) << reply;
 }
 
 }  // namespace
