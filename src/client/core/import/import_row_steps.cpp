@@ -137,6 +137,19 @@ std::string ImportItemValue(const TImportColumns& items, int p, const TImportRow
     return size_t(p) < row.size() ? row[size_t(p)] : std::string();
 }
 
+bool ImportRowIsEmpty(const TImportRunSetup& setup, const TImportRow& row) {
+    bool mapped = false;
+    if (!setup.dbsMode) {
+        for (size_t p = 0; p < setup.items.size(); ++p) {
+            const TImportColumn& item = setup.items[p];
+            if (item.isConstant() || item.Option == ioNone) continue;
+            mapped = true;
+            if (p < row.size() && !row[p].empty()) return false;
+        }
+    }
+    return mapped || std::all_of(row.begin(), row.end(), [](const std::string& cell) { return cell.empty(); });
+}
+
 std::vector<TImportValueColumn> ImportValueColumns(const TImportColumns& items, const TImportRow& row, int first) {
     // A converted-value item writes by its place among the items of its
     // property: data, data_to, extension, then data again.

@@ -12,6 +12,11 @@ namespace kx {
 // The value of mapping item p for the row: the constant's text or the cell.
 std::string ImportItemValue(const TImportColumns& items, int p, const TImportRow& row);
 
+// No cell the run would take from the row holds a value: the cells of the
+// column items that write somewhere (with no such item, and in script
+// mode, every cell of the row). Such a row is skipped, not imported.
+bool ImportRowIsEmpty(const TImportRunSetup& setup, const TImportRow& row);
+
 // The value as it is sent: property values (options 4 and 10) in the stored
 // form of their property kind, the last-update and located dates as
 // "yyyy-mm-dd hh:nn:ss" (the stored form or the regional one; a text that is

@@ -95,7 +95,7 @@ void TImportRun::PerformImport(TImportRunSetup setup) {
     setup_ = std::move(setup);
     state_ = rsRunIdle;
     curRow_ = setup_.firstRec - 1;
-    AddCount = UpdCount = ErrCount = 0;
+    AddCount = UpdCount = ErrCount = SkipCount = 0;
     ReportText.clear();
     errors_.clear();
     steps_.clear();
@@ -155,7 +155,11 @@ void TImportRun::ResolveNextConstant() {
 }
 
 void TImportRun::NextImportRow() {
-    if (++curRow_ >= int(setup_.table.rows.size())) return ShowImportReport();
+    // An empty row would become a record without values (and a new one at
+    // every run, as nothing matches it).
+    while (++curRow_ < int(setup_.table.rows.size()) && ImportRowIsEmpty(setup_, setup_.table.rows[size_t(curRow_)]))
+        ++SkipCount;
+    if (curRow_ >= int(setup_.table.rows.size())) return ShowImportReport();
     keys_ = {};
     rowSearches_.clear();
     if (setup_.dbsMode) {
@@ -269,6 +273,7 @@ void TImportRun::ShowImportReport() {
     state_ = rsRunIdle;
     const int rows = std::max(0, int(setup_.table.rows.size()) - setup_.firstRec);
     ReportText = LangFormat("UIMP_STR_STATS", {rows, AddCount, UpdCount, ErrCount});
+    if (SkipCount > 0) ReportText += "\r\n" + LangFormat("UIMP_STR_SKIPPED", {SkipCount});
     for (const std::string& line : errors_) ReportText += "\r\n" + line;
     if (OnReport) OnReport(ErrCount == 0);
 }

@@ -100,6 +100,8 @@ public:
     const TImportRunSetup& Setup() const { return setup_; }
     int RunState() const { return state_; }
     int AddCount = 0, UpdCount = 0, ErrCount = 0;
+    // Rows with nothing to import (empty lines, empty rows of a sheet).
+    int SkipCount = 0;
     std::string ReportText;
 
     // The report is ready (the run ended); commit is the recommended choice.

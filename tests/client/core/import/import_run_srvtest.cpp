@@ -3,6 +3,8 @@
 // with a fixture class, checked afterwards with isql-fb.
 #include <gtest/gtest.h>
 
+#include <xlsxwriter.h>
+
 #include <sstream>
 
 #include "client/core/import/import_row_steps.h"
@@ -67,12 +69,33 @@ protected:
         for (const std::string& line : lines) text += line + "\r\n";
         const std::filesystem::path source = dir.path() / (name + ".csv");
         test::WriteFile(source, text);
+        return SchemeOver(name, source, import_kind::Csv, items, script);
+    }
+
+    // A scheme over a workbook whose first sheet holds the rows, a cell
+    // per ";"-separated part (an empty part leaves its cell empty).
+    std::string SheetScheme(const std::string& name, const TImportColumns& items, const std::vector<std::string>& lines) {
+        const std::filesystem::path source = dir.path() / (name + ".xlsx");
+        lxw_workbook* book = workbook_new(source.c_str());
+        lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+        for (size_t r = 0; r < lines.size(); ++r) {
+            std::istringstream cells(lines[r]);
+            int c = 0;
+            for (std::string cell; std::getline(cells, cell, ';'); ++c)
+                if (!cell.empty()) worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), cell.c_str(), nullptr);
+        }
+        EXPECT_EQ(workbook_close(book), LXW_NO_ERROR);
+        return SchemeOver(name, source, import_kind::Xlsx, items, {});
+    }
+
+    std::string SchemeOver(const std::string& name, const std::filesystem::path& source, int kind,
+                           const TImportColumns& items, const std::string& script) {
         TImportScheme scheme;
         scheme.source = source.string();
         scheme.columns = items;
         scheme.dbs = !script.empty();
         scheme.dbsText = script;
-        SaveImportSchemeFile(dir.path(), name, import_kind::Csv, 4, scheme);
+        SaveImportSchemeFile(dir.path(), name, kind, 4, scheme);
         return ImportSchemeFile(dir.path(), name).string();
     }
 
@@ -155,6 +178,36 @@ TEST_F(ImportRunServer, PropertyValuesAreWrittenAndASecondImportCreatesNothing) 
     EXPECT_NE(second.output.find("added: 0, updated: 10, errors: 0"), std::string::npos) << second.output;
     EXPECT_EQ(Value("select count(*) from objects where class_id=100"), "10");
     EXPECT_EQ(Value("select count(*) from object_props where property_id=-1"), "10");
+}
+
+// Empty lines of a text file and empty rows between a sheet's rows are no
+// records: nothing is made of them, at the first run or any later one, and
+// the report counts them as skipped.
+TEST_F(ImportRunServer, EmptyRowsOfAFileOrASheetMakeNoObjectsAndAreCountedAsSkipped) {
+    TImportColumn phone = Column("Phone", ioPropValue);
+    phone.OptKey = {0, -1};
+    phone.UpdOpt = iuOverwrite;
+    const TImportColumns items = {Column("Name", ioName, 1), phone, ContactClass()};
+    const std::vector<std::string> lines = {"Anna;+420 1", "", "Bert;+420 2", ";", "", "Cyril;"};
+    struct Case {
+        std::string name;
+        std::string scheme;
+    };
+    const Case cases[] = {{"text", Scheme("gaps", items, lines)}, {"sheet", SheetScheme("sheetgaps", items, lines)}};
+    for (const Case& c : cases) {
+        for (int run = 1; run <= 2; ++run) {
+            test::ProcessResult result = Import(c.scheme);
+            ASSERT_EQ(result.exitCode, 0) << c.name << "\n" << result.output << server.ReadLog();
+            const std::string counts = run == 1 && c.name == "text" ? "added: 3, updated: 0" : "added: 0, updated: 3";
+            EXPECT_NE(result.output.find("Rows: 6, " + counts + ", errors: 0"), std::string::npos)
+                << c.name << " run " << run << "\n" << result.output;
+            EXPECT_NE(result.output.find("Empty rows skipped: 3"), std::string::npos)
+                << c.name << " run " << run << "\n" << result.output;
+            EXPECT_EQ(Value("select count(*) from objects where csol_id=1 and class_id=100"), "3")
+                << c.name << " run " << run;
+            EXPECT_EQ(Value("select count(*) from objects where class_id=100 and (name is null or name='')"), "0");
+        }
+    }
 }
 
 // The clerk's import: the server writes the objects and values with his
