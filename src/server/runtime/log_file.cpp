@@ -16,10 +16,10 @@
 
 namespace kx {
 
-std::unique_ptr<TLogFile> TLogFile::Open(const std::string& fileName, std::string& error) {
+std::unique_ptr<TLogFile> TLogFile::OpenWith(const std::string& fileName, int flags, std::string& error) {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | flags, 0640);
     if (fd < 0) {
         error = std::strerror(errno);
         return nullptr;
@@ -32,6 +32,16 @@ std::unique_ptr<TLogFile> TLogFile::Open(const std::string& fileName, std::strin
     struct stat st {};
     ::fstat(fd, &st);
     return std::unique_ptr<TLogFile>(new TLogFile(fileName, fd, st.st_size));
+}
+
+std::unique_ptr<TLogFile> TLogFile::Open(const std::string& fileName, std::string& error) {
+    return OpenWith(fileName, 0, error);
+}
+
+std::unique_ptr<TLogFile> TLogFile::Create(const std::string& fileName, std::string& error, bool& taken) {
+    auto file = OpenWith(fileName, O_EXCL | O_NOFOLLOW, error);
+    taken = !file && errno == EEXIST;
+    return file;
 }
 
 TLogFile::TLogFile(std::string fileName, int fd, int64_t size) : fileName_(std::move(fileName)), fd_(fd), size_(size) {}

@@ -15,6 +15,9 @@ public:
     // appending; nothing (and the reason in error) when that fails or another
     // writer holds the file.
     static std::unique_ptr<TLogFile> Open(const std::string& fileName, std::string& error);
+    // The same for a new file only: taken is true when an entry of that name
+    // (a file, a folder, a link) exists already; nothing is followed.
+    static std::unique_ptr<TLogFile> Create(const std::string& fileName, std::string& error, bool& taken);
     ~TLogFile();
     TLogFile(const TLogFile&) = delete;
     TLogFile& operator=(const TLogFile&) = delete;
@@ -26,6 +29,7 @@ public:
 
 private:
     TLogFile(std::string fileName, int fd, int64_t size);
+    static std::unique_ptr<TLogFile> OpenWith(const std::string& fileName, int flags, std::string& error);
 
     std::string fileName_;
     int fd_;

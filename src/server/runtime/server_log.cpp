@@ -1,6 +1,10 @@
 #include "server/runtime/server_log.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -14,14 +18,6 @@ namespace kx {
 namespace {
 
 std::string Slashed(std::string_view folder) { return IncludeTrailingSlash(folder); }
-
-// The number after "<user>_" in a journal file name, 0 when there is none.
-int64_t JournalNumber(const std::string& path, std::string_view user) {
-    const std::string stem = ExtractFileNameNoExt(path);
-    if (stem.size() <= user.size() + 1) return 0;
-    const auto n = TryStrToInt32(std::string_view(stem).substr(user.size() + 1));
-    return n && *n > 0 ? *n : 0;
-}
 
 }  // namespace
 
@@ -62,36 +58,75 @@ std::string JournalFileName(const std::string& folder, const std::string& user, 
     return folder + user + "_" + std::to_string(n) + ".log";
 }
 
-int64_t FreeJournalNumber(const std::string& folder, const std::string& user, int64_t from) {
-    while (FileExistsEx(JournalFileName(folder, user, from))) ++from;
-    return from;
+// Any entry of the name counts (a file, a folder, a link, one we may not see).
+bool JournalNumberTaken(const std::string& folder, const std::string& user, int64_t n) {
+    struct stat st {};
+    return ::lstat(JournalFileName(folder, user, n).c_str(), &st) == 0 || errno != ENOENT;
 }
 
-int64_t HighestJournalNumber(const std::string& folder, const std::string& user) {
-    TFileList files;
-    GetFilesByMask(folder, files, user + "_*.log");
-    int64_t n = 1;
-    for (const std::string& file : files) n = std::max(n, JournalNumber(file, user));
-    return n;
+// The number after the user's journals, found by looking up names instead
+// of listing the folder, which holds the journals of every user of the
+// month: the numbers of a user run on from 1, so the end of the run is
+// found by doubling and halving, in a few dozen lookups for any count.
+int64_t FirstFreeJournalNumber(const std::string& folder, const std::string& user) {
+    if (!JournalNumberTaken(folder, user, 1)) return 1;
+    int64_t taken = 1, free = 2;
+    while (JournalNumberTaken(folder, user, free)) {
+        taken = free;
+        if (free > INT32_MAX / 2) return free + 1;
+        free *= 2;
+    }
+    while (free - taken > 1) {
+        const int64_t middle = taken + (free - taken) / 2;
+        (JournalNumberTaken(folder, user, middle) ? taken : free) = middle;
+    }
+    return free;
 }
 
-// The number of the journal this server opened last per folder and user: a
-// busy user's folder fills with thousands of journals, and listing it at
-// each rotation took longer the longer the server ran.
-int64_t NextOpenedJournalNumber(const std::string& folder, const std::string& user) {
-    static std::mutex lock;
-    static std::map<std::string, int64_t> opened;
-    std::lock_guard guard(lock);
-    auto [it, first] = opened.try_emplace(folder + user, 0);
-    it->second = FreeJournalNumber(folder, user, first ? HighestJournalNumber(folder, user) : it->second + 1);
-    return it->second;
+// The number to try first for the user's next journal: after the one this
+// server opened last in the folder, or the first free one at the first.
+class TJournalNumbers {
+public:
+    int64_t Next(const std::string& folder, const std::string& user) {
+        std::lock_guard guard(lock_);
+        const auto it = last_.find(folder + user);
+        return it != last_.end() ? it->second + 1 : FirstFreeJournalNumber(folder, user);
+    }
+    void Opened(const std::string& folder, const std::string& user, int64_t n) {
+        std::lock_guard guard(lock_);
+        last_[folder + user] = n;
+    }
+
+private:
+    std::mutex lock_;
+    std::map<std::string, int64_t> last_;
+};
+
+TJournalNumbers& JournalNumbers() {
+    static TJournalNumbers numbers;
+    return numbers;
+}
+
+// Creates the journal under the first number from n whose name nobody has
+// taken; a name taken meanwhile (another server on the same folder) moves
+// on to the next.
+std::unique_ptr<TLogFile> CreateJournalFile(const std::string& folder, const std::string& user, int64_t& n,
+                                            std::string& error) {
+    constexpr int kAttempts = 1000;
+    for (int attempt = 0; attempt < kAttempts; ++attempt, ++n) {
+        bool taken = false;
+        auto file = TLogFile::Create(JournalFileName(folder, user, n), error, taken);
+        if (file || !taken) return file;
+    }
+    error = "no free number";
+    return nullptr;
 }
 
 }  // namespace
 
 std::string NextJournalFileName(const std::string& folder, std::string_view userName) {
     const std::string user = JournalUserName(userName);
-    return JournalFileName(folder, user, FreeJournalNumber(folder, user, HighestJournalNumber(folder, user)));
+    return JournalFileName(folder, user, FirstFreeJournalNumber(folder, user));
 }
 
 std::unique_ptr<TClientJournal> TClientJournal::Open(std::string_view logBase, std::string_view userName,
@@ -102,13 +137,14 @@ std::unique_ptr<TClientJournal> TClientJournal::Open(std::string_view logBase, s
         return nullptr;
     }
     const std::string user = JournalUserName(userName);
-    const std::string fileName = JournalFileName(folder, user, NextOpenedJournalNumber(folder, user));
+    int64_t n = JournalNumbers().Next(folder, user);
     std::string reason;
-    auto file = TLogFile::Open(fileName, reason);
+    auto file = CreateJournalFile(folder, user, n, reason);
     if (!file) {
-        error = "Cannot create cli-log, " + reason + "," + fileName;
+        error = "Cannot create cli-log, " + reason + "," + JournalFileName(folder, user, n);
         return nullptr;
     }
+    JournalNumbers().Opened(folder, user, n);
     return std::unique_ptr<TClientJournal>(new TClientJournal(std::move(file)));
 }
 

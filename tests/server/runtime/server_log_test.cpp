@@ -38,16 +38,21 @@ TEST(ServerLog, ASecondWriterIsRefused) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST(ClientJournal, NumbersContinueAfterTheHighestInUse) {
+TEST(ClientJournal, NumbersContinueAfterTheUsersJournals) {
     test::TempDir temp;
     const std::string folder = temp.str() + "/";
     EXPECT_EQ(NextJournalFileName(folder, "NOVAK"), folder + "NOVAK_1.log");
-    test::WriteFile(temp / "NOVAK_1.log", "");
-    test::WriteFile(temp / "NOVAK_3.log", "");
+    // Runs of every length end where the next number is free.
+    for (int n = 1; n <= 70; ++n) {
+        test::WriteFile(temp / ("NOVAK_" + std::to_string(n) + ".log"), "");
+        ASSERT_EQ(NextJournalFileName(folder, "NOVAK"), folder + "NOVAK_" + std::to_string(n + 1) + ".log");
+    }
     test::WriteFile(temp / "NOVAK_x.log", "");
-    test::WriteFile(temp / "NOVAK_DVORAK_9.log", "");  // another user's file
-    EXPECT_EQ(NextJournalFileName(folder, "NOVAK"), folder + "NOVAK_4.log");
-    EXPECT_EQ(NextJournalFileName(folder, "NOVAK_DVORAK"), folder + "NOVAK_DVORAK_10.log");
+    test::WriteFile(temp / "NOVAK_DVORAK_1.log", "");  // another user's file
+    std::filesystem::create_directory(temp / "NOVAK_71.log");  // any entry takes the name
+    EXPECT_EQ(NextJournalFileName(folder, "NOVAK"), folder + "NOVAK_72.log");
+    EXPECT_EQ(NextJournalFileName(folder, "NOVAK_DVORAK"), folder + "NOVAK_DVORAK_2.log");
+    EXPECT_EQ(NextJournalFileName(folder, "DVORAK"), folder + "DVORAK_1.log");
 }
 
 TEST(ClientJournal, UserNamesNeverLeaveTheFolder) {
