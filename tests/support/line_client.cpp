@@ -23,10 +23,11 @@ sockaddr_in Loopback(uint16_t port) {
 
 TLineClient::~TLineClient() { Close(); }
 
-bool TLineClient::Connect(uint16_t port) {
+bool TLineClient::Connect(uint16_t port, int receiveBuffer) {
     Close();
     fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd_ < 0) return false;
+    if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     const sockaddr_in addr = Loopback(port);
     if (::connect(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
         Close();

@@ -19,8 +19,10 @@ public:
     TLineClient(const TLineClient&) = delete;
     TLineClient& operator=(const TLineClient&) = delete;
 
-    // Connects to 127.0.0.1:port; false when nobody listens.
-    bool Connect(uint16_t port);
+    // Connects to 127.0.0.1:port; false when nobody listens. A receive
+    // buffer size above 0 keeps the socket's buffer that small (a client
+    // that reads nothing then holds little of what is sent to it).
+    bool Connect(uint16_t port, int receiveBuffer = 0);
     bool Connected() const { return fd_ >= 0; }
     // The socket, for callers that poll it themselves (writers that must
     // not block on a peer that stops reading).

@@ -18,7 +18,7 @@ std::optional<int32_t> ReadOptionalInt(const TIniDocument& ini, std::string_view
     return ini.ReadInteger(section, key, 0);
 }
 
-// A positive byte count; def when missing, not a number or not positive.
+// A positive count (bytes, seconds); def when missing, not a number or not positive.
 int64_t ReadByteCount(const TIniDocument& ini, std::string_view key, int64_t def) {
     const std::string text = ini.ReadString(kServer, key, "");
     int64_t value = 0;
@@ -43,6 +43,7 @@ void ReadServerSection(const TIniDocument& ini, TServerIniSettings& s) {
     s.MaxLineLength = ReadByteCount(ini, "MaxLineLength", s.MaxLineLength);
     s.MaxStreamSize = ReadByteCount(ini, "MaxStreamSize", s.MaxStreamSize);
     s.MaxQueuedOutput = ReadByteCount(ini, "MaxQueuedOutput", s.MaxQueuedOutput);
+    s.QueuedOutputTimeout = ReadByteCount(ini, "QueuedOutputTimeout", s.QueuedOutputTimeout);
 }
 
 void ReadOtherSections(const TIniDocument& ini, TServerIniSettings& s) {

@@ -21,7 +21,8 @@ inline constexpr std::string_view kServerIniName = "ProductSrv.ini";
 inline constexpr std::string_view kDefaultMailFrom = "kxsrv4@localhost";
 inline constexpr int64_t kDefaultMaxLineLength = 8 * 1024 * 1024;
 inline constexpr int64_t kDefaultMaxDataStreamSize = 256 * 1024 * 1024;
-inline constexpr int64_t kDefaultMaxQueuedOutput = 16 * 1024 * 1024;
+inline constexpr int64_t kDefaultMaxQueuedOutput = 256 * 1024;
+inline constexpr int64_t kDefaultQueuedOutputTimeout = 60;
 
 struct TServerIniSettings {
     // [Server]
@@ -42,9 +43,11 @@ struct TServerIniSettings {
     int64_t MaxLineLength = kDefaultMaxLineLength;
     int64_t MaxStreamSize = kDefaultMaxDataStreamSize;
     // Replies a client has not read yet, per session, in bytes: above it the
-    // server reads no more of that client's commands until it has read;
-    // far above it (16 times) the client is disconnected.
+    // server reads no more of that client's commands until it has read; a
+    // client that stays above it and reads nothing for QueuedOutputTimeout
+    // seconds is disconnected.
     int64_t MaxQueuedOutput = kDefaultMaxQueuedOutput;
+    int64_t QueuedOutputTimeout = kDefaultQueuedOutputTimeout;
 
     // [SMTP]
     std::string SmtpServer;

@@ -36,7 +36,8 @@ TEST(ServerIni, MissingFileGivesEveryDefault) {
     EXPECT_FALSE(s.Library.has_value());
     EXPECT_EQ(s.MaxLineLength, kDefaultMaxLineLength);
     EXPECT_EQ(s.MaxStreamSize, 256 * 1024 * 1024);
-    EXPECT_EQ(s.MaxQueuedOutput, 16 * 1024 * 1024);
+    EXPECT_EQ(s.MaxQueuedOutput, 256 * 1024);
+    EXPECT_EQ(s.QueuedOutputTimeout, 60);
     EXPECT_EQ(s.SmtpServer, "");
     EXPECT_EQ(s.SmtpPort, "25");
     EXPECT_EQ(s.MailFrom, kDefaultMailFrom);
@@ -63,6 +64,7 @@ TEST(ServerIni, ReadsEveryKeyOfTheGoldenFile) {
     EXPECT_EQ(s.MaxLineLength, 65536);
     EXPECT_EQ(s.MaxStreamSize, 1048576);
     EXPECT_EQ(s.MaxQueuedOutput, 131072);
+    EXPECT_EQ(s.QueuedOutputTimeout, 90);
     EXPECT_EQ(s.SmtpPort, "587");
     EXPECT_EQ(s.AdminPass, "0A29AF557D9451E673EA093A") << "kept in the stored form";
     EXPECT_EQ(s.AdminPassword(), "Admin-Heslo1");

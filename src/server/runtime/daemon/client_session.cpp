@@ -1,7 +1,6 @@
 #include "server/runtime/daemon/client_session.h"
 
 #include <asio/post.hpp>
-#include <asio/write.hpp>
 
 #include <future>
 #include <vector>
@@ -22,6 +21,7 @@ TWSClientInstance::TWSClientInstance(TTcpDaemon& daemon, TIoThread& thread, asio
       thread_(thread),
       socket_(std::move(socket)),
       inactivity_(socket_.get_executor()),
+      stall_(socket_.get_executor()),
       limits_(limits),
       reader_(limits.MaxLineLength) {
     std::error_code ec;
@@ -62,11 +62,13 @@ void TWSClientInstance::PooledAnswerCame() {
     if (pooledAwaited_ == 0) return;
     --pooledAwaited_;
     thread_.AnswersCame(1);
+    ScheduleTurnEnd();  // which takes input again where it waited for answers
 }
 
 void TWSClientInstance::PooledAnswersDropped() {
     thread_.AnswersCame(pooledAwaited_);
     pooledAwaited_ = 0;
+    ScheduleTurnEnd();
 }
 
 void TWSClientInstance::TakeMail() {
@@ -127,7 +129,7 @@ void TWSClientInstance::Start(std::string_view greeting) {
 
 void TWSClientInstance::Read() {
     if (!socket_.is_open() || closing_) return;
-    if (OutputFull()) {
+    if (InputHeld()) {
         inputPaused_.store(true, std::memory_order_relaxed);
         return;
     }
@@ -157,14 +159,45 @@ void TWSClientInstance::TakeInput() {
 }
 
 void TWSClientInstance::ResumeInput() {
-    if (!InputPaused() || OutputFull() || !Connected()) return;
+    if (!InputPaused() || InputHeld() || !Connected()) return;
     inputPaused_.store(false, std::memory_order_relaxed);
     TakeInput();
 }
 
+// From the moment the output passes the bound the client must keep taking
+// some of it.
+void TWSClientInstance::WatchFullOutput() {
+    if (!OutputFull() || stallArmed_ || limits_.OutputStallMs <= 0) return;
+    outputTaken_ = std::chrono::steady_clock::now();
+    ArmStallTimer(std::chrono::milliseconds(limits_.OutputStallMs));
+}
+
+void TWSClientInstance::ArmStallTimer(std::chrono::steady_clock::duration wait) {
+    stallArmed_ = true;
+    stall_.expires_after(wait);
+    stall_.async_wait([weak = weak_from_this()](const std::error_code& error) {
+        if (auto self = weak.lock()) self->OnStall(error);
+    });
+}
+
+// The client has taken nothing of its full output for the whole time-out:
+// it is not reading, and what waits for it is let go with the session.
+void TWSClientInstance::OnStall(const std::error_code& error) {
+    stallArmed_ = false;
+    if (error || !socket_.is_open() || !OutputFull()) return;
+    const auto limit = std::chrono::milliseconds(limits_.OutputStallMs);
+    const auto waited = std::chrono::steady_clock::now() - outputTaken_;
+    if (waited < limit) {
+        ArmStallTimer(limit - waited);
+        return;
+    }
+    daemon_.ReportStalledOutput(*this, QueuedOutput(), limits_.OutputStallMs);
+    Abort();
+}
+
 void TWSClientInstance::HandleFrames() {
     TLineReader::TFrame frame;
-    while (Connected() && !OutputFull() && reader_.Next(frame)) {
+    while (Connected() && !InputHeld() && reader_.Next(frame)) {
         switch (frame.Kind) {
             case TLineReader::TFrameKind::Line:
                 data_.Line = LineFromWire(TrimRequestLine(frame.Data));
@@ -234,14 +267,15 @@ void TWSClientInstance::SendMfStream(std::string_view data, std::string_view req
 }
 
 void TWSClientInstance::Queue(std::string bytes) {
-    const size_t queued = QueuedOutput();
-    if (!output_.empty() && queued + bytes.size() > limits_.HardQueuedOutput()) {
-        daemon_.ReportOutputOverflow(*this, queued + bytes.size());
-        Abort();
-        return;
-    }
-    queuedBytes_.store(queued + bytes.size(), std::memory_order_relaxed);
-    output_.push_back(std::move(bytes));
+    queuedBytes_.store(QueuedOutput() + bytes.size(), std::memory_order_relaxed);
+    // Short replies join the last entry that is not being written: a client
+    // behind on many of them costs their bytes, not an entry each.
+    constexpr size_t kJoinedSize = 16 * 1024;
+    if (output_.size() > inFlight_ && output_.back().size() + bytes.size() <= kJoinedSize)
+        output_.back() += bytes;
+    else
+        output_.push_back(std::move(bytes));
+    WatchFullOutput();
     ScheduleTurnEnd();
 }
 
@@ -255,6 +289,7 @@ void TWSClientInstance::EndTurn() {
     turnPosted_ = false;
     FlushJournal();
     if (!writing_) WriteNext();
+    ResumeInput();
 }
 
 void TWSClientInstance::FlushJournal() {
@@ -271,24 +306,47 @@ void TWSClientInstance::WriteNext() {
     }
     if (!socket_.is_open()) return;
     writing_ = true;
-    // Everything queued goes in one gathered write.
+    // What is queued goes in one gathered write of a bounded size that may
+    // end early: each part the client takes is seen as soon as it is taken
+    // (a large frame goes in several).
     constexpr size_t kMaxBuffers = 64;
+    constexpr size_t kMaxWrite = 256 * 1024;
     std::vector<asio::const_buffer> buffers;
     buffers.reserve(std::min(output_.size(), kMaxBuffers));
-    for (const std::string& bytes : output_) {
-        if (buffers.size() == kMaxBuffers) break;
-        buffers.push_back(asio::buffer(bytes));
+    size_t total = 0;
+    for (size_t i = 0; i < output_.size() && buffers.size() < kMaxBuffers && total < kMaxWrite; ++i) {
+        const std::string& bytes = output_[i];
+        const size_t from = i == 0 ? frontSent_ : 0;
+        const size_t count = std::min(bytes.size() - from, kMaxWrite - total);
+        buffers.push_back(asio::buffer(bytes.data() + from, count));
+        total += count;
     }
-    const size_t count = buffers.size();
-    asio::async_write(socket_, buffers, [self = shared_from_this(), count](const std::error_code& error, size_t) {
-        self->OnWritten(error, count);
+    inFlight_ = buffers.size();
+    socket_.async_write_some(buffers, [self = shared_from_this()](const std::error_code& error, size_t bytes) {
+        self->OnWritten(error, bytes);
     });
 }
 
-void TWSClientInstance::OnWritten(const std::error_code& error, size_t buffers) {
+void TWSClientInstance::TakeWritten(size_t bytes) {
+    queuedBytes_.fetch_sub(bytes, std::memory_order_relaxed);
+    while (bytes > 0) {
+        const size_t left = output_.front().size() - frontSent_;
+        if (bytes < left) {
+            frontSent_ += bytes;
+            return;
+        }
+        bytes -= left;
+        output_.pop_front();
+        frontSent_ = 0;
+    }
+}
+
+void TWSClientInstance::OnWritten(const std::error_code& error, size_t bytes) {
+    inFlight_ = 0;
     if (error) {
         writing_ = false;
         output_.clear();
+        frontSent_ = 0;
         queuedBytes_.store(0, std::memory_order_relaxed);
         if (error != asio::error::operation_aborted) {
             daemon_.WriteClientLog("Error #" + std::to_string(error.value()), log_level::Error, this,
@@ -297,12 +355,8 @@ void TWSClientInstance::OnWritten(const std::error_code& error, size_t buffers) 
         Abort();
         return;
     }
-    size_t sent = 0;
-    for (size_t i = 0; i < buffers; ++i) {
-        sent += output_.front().size();
-        output_.pop_front();
-    }
-    queuedBytes_.fetch_sub(sent, std::memory_order_relaxed);
+    TakeWritten(bytes);
+    outputTaken_ = std::chrono::steady_clock::now();
     RestartInactivityTimer();
     if (data_.TransferState == TTransferState::WritingReply || data_.TransferState == TTransferState::WritingFrame)
         data_.TransferState = TTransferState::Idle;
@@ -396,6 +450,7 @@ void TWSClientInstance::Shutdown() {
 void TWSClientInstance::Abort() {
     closing_ = true;
     inactivity_.cancel();
+    stall_.cancel();
     if (!socket_.is_open()) return;
     FlushJournal();
     std::error_code ignored;
@@ -410,6 +465,7 @@ void TWSClientInstance::NotifyClosed(const std::error_code& error) {
     closed_ = true;
     closing_ = true;
     inactivity_.cancel();
+    stall_.cancel();
     FlushJournal();
     if (socket_.is_open()) {
         std::error_code ignored;

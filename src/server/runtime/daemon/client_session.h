@@ -70,13 +70,16 @@ struct TSessionLimits {
     size_t MaxStreamSize = 256 * 1024 * 1024;
     int64_t InactivityMs = 1800000;  // 0: never
     // Output waiting for the client: above this the session takes no more
-    // input until the client has read enough; above kHardOutputFactor times
-    // it the session is disconnected (a single frame alone never is).
-    size_t MaxQueuedOutput = 16 * 1024 * 1024;
-    static constexpr size_t kHardOutputFactor = 16;
-    size_t HardQueuedOutput() const {
-        return MaxQueuedOutput > SIZE_MAX / kHardOutputFactor ? SIZE_MAX : MaxQueuedOutput * kHardOutputFactor;
-    }
+    // input until the client has read enough. A session that stays above it
+    // for OutputStallMs without the client taking any of it is disconnected
+    // (0: never); a single large frame that the client reads never is.
+    size_t MaxQueuedOutput = 256 * 1024;
+    int64_t OutputStallMs = 60000;
+    // Commands handed to the pool whose answers have not come yet: at this
+    // many the session takes no more input until some have come, so a
+    // client cannot pile up work (and the answers to it) faster than it
+    // is done.
+    static constexpr int kMaxAwaitedAnswers = 4;
 };
 
 class TWSClientInstance : public std::enable_shared_from_this<TWSClientInstance> {
@@ -141,7 +144,8 @@ public:
     bool InLineMode() const { return reader_.InLineMode(); }
     // Bytes of replies and frames not yet taken by the socket.
     size_t QueuedOutput() const { return queuedBytes_.load(std::memory_order_relaxed); }
-    // Input waits until the client has read its replies.
+    // Input waits until the client has read its replies (or the pool has
+    // answered enough of its commands).
     bool InputPaused() const { return inputPaused_.load(std::memory_order_relaxed); }
 
     // Frames; nothing when the session is not connected. The stream's whole
@@ -191,7 +195,11 @@ private:
     void TakeInput();
     void HandleFrames();
     bool OutputFull() const { return queuedBytes_ > limits_.MaxQueuedOutput; }
+    bool InputHeld() const { return OutputFull() || pooledAwaited_ >= TSessionLimits::kMaxAwaitedAnswers; }
     void ResumeInput();
+    void WatchFullOutput();
+    void ArmStallTimer(std::chrono::steady_clock::duration wait);
+    void OnStall(const std::error_code& error);
     void Queue(std::string bytes);
     // Replies and journal lines of one turn of the thread go out together
     // at its end: the journal first, then one gathered write.
@@ -199,7 +207,9 @@ private:
     void EndTurn();
     void FlushJournal();
     void WriteNext();
-    void OnWritten(const std::error_code& error, size_t buffers);
+    void OnWritten(const std::error_code& error, size_t bytes);
+    // Takes the bytes the socket took off the front of the output.
+    void TakeWritten(size_t bytes);
     void OnInactive(const std::error_code& error);
     void ArmInactivityTimer(std::chrono::steady_clock::duration wait);
     void Shutdown();
@@ -210,6 +220,10 @@ private:
     asio::ip::tcp::socket socket_;
     asio::steady_timer inactivity_;
     bool inactivityArmed_ = false;
+    // Runs while the output is full: since when the client took none of it.
+    asio::steady_timer stall_;
+    bool stallArmed_ = false;
+    std::chrono::steady_clock::time_point outputTaken_;
     std::chrono::steady_clock::time_point lastActivity_;
     TSessionLimits limits_;
     TLineReader reader_;
@@ -235,6 +249,9 @@ private:
     TListing listing_;
 
     std::deque<std::string> output_;
+    // Bytes of the front entry already sent; entries of the write under way.
+    size_t frontSent_ = 0;
+    size_t inFlight_ = 0;
     std::atomic<size_t> queuedBytes_{0};
     bool writing_ = false;
     bool turnPosted_ = false;

@@ -291,7 +291,8 @@ TSessionLimits TTcpDaemon::SessionLimits() const {
     return TSessionLimits{.MaxLineLength = settings_.MaxLineLength,
                           .MaxStreamSize = settings_.MaxStreamSize,
                           .InactivityMs = settings_.InactivityLimitMs,
-                          .MaxQueuedOutput = settings_.MaxQueuedOutput};
+                          .MaxQueuedOutput = settings_.MaxQueuedOutput,
+                          .OutputStallMs = settings_.OutputStallMs};
 }
 
 // On the session's thread.
@@ -427,9 +428,10 @@ void TTcpDaemon::ReportCommandException(TWSClientInstance& session, const std::e
     session.SendReply(kCommandFail, error.what(), requestId);
 }
 
-void TTcpDaemon::ReportOutputOverflow(TWSClientInstance& session, size_t queued) {
+void TTcpDaemon::ReportStalledOutput(TWSClientInstance& session, size_t queued, int64_t waitedMs) {
     const std::string text = "Unread output of " + std::to_string(queued) + " bytes passes the limit of " +
-                             std::to_string(SessionLimits().HardQueuedOutput()) + " bytes; the client is disconnected";
+                             std::to_string(settings_.MaxQueuedOutput) + " bytes and the client has read none of it for " +
+                             std::to_string(waitedMs) + " ms; the client is disconnected";
     WriteServerLog(text + UserAndAddress(session), log_level::Error);
     WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
 }

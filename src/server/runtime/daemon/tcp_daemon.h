@@ -46,7 +46,8 @@ struct TDaemonSettings {
     bool CheckODS = true;
     size_t MaxLineLength = 8 * 1024 * 1024;
     size_t MaxStreamSize = 256 * 1024 * 1024;
-    size_t MaxQueuedOutput = 16 * 1024 * 1024;  // per session, see TSessionLimits
+    size_t MaxQueuedOutput = 256 * 1024;  // per session, see TSessionLimits
+    int64_t OutputStallMs = 60000;        // 0: never
     // After Stop, how long the sessions may still send what they have queued.
     int64_t StopGraceMs = 2000;
     // Threads that run the sessions; 0: from the number of cores.
@@ -128,8 +129,9 @@ public:
     void HandleCommandLine(TWSClientInstance& session);
     void HandleDataStream(TWSClientInstance& session);
     void HandleLineTooLong(TWSClientInstance& session, std::string_view head);
-    // The session's unread output passed its hard maximum (it is aborted).
-    void ReportOutputOverflow(TWSClientInstance& session, size_t queued);
+    // The session's client took none of its full output for the time-out
+    // (the session is aborted).
+    void ReportStalledOutput(TWSClientInstance& session, size_t queued, int64_t waitedMs);
     void OnClientDisconnect(TWSClientInstance& session, const std::error_code& error);
 
     // " [User: <name>, IP:<address>] " of a session, for the server log.

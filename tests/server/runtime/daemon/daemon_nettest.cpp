@@ -7,12 +7,15 @@
 
 #include <asio/executor_work_guard.hpp>
 #include <asio/post.hpp>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
 #include <regex>
 #include <set>
 #include <thread>
+
+#include <sys/socket.h>
 
 #include "common/streams/hk_streams.h"
 #include "common/text/code_pages.h"
@@ -315,23 +318,64 @@ TEST_F(DaemonTest, AClientReadingLateGetsEveryReplyInOrderWhileItsCommandsWait) 
     EXPECT_EQ(client.ReadLine(), "999 echoed done");
 }
 
-TEST_F(DaemonTest, AClientFarBehindItsRepliesIsDisconnectedAndLogged) {
+TEST_F(DaemonTest, AClientThatSendsAndNeverReadsHasAFewHundredKBOfRepliesHeldUntilTheTimeOutEndsIt) {
+    TDaemonSettings settings;  // the bound as it comes
+    settings.OutputStallMs = 500;
+    StartDaemon(settings);
+    EXPECT_LE(settings.MaxQueuedOutput, 512u * 1024);
+    TLineClient stuck;
+    ASSERT_TRUE(stuck.Connect(port_, 4096));
+    ASSERT_EQ(stuck.ReadLine(), "connected Test banner");
+    // Commands it has to answer before a login, each answer longer than the
+    // command, sent until the sockets take no more.
+    std::string lines;
+    for (int i = 0; i < 100000; ++i) lines += "x\r\n";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (::send(stuck.Fd(), lines.data(), lines.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0)
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the server reads on";
+    ASSERT_EQ(errno, EAGAIN);
+    EXPECT_TRUE(WaitFor([this] { return daemon_->Clients().empty(); }));
+    // The log names what the server held for the client when it let it go.
+    const std::string log = Log();
+    std::smatch held;
+    ASSERT_TRUE(std::regex_search(log, held, std::regex(";2;Unread output of (\\d+) bytes passes the limit of 262144 bytes "
+                                                        "and the client has read none of it for 500 ms; the client is "
+                                                        "disconnected \\[User: , IP:127\\.0\\.0\\.1\\]")))
+        << log;
+    EXPECT_GT(std::stoul(held[1]), settings.MaxQueuedOutput);
+    EXPECT_LE(std::stoul(held[1]), settings.MaxQueuedOutput + 100) << "one reply beyond the bound at most";
+    EXPECT_TRUE(stuck.WaitForClose());
+}
+
+TEST_F(DaemonTest, AClientThatReadsNoneOfItsFullOutputForTheTimeOutIsDisconnectedAndLogged) {
     TDaemonSettings settings;
-    settings.MaxQueuedOutput = 64 * 1024;  // the hard maximum is 1 MiB
+    settings.MaxQueuedOutput = 64 * 1024;
+    settings.OutputStallMs = 300;
     StartDaemon(settings);
     TLineClient reader, stuck;
     Connect(reader);
-    Connect(stuck);
-    ASSERT_TRUE(reader.SendLine("1 frames 1 2000000"));
-    EXPECT_EQ(reader.ReadLine(), "1 stream 2000000 frame") << "a single frame over the maximum still goes";
-    EXPECT_EQ(reader.ReadBytes(2000000), std::string(2000000, 'a'));
-    ASSERT_TRUE(stuck.SendLine("2 frames 30 100000"));
-    EXPECT_TRUE(stuck.WaitForClose());
+    // 30 MB: more than the sockets hold (the stuck client's own buffer kept
+    // small), so most of it waits in the server.
+    ASSERT_TRUE(stuck.Connect(port_, 64 * 1024));
+    ASSERT_TRUE(stuck.SendLine("2 frames 30 1000000"));
+    ASSERT_TRUE(reader.SendLine("1 frames 1 20000000"));
+    ASSERT_EQ(reader.ReadLine(), "1 stream 20000000 frame") << "a single frame far over the bound still goes";
+    // Read in parts: a client that takes its output stays, however long
+    // its output is over the bound.
+    std::string frame;
+    while (frame.size() < 20000000) {
+        const auto part = reader.ReadBytes(std::min<size_t>(1000000, 20000000 - frame.size()));
+        ASSERT_TRUE(part) << frame.size();
+        frame += *part;
+    }
+    EXPECT_EQ(frame, std::string(20000000, 'a'));
     EXPECT_TRUE(WaitFor([this] { return daemon_->Clients().size() == 1; }));
-    EXPECT_NE(Log().find(";2;Unread output of 1100"), std::string::npos) << Log();
-    EXPECT_NE(Log().find(" bytes passes the limit of 1048576 bytes; the client is disconnected [User: , IP:127.0.0.1]"),
-              std::string::npos)
-        << Log();
+    EXPECT_TRUE(stuck.WaitForClose());
+    const std::string log = Log();
+    EXPECT_TRUE(std::regex_search(log, std::regex(";2;Unread output of \\d+ bytes passes the limit of 65536 bytes and the "
+                                                  "client has read none of it for 300 ms; the client is disconnected "
+                                                  "\\[User: , IP:127\\.0\\.0\\.1\\]")))
+        << log;
     ASSERT_TRUE(reader.SendLine("3 echo still"));
     EXPECT_EQ(reader.ReadLine(), "3 echoed still");
 }
