@@ -20,13 +20,14 @@ namespace kx::bench {
 // take rows in the next).
 using Seeds = std::vector<void (*)(TPlatform&)>;
 
-inline test::TServerProcess& Server(const Seeds& seeds) {
-    static std::unique_ptr<test::TServerProcess> server = [&seeds] {
+// The first call starts it, with its seeds and settings.
+inline test::TServerProcess& Server(const Seeds& seeds, const test::TServerStart& start = {}) {
+    static std::unique_ptr<test::TServerProcess> server = [&seeds, &start] {
         auto s = std::make_unique<test::TServerProcess>();
         const std::string db = test::CreateSchemaDatabase(s->Root());
         for (auto seed : seeds) test::DirectOn(db, seed);
         test::ListServerDatabase(*s, "bench", db, "masterkey");
-        if (!s->Start()) std::abort();
+        if (!s->Start(start)) std::abort();
         return s;
     }();
     return *server;
