@@ -122,6 +122,8 @@ def message_window(j):
     for subject in ("Objednávka č. 17", "Faktura 2026/11", "Dotaz"):
         j.check(lambda: j.exists(subject, within=received) is not None, "the received message %r is listed" % subject)
     j.shot("messages-page")
+    # A message not received yet shows its envelope from the list.
+    view_from_list(j, window, received, "Faktura 2026/11", "messages-envelope")
     j.click(receive)
     # The run receives, then offers the three unknown senders as new contacts.
     j.find("Nové kontakty", "label", window)
@@ -142,6 +144,20 @@ def message_window(j):
     j.find("Výběr činnosti", "label", window)
     j.close_button(TITLE)
     j.wait_gone(TITLE)
+
+
+def view_from_list(j, window, a_list_node, subject, shot):
+    """The row's "Obálka" cell (a message without attachments) opens the message view window on it."""
+    row = j.find(subject, "table cell", a_list_node)
+    y = j.extents(row)[1]
+    button = j.find("Obálka", "table cell", a_list_node, test=lambda n: abs(j.extents(n)[1] - y) < 3)
+    j.click(button)
+    view = j.window("Datová zpráva", journey.START_WAIT)
+    j.click(j.find("Obálka zprávy", "page tab", view))
+    j.check(lambda: j.exists(subject, "label", view) is not None, "the message view shows %r in its envelope" % subject)
+    j.shot(shot)
+    j.click(j.find("Zavřít", "push button", view))
+    j.wait_gone("Datová zpráva")
 
 
 def received_messages_stored(j):

@@ -6,6 +6,7 @@
 #include <QStandardItemModel>
 
 #include "common/language/language_manager.h"
+#include "plugins/mailvault/ui/mailvault_vx_view.h"
 #include "plugins/mailvault/ui/mailvault_window.h"
 
 namespace mailvault {
@@ -143,7 +144,20 @@ int TfrmMailvault::CheckedRows(QTreeView* list, bool checked) const {
     return n;
 }
 
+void TfrmMailvault::ShowMessageView(QTreeView* list, int row) {
+    const auto& messages = MessagesOf(list);
+    if (row < 0 || row >= static_cast<int>(messages.size())) return;
+    TVXMessage& message = *messages[static_cast<size_t>(row)];
+    TfrmVXView view(this);
+    view.Execute(message, !message.Files.empty());
+}
+
 void TfrmMailvault::ConnectMessageLists() {
+    // The cell "Zpráva" or "Obálka" opens the message view window on its row.
+    for (QTreeView* list : {vstMessageIn, vstMessageOut, vstOutbox})
+        connect(list, &QTreeView::clicked, this, [this, list](const QModelIndex& index) {
+            if (index.column() == (list == vstOutbox ? 4 : 3)) ShowMessageView(list, index.row());
+        });
     for (QTreeView* list : {vstMessageIn, vstMessageOut}) {
         auto* model = static_cast<QStandardItemModel*>(list->model());
         connect(model, &QStandardItemModel::itemChanged, this, [this, list](QStandardItem* item) {

@@ -156,6 +156,8 @@ public:
     void SelectAllRows(QTreeView* list, int how);  // 1 all, 0 none, -1 invert
     const std::vector<std::unique_ptr<TVXMessage>>& MessagesOf(const QTreeView* list) const;
     void ConnectMessageLists();
+    // The message of a list's row in the message view window.
+    void ShowMessageView(QTreeView* list, int row);
     void ConnectContactLists();
     int CheckedRows(QTreeView* list, bool checked) const;
 

@@ -4,10 +4,15 @@
 // objects are sent and get their id; the sent ones their delivery data.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+
 #include <algorithm>
 #include <cstdlib>
 
 #include "plugins/mailvault/core/sync_queries.h"
+#include "plugins/mailvault/ui/mailvault_vx_view.h"
 #include "plugins/mailvault/ui/mailvault_sync_fixture.h"
 
 namespace mailvault {
@@ -219,6 +224,36 @@ TEST_F(MailvaultMessageSync, TheOutboxCheckStoresASentMessageWithItsDeliveryData
     ASSERT_EQ(w.SentList.size(), 1u);
     EXPECT_NE(w.SentList[0]->ObjectKey.ID, 0);
     EXPECT_FALSE(w.SentList[0]->Checked);  // stored ones are shown only with their box
+}
+
+// The envelope cell of a list row, clicked: what the message view window showed.
+std::string EnvelopeShown(QTreeView* list, int row, int column) {
+    std::string shown;
+    QTimer::singleShot(0, [&shown] {
+        if (auto* view = qobject_cast<TfrmVXView*>(QApplication::activeModalWidget())) {
+            shown = view->ValueText("dmAnnotation");
+            view->btnClose->click();
+        }
+    });
+    const QRect cell = list->visualRect(list->model()->index(row, column));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    return shown;
+}
+
+TEST_F(MailvaultMessageSync, TheEnvelopeCellsOfTheListsOpenTheMessageView) {
+    TfrmMailvault& w = Ready(3);
+    w.CheckOutboxClick();
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(w.SentList.size(), 1u);
+    EXPECT_EQ(EnvelopeShown(w.vstOutbox, 0, 4), "Potvrzení objednávky");
+    w.ShowPage(tsSelection);
+    w.SyncMessageClick();
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(w.Page(), tsMessage);
+    ASSERT_FALSE(w.ReceivedList.empty());
+    EXPECT_EQ(EnvelopeShown(w.vstMessageIn, 0, 3), w.ReceivedList[0]->dmAnnotation());
+    // Another column of the row opens nothing.
+    EXPECT_EQ(EnvelopeShown(w.vstMessageIn, 0, 1), "");
 }
 
 TEST_F(MailvaultMessageSync, FindMessageObjectDoublesAQuoteOfTheIdAndRunsInIsql) {
