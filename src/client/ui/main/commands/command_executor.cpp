@@ -165,7 +165,8 @@ void TCommandExecutor::Finish(TCommandRun& run) {
     if (run.Result == crDone) return;
     if (run.Result == crUnknownKind && run.ErrMess.empty())
         run.ErrMess = LangConst("STR_UNKNOWNCOMMAND", "Neznámý příkaz") + ": \"" + run.Call.Command + "\"";
-    if (run.Result > 0 && run.ErrMess.empty())
+    // A failure without its own text still says which command failed, never an empty box.
+    if ((run.Result > 0 || run.Result == crFailed) && run.ErrMess.empty())
         run.ErrMess = LangConst("MT_COMMONERROR", "Chyba") + "\r\n\r\n" + run.Call.Command + "\r\nError: #" +
                       std::to_string(run.Result);
     if (run.Call.ShowError && run.Result != crDeferred && run.Result != crDenied)

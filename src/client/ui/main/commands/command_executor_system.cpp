@@ -145,6 +145,31 @@ struct TSystemHandlers {
 
     static void SecurityOnly(TCommandExecutor& ex, TCommandRun& run) { Denied(ex, run, seThemes); }
 
+    // The user form of tmplLocation on the object of key; the extra text's
+    // lines are the form's parameters. A parameter the form cannot open with
+    // is named in the error.
+    static void ShowUserForm(TCommandExecutor& ex, TCommandRun& run) {
+        TKartexOpenDatabase* session = Session(run);
+        if (!session) return run.FailWithText(crNoConnection);
+        const std::string location = run.Trimmed("tmplLocation");
+        if (location.empty())
+            return run.Fail(crNotFound, LangConst("MT_USERFORM_NOLOCATION",
+                                                  "Formulář nelze otevřít: příkaz nemá parametr tmplLocation "
+                                                  "(umístění šablony formuláře)."));
+        const TRPL_KEY key = run.Key("key");
+        if (run.Has("key") && !run.Trimmed("key").empty() && IsEmptyKey(key))
+            return run.Fail(crNotFound, LangFormat("MT_USERFORM_BADKEY", {run.Param("key")},
+                                                   "Formulář nelze otevřít: parametr key \"%s\" není klíč záznamu "
+                                                   "(dvě čísla oddělená čárkou)."));
+        StringList lines;
+        for (const std::string& line : TextLines(run.Call.Extra))
+            if (!TrimWhiteSpace(line).empty()) lines.push_back(line);
+        const TQVC_Form* form = ex.main_.OpenUserForm(session, key, JoinCommaQuoted(lines), run.Alias("key"),
+                                                      run.IntParam("opennew", 0), run.Param("editable") == "1",
+                                                      run.Trimmed("tmplUserName"), location, run.Trimmed("tmplLangid"));
+        if (!form) run.Fail(crFailed);
+    }
+
     static void LinkRelationTo(TCommandExecutor& ex, TCommandRun& run) {
         // The selected objects come from the active search, bookmarks or tree
         // window; without such a window there is nothing to link.
@@ -199,7 +224,7 @@ struct TSystemHandlers {
             },
             ShowObject,                                                                                      // 2
             [](TCommandExecutor& ex, TCommandRun& run) { KeyedService(ex, run, "key"); },                    // 3
-            [](TCommandExecutor& ex, TCommandRun& run) { Service(ex, run); },                                // 4
+            ShowUserForm,                                                                                    // 4
             [](TCommandExecutor& ex, TCommandRun& run) { OpenList(ex, run, {"TfrmObjects4", seObjects, true}); },    // 5
             [](TCommandExecutor& ex, TCommandRun& run) { run.Result = ex.Request(run, "showFilter"); },      // 6
             SecurityOnly,                                                                                    // 7
