@@ -103,7 +103,7 @@ TEST_F(RequestExecutionServer, ARequestRunsWithTrimmedParametersAndFilledItems) 
     for (const char* name : {"a,key=1", "say \"hi\""}) {
         bookmarks->Row->ClassName.clear();
         bookmarks->Row->Name = name;
-        auto named = std::make_unique<TOMS_Request>("showUserForm");
+        auto named = std::make_unique<TOMS_Request>("showRecycleBin");
         named->SetParam("newname", ":NAME");
         named->OnResult = [](TOMS_Request&) {};
         EXPECT_EQ(main->ExecuteRequest(named), crDone);
@@ -115,7 +115,7 @@ TEST_F(RequestExecutionServer, ARequestRunsWithTrimmedParametersAndFilledItems) 
         run.Fail(crNotFound, "gone");
         return crNotFound;
     };
-    auto failing = std::make_unique<TOMS_Request>("showUserForm");
+    auto failing = std::make_unique<TOMS_Request>("showRecycleBin");
     failing->OnResult = [](TOMS_Request&) {};
     boxes.clear();
     EXPECT_EQ(main->ExecuteRequest(failing), crNotFound);
