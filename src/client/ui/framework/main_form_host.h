@@ -42,6 +42,9 @@ public:
     // Where the main window's child windows go (screen coordinates); empty
     // where there is no such area.
     virtual QRect ChildArea() const { return {}; }
+    // A window closes since it may not use the connection it was offered;
+    // why tells the user the reason.
+    virtual void WindowRefused(TQVC_Form*, const std::string&) {}
 };
 
 // The installed host, or null.

@@ -19,6 +19,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/core/net/prc_response.h"
 #include "client/core/net/response_handler.h"
+#include "client/ui/framework/connection_refusal.h"
 #include "client/ui/framework/help_topics.h"
 #include "client/ui/framework/main_form_host.h"
 #include "client/ui/framework/popup_bounds.h"
@@ -254,10 +255,27 @@ void TQVC_Form::SetConnection(TConnectionRec* newConnection) {
     if (old) Detach(oldId);
     if (allowed) {
         Connection = newConnection;
+        RefusedText.clear();
         ApplySecurityLevel(session ? session->GetSecurityLevel() : 0);
-    } else if (!Destroying() && newConnection && testAttribute(Qt::WA_WState_Created)) {
-        // A window that may not use the offered connection closes.
-        QMetaObject::invokeMethod(this, [this] { Close(); }, Qt::QueuedConnection);
+    } else if (!Destroying() && newConnection) {
+        RefusedText = ConnectionRefusalText(*this, newConnection, session);
+        if (testAttribute(Qt::WA_WState_Created)) {
+            // A window that may not use the offered connection closes for good
+            // (not hidden among the windows) and the user learns why.
+            if (IMainFormHost* host = MainFormHost(); host && !RefusedText.empty())
+                host->WindowRefused(this, RefusedText);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    // A modal window belongs to the code that shows it.
+                    const bool modal = IsModal();
+                    if (Close() != caNone && !modal) deleteLater();
+                },
+                Qt::QueuedConnection);
+        } else {
+            // One that stays (a dialog not shown yet) keeps its controls from the user.
+            ApplySecurityLevel(session ? session->GetSecurityLevel() : 0);
+        }
     }
 }
 

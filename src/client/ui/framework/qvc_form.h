@@ -136,6 +136,8 @@ public:
     std::string RequesterId;
     int SolId = 0;
     TKartexOpenDatabase* OpenDatabase = nullptr;  // not owned
+    // Why the last connection offered was refused, in the user's words; empty when it was not.
+    std::string RefusedText;
 
 protected:
     virtual std::unique_ptr<TQVC_Notifier> CreateNotifier();

@@ -405,6 +405,8 @@ public:
     TQVC_Form* ActiveChildForm() const override;
     TQVC_Form* MainForm() const override { return const_cast<TfrmMain*>(this); }
     QRect ChildArea() const override { return RealClientArea(); }
+    // Says, once after the current work, why windows closed on their connection.
+    void WindowRefused(TQVC_Form* form, const std::string& why) override;
 
     // --- Desktop layout ---
     // The desktop file the look comes from: the desktop manager's, else
@@ -658,6 +660,8 @@ private:
     // Windows placed before the main window was laid out on the screen; they
     // are placed again once it is.
     std::vector<QPointer<QWidget>> placedEarly_;
+    // Reasons of windows refused since the last box, each once.
+    std::vector<std::string> refusals_;
     bool laidOut_ = false;
     // The child window that was active last, for while the main window's
     // own menus and tool bars have the focus.

@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QTimer>
 
 #include <set>
 
 #include "client/ui/documents/doc_form.h"
 #include "client/ui/main/main_form.h"
+#include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
 
 namespace kx {
 namespace {
@@ -82,6 +85,19 @@ void TfrmMain::BringFormToTop(TQVC_Form* form) {
     }
     form->raise();
     form->activateWindow();
+}
+
+void TfrmMain::WindowRefused(TQVC_Form*, const std::string& why) {
+    if (std::find(refusals_.begin(), refusals_.end(), why) != refusals_.end()) return;
+    refusals_.push_back(why);
+    if (refusals_.size() > 1) return;
+    // One box after the work that opened the windows (a window may be offered its connection twice).
+    QTimer::singleShot(0, this, [this] {
+        std::string text;
+        for (const std::string& line : refusals_) text += (text.empty() ? "" : "\r\n\r\n") + line;
+        refusals_.clear();
+        MessageBox(text, LangConst("MT_INFORMATION", "Informace"), MB_ICONINFORMATION, {});
+    });
 }
 
 void TfrmMain::CloseAllWindows(bool keepHomePages) {
