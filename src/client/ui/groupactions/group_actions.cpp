@@ -296,8 +296,21 @@ void TfrmGroupActions::PageShown(int page) {
     }
     const std::string count = " (" + std::to_string(Objects.size()) + " záznamů)";
     lblTitle->setText(GaText("GA_PAGE_" + std::to_string(page)) + QString::fromStdString(count));
-    lblHint->setText(GaText("GA_HINT_" + std::to_string(page)));
+    lblHint->setText(RefusedText.empty() ? GaText("GA_HINT_" + std::to_string(page)) : QString::fromStdString(RefusedText));
     UpdateButtons(page);
+}
+
+void TfrmGroupActions::ApplySecurityLevel(int level) {
+    TQVC_Form::ApplySecurityLevel(level);
+    if (level >= GetOpenSecurityLevel()) return;
+    RefusedText = LangConst("MT_GROUPACTIONS_LEVEL",
+                            "Skupinové akce vyžadují oprávnění pokročilého uživatele a ta v této databázi nemáte. "
+                            "O oprávnění požádejte správce databáze.");
+    // The header stays readable: it says why.
+    for (QWidget* header : {lblTitle->parentWidget(), static_cast<QWidget*>(lblTitle), static_cast<QWidget*>(lblHint)})
+        header->setEnabled(true);
+    lblHint->setText(QString::fromStdString(RefusedText));
+    UpdateButtons(CurrentPage());
 }
 
 void TfrmGroupActions::UpdateButtons(int page) {
@@ -307,6 +320,12 @@ void TfrmGroupActions::UpdateButtons(int page) {
     actBack->setEnabled(page != gpFirst && page != gpProgress && page != gpFinished);
     GaBindButton(btnBack, cancelLeft ? actCancel : actBack);
     GaBindButton(btnNext, page == gpConfirm ? actProced : (page == gpProgress || page == gpFinished) ? actClose : actNext);
+    if (RefusedText.empty()) return;
+    // A user without the rights may only leave.
+    for (QAction* action : {actNext, actBack, actProced}) action->setEnabled(false);
+    actCancel->setEnabled(true);
+    GaBindButton(btnBack, actCancel);
+    btnNext->setEnabled(false);
 }
 
 void TfrmGroupActions::NextExecute() {

@@ -84,6 +84,9 @@ public:
     std::string ClassName() const override { return "TfrmGroupActions"; }
     int GetOpenSecurityLevel() const override { return 1; }
     int GetEditSecurityLevel() const override { return 1; }
+    // Below the window's level the controls are greyed and only Cancel is
+    // offered; the header's hint says why.
+    void ApplySecurityLevel(int level) override;
 
     // Takes the set and the initial action (0: the user chooses).
     void Setup(const TGroupObjects& objects, uint8_t initialAction);
