@@ -3,6 +3,7 @@
 // folders, solution and template lists, supported versions) and the use and
 // version values the runner reads and writes while it works.
 #include <cstdint>
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,8 @@ public:
     std::string targetUse;
     std::string currentUse;
     std::string currentVersion;
+    // How long a run waits for other programs to let an existing database go.
+    std::chrono::seconds heldWait{60};
 
     bool SelectSolution(int32_t number);
     void SetSolutionList(const std::string& text);

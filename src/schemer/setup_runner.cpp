@@ -10,6 +10,7 @@
 #include "common/files/version_info.h"
 #include "schemer/db_session.h"
 #include "schemer/db_version.h"
+#include "schemer/held_database.h"
 #include "schemer/installer_log.h"
 #include "schemer/module_paths.h"
 #include "schemer/schema_install.h"
@@ -425,6 +426,7 @@ int32_t TSetupRun::Steps() {
     const int32_t opened = OpenOrCreateDatabase(log_, conf_, db_, existed);
     created_ = !existed && database_.IsOpen();
     if (opened != srOk) return opened;
+    if (existed && !WaitUntilNobodyElseHolds(db_, log_, conf_.heldWait)) return srDatabaseHeld;
 
     Report(progress_, 4, "Načtení uživatelů");
     TUserList users;

@@ -36,6 +36,7 @@ enum TSetupResult : int32_t {
     srSolutionFailed = 5,
     srNothingDone = -1,    // wizard: neither a run nor a test completed
     srWillBeCreated = 6,   // wizard test: the database does not exist
+    srDatabaseHeld = 7,    // other programs kept the database through the wait
 };
 
 // Page size of the databases the runner creates.

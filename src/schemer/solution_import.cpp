@@ -10,6 +10,7 @@
 #include "common/text/time_utils.h"
 #include "schemer/db_session.h"
 #include "schemer/db_version.h"
+#include "schemer/held_database.h"
 #include "schemer/installer_log.h"
 #include "schemer/setup_params.h"
 #include "schemer/setup_runner.h"
@@ -86,7 +87,7 @@ bool TSolutionImport::Attach() {
         return false;
     }
     log_.Log("Databáze " + conf_.current.database + " byla otevřena.");
-    return true;
+    return WaitUntilNobodyElseHolds(db_, log_, conf_.heldWait);
 }
 
 bool TSolutionImport::CheckVersions() {

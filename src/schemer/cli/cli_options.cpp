@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 
 const char* UsageText() {
     return "usage: schemer [--schema DIR|FILE] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]\n"
-           "               [--log DIR] [--verbose] [--solution DIR]... [--dbs FILE]... DATABASE\n"
+           "               [--log DIR] [--wait SECONDS] [--verbose] [--solution DIR]... [--dbs FILE]... DATABASE\n"
            "Creates DATABASE (a file for the embedded engine, or host[/port]:path) from the schema\n"
            "description, or upgrades it to the schema's version. Prints the result code and the\n"
            "install log; the exit status is the result code (64: bad command line, 70: internal error).\n"
@@ -20,6 +20,8 @@ const char* UsageText() {
            "--use: the database's use (default: kept; DATA for a new database).\n"
            "--solution: a solution package folder (holding SOL_<n>.xml, its parent the base folder of\n"
            "the packages), installed after the schema; may be repeated.\n"
+           "--wait: seconds to wait for other programs (the server KxSrv4, clients) to let an existing\n"
+           "database go before anything in it is changed (default 60; the run then fails, changing nothing).\n"
            "--dbs: a database setup script run against an existing database instead of the schema\n"
            "step (update-script mode); may be repeated.\n"
            "The password may also come from ISC_PASSWORD, the user from ISC_USER.\n"
@@ -58,6 +60,11 @@ TCliOptions ParseCliOptions(const std::vector<std::string>& args) {
         } else if (a == "--list") {
             o.window = "list";
             o.listFile = value();
+        } else if (a == "--wait") {
+            const std::string text = value();
+            if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 6)
+                throw std::invalid_argument("--wait takes a number of seconds");
+            o.waitSeconds = std::stoi(text);
         } else if (a == "--verbose" || a == "-v") {
             o.verbose = true;
         } else if (a == "--help" || a == "-h") {

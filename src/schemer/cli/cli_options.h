@@ -1,7 +1,7 @@
 #pragma once
 // Command line of the schemer program:
 //   schemer [--schema DIR|FILE] [--user NAME] [--password TEXT] [--use DATA|SMP|TEST]
-//           [--log DIR] [--verbose] [--solution DIR]... [--dbs FILE]... DATABASE
+//           [--log DIR] [--wait SECONDS] [--verbose] [--solution DIR]... [--dbs FILE]... DATABASE
 //   schemer --wizard | --dbs-wizard | --list FILE  [--schema DIR] [--log DIR] [--dbs FILE]...
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@ struct TCliOptions {
     std::string use;           // empty: keep the database's use (DATA for a new one)
     std::string logFolder;     // empty: the current folder
     bool verbose = false;
+    int waitSeconds = 60;  // for other programs to let an existing database go
     bool help = false;
     std::vector<std::string> solutions;  // package folders (SOL_<n>.xml), installed after the schema
     std::vector<std::string> templates;  // setup scripts: update-script mode, no schema step

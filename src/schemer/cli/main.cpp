@@ -65,6 +65,7 @@ kx::schemer::TSchemer_Conf MakeConf(const kx::schemer::cli::TCliOptions& o) {
         conf.schemaFileName = file.filename().string();
     }
     conf.logFolder = IncludeTrailingSeparator(!o.logFolder.empty() ? o.logFolder : ".");
+    conf.heldWait = std::chrono::seconds(o.waitSeconds);
     if (!o.templates.empty()) {
         conf.updateMode = true;
         if (o.schemaFolder.empty()) conf.schemaFolder.clear();

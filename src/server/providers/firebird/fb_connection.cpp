@@ -1,10 +1,12 @@
 #include "server/providers/firebird/fb_connection.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 #include "server/providers/firebird/fb_engine_hold.h"
@@ -32,6 +34,12 @@ void AddDpbNumber(std::string& dpb, char item, int32_t value) {
     for (int i = 0; i < 4; ++i) dpb += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
+std::string OwnProgramPath() {
+    std::error_code ec;
+    const std::string path = std::filesystem::read_symlink("/proc/self/exe", ec).string();
+    return path.size() < 250 ? path : path.substr(path.size() - 250);
+}
+
 std::string Param(const std::map<std::string, std::string>& params, const char* name) {
     auto it = params.find(name);
     return it == params.end() ? std::string() : it->second;
@@ -50,6 +58,10 @@ std::string ConnectDpb(const std::map<std::string, std::string>& params) {
         AddDpb(dpb, isc_dpb_sql_role_name, Param(params, "sql_role_name"));
     // Texts cross the provider interface as UTF-8; the client converts.
     AddDpb(dpb, isc_dpb_lc_ctype, "UTF8");
+    // The embedded engine names no process in its monitoring tables: a setup
+    // that waits for a database tells who holds it by these.
+    AddDpbNumber(dpb, isc_dpb_process_id, static_cast<int32_t>(getpid()));
+    AddDpb(dpb, isc_dpb_process_name, OwnProgramPath());
     // "force_write" switches the database's synchronous writes off ("0") or
     // on ("1"); the setup writes a new database without them and switches
     // them on when it is done.
