@@ -179,7 +179,9 @@ class Journey:
         home = os.path.join(self.root, "home")
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("KX_", "XDG_", "DBUS_", "AT_SPI_", "QT_", "LC_", "WAYLAND_", "DISPLAY", "XAUTHORITY"))}
+        # Every program of the journey keeps the engine's accounts in the journey's all-users folder.
         env.update(HOME=home, LANG="C.UTF-8", XDG_RUNTIME_DIR=os.path.join(self.root, "run"),
+                   KX_COMMON_DIR=os.path.join(self.root, "Common"),
                    XDG_CONFIG_HOME=os.path.join(home, ".config"), XDG_DATA_HOME=os.path.join(home, ".local/share"),
                    XDG_CACHE_HOME=os.path.join(home, ".cache"))
         # Mesa's software OpenGL composes the client's windows (Qt composes a
@@ -259,12 +261,13 @@ class Journey:
         if not (os.path.exists(cached) and os.path.isdir(cached + ".firebird")):
             return False
         shutil.copyfile(cached, self.db)
-        # The engine's own folder the programs share (its accounts), as the
-        # schemer that made the database left it.
-        for name in os.listdir(cached + ".firebird"):
-            shutil.copytree(os.path.join(cached + ".firebird", name), os.path.join(self.root, "run", name),
-                            symlinks=True)
+        # The engine's accounts, as the schemer that made the database left them.
+        shutil.copytree(cached + ".firebird", self.accounts_folder())
         return True
+
+    def accounts_folder(self):
+        """The folder of the engine's accounts that the journey's programs share."""
+        return os.path.join(self.root, "Common", "Firebird")
 
     def _lock_cache(self, cached, wait):
         """The exclusive lock on the cached database's lock file, or None when another journey holds it
@@ -311,13 +314,12 @@ class Journey:
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if gfix.returncode != 0:
             raise JourneyFailed("gfix -write async failed:\n" + gfix.stdout)
-        roots = glob.glob(os.path.join(self.root, "run", "kx-firebird-*"))
-        if cached and len(roots) == 1:
+        if cached and os.path.isdir(self.accounts_folder()):
             # Journeys that made the same database meanwhile: any of them is good.
             os.makedirs(os.path.dirname(cached), exist_ok=True)
             part = "%s.%d" % (cached, os.getpid())
             if not os.path.isdir(cached + ".firebird"):
-                shutil.copytree(roots[0], os.path.join(part + ".firebird", os.path.basename(roots[0])), symlinks=True)
+                shutil.copytree(self.accounts_folder(), part + ".firebird")
                 try:
                     os.rename(part + ".firebird", cached + ".firebird")
                 except OSError:

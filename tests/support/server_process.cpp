@@ -52,7 +52,12 @@ std::vector<std::string> Environment(const fs::path& root, const TServerStart& s
     env.push_back("KX_USER_DIR=" + (root / "User").string());
     env.push_back("KX_COMMON_DIR=" + (root / "Common").string());
     env.push_back("LC_ALL=C");
-    for (const std::string& extra : start.Env) env.push_back(extra);
+    // An entry of the test replaces the one of the same name.
+    for (const std::string& extra : start.Env) {
+        const std::string name = extra.substr(0, extra.find('=') + 1);
+        std::erase_if(env, [&](const std::string& entry) { return entry.starts_with(name); });
+        env.push_back(extra);
+    }
     return env;
 }
 

@@ -32,7 +32,7 @@ struct TServerStart {
     // A fixed port; without one a free port is taken.
     std::optional<uint16_t> Port;
     std::vector<std::string> Args;
-    // Extra NAME=value environment entries.
+    // Extra NAME=value environment entries; each replaces one of the same name.
     std::vector<std::string> Env;
     // Copy the language files of the build into <temp>/Langs.
     bool CopyLanguages = false;

@@ -117,14 +117,14 @@ TEST(SecurityAdminEmbeddedEngine, FreshRootChild) {
 // database, which serves accounts from the first moment: none lists accounts
 // of a half-made one or races another on making its tables.
 TEST(SecurityAdminEmbeddedEngine, FreshRootServesProcessesStartingAtOnce) {
-    TempDir base;  // the new root goes here
+    TempDir base;  // the new root and its accounts go here
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     std::vector<std::future<ProcessResult>> children;
     for (int i = 0; i < 4; ++i)
         children.push_back(std::async(std::launch::async, [&] {
             return RunProcess({self, "--gtest_filter=SecurityAdminEmbeddedEngine.FreshRootChild"},
                               {"KX_TEST_FRESH_ROOT_CHILD=1", "TMPDIR=" + base.str(), "XDG_RUNTIME_DIR=",
-                               "KX_FIREBIRD_ROOT="});
+                               "KX_FIREBIRD_ROOT=", "KX_COMMON_DIR=" + (base / "Common").string()});
         }));
     for (auto& child : children) {
         const ProcessResult result = child.get();

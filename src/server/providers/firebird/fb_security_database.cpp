@@ -87,7 +87,12 @@ void Ensure() {
         // Made under a name of its own, so that no process ever opens a half-made file.
         const fs::path tmp = target.parent_path() / (".security-" + std::to_string(getpid()) + ".fdb");
         fs::remove(tmp, ec);
-        CreateEmptyDatabase(tmp.string());
+        // An earlier version kept the accounts in its temporary root: they stay.
+        const std::string earlier = EarlierEmbeddedSecurityDatabase();
+        if (earlier.empty())
+            CreateEmptyDatabase(tmp.string());
+        else if (!fs::copy_file(earlier, tmp, ec))
+            throw FbError("Cannot take over the security database " + earlier);
         if (std::rename(tmp.c_str(), target.c_str()) != 0) {
             fs::remove(tmp, ec);
             throw FbError("Cannot create the security database");
