@@ -13,9 +13,7 @@
 
 #include "common/files/file_utils.h"
 #include "common/text/base64.h"
-#include "server/db/ib_database.h"
 #include "server/platform/sql/object_sql.h"
-#include "server/platform/platform.h"
 #include "support/fb_test_db.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
@@ -43,13 +41,6 @@ protected:
         test::ListServerDatabase(server, "bob", database, kListedPassword, "BOB");
         test::ListServerDatabase(server, "old", old, kListedPassword);
         ASSERT_TRUE(server.Start()) << server.Error();
-    }
-    void TearDown() override {
-        // Accounts serve every database of the engine: none stays behind.
-        TPlatform p;
-        std::string error, version, type;
-        if (p.Login("x", database, "SYSDBA", "masterkey", "", "WIN1250", error, version, type))
-            p.GetDatabase()->DeleteUser(user, "", "", "", "");
     }
     void Open(TLineClient& client, const std::string& alias, const std::string& name = "sysdba") {
         ASSERT_TRUE(client.Connect(server.Port()));
@@ -122,7 +113,10 @@ TEST_F(SecurityCommands, AnAdministratorAddsAUserInOneDocumentAndOthersAreRefuse
     EXPECT_EQ(Count(database, "select 1 from RDB$USER_PRIVILEGES where RDB$USER = '" + user +
                                   "' and RDB$RELATION_NAME = 'POWER' and RDB$PRIVILEGE = 'M'"),
               1u);
-    EXPECT_EQ(Count(database, "select 1 from SEC$USERS where SEC$USER_NAME = '" + user + "'"), 1u);
+    // The account is the server's engine's, kept with the server's data: asked there.
+    const std::string accounts =
+        Reply(client, "5 sqlSelectAsTXT select SEC$USER_NAME from SEC$USERS where SEC$USER_NAME = '" + user + "'");
+    EXPECT_NE(accounts.find(user, accounts.find('|')), std::string::npos) << accounts;
     EXPECT_EQ(server.ReadLog().find("Pw12345"), std::string::npos);
     EXPECT_EQ(Ask(client, "3 getSecurity scope=x"), "3 commandFail SECURITY: invalid Scope");
     const std::string copy = "<DATASET><COPY_FROM><R><RPL_GUID_DB>0</RPL_GUID_DB><RPL_GUID_ID>1</RPL_GUID_ID></R>"
