@@ -1,4 +1,4 @@
-// The connection on which SQL text sent by a client runs.
+// The connections on which SQL text that a client sent or a user stored runs.
 #include "server/platform/platform.h"
 
 #include "common/text/param_list.h"
@@ -9,45 +9,86 @@
 
 namespace kx {
 
+namespace {
+
+// The embedded engine takes any password; a database server checks it.
+constexpr const char* kEmbeddedPassword = "embedded";
+
+// A path without a host part (a drive letter aside) opens the embedded engine.
+bool IsEmbeddedPath(const std::string& database) {
+    const size_t colon = database.find(':');
+    return colon == std::string::npos || (colon == 1 && database.size() > 2 && (database[2] == '\\' || database[2] == '/'));
+}
+
+}  // namespace
+
+std::unique_ptr<TPlatform> TPlatform::OpenRoleLess(const std::string& userName, const std::string& password,
+                                                   const std::string& role, std::string& errorText) {
+    auto sql = std::make_unique<TPlatform>(Client);
+    sql->WithoutServerRole = true;
+    sql->ClientSqlRole = role;
+    sql->CheckServerKind = CheckServerKind;
+    sql->ClientUFD = ClientUFD;
+    std::string version, type, error;
+    const TLoginArgs& a = LoginArgs_;
+    if (!sql->Login(a.alias, a.database, userName, password, {}, a.charSet, error, version, type, false,
+                    a.serverVersion)) {
+        errorText = error.empty() ? std::string("Login failed") : error;
+        return nullptr;
+    }
+    return sql;
+}
+
+TPlatform* TPlatform::JoinExplicitTransaction(TPlatform& p) {
+    // Inside the client's explicit transaction its SQL keeps one transaction
+    // of its own until this platform's commit or rollback ends both.
+    if (!TransactionID.empty() && InTransaction() && !p.InTransaction()) p.StartTransaction();
+    return &p;
+}
+
 TPlatform* TPlatform::ClientSqlPlatform(std::string& errorText) {
     if (!Is4x() || WithoutServerRole || IsUserAdmin()) return this;
     // A connection lost in an outage or to a replaced file is opened again.
     if (!ClientSql_ || !ClientSql_->GetDatabase()->GetConnected()) {
         ClientSql_.reset();
-        auto sql = std::make_unique<TPlatform>(Client);
-        sql->WithoutServerRole = true;
         // A designer's SQL keeps his rights on the definition tables.
-        if (AsciiUpperCase(LoginRole_) == "DESIGN") sql->ClientSqlRole = "DESIGN_SQL";
-        sql->CheckServerKind = CheckServerKind;
-        sql->ClientUFD = ClientUFD;
-        std::string version, type, error;
-        const TLoginArgs& a = LoginArgs_;
-        if (!sql->Login(a.alias, a.database, a.userName, a.password, {}, a.charSet, error, version, type, false,
-                        a.serverVersion)) {
-            errorText = error.empty() ? std::string("Login failed") : error;
+        const std::string role = AsciiUpperCase(LoginRole_) == "DESIGN" ? "DESIGN_SQL" : "";
+        ClientSql_ = OpenRoleLess(LoginArgs_.userName, LoginArgs_.password, role, errorText);
+        if (!ClientSql_) return nullptr;
+    }
+    return JoinExplicitTransaction(*ClientSql_);
+}
+
+TPlatform* TPlatform::WriterSqlPlatform(const std::string& userName, std::string& errorText) {
+    if (WriterSql_ && (!WriterSql_->GetDatabase()->GetConnected() || !SameTextAscii(WriterSql_->LoginArgs_.userName, userName)))
+        WriterSql_.reset();
+    if (!WriterSql_) {
+        if (!IsEmbeddedPath(LoginArgs_.database)) {
+            errorText = "SQL of the template runs with the rights of " + userName +
+                        ", who wrote it last; this server cannot take them. An administrator stores it again.";
             return nullptr;
         }
-        ClientSql_ = std::move(sql);
+        WriterSql_ = OpenRoleLess(userName, kEmbeddedPassword, {}, errorText);
+        if (!WriterSql_) return nullptr;
     }
-    // Inside the client's explicit transaction its SQL keeps one transaction
-    // of its own until this platform's commit or rollback ends both.
-    if (!TransactionID.empty() && InTransaction() && !ClientSql_->InTransaction()) ClientSql_->StartTransaction();
-    return ClientSql_.get();
+    return JoinExplicitTransaction(*WriterSql_);
 }
 
 TPlatform* TPlatform::TemplateSqlPlatform(const std::string& params, const std::string& extension,
                                           std::string& errorText) {
-    if (!Is4x() || WithoutServerRole || IsUserAdmin()) return this;
+    if (!Is4x() || WithoutServerRole) return this;
     const StringList list = ParseParamsText(params);
     const std::string named = TrimmedParam(list, "extension");
-    bool byAdministrator = true;
+    TTemplateWriter writer;
     if (!RunInOwnTransaction(*this, errorText, true, [&] {
-            byAdministrator = TemplatesEngine().WrittenByAdministrator(
-                SolutionParam(list, "SOL_ID", 0), TrimmedParam(list, "location"), named.empty() ? extension : named);
+            writer = TemplatesEngine().TemplateWriter(SolutionParam(list, "SOL_ID", 0), TrimmedParam(list, "location"),
+                                                      named.empty() ? extension : named);
             return true;
         }))
         return nullptr;
-    return byAdministrator ? this : ClientSqlPlatform(errorText);
+    if (writer.ByAdministrator) return this;
+    if (SameTextAscii(writer.UserName, LoginArgs_.userName)) return ClientSqlPlatform(errorText);
+    return WriterSqlPlatform(writer.UserName, errorText);
 }
 
 }  // namespace kx

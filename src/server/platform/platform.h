@@ -67,8 +67,10 @@ public:
     TPlatform* ClientSqlPlatform(std::string& errorText);
     // The connection for the SQL of the stored template that the parameter
     // text names (location, SOL_ID, extension, else the given one): the
-    // server's rights when an administrator or the setup wrote it, else
-    // ClientSqlPlatform, as for text the client sent.
+    // server's rights when an administrator or the setup wrote it, else the
+    // rights of the user who wrote it last, whoever runs it:
+    // ClientSqlPlatform when that is this connection's user, else a
+    // connection of the writer's own.
     TPlatform* TemplateSqlPlatform(const std::string& params, const std::string& extension,
                                    std::string& errorText);
     // Set before Login: the connection is opened without the server's role,
@@ -672,7 +674,8 @@ public:
     };
     // Runs the script text, or when it is blank the stored DBSETUP template
     // the reference names (extension=dbs unless it names one), in the open
-    // transaction or one of its own. resultText: with returnVariables the
+    // transaction or one of its own. This connection reads a stored
+    // template; it runs on TemplateSqlPlatform, with its writer's rights. resultText: with returnVariables the
     // script's variables as a parameter text, else the reference's done
     // value with the variables filled in. A template whose db_ver/db_ver_to
     // excludes this database is refused.
@@ -741,6 +744,20 @@ private:
     // The role the connection holds after Login (the server's or the user's own).
     std::string LoginRole_;
     std::unique_ptr<TPlatform> ClientSql_;
+    // The connection for SQL that another user stored (WriterSqlPlatform).
+    std::unique_ptr<TPlatform> WriterSql_;
+    // The user, the role and the password, or nullptr with the reason: a
+    // second connection of this one's database without the server's role.
+    std::unique_ptr<TPlatform> OpenRoleLess(const std::string& userName, const std::string& password,
+                                            const std::string& role, std::string& errorText);
+    // p (opened again when lost), inside this platform's explicit transaction
+    // in one of its own.
+    TPlatform* JoinExplicitTransaction(TPlatform& p);
+    // The connection with the rights of userName, a user who is not this
+    // connection's: his login without a role, which the embedded engine
+    // opens without his password. On a database server the server does not
+    // hold his password: nullptr with the reason.
+    TPlatform* WriterSqlPlatform(const std::string& userName, std::string& errorText);
     // Attaches with the role given, else the server's; a role the user does
     // not hold falls back to the server's role.
     void OpenWithRole(const std::string& role);

@@ -105,6 +105,10 @@ bool TPlatform::ExecuteDbsScript(const std::string& reference, const std::string
             return false;
         }
         text = std::move(stored).str();
+        // The server reads the script; it runs with the rights of its writer.
+        TPlatform* writers = TemplateSqlPlatform(params, "dbs", errorText);
+        if (writers == nullptr) return false;
+        if (writers != this) return writers->ExecuteDbsScript(params, text, returnVariables, resultText, errorText, hooks);
     }
     std::string name = ParamValue(ParseParamsText(params), "location");
     if (name.empty()) name = "script";

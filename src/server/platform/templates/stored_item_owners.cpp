@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/templates/template_kinds.h"
 #include "server/db/db_errors.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
@@ -15,6 +16,11 @@ std::string ConnectionUserName(TPlatform& platform) {
 
 std::vector<std::string> ReachableOwners(TPlatform& platform) {
     return platform.UserGroupNames(ConnectionUserName(platform));
+}
+
+bool HoldsStoredSql(const std::string& extension) {
+    const TTemplateKind kind = TemplateKindFromExt(extension);
+    return kind == tkQuery || kind == tkDBSetup;
 }
 
 bool SameOwner(const std::string& a, const std::string& b) {

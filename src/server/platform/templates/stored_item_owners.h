@@ -19,6 +19,9 @@ std::vector<std::string> ReachableOwners(TPlatform& platform);
 bool OwnerReachable(TPlatform& platform, const std::string& owner);
 // Raises EDBError kStoredItemAccessDenied when it is not.
 void RequireOwnerReachable(TPlatform& platform, const std::string& owner);
+// Whether templates of the extension hold SQL that the server runs (query
+// templates, setup scripts); letter case ignored.
+bool HoldsStoredSql(const std::string& extension);
 // Letter case ignored (ASCII).
 bool SameOwner(const std::string& a, const std::string& b);
 

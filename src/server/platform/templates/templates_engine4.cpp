@@ -32,19 +32,23 @@ constexpr const char* kReadableSql =
     "where T.SOL_ID in (:SOL, 0) and T.NAME = :NAME and T.EXTENSION = :EXT and coalesce(ST.R_ACCESS, 1) = 1 "
     "order by T.SOL_ID desc";
 
+// Whether an administrator (SYSDBA, the owner, a holder of DBADMIN or
+// RDB$ADMIN) or the setup (no name) wrote the template last, and who.
 constexpr const char* kWriterSql =
     "select first 1 iif(T.LAST_UPDATE_UN is null or T.LAST_UPDATE_UN = 'SYSDBA' "
     "or T.LAST_UPDATE_UN = (select trim(R.RDB$OWNER_NAME) from RDB$RELATIONS R "
     "where R.RDB$RELATION_NAME = 'RDB$DATABASE') "
     "or exists (select 1 from RDB$USER_PRIVILEGES P where P.RDB$USER = T.LAST_UPDATE_UN "
-    "and P.RDB$RELATION_NAME in ('DBADMIN', 'RDB$ADMIN') and P.RDB$PRIVILEGE = 'M'), 1, 0) "
-    "from TEMPLATES T left join USER_SECURITY_TEMPLATES ST "
+    "and P.RDB$RELATION_NAME in ('DBADMIN', 'RDB$ADMIN') and P.RDB$PRIVILEGE = 'M'), 1, 0), "
+    "trim(T.LAST_UPDATE_UN) from TEMPLATES T left join USER_SECURITY_TEMPLATES ST "
     "on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID "
     "where T.SOL_ID in (:SOL, 0) and T.NAME = :NAME and T.EXTENSION = :EXT and coalesce(ST.R_ACCESS, 1) = 1 "
     "order by T.SOL_ID desc";
 
+// The row, the user's access and whether he wrote it last.
 constexpr const char* kOwnRowSql =
-    "select T.TEMPLATE_ID, T.ATTRIBUTES, coalesce(ST.R_ACCESS, 1) from TEMPLATES T left join "
+    "select T.TEMPLATE_ID, T.ATTRIBUTES, coalesce(ST.R_ACCESS, 1), "
+    "iif(trim(T.LAST_UPDATE_UN) = CURRENT_USER, 1, 0) from TEMPLATES T left join "
     "USER_SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID "
     "where T.SOL_ID = :SOL and T.NAME = :NAME and T.EXTENSION = :EXT";
 
@@ -94,6 +98,8 @@ struct TTemplatesEngine4::TStoredRow {
     int64_t id = 0;
     int32_t attributes = 0;
     int32_t access = 1;
+    bool ownWrite = false;  // the connection's user wrote it last
+    std::string extension;
 };
 
 void TTemplatesEngine4::SetContext(uint8_t serverKind, const std::string& dbVersion, TIBDatabase* database,
@@ -112,13 +118,17 @@ bool TTemplatesEngine4::TemplateExists(int64_t solID, const std::string& name, c
     return found;
 }
 
-bool TTemplatesEngine4::WrittenByAdministrator(int64_t solID, const std::string& location,
-                                               const std::string& extension) {
+TTemplateWriter TTemplatesEngine4::TemplateWriter(int64_t solID, const std::string& location,
+                                                  const std::string& extension) {
     TIBSQL q(database_, transaction_);
     OpenTemplateRow(q, kWriterSql, solID, location, extension);
-    const bool byAdministrator = q.Eof() || q.Fields(0).GetAsInt64() == 1;
+    TTemplateWriter writer;
+    if (!q.Eof()) {
+        writer.ByAdministrator = q.Fields(0).GetAsInt64() == 1;
+        writer.UserName = q.Fields(1).GetIsNull() ? std::string() : q.Fields(1).GetAsString();
+    }
     q.Close();
-    return byAdministrator;
+    return writer;
 }
 
 bool TTemplatesEngine4::GetTemplate(int64_t solID, const std::string& location, std::string& errorText,
@@ -145,6 +155,8 @@ bool TTemplatesEngine4::FindOwnRow(int64_t solID, const std::string& location, c
         row.id = q.Fields(0).GetAsInt64();
         row.attributes = q.Fields(1).GetIsNull() ? 0 : q.Fields(1).GetAsInteger();
         row.access = q.Fields(2).GetAsInteger();
+        row.ownWrite = q.Fields(3).GetAsInteger() == 1;
+        row.extension = extension;
     }
     q.Close();
     return found;
@@ -153,6 +165,9 @@ bool TTemplatesEngine4::FindOwnRow(int64_t solID, const std::string& location, c
 void TTemplatesEngine4::RequireWritable(const TStoredRow& row) {
     if (row.access != 1 || ((row.attributes & kSystemTemplateBit) != 0 && !IsAdmin()))
         throw EDBError(kStoredItemAccessDenied);
+    // SQL runs with the rights of the one who wrote it last: another
+    // user's stored SQL is not a non-administrator's to rewrite or delete.
+    if (HoldsStoredSql(row.extension) && !row.ownWrite && !IsAdmin()) throw EDBError(kStoredItemAccessDenied);
 }
 
 void TTemplatesEngine4::GetTemplateHeaders(const std::string& params, std::ostream& out) {

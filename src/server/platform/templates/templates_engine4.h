@@ -16,6 +16,12 @@ namespace kx {
 class TIBDatabase;
 class TIBTransaction;
 
+// Who wrote a stored template last.
+struct TTemplateWriter {
+    bool ByAdministrator = true;  // also the setup, and when there is no such template
+    std::string UserName;         // empty for the setup
+};
+
 class TTemplatesEngine4 {
 public:
     void SetContext(uint8_t serverKind, const std::string& dbVersion, TIBDatabase* database,
@@ -24,11 +30,10 @@ public:
     void SetAdminCheck(std::function<bool()> isAdmin) { isAdmin_ = std::move(isAdmin); }
 
     bool TemplateExists(int64_t solID, const std::string& name, const std::string& extension);
-    // Whether the template GetTemplate reads was last written by an
-    // administrator (SYSDBA, the owner, a holder of DBADMIN or RDB$ADMIN) or
-    // by the setup (no name). SQL in a template that anyone else wrote is
-    // that user's own text.
-    bool WrittenByAdministrator(int64_t solID, const std::string& location, const std::string& extension);
+    // Who last wrote the template GetTemplate reads: an administrator
+    // (SYSDBA, the owner, a holder of DBADMIN or RDB$ADMIN), the setup (no
+    // name) or someone else, whose own text its SQL is.
+    TTemplateWriter TemplateWriter(int64_t solID, const std::string& location, const std::string& extension);
     // From the solution, else the common one; "Template not found." else.
     bool GetTemplate(int64_t solID, const std::string& location, std::string& errorText, std::string& lastUpdate,
                      std::ostream& out, const std::string& extension);
@@ -57,7 +62,10 @@ private:
     struct TStoredRow;
     // The row of the solution (not the common one), with the user's access.
     bool FindOwnRow(int64_t solID, const std::string& location, const std::string& extension, TStoredRow& row);
-    // Access denied unless the user may write that row.
+    // Access denied unless the user may write that row: his template rights
+    // allow it, a system template is an administrator's, and stored SQL
+    // (queries, setup scripts) only the one who wrote it last rewrites,
+    // else an administrator.
     void RequireWritable(const TStoredRow& row);
     bool IsAdmin() const { return isAdmin_ && isAdmin_(); }
 

@@ -16,14 +16,13 @@ namespace {
 
 constexpr std::string_view kMsgFailed = "executeDbsScriptMsgFailed";
 
-// The connection a script runs on. One the client sent is his SQL text, and
-// so is a stored one (blank data) that no administrator wrote: for a caller
-// who is no administrator they run with his own rights. nullptr with the
-// reason.
-TPlatform* ScriptPlatform(TPlatform& platform, const std::string& params, const std::string& data,
-                          std::string& error) {
+// The connection a script runs on. One the client sent is his SQL text:
+// for a caller who is no administrator it runs with his own rights. A
+// stored one (blank data) the platform reads itself and runs with the
+// rights of its writer. nullptr with the reason.
+TPlatform* ScriptPlatform(TPlatform& platform, const std::string& data, std::string& error) {
     if (!TrimWhiteSpace(data).empty()) return platform.ClientSqlPlatform(error);
-    return platform.TemplateSqlPlatform(params, "dbs", error);
+    return &platform;
 }
 
 bool ExecuteDbsScript(TThrDMWorker& w) {
@@ -31,7 +30,7 @@ bool ExecuteDbsScript(TThrDMWorker& w) {
         w, "sqlTxtDone",
         [](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
             if (worker.Data() == nullptr) return false;
-            TPlatform* p = ScriptPlatform(*worker.Platform(), worker.ParamText(), *worker.Data(), error);
+            TPlatform* p = ScriptPlatform(*worker.Platform(), *worker.Data(), error);
             if (p == nullptr) return false;
             return p->ExecuteDbsScript(worker.ParamText(), TrimWhiteSpace(*worker.Data()), false, result.ReplyText,
                                        error, ServerDbsScriptHooks());
@@ -43,10 +42,8 @@ bool ExecuteDbsScriptMsg(TThrDMWorker& w) {
     return RunWorkerCommand(
         w, "dbsScriptMsgDone",
         [](TThrDMWorker& worker, TWorkerResult& result, std::string& error) {
-            TPlatform* p = ScriptPlatform(*worker.Platform(), worker.ParamText(), {}, error);
-            if (p == nullptr) return false;
             TDbsScriptMsgResult run =
-                RunDbsScriptMsg(*p, worker.ParamText(), worker.Data() ? *worker.Data() : std::string());
+                RunDbsScriptMsg(*worker.Platform(), worker.ParamText(), worker.Data() ? *worker.Data() : std::string());
             if (!run.Ok) {
                 error = run.Error;
                 return false;
@@ -76,7 +73,7 @@ void TServerCommands::AddDbsScriptCommands(TCommandRoutes& routes) {
             return;
         }
         std::string done, error;
-        p = ScriptPlatform(*p, d.StreamParams, data, error);
+        p = ScriptPlatform(*p, data, error);
         if (p == nullptr) {
             s.SendReply(kSqlTxtFailed, error, d.StreamRequestId);
             return;
@@ -93,12 +90,6 @@ void TServerCommands::AddDbsScriptCommands(TCommandRoutes& routes) {
         TPlatform* p = OpenTransaction(s);
         if (p == nullptr) {
             Queue(s, "executeDbsScriptMsg", d.StreamRequestId, &data, d.StreamParams);
-            return;
-        }
-        std::string error;
-        p = ScriptPlatform(*p, d.StreamParams, {}, error);
-        if (p == nullptr) {
-            s.SendReply(kMsgFailed, error, d.StreamRequestId);
             return;
         }
         const TDbsScriptMsgResult run = RunDbsScriptMsg(*p, d.StreamParams, data);

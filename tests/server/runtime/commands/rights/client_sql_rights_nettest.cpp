@@ -338,10 +338,12 @@ TEST_P(ClientSqlRights, AClerksOwnStoredQueryRunsWithHisRights) {
     const std::string result = QueryResult(clerk, viewed);
     EXPECT_TRUE(Shows(result, "Open")) << result;
     EXPECT_FALSE(Shows(result, "Hidden")) << result;
-    // The administrator runs the clerk's query with his own full rights.
+    // The administrator runs the clerk's query with the clerk's rights.
     const std::string byAdmin = AskWithData(admin, "5 cxQuerySetParams", "ver=4.0,location=Raw,SOL_ID=1", "<X/>");
-    EXPECT_TRUE(Shows(byAdmin, "5 stream ")) << byAdmin;
-    FramePayload(admin, byAdmin);
+    EXPECT_TRUE(Shows(byAdmin, "5 commandFail") && Shows(byAdmin, "no permission")) << byAdmin;
+    const std::string viewedByAdmin = AskWithData(admin, "6 cxQuerySetParams", "ver=4.0,location=Viewed,SOL_ID=1", "<X/>");
+    ASSERT_TRUE(Shows(viewedByAdmin, "6 stream ")) << viewedByAdmin;
+    EXPECT_FALSE(Shows(QueryResult(admin, viewedByAdmin), "Hidden"));
 }
 
 // Scripts a clerk sends are his SQL text too, whichever command carries them.
@@ -373,13 +375,16 @@ TEST_P(ClientSqlRights, AStoredScriptRunsWithTheRightsOfItsWriter) {
                             "update OBJECTS set NAME = 'Renamed' where OBJECT_ID = " + id + "]]></UPDATE></DBSETUP>";
     ASSERT_EQ(AskWithData(clerk, "1 uploadTemplate", "location=Mine,extension=dbs,SOL_ID=1", dbs),
               "1 templateUploaded location=Mine,extension=dbs,SOL_ID=1");
+    // His script is read and runs: its write of a kept table is what his
+    // rights refuse.
+    const std::string refusedWrite = "no permission for SELECT access to TABLE OBJECTS";
     const std::string own = AskWithData(clerk, "2 executeDbsScript", "location=Mine,SOL_ID=1", " ");
-    EXPECT_TRUE(Shows(own, "2 sqlTxtFailed") && Shows(own, "no permission")) << own;
+    EXPECT_TRUE(Shows(own, "2 sqlTxtFailed") && Shows(own, refusedWrite)) << own;
     const std::string msg = AskWithData(clerk, "3 executeDbsScriptMsg", "location=Mine,SOL_ID=1", "done");
-    EXPECT_TRUE(Shows(msg, "3 executeDbsScriptMsgFailed") && Shows(msg, "no permission")) << msg;
+    EXPECT_TRUE(Shows(msg, "3 executeDbsScriptMsgFailed") && Shows(msg, refusedWrite)) << msg;
     EXPECT_EQ(Ask(clerk, "4 startTransaction"), "4 transactionStarted");
     const std::string inside = AskWithData(clerk, "5 executeDbsScript", "location=Mine,SOL_ID=1", " ");
-    EXPECT_TRUE(Shows(inside, "5 sqlTxtFailed") && Shows(inside, "no permission")) << inside;
+    EXPECT_TRUE(Shows(inside, "5 sqlTxtFailed") && Shows(inside, refusedWrite)) << inside;
     Ask(clerk, "6 rollbackTransaction");
     EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Scripted");
 

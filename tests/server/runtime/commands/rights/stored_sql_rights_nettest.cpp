@@ -1,0 +1,153 @@
+// Stored SQL (query templates, setup scripts) through the real KxSrv4: a
+// clerk rewrites or deletes only what he wrote last himself, and what a
+// clerk stored runs with his rights whoever runs it, the administrator too.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "server/runtime/commands/records_server_fixture.h"
+
+namespace kx::test {
+namespace stored_sql_rights {
+
+bool Shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::string Script(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DBSETUP>" + body + "</DBSETUP>";
+}
+std::string Step(const std::string& sql) { return "<UPDATE><![CDATA[" + sql + "]]></UPDATE>"; }
+std::string Query(const std::string& name, const std::string& sql) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"" + name + "\"><SQL name=\"ITEMS\"><![CDATA[" +
+           sql + "]]></SQL></QUERY>";
+}
+
+class StoredSqlRights : public RecordsServer {
+protected:
+    // BOB in the group CLERKS, whose class Person is denied (0000).
+    void DenyClerksPerson() {
+        Sql("INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks')");
+        Sql("UPDATE OR INSERT INTO SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP, NAME) "
+            "VALUES ('BOB', 'CLERKS', 0, 'Bob') MATCHING (USER_NAME)");
+        Sql("INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, R_MOVE) "
+            "VALUES ('CLERKS', 1, 1, 0, 0, 0, 0)");
+    }
+    std::string Upload(TLineClient& client, const std::string& location, const std::string& extension,
+                       const std::string& doc) {
+        return AskWithData(client, "1 uploadTemplate", "location=" + location + ",extension=" + extension + ",SOL_ID=1",
+                           doc);
+    }
+    void Store(TLineClient& client, const std::string& location, const std::string& extension,
+               const std::string& doc) {
+        ASSERT_EQ(Upload(client, location, extension, doc),
+                  "1 templateUploaded location=" + location + ",extension=" + extension + ",SOL_ID=1");
+    }
+    // The stored row as "writer|document", "-" without one.
+    std::string Stored(const std::string& location, const std::string& extension) {
+        return Value("select coalesce(max(trim(LAST_UPDATE_UN) || '|' || cast(TEMPLATE as varchar(2000))), '-') "
+                     "from TEMPLATES where SOL_ID = 1 and NAME = '" + location + "' and EXTENSION = '" + extension +
+                     "'");
+    }
+    std::string Run(TLineClient& client, const std::string& location) {
+        return AskWithData(client, "2 executeDbsScript", "location=" + location + ",SOL_ID=1", " ");
+    }
+};
+
+// The administrator's query and setup script stay his: the clerk's
+// overwrite and delete are refused and the row reads back unchanged; what
+// the clerk wrote himself he rewrites and deletes, and the administrator
+// rewrites anything.
+TEST_P(StoredSqlRights, AClerkRewritesOrDeletesOnlyTheStoredSqlHeWroteHimself) {
+    const struct {
+        std::string extension, adminDoc, clerkDoc;
+    } kinds[] = {
+        {"dbs", Script(Step("update MESSAGES set RECEIVED = null where 1 = 0")),
+         Script(Step("delete from SECURITY_CLASSES where USER_NAME = 'CLERKS'"))},
+        {"qry", Query("Names", "select NAME from V_OBJECTS"), Query("Names", "select NAME from OBJECTS")},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.extension);
+        Store(admin, "nightly", k.extension, k.adminDoc);
+        const std::string before = Stored("nightly", k.extension);
+        ASSERT_TRUE(Shows(before, "SYSDBA|")) << before;
+        const std::string refused = Upload(clerk, "nightly", k.extension, k.clerkDoc);
+        EXPECT_TRUE(Shows(refused, "1 templateUploadFail") && Shows(refused, "Access denied")) << refused;
+        const std::string deleted = Ask(clerk, "2 deleteTemplate location=nightly,extension=" + k.extension + ",SOL_ID=1");
+        EXPECT_TRUE(Shows(deleted, "2 commandFail") && Shows(deleted, "Access denied")) << deleted;
+        EXPECT_EQ(Stored("nightly", k.extension), before);
+
+        Store(clerk, "mine", k.extension, k.adminDoc);
+        Store(clerk, "mine", k.extension, k.clerkDoc);
+        EXPECT_EQ(Stored("mine", k.extension), "BOB|" + k.clerkDoc);
+        Store(admin, "mine", k.extension, k.adminDoc);
+        EXPECT_EQ(Stored("mine", k.extension), "SYSDBA|" + k.adminDoc);
+        EXPECT_TRUE(Shows(Upload(clerk, "mine", k.extension, k.clerkDoc), "templateUploadFail"));
+        EXPECT_EQ(Ask(admin, "3 deleteTemplate location=mine,extension=" + k.extension + ",SOL_ID=1"),
+                  "3 templateDeleted");
+        Store(clerk, "own", k.extension, k.clerkDoc);
+        EXPECT_EQ(Ask(clerk, "4 deleteTemplate location=own,extension=" + k.extension + ",SOL_ID=1"),
+                  "4 templateDeleted");
+        EXPECT_EQ(Stored("own", k.extension), "-");
+    }
+    // A report's writes still go by the template rights alone.
+    Store(admin, "sales", "rpt", kReportTemplateDoc);
+    Store(clerk, "sales", "rpt", kReportTemplateDoc);
+    EXPECT_TRUE(Shows(Stored("sales", "rpt"), "BOB|")) << Stored("sales", "rpt");
+}
+
+// A script or query the clerk stored is his SQL text: the administrator who
+// runs it by hand runs it with the clerk's rights, so it neither lifts the
+// clerk's group's restrictions nor renames an object of his denied class.
+TEST_P(StoredSqlRights, AClerksStoredSqlRunsWithHisRightsWhenTheAdministratorRunsIt) {
+    DenyClerksPerson();
+    const std::string id = NewObject("Vaulted");
+    Store(clerk, "nightly", "dbs",
+          Script(Step("delete from SECURITY_CLASSES where USER_NAME = 'CLERKS'") +
+                 Step("update OBJECTS set NAME = 'Pwned' where OBJECT_ID = " + id)));
+    ASSERT_EQ(Stored("nightly", "dbs").substr(0, 4), "BOB|");
+    const std::string byAdmin = Run(admin, "nightly");
+    EXPECT_TRUE(Shows(byAdmin, "2 sqlTxtFailed") && Shows(byAdmin, "no permission")) << byAdmin;
+    const std::string msg = AskWithData(admin, "3 executeDbsScriptMsg", "location=nightly,SOL_ID=1", "done");
+    EXPECT_TRUE(Shows(msg, "3 executeDbsScriptMsgFailed") && Shows(msg, "no permission")) << msg;
+    EXPECT_EQ(Value("select count(*) from SECURITY_CLASSES where USER_NAME = 'CLERKS'"), "1");
+    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Vaulted");
+
+    Store(clerk, "names", "qry", Query("names", "select NAME from OBJECTS"));
+    const std::string query = AskWithData(admin, "4 cxQuerySetParams", "ver=4.0,location=names,SOL_ID=1", "<X/>");
+    EXPECT_TRUE(Shows(query, "4 commandFail") && Shows(query, "no permission")) << query;
+    // Once the administrator has stored it again it is his and runs so.
+    Store(admin, "nightly", "dbs", Script(Step("update OBJECTS set NAME = 'Checked' where OBJECT_ID = " + id)));
+    EXPECT_EQ(Run(admin, "nightly"), "2 sqlTxtDone");
+    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Checked");
+}
+
+// The clerk's own stored script runs: the server reads it and runs it with
+// his rights, which read through the views and write nothing kept.
+TEST_P(StoredSqlRights, AClerksOwnStoredScriptRunsWithHisRights) {
+    DenyClerksPerson();
+    const std::string hidden = NewObject("Vaulted");
+    Sql("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 3, 'Open', 2)");
+    ASSERT_EQ(Ask(admin, "1 newObject \"classesKey=1,3\",name=Shown,SOL_ID=1").substr(0, 12), "1 newObject ");
+    const std::string mine =
+        Script(Step("update MESSAGES set RECEIVED = null where 1 = 0") +
+               "<SELECT name=\"SEEN\"><![CDATA[select max(NAME) as SEEN from V_OBJECTS "
+               "where NAME in ('Shown', 'Vaulted')]]></SELECT>");
+    Store(clerk, "mine", "dbs", mine);
+    // Stored, it does what the same text sent does.
+    EXPECT_EQ(AskWithData(clerk, "2 executeDbsScript", "done=$SEEN", mine), "2 sqlTxtDone Shown");
+    EXPECT_EQ(AskWithData(clerk, "3 executeDbsScript", "location=mine,SOL_ID=1,done=$SEEN", " "), "3 sqlTxtDone Shown");
+    EXPECT_EQ(Ask(clerk, "4 startTransaction"), "4 transactionStarted");
+    EXPECT_EQ(AskWithData(clerk, "5 executeDbsScript", "location=mine,SOL_ID=1,done=$SEEN", " "), "5 sqlTxtDone Shown");
+    Ask(clerk, "6 rollbackTransaction");
+    // A write of a kept table is refused for that table, not for the
+    // template's read.
+    Store(clerk, "rename", "dbs", Script(Step("update OBJECTS set NAME = 'Pwned' where OBJECT_ID = " + hidden)));
+    const std::string refused = Run(clerk, "rename");
+    EXPECT_TRUE(Shows(refused, "2 sqlTxtFailed") && Shows(refused, "access to TABLE OBJECTS")) << refused;
+    EXPECT_FALSE(Shows(refused, "TEMPLATES")) << refused;
+    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + hidden), "Vaulted");
+}
+
+INSTANTIATE_TEST_SUITE_P(NewGeneration, StoredSqlRights, ::testing::Values(SchemaGeneration::V4), GenerationName);
+
+}  // namespace stored_sql_rights
+}  // namespace kx::test
