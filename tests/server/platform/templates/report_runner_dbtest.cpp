@@ -91,8 +91,8 @@ TEST_P(ReportRunner, FailuresGiveTheRunsText) {
 }
 
 // A report's query that an ordinary user stored runs for him with his own
-// rights: the kept tables only through their views. An administrator's
-// query keeps the server's rights.
+// rights, whoever runs the report: the kept tables only through their
+// views. An administrator's query keeps the server's rights.
 TEST_P(ReportRunner, AUsersOwnQueryRunsWithHisRights) {
     if (!Is4x()) GTEST_SKIP() << "the rights connection belongs to 4.x databases";
     Store("Sales", SalesReport());
@@ -105,7 +105,9 @@ TEST_P(ReportRunner, AUsersOwnQueryRunsWithHisRights) {
     EXPECT_FALSE(RunReportTemplate("location=Sales" + Sol(), nullptr, container, true, PlatformReportLoaders(User()),
                                    error));
     EXPECT_NE(error.find("no permission"), std::string::npos) << error;
-    EXPECT_TRUE(Run("location=Sales", container)) << error;
+    // His query keeps his rights when the administrator runs the report.
+    EXPECT_FALSE(Run("location=Sales", container));
+    EXPECT_NE(error.find("no permission"), std::string::npos) << error;
     ASSERT_TRUE(User().SaveTemplate("<?xml version=\"1.0\" encoding=\"UTF-8\"?><QUERY name=\"Q\"><SQL>"
                                     "select NAME from V_TEMPLATES order by NAME</SQL></QUERY>",
                                     "location=SalesQ" + Sol(), error))
@@ -113,6 +115,7 @@ TEST_P(ReportRunner, AUsersOwnQueryRunsWithHisRights) {
     EXPECT_TRUE(RunReportTemplate("location=Sales" + Sol(), nullptr, container, true, PlatformReportLoaders(User()),
                                   error))
         << error;
+    EXPECT_TRUE(Run("location=Sales", container)) << error;
 }
 
 TEST_P(ReportRunner, NestedTemplateItemsOnlyOn4x) {
