@@ -193,4 +193,9 @@ std::string PrepareEmbeddedFirebird() {
     return root;
 }
 
+bool IsEmbeddedDatabase(std::string_view database) {
+    if (database.find(':') == std::string_view::npos) return true;
+    return database.size() > 2 && database[1] == ':' && (database[2] == '\\' || database[2] == '/');
+}
+
 }  // namespace kx

@@ -13,6 +13,7 @@
 // installation. The system's
 // configuration is left untouched.
 #include <string>
+#include <string_view>
 
 namespace kx {
 
@@ -42,5 +43,9 @@ std::string EmbeddedSecurityDatabase();
 // runtime or temporary folder (the newest of them), empty when there is
 // none: its accounts are taken over where none are kept yet.
 std::string EarlierEmbeddedSecurityDatabase();
+
+// Whether a database path opens the embedded engine: no host part (a drive
+// letter aside). The embedded engine takes any password.
+bool IsEmbeddedDatabase(std::string_view database);
 
 }  // namespace kx

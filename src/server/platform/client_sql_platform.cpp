@@ -1,6 +1,7 @@
 // The connections on which SQL text that a client sent or a user stored runs.
 #include "server/platform/platform.h"
 
+#include "common/protocol/embedded_firebird.h"
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
 #include "server/platform/sql/object_sql.h"
@@ -13,12 +14,6 @@ namespace {
 
 // The embedded engine takes any password; a database server checks it.
 constexpr const char* kEmbeddedPassword = "embedded";
-
-// A path without a host part (a drive letter aside) opens the embedded engine.
-bool IsEmbeddedPath(const std::string& database) {
-    const size_t colon = database.find(':');
-    return colon == std::string::npos || (colon == 1 && database.size() > 2 && (database[2] == '\\' || database[2] == '/'));
-}
 
 }  // namespace
 
@@ -60,10 +55,12 @@ TPlatform* TPlatform::ClientSqlPlatform(std::string& errorText) {
 }
 
 TPlatform* TPlatform::WriterSqlPlatform(const std::string& userName, std::string& errorText) {
-    if (WriterSql_ && (!WriterSql_->GetDatabase()->GetConnected() || !SameTextAscii(WriterSql_->LoginArgs_.userName, userName)))
+    // One writer's connection at a time; a lost one is opened again.
+    if (WriterSql_ && (!WriterSql_->GetDatabase()->GetConnected() ||
+                       !SameTextAscii(WriterSql_->LoginArgs_.userName, userName)))
         WriterSql_.reset();
     if (!WriterSql_) {
-        if (!IsEmbeddedPath(LoginArgs_.database)) {
+        if (!IsEmbeddedDatabase(LoginArgs_.database)) {
             errorText = "SQL of the template runs with the rights of " + userName +
                         ", who wrote it last; this server cannot take them. An administrator stores it again.";
             return nullptr;

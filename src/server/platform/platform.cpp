@@ -47,7 +47,7 @@ TPlatform::TPlatform(TWSClientInstance* client) {
 
 TPlatform::~TPlatform() {
     // Statements go before the database that their cursors belong to.
-    ClientSql_.reset();
+    CloseSideSql();
     QueryRun_.reset();
     LockEngine_.reset();
     TemplatesEngine_.reset();
@@ -84,7 +84,7 @@ void TPlatform::Disconnect() {
     LockEngine_->CloseStatements();
     Query->Close();
     if (InTransaction()) Rollback();
-    ClientSql_.reset();
+    CloseSideSql();
     Database->Close();
     CloseHistory();
     AdminLevel = -1;
@@ -109,17 +109,28 @@ bool TPlatform::Commit(std::string& errorText) {
         if (!provider.empty()) errorText += "\r\n" + provider;
         return false;
     }
-    // The client's SQL connection took part in the explicit transaction.
-    if (ClientSql_ && ClientSql_->InTransaction() && !ClientSql_->Commit(errorText)) {
-        Rollback();
-        return false;
-    }
+    // The connections of client and stored SQL took part in the explicit transaction.
+    for (TPlatform* side : {ClientSql_.get(), WriterSql_.get()})
+        if (side && side->InTransaction() && !side->Commit(errorText)) {
+            Rollback();
+            return false;
+        }
     if (!InTransaction()) return true;
     return Transaction->TryCommit(errorText);
 }
 
+void TPlatform::CloseSideSql() {
+    ClientSql_.reset();
+    WriterSql_.reset();
+}
+
+void TPlatform::RollbackSideSql() {
+    for (TPlatform* side : {ClientSql_.get(), WriterSql_.get()})
+        if (side) side->Rollback();
+}
+
 bool TPlatform::Rollback() {
-    if (ClientSql_) ClientSql_->Rollback();
+    RollbackSideSql();
     if (!InTransaction()) return true;
     std::string ignored;
     return Transaction->TryRollback(ignored);
@@ -131,7 +142,7 @@ bool TPlatform::BeginOwnTransaction(std::string& errorText) {
 }
 
 bool TPlatform::RollbackWithError(std::string& errorText) {
-    if (ClientSql_) ClientSql_->Rollback();
+    RollbackSideSql();
     if (!InTransaction()) return true;
     return Transaction->TryRollback(errorText);
 }

@@ -746,6 +746,9 @@ private:
     std::unique_ptr<TPlatform> ClientSql_;
     // The connection for SQL that another user stored (WriterSqlPlatform).
     std::unique_ptr<TPlatform> WriterSql_;
+    // Both connections above: closed; their transactions rolled back.
+    void CloseSideSql();
+    void RollbackSideSql();
     // The user, the role and the password, or nullptr with the reason: a
     // second connection of this one's database without the server's role.
     std::unique_ptr<TPlatform> OpenRoleLess(const std::string& userName, const std::string& password,

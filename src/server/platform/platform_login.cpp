@@ -78,7 +78,7 @@ bool TPlatform::Login(const std::string& alias, const std::string& database,
         if (!charSet.empty()) Database->SetParamValue("lc_ctype", charSet);
         Database->SetParamValue("password", password);
         LoginArgs_ = {alias, database, userName, password, charSet, serverVersion};
-        ClientSql_.reset();
+        CloseSideSql();
 
         errorText = "login.OpenFB";
         OpenWithRole(role);

@@ -108,7 +108,8 @@ bool TPlatform::ExecuteDbsScript(const std::string& reference, const std::string
         // The server reads the script; it runs with the rights of its writer.
         TPlatform* writers = TemplateSqlPlatform(params, "dbs", errorText);
         if (writers == nullptr) return false;
-        if (writers != this) return writers->ExecuteDbsScript(params, text, returnVariables, resultText, errorText, hooks);
+        if (writers != this)
+            return writers->ExecuteDbsScript(params, text, returnVariables, resultText, errorText, hooks);
     }
     std::string name = ParamValue(ParseParamsText(params), "location");
     if (name.empty()) name = "script";

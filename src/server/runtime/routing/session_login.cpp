@@ -9,6 +9,7 @@
 #include "common/files/file_utils.h"
 #include "common/text/param_list.h"
 #include "common/files/password_form.h"
+#include "common/protocol/embedded_firebird.h"
 #include "common/protocol/server_db_list.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
@@ -30,13 +31,6 @@ namespace {
 std::string Cut(std::string text, size_t n) {
     if (text.size() > n) text.resize(n);
     return text;
-}
-
-// A database path without a host part opens the embedded engine, which
-// takes any password: such logins are checked against conn_srv.xml.
-bool IsEmbeddedDatabase(std::string_view database) {
-    if (database.find(':') == std::string_view::npos) return true;
-    return database.size() > 2 && database[1] == ':' && (database[2] == '\\' || database[2] == '/');
 }
 
 // The embedded engine takes any password: the list entry's own user name

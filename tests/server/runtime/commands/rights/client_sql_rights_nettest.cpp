@@ -341,7 +341,8 @@ TEST_P(ClientSqlRights, AClerksOwnStoredQueryRunsWithHisRights) {
     // The administrator runs the clerk's query with the clerk's rights.
     const std::string byAdmin = AskWithData(admin, "5 cxQuerySetParams", "ver=4.0,location=Raw,SOL_ID=1", "<X/>");
     EXPECT_TRUE(Shows(byAdmin, "5 commandFail") && Shows(byAdmin, "no permission")) << byAdmin;
-    const std::string viewedByAdmin = AskWithData(admin, "6 cxQuerySetParams", "ver=4.0,location=Viewed,SOL_ID=1", "<X/>");
+    const std::string viewedByAdmin =
+        AskWithData(admin, "6 cxQuerySetParams", "ver=4.0,location=Viewed,SOL_ID=1", "<X/>");
     ASSERT_TRUE(Shows(viewedByAdmin, "6 stream ")) << viewedByAdmin;
     EXPECT_FALSE(Shows(QueryResult(admin, viewedByAdmin), "Hidden"));
 }

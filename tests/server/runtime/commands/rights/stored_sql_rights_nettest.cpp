@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "server/runtime/commands/records_server_fixture.h"
 
@@ -71,7 +72,8 @@ TEST_P(StoredSqlRights, AClerkRewritesOrDeletesOnlyTheStoredSqlHeWroteHimself) {
         ASSERT_TRUE(Shows(before, "SYSDBA|")) << before;
         const std::string refused = Upload(clerk, "nightly", k.extension, k.clerkDoc);
         EXPECT_TRUE(Shows(refused, "1 templateUploadFail") && Shows(refused, "Access denied")) << refused;
-        const std::string deleted = Ask(clerk, "2 deleteTemplate location=nightly,extension=" + k.extension + ",SOL_ID=1");
+        const std::string deleted =
+            Ask(clerk, "2 deleteTemplate location=nightly,extension=" + k.extension + ",SOL_ID=1");
         EXPECT_TRUE(Shows(deleted, "2 commandFail") && Shows(deleted, "Access denied")) << deleted;
         EXPECT_EQ(Stored("nightly", k.extension), before);
 
@@ -118,6 +120,24 @@ TEST_P(StoredSqlRights, AClerksStoredSqlRunsWithHisRightsWhenTheAdministratorRun
     Store(admin, "nightly", "dbs", Script(Step("update OBJECTS set NAME = 'Checked' where OBJECT_ID = " + id)));
     EXPECT_EQ(Run(admin, "nightly"), "2 sqlTxtDone");
     EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Checked");
+}
+
+// Inside the administrator's explicit transaction the clerk's script runs
+// on the clerk's connection in a transaction that ends with his: rolled
+// back, then committed.
+TEST_P(StoredSqlRights, TheAdministratorsTransactionEndsTheWritersOwn) {
+    Sql("CREATE TABLE T_CLERK (ID INTEGER)");
+    Sql("GRANT ALL ON T_CLERK TO BOB");
+    Store(clerk, "note", "dbs", Script(Step("insert into T_CLERK (ID) values (1)")));
+    for (const auto& [end, reply, rows] : {std::tuple<std::string, std::string, std::string>{
+                                               "rollbackTransaction", "5 transactionRolledback", "0"},
+                                           {"commitTransaction", "5 transactionCommited", "1"}}) {
+        SCOPED_TRACE(end);
+        EXPECT_EQ(Ask(admin, "4 startTransaction"), "4 transactionStarted");
+        EXPECT_EQ(Run(admin, "note"), "2 sqlTxtDone");
+        EXPECT_EQ(Ask(admin, "5 " + end), reply);
+        EXPECT_EQ(Value("select count(*) from T_CLERK"), rows);
+    }
 }
 
 // The clerk's own stored script runs: the server reads it and runs it with
