@@ -128,6 +128,25 @@ TEST_F(KxSrv4OnServer, ServesObjectsThePoolBinariesAndTemplates) {
     EXPECT_EQ(test::FramePayload(client, Ask(client, "8 getTemplate location=Sales,extension=rpt,SOL_ID=1")), report);
 }
 
+// On a database server the server holds no user's password: a setup
+// script a user stored cannot run with his rights there and does not run
+// at all, while the administrator's own runs.
+TEST_F(KxSrv4OnServer, AUsersStoredScriptDoesNotRunWithTheAdministratorsRights) {
+    const std::string script = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DBSETUP><UPDATE><![CDATA["
+                               "insert into DURABLE_ROWS (N) values (1)]]></UPDATE></DBSETUP>";
+    firebird_->Isql(database_, "insert into TEMPLATES (SOL_ID, NAME, EXTENSION, TEMPLATE, LAST_UPDATE_UN) values "
+                               "(1, 'nightly', 'dbs', '" + script + "', 'BOB');\n"
+                               "insert into TEMPLATES (SOL_ID, NAME, EXTENSION, TEMPLATE) values "
+                               "(1, 'own', 'dbs', '" + script + "');\ncommit;\n");
+    TLineClient client;
+    ASSERT_NO_FATAL_FAILURE(Login(client));
+    const std::string refused = test::AskWithData(client, "1 executeDbsScript", "location=nightly,SOL_ID=1", " ");
+    EXPECT_EQ(refused.rfind("1 sqlTxtFailed SQL of the template runs with the rights of BOB", 0), 0u) << refused;
+    EXPECT_EQ(SelectText(client, "2", "select count(*) from DURABLE_ROWS"), "0");
+    EXPECT_EQ(test::AskWithData(client, "3 executeDbsScript", "location=own,SOL_ID=1", " "), "3 sqlTxtDone");
+    EXPECT_EQ(SelectText(client, "4", "select count(*) from DURABLE_ROWS"), "1");
+}
+
 TEST_F(KxSrv4OnServer, TheEnginesBackupToolTakesTheServerTextAndRestoresBesideIt) {
     firebird_->Isql(database_, "insert into DURABLE_ROWS (N) values (7);\ncommit;\n");
     const std::string backup = (firebird_->DataDir() / "copy.fbk").string();
