@@ -90,10 +90,16 @@ TEST_P(StoredSqlRights, AClerkRewritesOrDeletesOnlyTheStoredSqlHeWroteHimself) {
                   "4 templateDeleted");
         EXPECT_EQ(Stored("own", k.extension), "-");
     }
-    // A report's writes still go by the template rights alone.
+    // A report's writes go by the template rights alone.
     Store(admin, "sales", "rpt", kReportTemplateDoc);
     Store(clerk, "sales", "rpt", kReportTemplateDoc);
     EXPECT_TRUE(Shows(Stored("sales", "rpt"), "BOB|")) << Stored("sales", "rpt");
+    Store(admin, "denied", "rpt", kReportTemplateDoc);
+    Sql("INSERT INTO SECURITY_TEMPLATES (USER_NAME, SOL_ID, TEMPLATE_ID, R_ACCESS) SELECT 'BOB', SOL_ID, TEMPLATE_ID, 0 "
+        "FROM TEMPLATES WHERE NAME = 'denied'");
+    EXPECT_TRUE(Shows(Upload(clerk, "denied", "rpt", kReportTemplateDoc), "templateUploadFail"));
+    EXPECT_TRUE(Shows(Ask(clerk, "5 deleteTemplate location=denied,extension=rpt,SOL_ID=1"), "5 commandFail"));
+    EXPECT_TRUE(Shows(Stored("denied", "rpt"), "SYSDBA|")) << Stored("denied", "rpt");
 }
 
 // A script or query the clerk stored is his SQL text: the administrator who
