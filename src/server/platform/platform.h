@@ -675,9 +675,10 @@ public:
     // Runs the script text, or when it is blank the stored DBSETUP template
     // the reference names (extension=dbs unless it names one), in the open
     // transaction or one of its own. This connection reads a stored
-    // template; it runs on TemplateSqlPlatform, with its writer's rights. resultText: with returnVariables the
-    // script's variables as a parameter text, else the reference's done
-    // value with the variables filled in. A template whose db_ver/db_ver_to
+    // template; it runs on TemplateSqlPlatform, with its writer's rights.
+    // resultText: with returnVariables the script's variables as a
+    // parameter text, else the reference's done value with the variables
+    // filled in. A template whose db_ver/db_ver_to
     // excludes this database is refused.
     bool ExecuteDbsScript(const std::string& reference, const std::string& script, bool returnVariables,
                           std::string& resultText, std::string& errorText, const TDbsScriptHooks& hooks = {});
