@@ -105,9 +105,12 @@ bool TSchedulerTask::ResolveRecipients(int solutionId, std::vector<TRecipientGro
         for (const TUserMailItem& user : list.Items) groups.push_back({user.GetEmails(), true, user.UserName, {}});
         return true;
     }
+    // The list's statement is the task's writer's SQL text: it runs with his rights.
     std::string error;
-    const bool ok = RunInOwnTransaction(platform_, error, true, [&] {
-        TPlatformSQL sql(platform_, list.SQL);
+    TPlatform* writers = platform_.TemplateSqlPlatform(BuildTemplateParamsEx(name_, {}, tkSchedTask, solutionId),
+                                                       "sht", error);
+    const bool ok = writers != nullptr && RunInOwnTransaction(*writers, error, true, [&] {
+        TPlatformSQL sql(*writers, list.SQL);
         for (const char* name : {"SOL_ID", "$SOL_ID"})
             if (TIBXSQLVAR* p = sql.FindParam(name)) p->SetAsInteger(solutionId);
         sql.ExecQuery();

@@ -1,12 +1,14 @@
-// The scheduler runs the administrator's script task on the database
-// list's administrator login; the stored setup script it names keeps the
-// rights of the user who wrote it last.
+// The scheduler runs its tasks on the database list's administrator login;
+// the SQL they carry (the stored setup script a task names, the statement
+// of a task's mail list) keeps the rights of the user who wrote it last.
 #include <gtest/gtest.h>
 
 #include "server/runtime/scheduler/sched_fixture.h"
 
 namespace kx::test {
 namespace {
+
+constexpr const char* kLiftRestrictions = "delete from SECURITY_CLASSES where USER_NAME = 'CLERKS'";
 
 class SchedScriptRights : public SchedDb {
 protected:
@@ -18,29 +20,46 @@ protected:
         DirectOn(database, [&](TPlatform& p) {
             ExecBound(p,
                       "insert into TEMPLATES (SOL_ID, TEMPLATE_ID, NAME, EXTENSION, TEMPLATE, LAST_UPDATE_UN) "
-                      "values (0, 50, 'nightly', 'dbs', :T, " + writer + ")",
+                      "values (0, 50, 'nightly', 'dbs', :T, :W)",
                       {{"T", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><DBSETUP><UPDATE><![CDATA[" + sql +
-                                 "]]></UPDATE></DBSETUP>"}});
+                                 "]]></UPDATE></DBSETUP>"},
+                       {"W", writer}});
         });
+    }
+    // A scheduled task due now, written last by the writer.
+    void StoreDueTask(const std::string& writer, const std::string& body) {
+        StoreTask(1, "skript", Task(body), "2024-06-03 09:00:00");
+        DirectSql(database, "update TEMPLATES set LAST_UPDATE_UN = '" + writer + "' where TEMPLATE_ID = 1");
     }
     std::string Count(const std::string& select) { return Isql(select).at(0).at("N"); }
 };
 
-// A clerk's script lifts nothing: it runs with his rights, which write no
-// rights table; the same script the administrator wrote runs.
-TEST_F(SchedScriptRights, AClerksScriptRunsWithHisRightsAndTheAdministratorsWithTheServers) {
+// A clerk's SQL lifts nothing: it runs with his rights, which write no
+// rights table; the same SQL that the administrator wrote runs.
+TEST_F(SchedScriptRights, AClerksSqlRunsWithHisRightsAndTheAdministratorsWithTheServers) {
+    const std::string mailList =
+        "<MESSAGE kind=\"1\"><MSG_TEXT>x</MSG_TEXT><MAIL_LIST type=\"SQL\"><SQL><![CDATA[execute block returns "
+        "(USER_NAME varchar(31), EMAIL_TO varchar(60)) as begin " + std::string(kLiftRestrictions) +
+        "; USER_NAME = 'B'; EMAIL_TO = 'b@x.cz'; suspend; end]]></SQL></MAIL_LIST></MESSAGE>";
     const struct {
-        std::string writer, left;
-    } cases[] = {{"'BOB'", "1"}, {"'SYSDBA'", "0"}};
+        std::string form, writer, task, left;
+    } cases[] = {
+        {"script", "BOB", "<DBSETUP location=\"nightly\"/><MESSAGE kind=\"0\"/>", "1"},
+        {"script", "SYSDBA", "<DBSETUP location=\"nightly\"/><MESSAGE kind=\"0\"/>", "0"},
+        {"mail list", "BOB", mailList, "1"},
+        {"mail list", "SYSDBA", mailList, "0"},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.writer);
+        SCOPED_TRACE(c.form + " of " + c.writer);
         DirectSql(database, "delete from TEMPLATES");
         DirectSql(database, "delete from SECURITY_CLASSES");
         DirectSql(database,
                   "insert into SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, R_MOVE) "
                   "values ('CLERKS', 0, 1, 0, 0, 0, 0)");
-        StoreScript(c.writer, "delete from SECURITY_CLASSES where USER_NAME = 'CLERKS'");
-        StoreTask(1, "skript", Task("<DBSETUP location=\"nightly\"/><MESSAGE kind=\"0\"/>"), "2024-06-03 09:00:00");
+        // The administrator's task runs the writer's script; a mail list is the task's own.
+        const bool script = c.form == "script";
+        if (script) StoreScript(c.writer, kLiftRestrictions);
+        StoreDueTask(script ? "SYSDBA" : c.writer, c.task);
         Start("2024-06-03 10:00:00");
         ASSERT_NO_FATAL_FAILURE(Tick());
         EXPECT_EQ(Count("select count(*) as N from SECURITY_CLASSES where USER_NAME = 'CLERKS'"), c.left)
