@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "common/text/code_pages.h"
 #include "support/firebird_server.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
@@ -141,7 +142,8 @@ TEST_F(KxSrv4OnServer, AUsersStoredScriptDoesNotRunWithTheAdministratorsRights) 
     TLineClient client;
     ASSERT_NO_FATAL_FAILURE(Login(client));
     const std::string refused = test::AskWithData(client, "1 executeDbsScript", "location=nightly,SOL_ID=1", " ");
-    EXPECT_EQ(refused.rfind("1 sqlTxtFailed SQL of the template runs with the rights of BOB", 0), 0u) << refused;
+    EXPECT_EQ(refused.rfind("1 sqlTxtFailed " + Utf8ToCp1250("Šablonu naposledy uložil uživatel BOB"), 0), 0u)
+        << refused;
     EXPECT_EQ(SelectText(client, "2", "select count(*) from DURABLE_ROWS"), "0");
     EXPECT_EQ(test::AskWithData(client, "3 executeDbsScript", "location=own,SOL_ID=1", " "), "3 sqlTxtDone");
     EXPECT_EQ(SelectText(client, "4", "select count(*) from DURABLE_ROWS"), "1");

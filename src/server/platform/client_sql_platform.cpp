@@ -61,8 +61,9 @@ TPlatform* TPlatform::WriterSqlPlatform(const std::string& userName, std::string
         WriterSql_.reset();
     if (!WriterSql_) {
         if (!IsEmbeddedDatabase(LoginArgs_.database)) {
-            errorText = "SQL of the template runs with the rights of " + userName +
-                        ", who wrote it last; this server cannot take them. An administrator stores it again.";
+            errorText = "Šablonu naposledy uložil uživatel " + userName +
+                        " a její SQL se spouští s jeho právy; na databázovém serveru je server převzít nemůže. "
+                        "Šablonu musí znovu uložit správce.";
             return nullptr;
         }
         WriterSql_ = OpenRoleLess(userName, kEmbeddedPassword, {}, errorText);
