@@ -53,9 +53,9 @@ bool LoadTemplate(TPlatform& platform, const std::string& params, TQueryRun& run
     return true;
 }
 
-// A query template that no administrator wrote is its writer's SQL text: for
-// a caller who is no administrator it runs with the caller's own rights.
-bool UseCallersRights(TPlatform& platform, const std::string& params, TQueryRun& run, std::string& errorText) {
+// A query template that no administrator wrote is its writer's SQL text: it
+// runs with his rights, whoever calls it.
+bool UseWritersRights(TPlatform& platform, const std::string& params, TQueryRun& run, std::string& errorText) {
     TPlatform* sql = platform.TemplateSqlPlatform(params, std::string(kQueryExtension), errorText);
     if (sql == nullptr) return false;
     if (sql != &platform) run.Engine.SetDatabase(sql->GetDatabase());
@@ -63,7 +63,7 @@ bool UseCallersRights(TPlatform& platform, const std::string& params, TQueryRun&
 }
 
 bool LoadForCaller(TPlatform& platform, const std::string& params, TQueryRun& run, std::string& errorText) {
-    return LoadTemplate(platform, params, run, errorText) && UseCallersRights(platform, params, run, errorText);
+    return LoadTemplate(platform, params, run, errorText) && UseWritersRights(platform, params, run, errorText);
 }
 
 }  // namespace
@@ -153,7 +153,7 @@ void TPlatform::ExecuteQueryTemplate(const TTemplateStorage& storage, std::strin
             errorText = kTemplateNotFound;
             return;
         }
-        if (!UseCallersRights(*this, params, run, errorText)) return;
+        if (!UseWritersRights(*this, params, run, errorText)) return;
         if (!run.Engine.Execute()) errorText = run.Engine.ErrorText();
         else run.Result.SaveToStream(dest);
     } catch (const std::exception& e) {
