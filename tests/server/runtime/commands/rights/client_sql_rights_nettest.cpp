@@ -367,34 +367,6 @@ TEST_P(ClientSqlRights, AClerksScriptsKeepHisRights) {
     EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Renamed");
 }
 
-// A stored setup script keeps the rights of the one who wrote it: an
-// administrator's runs with the server's rights when a clerk asks, one the
-// clerk stored himself with his own.
-TEST_P(ClientSqlRights, AStoredScriptRunsWithTheRightsOfItsWriter) {
-    const std::string id = NewObject("Scripted");
-    const std::string dbs = "<?xml version=\"1.0\" encoding=\"windows-1250\"?>\n<DBSETUP><UPDATE><![CDATA["
-                            "update OBJECTS set NAME = 'Renamed' where OBJECT_ID = " + id + "]]></UPDATE></DBSETUP>";
-    ASSERT_EQ(AskWithData(clerk, "1 uploadTemplate", "location=Mine,extension=dbs,SOL_ID=1", dbs),
-              "1 templateUploaded location=Mine,extension=dbs,SOL_ID=1");
-    // His script is read and runs: its write of a kept table is what his
-    // rights refuse.
-    const std::string refusedWrite = "no permission for SELECT access to TABLE OBJECTS";
-    const std::string own = AskWithData(clerk, "2 executeDbsScript", "location=Mine,SOL_ID=1", " ");
-    EXPECT_TRUE(Shows(own, "2 sqlTxtFailed") && Shows(own, refusedWrite)) << own;
-    const std::string msg = AskWithData(clerk, "3 executeDbsScriptMsg", "location=Mine,SOL_ID=1", "done");
-    EXPECT_TRUE(Shows(msg, "3 executeDbsScriptMsgFailed") && Shows(msg, refusedWrite)) << msg;
-    EXPECT_EQ(Ask(clerk, "4 startTransaction"), "4 transactionStarted");
-    const std::string inside = AskWithData(clerk, "5 executeDbsScript", "location=Mine,SOL_ID=1", " ");
-    EXPECT_TRUE(Shows(inside, "5 sqlTxtFailed") && Shows(inside, refusedWrite)) << inside;
-    Ask(clerk, "6 rollbackTransaction");
-    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Scripted");
-
-    ASSERT_EQ(AskWithData(admin, "7 uploadTemplate", "location=Rename,extension=dbs,SOL_ID=1", dbs),
-              "7 templateUploaded location=Rename,extension=dbs,SOL_ID=1");
-    EXPECT_EQ(AskWithData(clerk, "8 executeDbsScript", "location=Rename,SOL_ID=1", " "), "8 sqlTxtDone");
-    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Renamed");
-}
-
 // A user's SQL reaches the messages sent to him or by him and the selections
 // of his own name, his group's and everybody's; the other users' stay hidden
 // and unchanged, whichever user asks. The server's commands keep theirs.

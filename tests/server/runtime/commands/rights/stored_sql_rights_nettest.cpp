@@ -1,6 +1,7 @@
 // Stored SQL (query templates, setup scripts) through the real KxSrv4: a
-// clerk rewrites or deletes only what he wrote last himself, and what a
-// clerk stored runs with his rights whoever runs it, the administrator too.
+// user who is no administrator (the clerk BOB of the group CLERKS, JOE of
+// none) rewrites or deletes only what he wrote last himself, and what he
+// stored runs with his rights whoever runs it, the administrator too.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,6 +25,12 @@ std::string Query(const std::string& name, const std::string& sql) {
 
 class StoredSqlRights : public RecordsServer {
 protected:
+    // JOE beside the fixture's logins: a user of no group and no role.
+    void SetUp() override {
+        RecordsServer::SetUp();
+        ListServerDatabase(server, "joe", database, kPassword, "JOE");
+        LogIn(joe, "joe", "joe", "");
+    }
     // BOB in the group CLERKS, whose class Person is denied (0000).
     void DenyClerksPerson() {
         Sql("INSERT INTO SECURITY_USERS (USER_NAME, FLAG_GROUP, NAME) VALUES ('CLERKS', 1, 'Clerks')");
@@ -48,15 +55,26 @@ protected:
                      "from TEMPLATES where SOL_ID = 1 and NAME = '" + location + "' and EXTENSION = '" + extension +
                      "'");
     }
+    // The user's overwrite and delete of the template are refused.
+    void RequireRefused(TLineClient& user, const std::string& location, const std::string& extension,
+                        const std::string& doc) {
+        const std::string refused = Upload(user, location, extension, doc);
+        EXPECT_TRUE(Shows(refused, "1 templateUploadFail") && Shows(refused, "Access denied")) << refused;
+        const std::string deleted =
+            Ask(user, "2 deleteTemplate location=" + location + ",extension=" + extension + ",SOL_ID=1");
+        EXPECT_TRUE(Shows(deleted, "2 commandFail") && Shows(deleted, "Access denied")) << deleted;
+    }
     std::string Run(TLineClient& client, const std::string& location) {
         return AskWithData(client, "2 executeDbsScript", "location=" + location + ",SOL_ID=1", " ");
     }
+
+    TLineClient joe;
 };
 
-// The administrator's query and setup script stay his: the clerk's
-// overwrite and delete are refused and the row reads back unchanged; what
-// the clerk wrote himself he rewrites and deletes, and the administrator
-// rewrites anything.
+// The administrator's query and setup script stay his: the overwrite and
+// delete of the clerk and of JOE are refused and the row reads back
+// unchanged; what the clerk wrote himself he rewrites and deletes, JOE does
+// not, and the administrator rewrites anything.
 TEST_P(StoredSqlRights, AClerkRewritesOrDeletesOnlyTheStoredSqlHeWroteHimself) {
     const struct {
         std::string extension, adminDoc, clerkDoc;
@@ -70,15 +88,14 @@ TEST_P(StoredSqlRights, AClerkRewritesOrDeletesOnlyTheStoredSqlHeWroteHimself) {
         Store(admin, "nightly", k.extension, k.adminDoc);
         const std::string before = Stored("nightly", k.extension);
         ASSERT_TRUE(Shows(before, "SYSDBA|")) << before;
-        const std::string refused = Upload(clerk, "nightly", k.extension, k.clerkDoc);
-        EXPECT_TRUE(Shows(refused, "1 templateUploadFail") && Shows(refused, "Access denied")) << refused;
-        const std::string deleted =
-            Ask(clerk, "2 deleteTemplate location=nightly,extension=" + k.extension + ",SOL_ID=1");
-        EXPECT_TRUE(Shows(deleted, "2 commandFail") && Shows(deleted, "Access denied")) << deleted;
+        for (TLineClient* user : {&clerk, &joe}) RequireRefused(*user, "nightly", k.extension, k.clerkDoc);
         EXPECT_EQ(Stored("nightly", k.extension), before);
 
         Store(clerk, "mine", k.extension, k.adminDoc);
         Store(clerk, "mine", k.extension, k.clerkDoc);
+        EXPECT_EQ(Stored("mine", k.extension), "BOB|" + k.clerkDoc);
+        // Another user's is not his either.
+        RequireRefused(joe, "mine", k.extension, k.adminDoc);
         EXPECT_EQ(Stored("mine", k.extension), "BOB|" + k.clerkDoc);
         Store(admin, "mine", k.extension, k.adminDoc);
         EXPECT_EQ(Stored("mine", k.extension), "SYSDBA|" + k.adminDoc);
@@ -146,31 +163,64 @@ TEST_P(StoredSqlRights, TheAdministratorsTransactionEndsTheWritersOwn) {
     }
 }
 
-// The clerk's own stored script runs: the server reads it and runs it with
-// his rights, which read through the views and write nothing kept.
-TEST_P(StoredSqlRights, AClerksOwnStoredScriptRunsWithHisRights) {
+// A user's own stored script runs, as the same text sent runs: the server
+// reads it and runs it with his rights, which read through the views and
+// write only what his grants allow; the administrator who runs it by hand
+// runs it as its writer. A write of a kept table is refused for that table.
+TEST_P(StoredSqlRights, AStoredScriptRunsWithTheRightsOfItsWriter) {
     DenyClerksPerson();
-    const std::string hidden = NewObject("Vaulted");
-    Sql("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 3, 'Open', 2)");
-    ASSERT_EQ(Ask(admin, "1 newObject \"classesKey=1,3\",name=Shown,SOL_ID=1").substr(0, 12), "1 newObject ");
-    const std::string mine =
-        Script(Step("update MESSAGES set RECEIVED = null where 1 = 0") +
-               "<SELECT name=\"SEEN\"><![CDATA[select max(NAME) as SEEN from V_OBJECTS "
-               "where NAME in ('Shown', 'Vaulted')]]></SELECT>");
-    Store(clerk, "mine", "dbs", mine);
-    // Stored, it does what the same text sent does.
-    EXPECT_EQ(AskWithData(clerk, "2 executeDbsScript", "done=$SEEN", mine), "2 sqlTxtDone Shown");
-    EXPECT_EQ(AskWithData(clerk, "3 executeDbsScript", "location=mine,SOL_ID=1,done=$SEEN", " "), "3 sqlTxtDone Shown");
-    EXPECT_EQ(Ask(clerk, "4 startTransaction"), "4 transactionStarted");
-    EXPECT_EQ(AskWithData(clerk, "5 executeDbsScript", "location=mine,SOL_ID=1,done=$SEEN", " "), "5 sqlTxtDone Shown");
-    Ask(clerk, "6 rollbackTransaction");
-    // A write of a kept table is refused for that table, not for the
-    // template's read.
-    Store(clerk, "rename", "dbs", Script(Step("update OBJECTS set NAME = 'Pwned' where OBJECT_ID = " + hidden)));
-    const std::string refused = Run(clerk, "rename");
-    EXPECT_TRUE(Shows(refused, "2 sqlTxtFailed") && Shows(refused, "access to TABLE OBJECTS")) << refused;
-    EXPECT_FALSE(Shows(refused, "TEMPLATES")) << refused;
-    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + hidden), "Vaulted");
+    const std::string vaulted = NewObject("Vaulted");
+    ASSERT_EQ(Ask(admin, "1 newObject \"classesKey=" + otherClassKey + "\",name=Secret,SOL_ID=1").substr(0, 12),
+              "1 newObject ");
+    ASSERT_EQ(Ask(admin, "1 newObject \"classesKey=" + otherClassKey + "\",name=Shown,SOL_ID=1").substr(0, 12),
+              "1 newObject ");
+    Sql("INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) "
+        "SELECT 'JOE', OBJECT_ID, 0 FROM OBJECTS WHERE NAME = 'Secret'");
+    Sql("CREATE TABLE T_NOTES (WRITER VARCHAR(31), SEEN VARCHAR(60))");
+    Sql("GRANT INSERT ON T_NOTES TO BOB, JOE");
+    const std::string note = Script(Step("insert into T_NOTES (WRITER, SEEN) select CURRENT_USER, NAME "
+                                         "from V_OBJECTS where NAME in ('Vaulted', 'Secret', 'Shown')"));
+    const auto seen = [&](const std::string& writer) {
+        const std::string names = Value("select list(SEEN) from (select SEEN from T_NOTES where WRITER = '" + writer +
+                                        "' order by SEEN)");
+        Sql("DELETE FROM T_NOTES");
+        return names;
+    };
+    const struct {
+        std::string user;
+        TLineClient* client;
+        std::string seen;
+    } users[] = {{"BOB", &clerk, "Secret,Shown"}, {"JOE", &joe, "Shown,Vaulted"}};
+    for (const auto& u : users) {
+        SCOPED_TRACE(u.user);
+        const std::string location = "note" + u.user;
+        EXPECT_EQ(AskWithData(*u.client, "2 executeDbsScript", {}, note), "2 sqlTxtDone");
+        EXPECT_EQ(seen(u.user), u.seen);
+        Store(*u.client, location, "dbs", note);
+        EXPECT_EQ(Run(*u.client, location), "2 sqlTxtDone");
+        EXPECT_EQ(seen(u.user), u.seen);
+        const std::string msg = AskWithData(*u.client, "3 executeDbsScriptMsg", "location=" + location + ",SOL_ID=1", "done");
+        EXPECT_EQ(msg.rfind("3 dbsScriptMsgDone", 0), 0u) << msg;
+        EXPECT_EQ(seen(u.user), u.seen);
+        EXPECT_EQ(Ask(*u.client, "4 startTransaction"), "4 transactionStarted");
+        EXPECT_EQ(Run(*u.client, location), "2 sqlTxtDone");
+        EXPECT_EQ(Ask(*u.client, "5 commitTransaction"), "5 transactionCommited");
+        EXPECT_EQ(seen(u.user), u.seen);
+        // The administrator's run is the writer's: his name, his rights.
+        EXPECT_EQ(Run(admin, location), "2 sqlTxtDone");
+        EXPECT_EQ(seen(u.user), u.seen);
+
+        const std::string rename = "rename" + u.user;
+        Store(*u.client, rename, "dbs", Script(Step("update OBJECTS set NAME = 'Pwned' where OBJECT_ID = " + vaulted)));
+        const std::string refused = Run(*u.client, rename);
+        EXPECT_TRUE(Shows(refused, "2 sqlTxtFailed") && Shows(refused, "access to TABLE OBJECTS")) << refused;
+        EXPECT_FALSE(Shows(refused, "TEMPLATES")) << refused;
+    }
+    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + vaulted), "Vaulted");
+    // The administrator's script keeps the server's rights when a user runs it.
+    Store(admin, "rename", "dbs", Script(Step("update OBJECTS set NAME = 'Renamed' where OBJECT_ID = " + vaulted)));
+    EXPECT_EQ(Run(clerk, "rename"), "2 sqlTxtDone");
+    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + vaulted), "Renamed");
 }
 
 INSTANTIATE_TEST_SUITE_P(NewGeneration, StoredSqlRights, ::testing::Values(SchemaGeneration::V4), GenerationName);
