@@ -186,8 +186,15 @@ void TSchedulerWorker::CheckTemplates(TPlatform& platform, TDateTime start, TDat
                                            SqlInt(item.Key.ID)
                                      : " where rpl_guid_db = " + SqlInt(item.Key.DbID) + " and rpl_guid_id = " +
                                            SqlInt(item.Key.ID);
+        // The next run is the scheduler's note, not a change of the task: the
+        // stamp's time moves past the old one, so the change trigger keeps
+        // the name of who wrote the task last (its SQL runs with his rights).
+        const std::string keepWriter =
+            v4 ? ", last_update = maxvalue(current_timestamp, dateadd(1 millisecond to "
+                 "coalesce(last_update, current_timestamp)))"
+               : "";
         std::string result;
-        if (!platform.SqlExec("update templates set special = " + special + where, result))
+        if (!platform.SqlExec("update templates set special = " + special + keepWriter + where, result))
             log_.LogError("...... Failed update NextExecute for " + item.Name + "(" + result + ")");
         if (first && !forced_) {
             if (item.NextExecute != 0) log_.LogDetail(notNow, item.NextExecute);
