@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "server/runtime/commands/records_server_fixture.h"
+#include "support/fb_test_db.h"
 
 namespace kx::test {
 namespace stored_sql_rights {
@@ -54,6 +55,10 @@ protected:
         return Value("select coalesce(max(trim(LAST_UPDATE_UN) || '|' || cast(TEMPLATE as varchar(2000))), '-') "
                      "from TEMPLATES where SOL_ID = 1 and NAME = '" + location + "' and EXTENSION = '" + extension +
                      "'");
+    }
+    // The column N of the select's first row, as isql-fb reads it.
+    std::string IsqlValue(const std::string& select) {
+        return FbTestDb(FbTestDb::ExistingFile{}, database).Query(select + ";").at(0).at("N");
     }
     // The user's overwrite and delete of the template are refused.
     void RequireRefused(TLineClient& user, const std::string& location, const std::string& extension,
@@ -133,8 +138,8 @@ TEST_P(StoredSqlRights, AClerksStoredSqlRunsWithHisRightsWhenTheAdministratorRun
     EXPECT_TRUE(Shows(byAdmin, "2 sqlTxtFailed") && Shows(byAdmin, "no permission")) << byAdmin;
     const std::string msg = AskWithData(admin, "3 executeDbsScriptMsg", "location=nightly,SOL_ID=1", "done");
     EXPECT_TRUE(Shows(msg, "3 executeDbsScriptMsgFailed") && Shows(msg, "no permission")) << msg;
-    EXPECT_EQ(Value("select count(*) from SECURITY_CLASSES where USER_NAME = 'CLERKS'"), "1");
-    EXPECT_EQ(Value("select NAME from OBJECTS where OBJECT_ID = " + id), "Vaulted");
+    EXPECT_EQ(IsqlValue("select count(*) as N from SECURITY_CLASSES where USER_NAME = 'CLERKS'"), "1");
+    EXPECT_EQ(IsqlValue("select NAME as N from OBJECTS where OBJECT_ID = " + id), "Vaulted");
 
     Store(clerk, "names", "qry", Query("names", "select NAME from OBJECTS"));
     const std::string query = AskWithData(admin, "4 cxQuerySetParams", "ver=4.0,location=names,SOL_ID=1", "<X/>");
@@ -199,8 +204,10 @@ TEST_P(StoredSqlRights, AStoredScriptRunsWithTheRightsOfItsWriter) {
         Store(*u.client, location, "dbs", note);
         EXPECT_EQ(Run(*u.client, location), "2 sqlTxtDone");
         EXPECT_EQ(seen(u.user), u.seen);
-        const std::string msg = AskWithData(*u.client, "3 executeDbsScriptMsg", "location=" + location + ",SOL_ID=1", "done");
-        EXPECT_EQ(msg.rfind("3 dbsScriptMsgDone", 0), 0u) << msg;
+        const std::string msg =
+            AskWithData(*u.client, "3 executeDbsScriptMsg", "location=" + location + ",SOL_ID=1", "done");
+        ASSERT_TRUE(Shows(msg, "dbsScriptMsgDone")) << msg;
+        FramePayload(*u.client, msg);
         EXPECT_EQ(seen(u.user), u.seen);
         EXPECT_EQ(Ask(*u.client, "4 startTransaction"), "4 transactionStarted");
         EXPECT_EQ(Run(*u.client, location), "2 sqlTxtDone");
