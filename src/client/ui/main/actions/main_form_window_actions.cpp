@@ -9,7 +9,11 @@
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/actions/main_form_tools.h"
+#include "client/ui/main/actions/view_menu_entries.h"
 #include "client/ui/framework/requester_link.h"
+#include "client/ui/pickers/object_popup.h"
+#include "client/ui/plugins/plugin_manager_window.h"
+#include "common/records/object_records.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/lang_texts.h"
@@ -77,9 +81,27 @@ void InstallMainWindowActions(TfrmMain& main) {
                         LangConst("MT_INFORMATION", "Informace"), MB_ICONINFORMATION, {});
         filters->trigger();
     });
+    wad::WindowAction(main, "acPlugInMng", LangKey("AC_PLUGINMNG", "Správa doplňků"), [&main] {
+        main.ShowHelp("PlugInMng.htm");
+        ShowPlugInManager(&main);
+    });
+    // The object picker of the current connection; the chosen object is shown.
+    QAction* goTo = wad::WindowAction(main, "acGoTo", LangKey("AC_GOTO", "Přejít na objekt..."), [&main] {
+        TConnectionRec* connection = main.GetActiveConnection();
+        TObjectData chosen;
+        if (connection && SelectObjectKeyAt(connection, QPoint(0, 0), chosen, {}, {}, {}))
+            main.ShowObject(connection, chosen.Key, false);
+    });
+    QObject::connect(main.acLibrary, &QAction::enabledChanged, goTo, &QAction::setEnabled);
+    goTo->setEnabled(main.acLibrary->isEnabled());
+    wad::WindowAction(main, "acHomePage", LangKey("AC_HOMEPAGE", "Domů"), [&main] {
+        if (TConnectionRec* connection = main.GetActiveConnection(); connection && main.Hooks.ShowHomePage)
+            main.Hooks.ShowHomePage(*connection, false);
+    });
     // Kept hidden: it only follows the setting.
     QAction* takeOver = wad::WindowAction(main, "acTakeOverSetting", TLangKey{}, [] {});
     takeOver->setVisible(false);
+    AddWindowActionsToViewMenu(main);
 }
 
 }  // namespace kx

@@ -46,7 +46,7 @@ TRightsVisibility Generation4RightsRules(const TMainRightsContext& c) {
         {"acAbout", "acExit", "acHelpContents", "acOptions", "acConnections", "acWindowCloseAll", "acReports",
          "acTimeSheet", "acSearch", "acBookmarks", "acPlugInMng", "acCrossRoad", "acFilters", "acSelections",
          "acRecycleBin", "acGoTo", "acReminders", "acOutlookSync", "acSpy", "acHomePage", "acDeskDBLogin",
-         "acMsgConsole", "acCRDBHome", "acLogin", "acLogOut", "acProductPage", "acCompanyPage", "acInlineHelp",
+         "acErrorFrm", "acCRDBHome", "acLogin", "acLogOut", "acProductWWW", "acCompanyWWW", "acHelpInline",
          "acBtnOrder"},
         true);
     SetRights(out,
@@ -56,7 +56,7 @@ TRightsVisibility Generation4RightsRules(const TMainRightsContext& c) {
     SetRights(out,
         {"acSrvConsole", "acIcons", "acProperties", "acRelations", "acClasses", "acObjects", "bnMenuData",
          "acFormDesigner", "acClassesN", "acLoadTemplates", "acLibrary", "acImport", "acExport", "acScriptEditor",
-         "acSchedTasks", "acLangReport"},
+         "acSchedTasks", "acLangsDebug"},
         c.Level > 0);
     SetRights(out, {"tbDesign", "tsDesign"}, c.Level > 1);
     SetRights(out, {"tsAdmin", "acSecurity", "acServerManager", "acTakeOverSetting"}, c.Level == 3);

@@ -6,9 +6,12 @@
 #include <set>
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 #include "client/core/options/kartex_conf.h"
@@ -175,6 +178,58 @@ TEST_F(MainNavigationRights, GenerationFourByLevel) {
         EXPECT_TRUE(ActionShown("acReports"));
         EXPECT_TRUE(InSettings("acShowMDITabs"));
         EXPECT_TRUE(InSettings("acEditHomePage"));
+    }
+}
+
+// Every action the rights of a 4.x database name is on the main menu, which
+// both interfaces have, and shows there exactly at the levels the rights give.
+// The time sheet, filters, selections and locks had no menu entry: a user
+// reached them only by a start command.
+TEST_F(MainNavigationRights, EveryActionOfTheRightsIsOnTheMenuAtItsLevels) {
+    std::function<bool(const QMenu&, const QAction*)> onMenu = [&](const QMenu& menu, const QAction* action) {
+        for (QAction* item : menu.actions())
+            if (item == action || (item->menu() && onMenu(*item->menu(), action))) return true;
+        return false;
+    };
+    const auto onMainMenu = [&](const QAction* action) {
+        for (QAction* top : main->findChild<QMenuBar*>("MainMenu")->actions())
+            if (top->menu() && onMenu(*top->menu(), action)) return true;
+        return false;
+    };
+    // Made by the program's services, which this test does not install.
+    const std::set<std::string> services = {"acCrossRoad", "acScriptEditor", "acOptions"};
+    // The web pages of the maker and the crossroad's help have no address or page here.
+    const std::set<std::string> notBuilt = {"acProductWWW", "acCompanyWWW", "acHelpInline"};
+    for (const int level : {0, 1, 2, 3}) {
+        for (const int style : {0, 1}) {
+            SCOPED_TRACE("level " + std::to_string(level) + ", interface " + std::to_string(style));
+            main->ApplyInterfaceStyle(style);
+            TMainRightsContext context;
+            context.Generation = 4;
+            context.Level = level;
+            main->ApplyRights(context);
+            context.PanelInterface = style == 0;
+            for (const auto& [name, visible] : MainRightsVisibility(context)) {
+                if (name.rfind("ac", 0) != 0 || services.count(name) || notBuilt.count(name)) continue;
+                QAction* action = main->findChild<QAction*>(QString::fromStdString(name));
+                // Only what the rights hide may be missing.
+                if (!action) {
+                    EXPECT_FALSE(visible) << name << " is missing";
+                    continue;
+                }
+                EXPECT_EQ(action->isVisible(), visible) << name;
+                // The settings panel's copies, and the take-over that only follows its setting.
+                if (name == "acSchedTasks2" || name == "acClassesN2" || name == "acTakeOverSetting") continue;
+                if (visible) EXPECT_TRUE(onMainMenu(action)) << name << " is on no menu";
+            }
+        }
+    }
+    main->ApplyInterfaceStyle(0);
+    // The windows that only a start command opened: each on Zobrazit.
+    for (const char* name : {"acTimeSheet", "acFilters", "acSelections", "acLocks"}) {
+        QAction* action = main->findChild<QAction*>(name);
+        ASSERT_NE(action, nullptr) << name;
+        EXPECT_TRUE(main->ViewMenu()->actions().contains(action)) << name;
     }
 }
 
