@@ -12,6 +12,10 @@ namespace kx {
 void InstallPreviewWindows(TfrmMain& main) {
     main.FormClasses.Register("TfrmHomePage", [&main](QWidget* owner, const std::string&) {
         auto* window = new TfrmHomePage(owner);
+        // The page names only the entries of the user's own menu.
+        window->MenuOffers = [&main, window](const std::string& action) {
+            return main.MenuOffers(window->GetConnection(), action);
+        };
         if (TDesktopManager* desktops = main.DesktopManager()) {
             window->DesktopName = desktops->DesktopName();
             window->HomePageTemplate = desktops->HomePageTemplate();

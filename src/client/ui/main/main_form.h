@@ -546,6 +546,11 @@ public:
     void FillSecurityEntries(TKartexOpenDatabase& session);
     // Hides what the user may not use; also on the session's rights change.
     void setSecurity2(TKartexOpenDatabase* session, int level);
+    // The rights of a session's user at that security level.
+    TMainRightsContext RightsContextOf(TKartexOpenDatabase* session, int level) const;
+    // Whether the main menu offers the action to the user of the connection
+    // (by the rights of his session, not of the session that is current).
+    bool MenuOffers(TConnectionRec* connection, const std::string& actionName) const;
     void ApplyRights(const TMainRightsContext& context);
     // A new object of a user-form entry's class, under parent or at a place
     // the user picks; runs through the request execution.

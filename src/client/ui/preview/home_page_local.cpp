@@ -21,6 +21,13 @@ std::string LocalHomePageTemplate(const std::string& desktopTemplate) {
     return folder + "Brandel" + "Home_" + LanguageManager().GetLangID() + ".rpt";
 }
 
+const std::vector<std::string>& HomePageMenuActions() {
+    static const std::vector<std::string> actions = {
+        "acObjects", "acSearch",    "acFilters",  "acSelections", "acTimeSheet",    "acBookmarks",
+        "acClasses", "acReports",   "acRecycleBin", "acSecurity", "acEditHomePage"};
+    return actions;
+}
+
 std::string RunLocalHomePage(const std::string& templateFile, const std::string& params, std::string& error) {
     error.clear();
     if (std::filesystem::path(templateFile).extension() != ".rpt") return templateFile;

@@ -276,6 +276,9 @@ std::string TfrmHomePage::BuildHomePageParams() const {
         text += "," + QuotedPair("connserver=" + ToPlainAlphaNum(Connection->Server.str()));
     if (Connection && Connection->LoginState == lsLoggedIn)
         text += "," + QuotedPair("conndbalias=" + ToPlainAlphaNum(Connection->Alias.str()));
+    if (MenuOffers)
+        for (const std::string& action : HomePageMenuActions())
+            if (!MenuOffers(action)) text += "," + QuotedPair("menu_" + action + "=");
     std::string resources = ClientFolders().InstallTemplatesFolder;
     while (!resources.empty() && (resources.back() == '/' || resources.back() == '\\')) resources.pop_back();
     for (char& c : resources)

@@ -8,7 +8,9 @@
 #include <QTimer>
 
 #include <optional>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "client/core/net/prc_response.h"
 #include "client/ui/browser/browser_hooks.h"
@@ -87,6 +89,8 @@ public:
     bool FirstLoad = true;
     // The desktop's own home page template (used with the tab interface).
     std::string HomePageTemplate;
+    // Whether the user's main menu offers an action; unset, the page names every entry.
+    std::function<bool(const std::string& action)> MenuOffers;
     bool Closing = false;
 
     TKxWebBrowser* WebBrowser;
@@ -133,6 +137,10 @@ private:
 // "Brandel" "Home_" language ".rpt" in the templates folder, or the desktop
 // manager's template when that is given and exists.
 std::string LocalHomePageTemplate(const std::string& desktopTemplate);
+// The actions whose menu entries the local home page names: its parameter
+// "menu_" + action keeps the template's text where the menu offers the action
+// and is emptied where it does not.
+const std::vector<std::string>& HomePageMenuActions();
 // Runs the local template into the reports folder; the page file, or empty
 // with error.
 std::string RunLocalHomePage(const std::string& templateFile, const std::string& params, std::string& error);

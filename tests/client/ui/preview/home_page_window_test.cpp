@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 
 #include <filesystem>
+#include <set>
 
 #include "client/core/net/oms_request.h"
 #include "client/core/options/kartex_conf.h"
@@ -19,6 +20,7 @@
 #include "common/language/language_manager.h"
 #include "preview_fixture.h"
 #include "support/qt/qt_wait.h"
+#include "support/test_paths.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -54,6 +56,34 @@ TEST_F(HomePageWindow, WithoutAConnectionTheLocalTemplateRuns) {
     EXPECT_TRUE(window->HomePageName.empty());
     EXPECT_FALSE(window->acEditHomePage->isEnabled());
     EXPECT_FALSE(window->acOpenNewWindow->isEnabled());
+}
+
+// The program's own local home page names the Zobrazit entries of the
+// user's menu only: a user of level 0 has no Objekty, Třídy or Správa
+// zabezpečení and is not sent to them.
+TEST_F(HomePageWindow, TheProgramsHomePageNamesOnlyTheEntriesOfTheUsersMenu) {
+    fs::copy_file(fs::path(KX_SOURCE_DIR) / "data/Templates" / fs::path(test::LocalHomeTemplateFile()).filename(),
+                  test::LocalHomeTemplateFile(), fs::copy_options::overwrite_existing);
+    const std::set<std::string> levelZeroLacks = {"acObjects", "acClasses", "acSecurity"};
+    struct TCase {
+        bool LevelZero;
+        std::vector<std::string> Named, NotNamed;
+    };
+    const TCase cases[] = {
+        {true, {"Zobrazit → Hledat", "Zobrazit → Časový plán", "Zobrazit → Filtry", "Zobrazit → Výběry", "Zobrazit → Koš"},
+         {"Zobrazit → Objekty", "Zobrazit → Třídy", "Zobrazit → Správa zabezpečení"}},
+        {false, {"Zobrazit → Objekty", "Zobrazit → Třídy", "Zobrazit → Správa zabezpečení", "Zobrazit → Hledat"}, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.LevelZero ? "level 0" : "administrator");
+        window->MenuOffers = [&](const std::string& action) { return !c.LevelZero || !levelZeroLacks.count(action); };
+        window->ShownFile.clear();
+        window->RequestHomePage();
+        ASSERT_TRUE(Shows("Domovská stránka"));
+        const std::string page = test::ReadTextFile(window->ShownFile);
+        for (const std::string& text : c.Named) EXPECT_NE(page.find(text), std::string::npos) << text;
+        for (const std::string& text : c.NotNamed) EXPECT_EQ(page.find(text), std::string::npos) << text;
+    }
 }
 
 TEST_F(HomePageWindow, AMissingLocalTemplateShowsTheRunError) {

@@ -380,7 +380,9 @@ void TfrmMain::FillSecurityEntries(TKartexOpenDatabase& session) {
         session.SecHideItems[entry].ImageIndex = ImageIndex(findChild<QAction*>(action));
 }
 
-void TfrmMain::setSecurity2(TKartexOpenDatabase* session, int level) {
+void TfrmMain::setSecurity2(TKartexOpenDatabase* session, int level) { ApplyRights(RightsContextOf(session, level)); }
+
+TMainRightsContext TfrmMain::RightsContextOf(TKartexOpenDatabase* session, int level) const {
     TMainRightsContext context;
     context.Generation = session ? session->Generation() : 0;
     context.Level = level;
@@ -392,7 +394,18 @@ void TfrmMain::setSecurity2(TKartexOpenDatabase* session, int level) {
             return entry >= 0 && entry < static_cast<int>(session->SecHideItems.size()) &&
                    session->SecHideItems[entry].Hidden;
         };
-    ApplyRights(context);
+    return context;
+}
+
+bool TfrmMain::MenuOffers(TConnectionRec* connection, const std::string& actionName) const {
+    const QAction* action = findChild<QAction*>(QString::fromStdString(actionName));
+    if (!action) return false;
+    TKartexOpenDatabase* session = connection ? SessionOf(connection) : nullptr;
+    // Without a session the menu shows what it shows now.
+    if (!session) return action->isVisible();
+    for (const auto& [name, visible] : MainRightsVisibility(RightsContextOf(session, session->GetSecurityLevel())))
+        if (name == actionName) return visible;
+    return true;
 }
 
 void TfrmMain::ApplyRights(const TMainRightsContext& given) {
