@@ -444,7 +444,16 @@ void TfrmMain::ApplyInterfaceStyle(int style) {
     mi_RTM_Style->setText(ToQString(style == 0 ? LangConst("MI_RTM_STYLE_MENU", "Rozhraní nabídky")
                                                : LangConst("MI_RTM_STYLE_TABS", "Rozhraní záložky")));
     if (tbMainFncs) tbMainFncs->setVisible(style == 0);
+    // The work area grew or shrank by the navigation bar: the maximised
+    // windows fill it again, or they would cover the bar that came back.
+    if (created_) FitMaximisedWindows();
     update();
+}
+
+void TfrmMain::FitMaximisedWindows() {
+    const QRect area = RealClientArea();
+    for (TQVC_Form* form : ChildForms())
+        if (form->isVisible() && IsAreaMaximized(*form)) MaximizeIntoArea(*form, area);
 }
 
 bool TfrmMain::Stopping() const { return closing_ || QCoreApplication::closingDown(); }

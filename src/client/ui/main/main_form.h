@@ -90,6 +90,8 @@ public:
     void AfterStart();
     void ConnectStartDatabases();
     void ApplyInterfaceStyle(int style);
+    // Maximised child windows take the work area as it is now.
+    void FitMaximisedWindows();
     // Runs once; true when it ran now.
     bool DoClosing();
     bool Closing() const { return closing_; }

@@ -15,6 +15,8 @@
 #include <QMimeData>
 #include <QPushButton>
 
+#include <QTabWidget>
+#include <QTest>
 #include <QUrl>
 
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include "client/ui/scripting/script_catalogue.h"
 #include "client/ui/scripting/glue/script_host_glue.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/main/actions/action_panels.h"
 #include "client/ui/designer/upload/ufd_upload_files.h"
 #include "client/ui/framework/owned_window.h"
 #include "main_form_boxes.h"
@@ -602,6 +605,41 @@ TEST_F(MainFormTest, ProgressOfLaterWindowsIsMergedIntoTheMainWindowsManager) {
     EXPECT_EQ(window->ProgressManager->Parent(), main->ProgressManager.get());
     main.reset();
     EXPECT_EQ(MainProgressManager(), nullptr);
+}
+
+// Zobrazit → Rozhraní nabídky and back: the navigation bar, its pages and
+// the work area below them come back without a restart.
+TEST_F(MainFormTest, TheMenuInterfaceAndBackRestoreTheNavigationAndPanels) {
+    auto main = MakeMain();
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    QWidget* bar = main->findChild<QWidget*>("tbMainFncs");
+    ASSERT_NE(bar, nullptr);
+    const QRect shownArea = main->RealClientArea();
+    ASSERT_TRUE(bar->isVisible());
+    // A maximised window fills the work area in either interface.
+    TStandIn child(main.get(), "TfrmHomePage", "");
+    child.show();
+    child.showMaximized();
+    ASSERT_TRUE(test::WaitUntil([&] { return child.frameGeometry() == shownArea; }, 5000));
+    main->mi_RTM_Style->trigger();
+    EXPECT_EQ(InterfaceStyle, 1);
+    EXPECT_FALSE(bar->isVisible());
+    const QRect menuArea = main->RealClientArea();
+    EXPECT_LT(menuArea.top(), shownArea.top());
+    EXPECT_TRUE(test::WaitUntil([&] { return child.frameGeometry() == menuArea; }, 5000)) << child.frameGeometry().top();
+    EXPECT_EQ(main->mi_RTM_Style->text().toStdString(), "Rozhraní záložky");
+    main->mi_RTM_Style->trigger();
+    EXPECT_EQ(InterfaceStyle, 0);
+    EXPECT_EQ(main->mi_RTM_Style->text().toStdString(), "Rozhraní nabídky");
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_TRUE(main->ActionPanels().Pages().isVisible());
+    test::WaitUntil([&] { return main->RealClientArea() == shownArea; }, 5000);
+    EXPECT_EQ(main->RealClientArea(), shownArea);
+    // The bar that came back is not covered by the maximised window.
+    EXPECT_TRUE(test::WaitUntil([&] { return child.frameGeometry() == shownArea; }, 5000)) << child.frameGeometry().top();
+    EXPECT_TRUE(IsShownMaximized(child));
 }
 
 }  // namespace

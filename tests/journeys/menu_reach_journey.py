@@ -1,0 +1,88 @@
+"""The main menu as the administrator uses it, in both interfaces: every entry the rights of a
+4.x database give him is offered, the time sheet, filters, selections and locks open from
+Zobrazit, the default home page names the entries he has; Zobrazit → Rozhraní nabídky takes the
+navigation bar and its pages away while the menu keeps every entry, and Zobrazit → Rozhraní
+záložky brings them back without a restart."""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import journey  # noqa: E402
+import menu_rights  # noqa: E402
+import menu_sweep_journey as sweep  # noqa: E402
+
+LEVEL = 3
+# What the navigation bar shows while it is there.
+QUICK_SEARCH = "Rychlé hledání"
+
+
+def navigation_shown(j, main):
+    """The quick search box and the first page of the action panel show, and nothing covers them."""
+    box = j.exists(QUICK_SEARCH, "text", main, timeout=0.5)
+    page = j.exists("Nový", "page tab", main, timeout=0.5)
+    return (menu_rights.on_screen(j, box) and menu_rights.on_screen(j, page) and j.sees(box, sweep.MAIN)
+            and j.sees(page, sweep.MAIN))
+
+
+def maximise(j, title):
+    """A double click on the window's title bar, as a person maximises it."""
+    for x_title, _, (cx, cy, cw, ch) in reversed(j.x_windows()):
+        if j.same_window(x_title, title):
+            j.xdotool(*j._pointer_to(cx + cw // 2, cy - 10), "click", "--repeat", 2, "--delay", 100, 1)
+            return
+    raise journey.JourneyFailed("no window %r on the screen" % title)
+
+
+def home_page_top(j):
+    for x_title, (fx, fy, fw, fh), _ in j.x_windows():
+        if j.same_window(x_title, journey.HOME_PAGE):
+            return fy
+    return None
+
+
+def switch_interfaces(j, main):
+    j.check(lambda: navigation_shown(j, main), "the panel interface shows the navigation bar and its pages")
+    j.menu("Zobrazit", "Rozhraní nabídky")
+    j.check(lambda: not navigation_shown(j, main), "Zobrazit → Rozhraní nabídky takes the navigation bar away")
+    j.shot("menu-interface")
+    # The home page opened maximised: it fills the menu interface's work area, up to the menu bar;
+    # where it does not, the person maximises it there.
+    menu_bottom = sum(j.extents(menu_rights.top_menu(j, main, "Zobrazit"))[1::2])
+
+    def fills():
+        top = home_page_top(j)
+        return top is not None and top <= menu_bottom + 40
+    try:
+        j.poll("the maximised home page to fill the larger work area", fills, 3.0)
+    except journey.JourneyFailed:
+        maximise(j, journey.HOME_PAGE)
+    j.check(fills, "the maximised home page fills the menu interface's work area")
+    j.shot("menu-interface-maximised")
+    # The menu interface has no panels: its menu keeps every entry.
+    menu_rights.check_menus(j, main, "SYSDBA (menu interface)", LEVEL)
+    j.menu("Zobrazit", "Rozhraní záložky")
+    j.check(lambda: navigation_shown(j, main),
+            "Zobrazit → Rozhraní záložky brings the navigation bar and its pages back, the maximised home page "
+            "below them")
+    j.shot("panel-interface-again")
+    menu_rights.check_pages(j, main, "SYSDBA (back in the panel interface)", LEVEL)
+
+
+def steps(j):
+    sweep.install_solution(j)
+    j.start_server()
+    j.start_client()
+    main = j.login_as("SYSDBA", j.password)
+    sweep.part(j, "the administrator's home page", menu_rights.check_home_page, "SYSDBA", LEVEL)
+    sweep.part(j, "the administrator's menus", menu_rights.check_menus, main, "SYSDBA", LEVEL)
+    sweep.part(j, "the administrator's action panel", menu_rights.check_pages, main, "SYSDBA", LEVEL)
+    sweep.part(j, "the windows only a start command opened", menu_rights.open_new_windows, "SYSDBA")
+    sweep.part(j, "the menu interface and back", switch_interfaces, main)
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit(journey.START_WAIT)
+    j.shot("ended")
+
+
+if __name__ == "__main__":
+    journey.run(steps)

@@ -1,0 +1,153 @@
+"""What the main menu offers on a 4.x database at each security level, and the checks the journeys
+of the administrator, a clerk and a user without a role make of it: the entries of the menus and
+the action panel's pages the user may see are there, the others are not; the windows that only a
+start command opened once open from Zobrazit; the default home page names only entries the user
+has."""
+
+import re
+
+import journey
+
+ALL = 0      # every user
+ABOVE_0 = 1  # users above level 0
+ADMIN = 3    # administrators only
+NEVER = None
+
+# (menu, entry, the lowest level that sees it) for every action the rights of a 4.x database name.
+ENTRIES = [
+    ("Nápověda", "O programu", ALL),
+    ("Databáze", "Konec", ALL),
+    ("Nápověda", "Obsah nápovědy", ALL),
+    ("Zobrazit", "Možnosti...", ALL),
+    ("Databáze", "Připojení k databázím", ALL),
+    ("Okna", "Zavřít všechna okna", ALL),
+    ("Zobrazit", "Sestavy", ALL),
+    ("Zobrazit", "Časový plán", ALL),
+    ("Zobrazit", "Hledat", ALL),
+    ("Zobrazit", "Záložky", ALL),
+    ("Zobrazit", "Správa doplňků", ALL),
+    ("Zobrazit", "Rozcestník", ALL),
+    ("Zobrazit", "Filtry", ALL),
+    ("Zobrazit", "Výběry", ALL),
+    ("Zobrazit", "Koš", ALL),
+    ("Zobrazit", "Přejít na objekt...", ALL),
+    ("Zobrazit", "Připomenutí a zprávy", ALL),
+    ("Zobrazit", "Synchronizovat s Outlookem", ALL),
+    ("Zobrazit", "Glimpet", ALL),
+    ("Zobrazit", "Domů", ALL),
+    ("Zobrazit", "Konzole zpráv", ALL),
+    ("Zobrazit", "Domovská stránka databáze", ALL),
+    ("Zobrazit", "Přihlásit", ALL),
+    ("Zobrazit", "Odhlásit", ALL),
+    ("Zobrazit", "Nastavení akcí", ALL),
+    ("Zobrazit", "Uložit plochu jako...", NEVER),
+    ("Zobrazit", "Smazat plochu", NEVER),
+    ("Zobrazit", "Uložit okno do plochy", NEVER),
+    ("Zobrazit", "Konzole serveru", ABOVE_0),
+    ("Zobrazit", "Ikony", ABOVE_0),
+    ("Zobrazit", "Vlastnosti", ABOVE_0),
+    ("Zobrazit", "Vazby", ABOVE_0),
+    ("Zobrazit", "Třídy", ABOVE_0),
+    ("Zobrazit", "Objekty", ABOVE_0),
+    ("Zobrazit", "Návrhář formulářů", ABOVE_0),
+    ("Zobrazit", "Správce typů objektů", ABOVE_0),
+    ("Zobrazit", "Nahrát šablony", ABOVE_0),
+    ("Zobrazit", "Knihovna řešení", ABOVE_0),
+    ("Zobrazit", "Import dat", ABOVE_0),
+    ("Zobrazit", "Export dat", ABOVE_0),
+    ("Zobrazit", "Editor skriptů", ABOVE_0),
+    ("Zobrazit", "Plánované úlohy", ABOVE_0),
+    ("Zobrazit", "Kontrola lokalizace", ABOVE_0),
+    ("Zobrazit", "Správa zabezpečení", ADMIN),
+    ("Zobrazit", "KxMngr4", ADMIN),
+    # Not named by the rights: every user has it.
+    ("Zobrazit", "Zámky", ALL),
+]
+# The action panel's pages and the lowest level that shows each.
+PAGES = {"Nový": ALL, "Návrh": 2, "Správa": ADMIN}
+
+# The windows that only a start command opened: entry, the title of its window.
+NEW_WINDOWS = [
+    ("Časový plán", r"^Časový plán"),
+    ("Filtry", r"^Filtry"),
+    ("Výběry", r"^Výběry"),
+    ("Zámky", r"^Zámky"),
+]
+
+# The default home page: the entries it names and the level that has them.
+HOME_PAGE_LINES = [
+    ("Zobrazit → Objekty", ABOVE_0),
+    ("Zobrazit → Třídy, Vlastnosti, Vazby", ABOVE_0),
+    ("Zobrazit → Správa zabezpečení", ADMIN),
+    ("Zobrazit → Hledat", ALL),
+    ("Zobrazit → Časový plán", ALL),
+    ("Zobrazit → Filtry", ALL),
+    ("Zobrazit → Výběry", ALL),
+]
+WELCOME = "Vítejte v systému Kartex"
+
+
+def sees(needs, level):
+    return needs is not None and level >= needs
+
+
+def top_menu(j, main, name):
+    return j.find(name, "menu item", main, test=lambda n: n.parent.roleName == "menu bar")
+
+
+def offered(j, menu, entry):
+    return j.exists(entry, within=menu, timeout=0.3) is not None
+
+
+def check_menus(j, main, who, level):
+    """Every entry of the list is offered exactly where the level sees it, menu by menu."""
+    for name in sorted({m for m, _, _ in ENTRIES}):
+        j.menu(name)
+        menu = top_menu(j, main, name)
+        j.poll("the %s menu" % name, lambda: j._menu_open(menu))
+        j.shot("%s-menu-%s" % (who.lower(), re.sub(r"\W+", "-", name)))
+        for m, entry, needs in ENTRIES:
+            if m != name:
+                continue
+            want = sees(needs, level)
+            j.check(offered(j, menu, entry) == want, "%s (level %d) %s %s → %s" %
+                    (who, level, "is offered" if want else "is not offered", name, entry))
+        j.key("Escape")
+
+
+def on_screen(j, tab):
+    """A hidden page keeps its tab in the accessibility tree, with no place on the screen."""
+    try:
+        return tab is not None and j.extents(tab)[2] > 0
+    except NotImplementedError:
+        return False
+
+
+def check_pages(j, main, who, level):
+    for page, needs in PAGES.items():
+        shown = on_screen(j, j.exists(page, "page tab", main, timeout=0.5))
+        j.check(shown == sees(needs, level), "%s (level %d) %s the action panel's page %s" %
+                (who, level, "sees" if sees(needs, level) else "does not see", page))
+
+
+def open_new_windows(j, who):
+    """Each window that only a start command opened comes from Zobrazit and closes again."""
+    import menu_sweep_journey as sweep
+    for entry, title in NEW_WINDOWS:
+        window = sweep.open_entry(j, "Zobrazit", entry, title, "%s: Zobrazit → %s" % (who, entry),
+                                  timeout=journey.START_WAIT)
+        if window is not None:
+            j.shot("%s-%s" % (who.lower(), re.sub(r"\W+", "-", entry)))
+            sweep.close_by_button(j, window, "%s: %s" % (who, entry))
+
+
+def check_home_page(j, who, level):
+    """The default home page sends the user only to entries of his own menu."""
+    home = j.window(journey.HOME_PAGE, journey.START_WAIT)
+    j.check(lambda: WELCOME in j.text_of(home), "%s: the home page shows the program's default page" % who)
+    text = j.text_of(home)
+    j.shot("%s-home-page" % who.lower())
+    for line, needs in HOME_PAGE_LINES:
+        want = sees(needs, level)
+        j.check((line in text) == want, "%s (level %d): the home page %s %s" %
+                (who, level, "names" if want else "does not name", line))
