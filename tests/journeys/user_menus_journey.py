@@ -1,7 +1,9 @@
 """The main menu as users who are not administrators: a user without a role and
 an advanced user (the POWER role) log in from a client each; the entries their
-rights take away are not offered, the design and administration pages of the
-action panel are not shown, and the windows they may use open and close."""
+rights take away are not offered in any menu, the design and administration
+pages of the action panel are not shown, the windows they may use open and
+close (the time sheet, filters, selections and locks from Zobrazit too), and the
+default home page names only entries of their own menu."""
 
 import os
 import re
@@ -9,6 +11,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
+import menu_rights  # noqa: E402
 import menu_sweep_journey as sweep  # noqa: E402
 
 # Zobrazit entries and the lowest security level that offers each (3: administrators only).
@@ -83,9 +86,12 @@ def user_session(j, user, password, role, alias, level):
     main = j.login_as(user, password, alias=alias, role=role)
     j.window("Domovská stránka", journey.START_WAIT)
     j.shot("%s-logged-in" % user.lower())
+    sweep.part(j, "%s's home page" % user, menu_rights.check_home_page, user, level)
     sweep.part(j, "%s's Zobrazit menu" % user, check_view_menu, main, user, level)
+    sweep.part(j, "%s's menus by the rights of his level" % user, menu_rights.check_menus, main, user, level)
     sweep.part(j, "%s's action panel" % user, check_pages, main, user, level)
     sweep.part(j, "%s's windows" % user, open_allowed, user, level)
+    sweep.part(j, "%s's windows that only a start command opened" % user, menu_rights.open_new_windows, user)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(journey.START_WAIT)
 
