@@ -78,6 +78,7 @@ def steps(j):
     sweep.part(j, "the administrator's menus", menu_rights.check_menus, main, "SYSDBA", LEVEL)
     sweep.part(j, "the administrator's action panel", menu_rights.check_pages, main, "SYSDBA", LEVEL)
     sweep.part(j, "the windows only a start command opened", menu_rights.open_new_windows, "SYSDBA")
+    sweep.part(j, "the other windows new on the menu", menu_rights.open_other_windows, "SYSDBA")
     sweep.part(j, "the menu interface and back", switch_interfaces, main)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(journey.START_WAIT)

@@ -18,6 +18,7 @@ ENTRIES = [
     ("Nápověda", "O programu", ALL),
     ("Databáze", "Konec", ALL),
     ("Nápověda", "Obsah nápovědy", ALL),
+    ("Nápověda", "Nápověda v rozcestníku", ALL),
     ("Zobrazit", "Možnosti...", ALL),
     ("Databáze", "Připojení k databázím", ALL),
     ("Okna", "Zavřít všechna okna", ALL),
@@ -73,6 +74,15 @@ NEW_WINDOWS = [
     ("Výběry", r"^Výběry"),
     ("Zámky", r"^Zámky"),
 ]
+
+# The other entries the menu offers now, each opening a window or a box of its own (the
+# companion programs and the desktop link are left alone: they start programs or need a saved
+# desktop).
+OTHER_WINDOWS = ["Přejít na objekt...", "Konzole zpráv", "Správa doplňků", "Plánované úlohy", "Import dat",
+                 "Export dat", "Nahrát šablony", "Kontrola lokalizace", "Synchronizovat s Outlookem"]
+# Entries that show a page in the crossroad panel: the panel's page tab that comes up.
+CROSSROAD_ENTRIES = [("Zobrazit", "Domovská stránka databáze", "Info"),
+                     ("Nápověda", "Nápověda v rozcestníku", "Help")]
 
 # The default home page: the entries it names and the level that has them.
 HOME_PAGE_LINES = [
@@ -151,3 +161,43 @@ def check_home_page(j, who, level):
         want = sees(needs, level)
         j.check((line in text) == want, "%s (level %d): the home page %s %s" %
                 (who, level, "names" if want else "does not name", line))
+
+
+def close_new_windows(j, before, what):
+    """Closes what the entry brought up, a box by its button, a window by Escape or its close button."""
+    import menu_sweep_journey as sweep
+    for _ in range(4):
+        new = [w for w in sweep.new_windows(j, before) if w.name]
+        if not new:
+            return
+        w = new[-1]
+        print("%s shows %s %r: %r" % (what, w.roleName, w.name, sweep.message_text(j, w)[:200]), flush=True)
+        if w.roleName in ("dialog", "alert", "file chooser"):
+            sweep.close_message(j, w)
+        else:
+            j.key("Escape")
+        try:
+            j.poll("%r to close" % w.name, lambda: w.name not in sweep.titles(j), 3.0)
+        except journey.JourneyFailed:
+            sweep.press_close(j, w.name)
+        j.check(lambda: w.name not in sweep.titles(j), "%s: %r closes" % (what, w.name))
+
+
+def open_other_windows(j, who):
+    """Each other new entry brings up a window or a box, which closes again; the client goes on."""
+    import menu_sweep_journey as sweep
+    for entry in OTHER_WINDOWS:
+        what = "%s: Zobrazit → %s" % (who, entry)
+        before = sweep.titles(j)
+        j.menu("Zobrazit", entry)
+        shown = j.check(lambda: [w for w in sweep.new_windows(j, before) if w.name], "%s opens a window" % what)
+        j.shot("%s-%s" % (who.lower(), re.sub(r"\W+", "-", entry)))
+        if shown:
+            close_new_windows(j, before, what)
+        j.check(j.client_running(), "the client runs after %s" % what)
+    for menu, entry, page in CROSSROAD_ENTRIES:
+        what = "%s: %s → %s" % (who, menu, entry)
+        j.menu(menu, entry)
+        j.check(lambda: on_screen(j, j.exists(page, "page tab", timeout=0.5)), "%s shows the crossroad's %s page" %
+                (what, page))
+        j.shot("%s-%s" % (who.lower(), re.sub(r"\W+", "-", entry)))

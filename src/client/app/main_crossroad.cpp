@@ -33,6 +33,17 @@ TMainCrossRoad::TMainCrossRoad(TfrmMain& main) : QObject(&main), main_(main) {
     acCrossRoad->setCheckable(true);
     connect(acCrossRoad, &QAction::triggered, this, [this] { controller_.SetVisible(!controller_.Visible()); });
     if (QMenu* view = main.ViewMenu()) view->addAction(acCrossRoad);
+    // The help in the crossroad: its help function, shown.
+    auto* inlineHelp = new QAction(&main);
+    BindLangText(inlineHelp, LangKey("AC_HELPINLINE", "Nápověda v rozcestníku"));
+    inlineHelp->setObjectName("acHelpInline");
+    connect(inlineHelp, &QAction::triggered, this, [this] {
+        controller_.SetFunction(crkHelp);
+        controller_.SetVisible(true);
+        CrossRoadChanged();
+    });
+    if (QMenu* help = main.findChild<QMenu*>("miHelp")) help->addAction(inlineHelp);
+    else main.addAction(inlineHelp);
     InstallHooks();
 }
 
@@ -59,7 +70,16 @@ void TMainCrossRoad::InstallHooks() {
         for (const uint8_t kind : {crkInfoPage, crkCrossRoad})
             controller_.Navigate(kind, std::make_unique<TCrossRoadTopic>(std::string()), session);
     };
-    hooks.CloseCrossRoad = [this] { controller_.CloseDisplays(); };
+    hooks.CloseCrossRoad = [this] {
+        controller_.CloseDisplays();
+        ForgetDatabasePages(nullptr);
+    };
+    // The information pages ask their connection; they let it go before it is freed.
+    auto opened = std::move(hooks.DatabaseOpenChanged);
+    hooks.DatabaseOpenChanged = [this, opened](TConnectionRec& connection, bool open) {
+        if (opened) opened(connection, open);
+        if (!open) ForgetDatabasePages(&connection);
+    };
     hooks.ShowHelp = [this](const std::string& topic) {
         controller_.Navigate(crkHelp, std::make_unique<TCrossRoadTopic>(topic), nullptr);
     };
@@ -82,6 +102,12 @@ void TMainCrossRoad::CrossRoadChanged() {
     const int total = splitter->width();
     const int width = std::clamp(controller_.Width > 0 ? controller_.Width : total / 4, 0, total);
     splitter->setSizes({total - width, width});
+}
+
+void TMainCrossRoad::ForgetDatabasePages(TConnectionRec* connection) {
+    if (connection && controller_.InfoPages.Connection != connection) return;
+    controller_.ResetDatabasePages();
+    controller_.InfoPages.SetConnection(nullptr);
 }
 
 void TMainCrossRoad::DatabaseChanged(TKartexOpenDatabase* session) {

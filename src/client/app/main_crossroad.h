@@ -11,6 +11,8 @@ class QAction;
 
 namespace kx {
 
+struct TConnectionRec;
+
 class TfrmMain;
 
 class TMainCrossRoad : public QObject {
@@ -31,6 +33,8 @@ private:
     // A database became the current one: its information page and the
     // crossroad page of its solution.
     void DatabaseChanged(TKartexOpenDatabase* session);
+    // The information pages drop the connection (any with null) before it is freed.
+    void ForgetDatabasePages(TConnectionRec* connection);
 
     TfrmMain& main_;
     TCrossRoadInfo controller_;

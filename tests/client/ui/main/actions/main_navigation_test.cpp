@@ -197,9 +197,9 @@ TEST_F(MainNavigationRights, EveryActionOfTheRightsIsOnTheMenuAtItsLevels) {
         return false;
     };
     // Made by the program's services, which this test does not install.
-    const std::set<std::string> services = {"acCrossRoad", "acScriptEditor", "acOptions"};
-    // The web pages of the maker and the crossroad's help have no address or page here.
-    const std::set<std::string> notBuilt = {"acProductWWW", "acCompanyWWW", "acHelpInline"};
+    const std::set<std::string> services = {"acCrossRoad", "acHelpInline", "acScriptEditor", "acOptions"};
+    // The maker's web pages: the program knows no address of them.
+    const std::set<std::string> notBuilt = {"acProductWWW", "acCompanyWWW"};
     for (const int level : {0, 1, 2, 3}) {
         for (const int style : {0, 1}) {
             SCOPED_TRACE("level " + std::to_string(level) + ", interface " + std::to_string(style));
