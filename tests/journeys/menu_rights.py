@@ -80,9 +80,10 @@ NEW_WINDOWS = [
 # desktop).
 OTHER_WINDOWS = ["Přejít na objekt...", "Konzole zpráv", "Správa doplňků", "Plánované úlohy", "Import dat",
                  "Export dat", "Nahrát šablony", "Kontrola lokalizace", "Synchronizovat s Outlookem"]
-# Entries that show a page in the crossroad panel: the panel's page tab that comes up.
-CROSSROAD_ENTRIES = [("Zobrazit", "Domovská stránka databáze", "Info"),
-                     ("Nápověda", "Nápověda v rozcestníku", "Help")]
+# Entries that show a page in the crossroad panel: the page's tab, and a control only that page
+# shows (the information page has none of its own).
+CROSSROAD_ENTRIES = [("Nápověda", "Nápověda v rozcestníku", "Help", "Auto"),
+                     ("Zobrazit", "Domovská stránka databáze", "Info", None)]
 
 # The default home page: the entries it names and the level that has them.
 HOME_PAGE_LINES = [
@@ -195,9 +196,10 @@ def open_other_windows(j, who):
         if shown:
             close_new_windows(j, before, what)
         j.check(j.client_running(), "the client runs after %s" % what)
-    for menu, entry, page in CROSSROAD_ENTRIES:
+    for menu, entry, page, own in CROSSROAD_ENTRIES:
         what = "%s: %s → %s" % (who, menu, entry)
         j.menu(menu, entry)
-        j.check(lambda: on_screen(j, j.exists(page, "page tab", timeout=0.5)), "%s shows the crossroad's %s page" %
-                (what, page))
+        j.check(lambda: on_screen(j, j.exists(page, "page tab", timeout=0.5)) and
+                (own is None or on_screen(j, j.exists(own, timeout=0.5))),
+                "%s shows the crossroad's %s page" % (what, page))
         j.shot("%s-%s" % (who.lower(), re.sub(r"\W+", "-", entry)))
