@@ -336,7 +336,8 @@ public:
     std::function<int(const std::string& file)> ShellOpen;
     QMenu *miLanguage = nullptr, *miWindows = nullptr;
     QAction *acWindowCloseAll = nullptr, *miWindowListSep = nullptr, *acHelpContents = nullptr,
-            *acHelpContext = nullptr, *acAbout = nullptr, *acAboutInfo = nullptr, *acExit = nullptr;
+            *acHelpContext = nullptr, *acAbout = nullptr, *acAboutInfo = nullptr, *acExit = nullptr,
+            *acProductWWW = nullptr, *acCompanyWWW = nullptr;
     // Steps of the above.
     void CreateLanguageWindowsHelp();
     void FillLanguageMenu();

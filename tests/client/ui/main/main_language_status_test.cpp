@@ -22,6 +22,7 @@
 #include "common/files/ini_file.h"
 #include "common/files/version_info.h"
 #include "common/language/language_manager.h"
+#include "common/text/text_case.h"
 #include "support/folder_roots.h"
 #include "support/qt/help_file_compiler.h"
 #include "support/qt/qt_wait.h"
@@ -220,6 +221,30 @@ TEST_F(MainLanguageStatus, HelpContentsNamesTheFullManualAndContextHelpGoesToThe
     ASSERT_TRUE(test::WaitUntil([&] { return QApplication::activeWindow() == console; }));
     main->acHelpContext->trigger();
     EXPECT_EQ(helpTopics, std::vector<std::string>{"SrvConsole.htm"});
+}
+
+// The product's and the maker's web pages from the Help menu: the maker's
+// address of the options, the product's page below it.
+TEST_F(MainLanguageStatus, TheHelpMenuOpensTheProductAndTheMakersPages) {
+    IniWriteString(GetProductIniFileName(), "Versions", "WWW", "https://maker.example/");
+    QMenu* help = main->findChild<QMenu*>("miHelp");
+    ASSERT_NE(help, nullptr);
+    const std::string product = "https://maker.example/software/" + AsciiLowerCase(ProgramVersionInfo().GetProductName());
+    struct TCase {
+        const char* Action;
+        std::string Caption, Address;
+    };
+    for (const TCase& c : {TCase{"acProductWWW", "Stránky produktu", product},
+                           TCase{"acCompanyWWW", "Stránky výrobce", "https://maker.example/"}}) {
+        SCOPED_TRACE(c.Action);
+        QAction* action = main->findChild<QAction*>(c.Action);
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(help->actions().contains(action));
+        EXPECT_EQ(action->text().toStdString(), c.Caption);
+        opened.clear();
+        action->trigger();
+        EXPECT_EQ(opened, std::vector<std::string>{c.Address});
+    }
 }
 
 TEST_F(MainLanguageStatus, HelpTopicsComeFromTheHelpFileOfTheLanguage) {

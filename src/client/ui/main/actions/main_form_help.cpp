@@ -1,5 +1,6 @@
 // The main window's Language, Windows and Help menus with their actions:
-// help contents and context help, the about box and the exit.
+// help contents and context help, the maker's web pages, the about box and
+// the exit.
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -9,11 +10,14 @@
 #include <fstream>
 
 #include "client/core/options/kartex_conf.h"
+#include "client/core/updates/version_settings.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/updates/app_versions_window.h"
 #include "common/files/chm_archive.h"
 #include "common/files/folders.h"
+#include "common/files/ini_file.h"
+#include "common/files/version_info.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/shell_dialogs.h"
 #include "common/ui/model/lang_texts.h"
@@ -24,6 +28,12 @@ namespace {
 constexpr int kShowNormal = 1;
 
 namespace fs = std::filesystem;
+
+// The product's page on the maker's site, or the maker's own page.
+std::string MakerPage(bool product) {
+    const TVersionSettings settings = ReadVersionSettings(TIniDocument::Load(GetProductIniFileName()));
+    return product ? ProductPageAddress(settings, ProgramVersionInfo().GetProductName(), false) : settings.makerWWW;
+}
 
 // The help file's pages of one section ("KARTEX/CZ/") written out into the
 // cache, again whenever the help file is newer; the folder, empty when the
@@ -91,6 +101,11 @@ void TfrmMain::CreateLanguageWindowsHelp() {
     acHelpContext = NamedAction(*miHelp, "acHelpContext", LangKey("AC_HELPCONTEXT", "Kontextová nápověda"));
     acHelpContext->setShortcut(QKeySequence::HelpContents);
     connect(acHelpContext, &QAction::triggered, this, [this] { acHelpContextExecute(); });
+    miHelp->addSeparator();
+    acProductWWW = NamedAction(*miHelp, "acProductWWW", LangKey("AC_PRODUCTWWW", "Stránky produktu"));
+    connect(acProductWWW, &QAction::triggered, this, [this] { ShellOpen(MakerPage(true)); });
+    acCompanyWWW = NamedAction(*miHelp, "acCompanyWWW", LangKey("AC_COMPANYWWW", "Stránky výrobce"));
+    connect(acCompanyWWW, &QAction::triggered, this, [this] { ShellOpen(MakerPage(false)); });
     miHelp->addSeparator();
     acAboutInfo = NamedAction(*miHelp, "acAboutInfo", LangKey("AC_ABOUTINFO", "Aktualizace"));
     connect(acAboutInfo, &QAction::triggered, this, [this] { acAboutExecute(false); });

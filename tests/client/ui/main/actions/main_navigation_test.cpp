@@ -198,8 +198,6 @@ TEST_F(MainNavigationRights, EveryActionOfTheRightsIsOnTheMenuAtItsLevels) {
     };
     // Made by the program's services, which this test does not install.
     const std::set<std::string> services = {"acCrossRoad", "acHelpInline", "acScriptEditor", "acOptions"};
-    // The maker's web pages: the program knows no address of them.
-    const std::set<std::string> notBuilt = {"acProductWWW", "acCompanyWWW"};
     for (const int level : {0, 1, 2, 3}) {
         for (const int style : {0, 1}) {
             SCOPED_TRACE("level " + std::to_string(level) + ", interface " + std::to_string(style));
@@ -210,7 +208,7 @@ TEST_F(MainNavigationRights, EveryActionOfTheRightsIsOnTheMenuAtItsLevels) {
             main->ApplyRights(context);
             context.PanelInterface = style == 0;
             for (const auto& [name, visible] : MainRightsVisibility(context)) {
-                if (name.rfind("ac", 0) != 0 || services.count(name) || notBuilt.count(name)) continue;
+                if (name.rfind("ac", 0) != 0 || services.count(name)) continue;
                 QAction* action = main->findChild<QAction*>(QString::fromStdString(name));
                 // Only what the rights hide may be missing.
                 if (!action) {
