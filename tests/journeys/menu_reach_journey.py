@@ -59,8 +59,8 @@ def switch_interfaces(j, main):
         maximise(j, journey.HOME_PAGE)
     j.check(fills, "the maximised home page fills the menu interface's work area")
     j.shot("menu-interface-maximised")
-    # The menu interface has no panels: its menu keeps every entry.
-    menu_rights.check_menus(j, main, "SYSDBA (menu interface)", LEVEL)
+    # The menu interface has no panels: its menu keeps every entry but the desktop link.
+    menu_rights.check_menus(j, main, "SYSDBA (menu interface)", LEVEL, panels=False)
     j.menu("Zobrazit", "Rozhraní záložky")
     j.check(lambda: navigation_shown(j, main),
             "Zobrazit → Rozhraní záložky brings the navigation bar and its pages back, the maximised home page "

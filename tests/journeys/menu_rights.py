@@ -18,6 +18,8 @@ ENTRIES = [
     ("Nápověda", "O programu", ALL),
     ("Databáze", "Konec", ALL),
     ("Nápověda", "Obsah nápovědy", ALL),
+    ("Nápověda", "Stránky produktu", ALL),
+    ("Nápověda", "Stránky výrobce", ALL),
     ("Nápověda", "Nápověda v rozcestníku", ALL),
     ("Zobrazit", "Možnosti...", ALL),
     ("Databáze", "Připojení k databázím", ALL),
@@ -40,6 +42,7 @@ ENTRIES = [
     ("Zobrazit", "Domovská stránka databáze", ALL),
     ("Zobrazit", "Přihlásit", ALL),
     ("Zobrazit", "Odhlásit", ALL),
+    ("Zobrazit", "Databáze", ALL),
     ("Zobrazit", "Nastavení akcí", ALL),
     ("Zobrazit", "Uložit plochu jako...", NEVER),
     ("Zobrazit", "Smazat plochu", NEVER),
@@ -61,9 +64,12 @@ ENTRIES = [
     ("Zobrazit", "Kontrola lokalizace", ABOVE_0),
     ("Zobrazit", "Správa zabezpečení", ADMIN),
     ("Zobrazit", "KxMngr4", ADMIN),
+    ("Zobrazit", "Zástupce plochy", ALL),
     # Not named by the rights: every user has it.
     ("Zobrazit", "Zámky", ALL),
 ]
+# Offered in the panel interface only.
+PANEL_ONLY = {"Zástupce plochy"}
 # The action panel's pages and the lowest level that shows each.
 PAGES = {"Nový": ALL, "Návrh": 2, "Správa": ADMIN}
 
@@ -98,8 +104,8 @@ HOME_PAGE_LINES = [
 WELCOME = "Vítejte v systému Kartex"
 
 
-def sees(needs, level):
-    return needs is not None and level >= needs
+def sees(needs, level, entry=None, panels=True):
+    return needs is not None and level >= needs and (panels or entry not in PANEL_ONLY)
 
 
 def top_menu(j, main, name):
@@ -110,8 +116,9 @@ def offered(j, menu, entry):
     return j.exists(entry, within=menu, timeout=0.3) is not None
 
 
-def check_menus(j, main, who, level):
-    """Every entry of the list is offered exactly where the level sees it, menu by menu."""
+def check_menus(j, main, who, level, panels=True):
+    """Every entry of the list is offered exactly where the level (and the interface) sees it, menu by
+    menu."""
     for name in sorted({m for m, _, _ in ENTRIES}):
         j.menu(name)
         menu = top_menu(j, main, name)
@@ -120,7 +127,7 @@ def check_menus(j, main, who, level):
         for m, entry, needs in ENTRIES:
             if m != name:
                 continue
-            want = sees(needs, level)
+            want = sees(needs, level, entry, panels)
             j.check(offered(j, menu, entry) == want, "%s (level %d) %s %s → %s" %
                     (who, level, "is offered" if want else "is not offered", name, entry))
         j.key("Escape")

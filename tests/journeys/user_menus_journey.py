@@ -6,22 +6,12 @@ close (the time sheet, filters, selections and locks from Zobrazit too), and the
 default home page names only entries of their own menu."""
 
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
 import menu_rights  # noqa: E402
 import menu_sweep_journey as sweep  # noqa: E402
-
-# Zobrazit entries and the lowest security level that offers each (3: administrators only).
-LEVELS = {
-    "Objekty": 1, "Třídy": 1, "Správce typů objektů": 1, "Vlastnosti": 1, "Vazby": 1, "Ikony": 1,
-    "Konzole serveru": 1, "Návrhář formulářů": 1, "Editor skriptů": 1, "Správa zabezpečení": 3,
-    "Koš": 0, "Hledat": 0, "Záložky": 0, "Sestavy": 0, "Připomenutí a zprávy": 0, "Možnosti...": 0,
-}
-# The action panel's pages and the lowest level that shows each.
-PAGES = {"Nový": 0, "Návrh": 2, "Správa": 3}
 
 USERS = [
     # (login, password, role caption in the login dialog, alias of its list entry, level)
@@ -43,37 +33,6 @@ def make_accounts(j):
         j.list_database(alias, user, password)
 
 
-def offered(j, main, entry):
-    view = j.find("Zobrazit", "menu item", main, test=lambda n: n.parent.roleName == "menu bar")
-    return j.exists(entry, within=view, timeout=0.3) is not None
-
-
-def check_view_menu(j, main, user, level):
-    j.menu("Zobrazit")
-    j.poll("the Zobrazit menu", lambda: offered(j, main, "Hledat"))
-    j.shot("%s-view-menu" % user.lower())
-    for entry, needs in LEVELS.items():
-        shown = offered(j, main, entry)
-        j.check(shown == (level >= needs), "%s (level %d) %s Zobrazit → %s" %
-                (user, level, "is offered" if level >= needs else "is not offered", entry))
-    j.key("Escape")
-
-
-def on_screen(j, tab):
-    """A hidden page keeps its tab in the accessibility tree, with no place on the screen."""
-    try:
-        return tab is not None and j.extents(tab)[2] > 0
-    except NotImplementedError:
-        return False
-
-
-def check_pages(j, main, user, level):
-    for page, needs in PAGES.items():
-        shown = on_screen(j, j.exists(page, "page tab", main, timeout=0.5))
-        j.check(shown == (level >= needs), "%s (level %d) %s the action panel's page %s" %
-                (user, level, "sees" if level >= needs else "does not see", page))
-
-
 def open_allowed(j, user, level):
     for entry in OPENS[level]:
         window = sweep.open_entry(j, "Zobrazit", entry, TITLES[entry], "%s: Zobrazit → %s" % (user, entry))
@@ -87,9 +46,8 @@ def user_session(j, user, password, role, alias, level):
     j.window("Domovská stránka", journey.START_WAIT)
     j.shot("%s-logged-in" % user.lower())
     sweep.part(j, "%s's home page" % user, menu_rights.check_home_page, user, level)
-    sweep.part(j, "%s's Zobrazit menu" % user, check_view_menu, main, user, level)
     sweep.part(j, "%s's menus by the rights of his level" % user, menu_rights.check_menus, main, user, level)
-    sweep.part(j, "%s's action panel" % user, check_pages, main, user, level)
+    sweep.part(j, "%s's action panel" % user, menu_rights.check_pages, main, user, level)
     sweep.part(j, "%s's windows" % user, open_allowed, user, level)
     sweep.part(j, "%s's windows that only a start command opened" % user, menu_rights.open_new_windows, user)
     j.menu("Databáze", "Konec")
