@@ -170,7 +170,11 @@ void TfrmMain::FormCreate() {
     viewsMenu_->OnShow = [this](QAction* item) { UniversalViewShow(item); };
     mi_RTM_Style = miView->addAction(QString());
     mi_RTM_Style->setObjectName("mi_RTM_Style");
-    connect(mi_RTM_Style, &QAction::triggered, this, [this] { ApplyInterfaceStyle(InterfaceStyle == 0 ? 1 : 0); });
+    connect(mi_RTM_Style, &QAction::triggered, this, [this] {
+        ApplyInterfaceStyle(InterfaceStyle == 0 ? 1 : 0);
+        // The panel interface's own actions (the desktop link) follow the switch.
+        if (TKartexOpenDatabase* session = ActiveSession()) setSecurity2(session, session->GetSecurityLevel());
+    });
     acSaveDesktop = miView->addAction(QString());
     BindLangText(acSaveDesktop, LangKey("AC_SAVEDESKTOP", "Uložit plochu jako..."));
     acSaveDesktop->setObjectName("acSaveDesktop");
