@@ -86,10 +86,10 @@ NEW_WINDOWS = [
 # desktop).
 OTHER_WINDOWS = ["Přejít na objekt...", "Konzole zpráv", "Správa doplňků", "Plánované úlohy", "Import dat",
                  "Export dat", "Nahrát šablony", "Kontrola lokalizace", "Synchronizovat s Outlookem"]
-# Entries that show a page in the crossroad panel: the page's tab, and a control only that page
-# shows (the information page has none of its own).
-CROSSROAD_ENTRIES = [("Nápověda", "Nápověda v rozcestníku", "Help", "Auto"),
-                     ("Zobrazit", "Domovská stránka databáze", "Info", None)]
+# Entries that show a page in the crossroad panel: the page's tab, a control that page shows and
+# one it does not (the information page has the crossroad page's buttons but "Zvětšit").
+CROSSROAD_ENTRIES = [("Nápověda", "Nápověda v rozcestníku", "Help", "Auto", None),
+                     ("Zobrazit", "Domovská stránka databáze", "Info", "Domů", "Zvětšit")]
 
 # The default home page: the entries it names and the level that has them.
 HOME_PAGE_LINES = [
@@ -203,10 +203,10 @@ def open_other_windows(j, who):
         if shown:
             close_new_windows(j, before, what)
         j.check(j.client_running(), "the client runs after %s" % what)
-    for menu, entry, page, own in CROSSROAD_ENTRIES:
+    for menu, entry, page, own, other in CROSSROAD_ENTRIES:
         what = "%s: %s → %s" % (who, menu, entry)
         j.menu(menu, entry)
         j.check(lambda: on_screen(j, j.exists(page, "page tab", timeout=0.5)) and
-                (own is None or on_screen(j, j.exists(own, timeout=0.5))),
+                on_screen(j, j.exists(own, timeout=0.5)) and (other is None or j.exists(other, timeout=0.3) is None),
                 "%s shows the crossroad's %s page" % (what, page))
         j.shot("%s-%s" % (who.lower(), re.sub(r"\W+", "-", entry)))

@@ -44,6 +44,7 @@ TMainCrossRoad::TMainCrossRoad(TfrmMain& main) : QObject(&main), main_(main) {
     });
     if (QMenu* help = main.findChild<QMenu*>("miHelp")) help->addAction(inlineHelp);
     else main.addAction(inlineHelp);
+    if (main.acCRDBHome) connect(main.acCRDBHome, &QAction::triggered, this, [this] { ShowDatabaseHome(); });
     InstallHooks();
 }
 
@@ -88,6 +89,13 @@ void TMainCrossRoad::InstallHooks() {
         if (previous) previous(session);
         DatabaseChanged(session);
     };
+}
+
+void TMainCrossRoad::ShowDatabaseHome() {
+    controller_.SetFunction(crkInfoPage);
+    controller_.SetVisible(true);
+    CrossRoadChanged();
+    controller_.Navigate(crkInfoPage, std::make_unique<TCrossRoadTopic>(std::string()), main_.ActiveSession());
 }
 
 void TMainCrossRoad::CrossRoadChanged() {

@@ -28,6 +28,8 @@ public:
 
 private:
     void InstallHooks();
+    // The current database's home page in the information page, shown.
+    void ShowDatabaseHome();
     // The controller's visibility changed: the action and the panel follow.
     void CrossRoadChanged();
     // A database became the current one: its information page and the

@@ -4,6 +4,7 @@
 // help requests and a new current database queue its pages.
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "client/app/main_crossroad.h"
@@ -126,6 +127,29 @@ TEST_F(CrossRoadMainWindow, CrossRoadQueuesHelpAndTheNewCurrentDatabasesPages) {
     }
     EXPECT_EQ(Controller().Queue()[1]->Kind, crkInfoPage);
     EXPECT_EQ(Controller().Queue()[2]->Kind, crkCrossRoad);
+}
+
+// The database home page entry and the help in the crossroad each show
+// their own page of the crossroad, whichever page it showed.
+TEST_F(CrossRoadMainWindow, TheDatabaseHomePageAndTheHelpEntriesShowTheirPages) {
+    main->show();
+    struct TCase {
+        const char* Action;
+        uint8_t Function;
+    };
+    for (const TCase& c : {TCase{"acHelpInline", crkHelp}, TCase{"acCRDBHome", crkInfoPage},
+                           TCase{"acHelpInline", crkHelp}}) {
+        SCOPED_TRACE(c.Action);
+        QAction* action = main->findChild<QAction*>(c.Action);
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        EXPECT_TRUE(Controller().Visible());
+        EXPECT_EQ(Controller().Function(), c.Function);
+        EXPECT_FALSE(main->CrossRoadPanel()->isHidden());
+    }
+    ASSERT_FALSE(Controller().Queue().empty());
+    EXPECT_TRUE(std::any_of(Controller().Queue().begin(), Controller().Queue().end(),
+                            [](const auto& item) { return item->Kind == crkInfoPage; }));
 }
 
 }  // namespace

@@ -28,20 +28,12 @@ void GiveCaptions(TfrmMain& main) {
     main.acCRDBHome->setToolTip(main.acCRDBHome->text());
 }
 
-// The database home page shows in the crossroad's information page.
-void ConnectDatabaseHomePage(TfrmMain& main) {
-    QObject::connect(main.acCRDBHome, &QAction::triggered, &main, [&main] {
-        if (main.Hooks.SetCrossRoadVisible) main.Hooks.SetCrossRoadVisible(true, main.ActiveSession());
-    });
-}
-
 }  // namespace
 
 void AddWindowActionsToViewMenu(TfrmMain& main) {
     QMenu* view = main.ViewMenu();
     if (!view) return;
     GiveCaptions(main);
-    ConnectDatabaseHomePage(main);
     // Below the module windows, above the reminders popup.
     QAction* before = main.findChild<QAction*>("acRemindersPopup");
     if (before && !view->actions().contains(before)) before = nullptr;
