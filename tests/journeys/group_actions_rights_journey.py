@@ -1,5 +1,5 @@
 """The group actions wizard for a user without a role (JOE, level 0), reached as he reaches it:
-`Kartex4 /C action.acSelections` opens the selections window, a stored selection shows its objects,
+Zobrazit → Výběry opens the selections window, a stored selection shows its objects,
 and its menu "Objekty" → "Přejmenovat objekty" opens the wizard. Its controls are greyed ("Další"
 with them): the wizard's line under its title tells him that group actions need the rights of an
 advanced user, and "Storno" closes it. The objects keep their names (isql)."""
@@ -23,7 +23,7 @@ def make_joe(j):
 
 def wizard_refused(j):
     import pyatspi
-    j.run_command("action.acSelections")
+    j.menu("Zobrazit", "Výběry")
     window = sel.window_named(j, "Výběry")
     j.click(j.find(sel.SELECTION, within=window, test=lambda n: n.roleName in ("table cell", "tree item")))
     j.check(lambda: all(name in sel.names_in(j, window) for _, name in sel.OBJECTS), "the selection's objects show")

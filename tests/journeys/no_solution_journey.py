@@ -1,7 +1,7 @@
 """A database without a solution, as its administrator first meets it: each Zobrazit entry whose
 window works only within a solution says so in a box that names the solution library, and leaves
-no window behind (none hides under Okna); so do the scheduled tasks and the time sheet reached by
-their start commands (`Kartex4 /C action.TfrmMain.acSchedTasks`, `/C system.showTimeSheet`)."""
+no window behind (none hides under Okna); so do the scheduled tasks and the time sheet, whose windows
+refuse a connection without a solution themselves."""
 
 import os
 import re
@@ -13,8 +13,8 @@ import menu_sweep_journey as sweep  # noqa: E402
 
 MAIN = "Kartex4 4.0.3.0"
 ENTRIES = ["Objekty", "Třídy", "Správce typů objektů", "Vlastnosti", "Vazby", "Ikony", "Koš",
-           "Editor úvodní stránky", "Hledat", "Návrhář formulářů", "Záložky", "Sestavy", "Připomenutí a zprávy"]
-COMMANDS = {"action.TfrmMain.acSchedTasks": "Plánované úlohy", "system.showTimeSheet": "Časový plán"}
+           "Editor úvodní stránky", "Hledat", "Návrhář formulářů", "Záložky", "Sestavy", "Připomenutí a zprávy",
+           "Plánované úlohy", "Časový plán"]
 # What the windows of the entries are called under Okna.
 TITLES = ("Objekty", "Třídy", "Správce typů objektů", "Vlastnosti", "Vazby", "Ikony", "Koš", "Editor úvodní stránky",
           "Hledat", "Návrhář formulářů", "Záložky", "Přehled sestav", "Připomenutí a zprávy", "Plánované úlohy",
@@ -48,9 +48,6 @@ def steps(j):
     for entry in ENTRIES:
         j.menu("Zobrazit", entry)
         says_why(j, "Zobrazit → %s" % entry, re.sub(r"\W+", "-", entry))
-    for command, title in COMMANDS.items():
-        j.run_command(command)
-        says_why(j, command, re.sub(r"\W+", "-", title))
     left = [i for i in okna_items(j, main) if i in TITLES or i.startswith(tuple(t + " - " for t in TITLES))]
     j.check(not left, "no window of those entries is left under Okna (%r)" % left)
     j.check(j.client_running(), "the client runs")
