@@ -19,15 +19,18 @@ namespace kx::stockpad::test {
 
 class StockServer : public kx::test::RecordsServer {
 protected:
-    void SetUp() override {
-        kx::test::RecordsServer::SetUp();
-        if (HasFatalFailure()) return;
+    void BeforeStart() override {
         std::string output;
         ASSERT_EQ(kx::test::RunSchemer({"--log", server.Root().string(), "--solution",
                                         std::string(KX_SOURCE_DIR) + "/tests/fixtures/stockpad", database},
                                        &output),
                   0)
             << output;
+    }
+
+    void SetUp() override {
+        kx::test::RecordsServer::SetUp();
+        if (HasFatalFailure()) return;
 
         ids["400"] = Make("0", -1000, "Doklady");
         ids["501"] = Make("0", -10, "Dodavatel A");

@@ -32,10 +32,16 @@ protected:
         DirectOn(database, [&](TPlatform& p) { Seed(p); });
         ListServerDatabase(server, "main", database, kPassword);
         ListServerDatabase(server, "clerk", database, kPassword, "BOB");
+        BeforeStart();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(server.Start(start)) << server.Error();
         LogIn(admin, "main", "sysdba", "");
         LogIn(clerk, "clerk", "bob", v4 ? "" : ",role=DESIGN");
     }
+
+    // What a test puts into the database before the server holds it (a
+    // solution's setup waits for the database to be let go).
+    virtual void BeforeStart() {}
 
     // The classes, the property and (3.x) BOB's group the tests share.
     void Seed(TPlatform& p) {
