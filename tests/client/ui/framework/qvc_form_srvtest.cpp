@@ -4,6 +4,8 @@
 // two connections.
 #include <gtest/gtest.h>
 
+#include <QPointer>
+
 #include "client/core/client_test_helpers.h"
 #include "client/core/connections/connection_data.h"
 #include "client/core/connections/connections_manager.h"
@@ -145,18 +147,20 @@ TEST_P(BaseFormServer, WindowsGetTheNextIdUnderClassAndComponentName) {
     EXPECT_EQ(NameOf(rec, a.RequesterId), "");
 }
 
+// It closes for good: nothing of it is left among the windows.
 TEST_P(BaseFormServer, On4xAWindowWithoutASolutionCloses) {
     TConnectionRec& rec = Open();
-    TfrmX form;
-    form.show();
-    form.SetConnection(&rec);
+    QPointer<TfrmX> form = new TfrmX;
+    form->show();
+    form->SetConnection(&rec);
     if (!v4) {
-        EXPECT_EQ(form.GetConnection(), &rec);
+        EXPECT_EQ(form->GetConnection(), &rec);
+        delete form.data();
         return;
     }
-    EXPECT_EQ(form.GetConnection(), nullptr);
-    EXPECT_EQ(form.OpenDatabase, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return !form.isVisible(); }));
+    EXPECT_EQ(form->GetConnection(), nullptr);
+    EXPECT_EQ(form->OpenDatabase, nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return form.isNull(); }));
 }
 
 TEST_P(BaseFormServer, TwoSendsShareOneProgressItemUntilBothAnswers) {

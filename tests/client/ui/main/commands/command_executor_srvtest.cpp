@@ -58,8 +58,6 @@ TEST_F(CommandExecutorServer, KindsNamesAndResultCodes) {
         {"x.y", "", -1, "Neznámý příkaz: \"x.y\"", std::nullopt},
         {"system.noSuchCommand", "a=1", 0, "", std::nullopt},
         {"duplicateObject", "\"key=1,2\",\"ukey=1,2\"", -5, "Objekt nelze duplikovat sám pod sebe.", std::nullopt},
-        // The class tree opens on the active database.
-        {"showClasses", "", 0, "", std::nullopt},
         {"securityTheme", "", -5, "", std::nullopt},
         {"showObject", "server=localhost:1,dbalias=NOPE", 1, "Spojení nebylo nalezeno.", std::nullopt},
         // Logged in already: only focused.
@@ -80,6 +78,13 @@ TEST_F(CommandExecutorServer, KindsNamesAndResultCodes) {
         }
     }
     EXPECT_FALSE(main->Executor().Busy());
+    // The class tree opens on the active database, which has no solution: the
+    // window closes and says why, once.
+    boxes.clear();
+    EXPECT_EQ(Run(*main, "showClasses", ""), 0);
+    EXPECT_TRUE(WaitUntil([&] { return !boxes.empty(); }));
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("Knihovna řešení"), std::string::npos) << boxes[0];
     // showDatabases brings the connections window up.
     main->frmConns()->hide();
     EXPECT_EQ(Run(*main, "showDatabases", ""), 0);
