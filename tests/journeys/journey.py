@@ -1106,13 +1106,23 @@ class Journey:
 
     # ---- the database -------------------------------------------------------
 
+    def engine_root(self):
+        """The embedded engine's root folder of the journey's programs, made when none of them has run yet."""
+        roots = glob.glob(os.path.join(self.root, "run", "kx-firebird-*", "kx-ready"))
+        if roots:
+            return os.path.dirname(roots[0])
+        r = subprocess.run([os.path.join(self.bin, "kxfbroot")], env=self.env, capture_output=True, text=True,
+                           timeout=START_WAIT)
+        root = r.stdout.strip()
+        if r.returncode != 0 or not root.startswith(os.path.join(self.root, "run")):
+            raise JourneyFailed("the journey's engine folder cannot be made (%r%s): isql would change the machine's "
+                                "own accounts" % (root, r.stderr))
+        return root
+
     def isql(self, sql):
         """Rows of a query on the journey's database, as lists of column texts."""
-        roots = glob.glob(os.path.join(self.root, "run", "kx-firebird-*", "kx-ready"))
-        if not roots:
-            raise JourneyFailed("the journey's engine folder is missing: isql would change the machine's own accounts")
-        # The engine settings our programs use, so that isql shares the database with the server.
-        env = dict(self.env, FIREBIRD=os.path.dirname(roots[0]))
+        # The engine settings our programs use, so that isql shares the database and the accounts with them.
+        env = dict(self.env, FIREBIRD=self.engine_root())
         script = "SET LIST ON;\n%s;\n" % sql.rstrip().rstrip(";")
         r = subprocess.run(["isql-fb", "-q", "-ch", "UTF8", "-user", "SYSDBA", "-password", self.password, self.db],
                            input=script, env=env, capture_output=True, text=True, timeout=START_WAIT)
