@@ -16,6 +16,10 @@ namespace {
 // The message's id as the call's own wide copy.
 std::u16string WideId(const TVXMessage& m) { return kx::UTF8ToWide(m.dmID()); }
 
+// A "0000" answer may come without the delivery record; one without a
+// message id is no record, and taking it would empty the stored message.
+bool HasDeliveryRecord(const TVXDelivery& d) { return d.dmDm.dmId != nullptr && d.dmDm.dmId[0] != 0; }
+
 }  // namespace
 
 const TKX_SettingMailvault& SyncSettings() {
@@ -209,7 +213,7 @@ bool TfrmMailvault::LoadDeliveryInfo(TVXMessage& message) {
     const std::u16string id = WideId(message);
     binding_.GetDeliveryInfo(id.c_str(), out);
     const bool ok = StatusOk(out.dmStatus);
-    if (ok) message.AssignFromDelivery(out.dmDelivery);
+    if (ok && HasDeliveryRecord(out.dmDelivery)) message.AssignFromDelivery(out.dmDelivery);
     ReleaseOutput(out);
     if (!ok) ShowServiceError(VXText(out.dmStatus.dmStatusMessage));
     return ok;

@@ -1,7 +1,8 @@
 // The message run of the data box window against the real KxSrv4 and the
 // offline data box: received messages become objects of the inbox related
 // to the account and are marked only after their save answered; outgoing
-// objects are sent and get their id; the sent ones their delivery data.
+// objects are sent and get their id; the sent ones their delivery data, and
+// an answer without a delivery record changes nothing stored.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -50,6 +51,17 @@ constexpr const char* kOutgoing =
     "insert into OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, DATA) values (-48971, -4897, -470, null);\n"
     "insert into OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, DATA) values (-48972, -4897, -475, 'xyz5678');\n"
     "insert into OBJECT_RELS (OBJECT_ID_FROM, OBJECT_ID_TO, RELATION_ID) values (-4897, -4895, -83);\n"
+    "commit;\n";
+
+// A message sent earlier, stored with its id, recipient and subject; the
+// data box holds no delivery record for it.
+constexpr const char* kSentEarlier =
+    "insert into OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) values (-4899, 488, -341, 'Odesláno dříve');\n"
+    "insert into OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID, ORDER_ID) values (488, -4899, -4881, -8);\n"
+    "insert into OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, DATA) values (-48991, -4899, -470, '77');\n"
+    "insert into OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, DATA) values (-48992, -4899, -475, 'abc1234');\n"
+    "insert into OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, DATA) values (-48993, -4899, -471, 'Potvrzení');\n"
+    "insert into OBJECT_RELS (OBJECT_ID_FROM, OBJECT_ID_TO, RELATION_ID) values (-4899, -4895, -83);\n"
     "commit;\n";
 
 class MailvaultMessageSync : public test::MailvaultSyncServer {
@@ -200,6 +212,41 @@ TEST_F(MailvaultMessageSyncOutgoing, AnOutgoingObjectWithItsAttachmentIsSentAndG
     EXPECT_NE(Log().find("Odeslaných zpráv: 1"), std::string::npos) << Log();
     // The data box has no delivery data for it yet: nothing to write.
     EXPECT_NE(Log().find("Zkontrolovaných zpráv: 0"), std::string::npos) << Log();
+}
+
+class MailvaultMessageSyncSentEarlier : public MailvaultMessageSync {
+protected:
+    MailvaultMessageSyncSentEarlier() {
+        extraSeed = kSentEarlier;
+        inFolder = false;
+    }
+};
+
+// The data box answers "0000" without a delivery record: the message keeps
+// its id, recipient and subject, and what is stored stays as it was.
+TEST_F(MailvaultMessageSyncSentEarlier, ADeliveryAnswerWithoutItsRecordChangesNothingStored) {
+    TfrmMailvault& w = Ready(3);
+    w.MessageState = -1;  // no run: the save below posts no step of one
+    TVXMessage m;
+    m.Account = w.ChosenAccountObject();
+    m.Set_dmID("77");
+    ASSERT_TRUE(w.FindMessageObject(m));
+    w.LoadMessage(m);  // as an outgoing message is loaded before it is sent
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(m.dbIDRecipient(), "abc1234");
+    ASSERT_TRUE(w.LoadDeliveryInfo(m));
+    EXPECT_EQ(m.dmID(), "77");
+    EXPECT_EQ(m.dbIDRecipient(), "abc1234");
+    EXPECT_EQ(m.dmAnnotation(), "Potvrzení");
+    w.SaveMessage(m, true);
+    ASSERT_TRUE(Settle());
+    const auto rows = Isql().Query(
+        "select PROPERTY_ID, DATA from OBJECT_PROPS where OBJECT_ID=-4899 and PROPERTY_ID in (-470, -471, -475) "
+        "order by PROPERTY_ID desc;");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].at("DATA"), "77");         // -470
+    EXPECT_EQ(rows[1].at("DATA"), "Potvrzení");  // -471
+    EXPECT_EQ(rows[2].at("DATA"), "abc1234");    // -475
 }
 
 TEST_F(MailvaultMessageSync, TheOutboxCheckStoresASentMessageWithItsDeliveryData) {
