@@ -58,6 +58,7 @@ class TTimeSheetEditors;
 class TTimeSheetSheet;
 class TSPPlannerResource;
 struct TTSItemRequest;
+struct TTSDataToRevert;
 struct TTSItemRequests;
 
 // Bits of UpdateStatus.
@@ -231,6 +232,7 @@ public:
     // when the item's query has none.
     bool AppendItemStatement(const TTSPlanItem& item, int kind, std::string& statement) const;
     void plSourceItemSave(TSPPlanItem* item);
+    void RefuseEmptyName(TTSPlanItem& item, const TTSDataToRevert& revert);
     void acDeleteExecute();
     void acEditExecute();
     void plTimeLineDblClick();

@@ -43,7 +43,22 @@ void TakeNewTimes(TTSPlanItem& item) {
     }
 }
 
+// The name the text statement stores: the title itself when the item has
+// its own TITLE column, else NAME.
+std::string StoredName(const TTSPlanItem& item) {
+    return TrimWhiteSpace(item.TitleGiven ? item.Text() : item.Name);
+}
+
 }  // namespace
+
+// An item is never stored without a name: the whole change goes back and the
+// user reads why, as a form posting an empty name does.
+void TfrmTimeSheet::RefuseEmptyName(TTSPlanItem& item, const TTSDataToRevert& revert) {
+    Reverting = true;
+    revert.PutBack(item);
+    Reverting = false;
+    PostMessageText(1, LangConst("MT_VALID_OBJECT_NAME", "Název objektu musí být vyplněn."), {});
+}
 
 TSPPlannerResource* TfrmTimeSheet::FindResource(const std::string& name) const {
     TSPPlannerResources& resources = plTimeLine->Resources();
@@ -80,6 +95,7 @@ void TfrmTimeSheet::plSourceItemSave(TSPPlanItem* planItem) {
     }
     if (changes & chText) {
         if (!item->TitleGiven) SplitTypedText(*item);
+        if (StoredName(*item).empty()) return RefuseEmptyName(*item, *revert);
         AppendItemStatement(*item, kItemUpdText, statement);
     }
     if (changes & (chStartTime | chEndTime)) {
