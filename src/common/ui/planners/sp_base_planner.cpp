@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QEvent>
 #include <QLocale>
 #include <QMimeData>
@@ -477,8 +478,9 @@ bool TSPBasePlanner::IsValidCell(int col, int row) const {
 }
 
 bool TSPBasePlanner::event(QEvent* event) {
-    if (event->type() == QEvent::ShortcutOverride) {
-        // Arrows, paging keys and Escape belong to the planner.
+    if (event->type() == QEvent::ShortcutOverride && OwnsKey(*static_cast<QKeyEvent*>(event))) {
+        // Arrows, paging keys, Escape and typed text belong to the planner;
+        // every other key is left to the shortcuts of the menus (Delete, F5).
         event->accept();
         return true;
     }

@@ -330,6 +330,10 @@ private:
     void CancelResize();
     void UpdateCursor(const QPoint& pos);
     void TypeNewItem(const QString& text);
+    // Whether the key types a new item's text, and whether the planner
+    // handles the key itself rather than a shortcut.
+    bool TypesNewItem(const QKeyEvent& event) const;
+    bool OwnsKey(const QKeyEvent& event) const;
     bool ShowItemHint(QHelpEvent* event);
 
     TSPPlannerLink link_;

@@ -131,6 +131,27 @@ void TSPBasePlanner::SelectItem(TSPPlanItem* item) {
     InvalidateCells();
 }
 
+namespace {
+
+bool IsMoveKey(int key) {
+    static const int kMoves[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
+                                 Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
+    return std::find(std::begin(kMoves), std::end(kMoves), key) != std::end(kMoves);
+}
+
+}  // namespace
+
+bool TSPBasePlanner::TypesNewItem(const QKeyEvent& event) const {
+    const QString text = event.text();
+    return !text.isEmpty() && text.at(0).isPrint() && AllowInplaceEdit && selectedItems_.empty();
+}
+
+bool TSPBasePlanner::OwnsKey(const QKeyEvent& event) const {
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (event.modifiers() & commands) return false;
+    return event.key() == Qt::Key_Escape || IsMoveKey(event.key()) || TypesNewItem(event);
+}
+
 void TSPBasePlanner::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Escape) {
@@ -138,16 +159,13 @@ void TSPBasePlanner::keyPressEvent(QKeyEvent* event) {
         CancelResize();
         return;
     }
-    static const int kMoves[] = {Qt::Key_Left,   Qt::Key_Right,    Qt::Key_Up,   Qt::Key_Down,
-                                 Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Home, Qt::Key_End};
-    if (std::find(std::begin(kMoves), std::end(kMoves), key) != std::end(kMoves)) {
+    if (IsMoveKey(key)) {
         ClearItemSelection();
         MoveSelection(key, event->modifiers() & Qt::ShiftModifier);
         return;
     }
-    const QString text = event->text();
-    if (!text.isEmpty() && text.at(0).unicode() >= 32 && AllowInplaceEdit && selectedItems_.empty()) {
-        TypeNewItem(text);
+    if (TypesNewItem(*event)) {
+        TypeNewItem(event->text());
         return;
     }
     QWidget::keyPressEvent(event);

@@ -3,11 +3,13 @@
 // statement, then the time statement, and only the values they name; the
 // database holds the new time and room. A failing statement brings the item
 // back and says so, a save made meanwhile waits for that reply; a deletion
-// asks first; a new item's form opens on the key the insert answers.
+// asks first; a new item's form opens on the key the insert answers. An emptied
+// title is refused; Delete and F5 work in the week planner as its menu shows.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 
 #include <algorithm>
 #include <memory>
@@ -22,6 +24,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/timesheet/data/timesheet_navigation.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 #include "client/ui/timesheet/items/timesheet_item_request.h"
 #include "client/ui/timesheet/sheet/timesheet_sheet.h"
@@ -32,6 +35,7 @@
 #include "common/text/base64.h"
 #include "common/text/date_time.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/planners/sp_day_planner.h"
 #include "common/ui/planners/sp_resources.h"
 #include "common/ui/planners/timeline/sp_timeline_planner.h"
 #include "support/qt/qt_wait.h"
@@ -117,6 +121,7 @@ class TimeSheetItemsServer : public test::TimeSheetServerTest {
 protected:
     void SetUp() override {
         StartSeeded(ItemsSeed(), [this](const std::string& command, const std::string& params, std::string_view stream) {
+            streams.push_back(command);
             if (command == "tsItemUpdate") updates.push_back({params, std::string(stream)});
         });
         if (HasFatalFailure()) return;
@@ -163,7 +168,7 @@ protected:
     }
 
     std::vector<std::pair<std::string, std::string>> updates;  // parameter text, document
-    std::vector<std::string> commands, questions;
+    std::vector<std::string> commands, questions, streams;
     int answer = IDNO;
 };
 
@@ -225,6 +230,54 @@ TEST_F(TimeSheetItemsServer, ADeletionAsksFirstAndNoSendsNothing) {
     EXPECT_EQ(updates[0].first, "delete");
     EXPECT_EQ(Value("select count(*) as V from OBJECTS where OBJECT_ID = 22"), "0");
     EXPECT_EQ(window->Sheet->CellItem(DayRow(5), 0), nullptr);
+}
+
+// An emptied or blank title is refused: nothing is sent, the item keeps its
+// name on screen and in the database, and the user reads why.
+TEST_F(TimeSheetItemsServer, AnEmptiedTitleIsRefusedWithAMessageAndNothingIsStored) {
+    TTSPlanItem* porada = Item("Porada");
+    ASSERT_NE(porada, nullptr);
+    for (const std::string typed : {"", "   "}) {
+        SCOPED_TRACE("typed '" + typed + "'");
+        boxes.clear();
+        porada->SetText(typed);
+        porada->Save();
+        EXPECT_FALSE(window->ItemRequestOutstanding());
+        ASSERT_TRUE(test::WaitUntil([&] { return Idle() && !boxes.empty(); }));
+        EXPECT_EQ(boxes, (std::vector<std::string>{"1 Název objektu musí být vyplněn."}));
+        EXPECT_EQ(porada->Text(), "Porada");
+        EXPECT_EQ(porada->GetChanges(), 0);
+    }
+    EXPECT_TRUE(updates.empty());
+    EXPECT_EQ(Value("select NAME as V from OBJECTS where OBJECT_ID = 21"), "Porada");
+}
+
+// The keys the week planner's menu shows beside its entries work while the
+// planner has the focus: Delete asks to delete the selected item, F5 loads
+// the data again.
+TEST_F(TimeSheetItemsServer, DeleteAndF5WorkInTheWeekPlannerAsItsMenuShows) {
+    window->SelectView(tpWeek);
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle(); }));
+    ASSERT_EQ(window->CurrentPlanner(), window->plWeek);
+    EXPECT_EQ(window->acDelete->shortcut(), QKeySequence(Qt::Key_Delete));
+    EXPECT_EQ(window->acRefresh->shortcut(), QKeySequence(Qt::Key_F5));
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    window->plWeek->setFocus();
+    window->plWeek->SelectItem(Item("Porada"));
+    window->acGoToUpdate();  // as after the click that selects it
+    ASSERT_EQ(window->CurrentItem(), Item("Porada"));
+    ASSERT_TRUE(window->acDelete->isEnabled());
+    answer = IDNO;
+    QTest::keyClick(window->plWeek, Qt::Key_Delete);
+    EXPECT_EQ(questions, (std::vector<std::string>{LangConst("MT_DELETEITEM")}));
+    EXPECT_EQ(window->plSource.Count(), 2);
+    streams.clear();
+    QTest::keyClick(window->plWeek, Qt::Key_F5);
+    EXPECT_TRUE(test::WaitUntil([&] {
+        return std::find(streams.begin(), streams.end(), "tsGroupsRequest") != streams.end() && Idle();
+    })) << ::testing::PrintToString(streams);
+    EXPECT_TRUE(updates.empty());
 }
 
 TEST_F(TimeSheetItemsServer, ANewItemWhoseInsertAnswersItsKeyOpensThatObjectsForm) {
