@@ -1,9 +1,11 @@
 """The time sheet's items as a person changes them: the stored time sheet opened again from the window's
 list of time sheets, in the sheet view of March 2024; the booking Porada dragged from its day to Friday 8 March keeps its time of
 day (isql-fb reads the new start and end); in the week view a letter typed into an empty cell offers the
-new-item menu, whose entry "Nová rezervace" stores a booking at the cell's time (isql-fb); back in the
-sheet, Delete on the new booking asks its question and Ano removes it (isql-fb); the window goes back to
-its week view."""
+new-item menu, whose entry "Nová rezervace" stores a booking at the cell's time (isql-fb); the week
+planner's menu on the new booking offers "Odstranit" with Del, and Delete pressed in the planner asks its
+question and Ano removes it (isql-fb); F5 pressed there shows a name changed in the database meanwhile."""
+
+import time
 
 import journey
 
@@ -59,12 +61,16 @@ def drag_to_friday(j, window, sheet):
     j.shot("dragged-to-friday")
 
 
-def typed_in_place(j, window):
-    j.click(j.find("Týden", "page tab", window))
+def new_booking_cell(j, window):
+    """Monday's column of the week planner, where no booking lies any longer."""
     planner = j.find("plWeek", within=window)
     x, y, w, h = j.extents(planner)
-    # Monday's column, where no booking lies any longer.
-    j.click_at(x + w // 6, y + h * 2 // 3)
+    return x + w // 6, y + h * 2 // 3
+
+
+def typed_in_place(j, window):
+    j.click(j.find("Týden", "page tab", window))
+    j.click_at(*new_booking_cell(j, window))
     j.type("n")
     entry = j.find(NEW, within=None, test=lambda n: n.roleName == "menu item",
                    timeout=journey.START_WAIT)
@@ -77,20 +83,37 @@ def typed_in_place(j, window):
 
 
 def deleted(j, window):
-    """The new booking deleted again from the sheet (the bookings of the solution stay for the next steps)."""
-    j.click(j.find("Tabulka", "page tab", window))
-    sheet = j.find("vstSheet", within=window)
-    j.click(cell(j, sheet, NEW))
-    j.key("Delete")
+    """The new booking deleted again by the key its menu shows (the bookings of the solution stay)."""
+    j.click_at(*new_booking_cell(j, window), button=3)
+    # The menu is no part of the accessibility tree: a moment for it to open (it shows "Odstranit Del").
+    time.sleep(0.5)
+    j.shot("planner-item-menu")
+    # Escape closes the menu before the planner, which has the focus again, gets Delete.
+    j.key("Escape", "Delete")
     dialog = j.window("Dotaz", journey.START_WAIT)
-    j.check(lambda: j.exists(QUESTION, within=dialog, exact=False) is not None, "the deletion asks first")
+    j.check(lambda: j.exists(QUESTION, within=dialog, exact=False) is not None, "Delete in the planner asks first")
     j.shot("delete-question")
     j.click(j.find("Ano", "push button", dialog))
     j.poll("the booking deleted", lambda: j.isql("select count(*) from OBJECTS where NAME = '%s'" % NEW) == [["0"]],
            journey.START_WAIT)
-    j.poll("its cell empty", lambda: j.exists(NEW, within=sheet, timeout=0.2) is None)
     j.shot("deleted")
-    j.click(j.find("Týden", "page tab", window))
+
+
+def item_rows(j, items, names):
+    return sorted(n.name for n in j.find_all(lambda n: n.roleName == "table cell" and n.name in names, within=items))
+
+
+def refreshed(j, window):
+    """F5 in the planner loads the week again: a name changed meanwhile shows, and is put back."""
+    j.click(j.find("Položky", "page tab", window))
+    items = j.find("vstItems", within=window)
+    for old, new in (("Školení", "Školení BOZP"), ("Školení BOZP", "Školení")):
+        j.isql("update OBJECTS set NAME = '%s' where NAME = '%s'; commit" % (new, old))
+        j.click_at(*new_booking_cell(j, window))
+        j.key("F5")
+        j.poll("F5 shows %r" % new, lambda: item_rows(j, items, [old, new]) == [new], journey.START_WAIT)
+        if new != "Školení":
+            j.shot("refreshed")
 
 
 def steps(j, window):
@@ -98,3 +121,4 @@ def steps(j, window):
     drag_to_friday(j, window, sheet)
     typed_in_place(j, window)
     deleted(j, window)
+    refreshed(j, window)
