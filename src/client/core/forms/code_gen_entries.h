@@ -200,6 +200,9 @@ public:
     const TTemplateStorage& Record() const { return storage_; }
     const std::string& GetLocation() const { return storage_.Location; }
     void SetLocation(const std::string& location) { storage_.Location = location; }
+    // Once stored, the template is the row it was stored as: later saves
+    // update that row instead of asking for a new one.
+    void MarkStored() { storage_.AsNew = false; }
 
 private:
     TTemplateStorage storage_;

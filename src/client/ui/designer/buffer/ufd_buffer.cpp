@@ -168,6 +168,7 @@ void TfrmBuffer::UpdateModifiedStatus() {
 }
 
 void TfrmBuffer::SaveDone() {
+    if (FBuffer) FBuffer->Storage().MarkStored();
     for (const auto& object : FNodeObjects)
         if (object->Entry) object->Entry->FModified = false;
     SetModified(false);

@@ -67,7 +67,7 @@ public:
     void UpdateCaption();
     bool IsModified() const;
     void SetModified(bool modified);
-    // A successful save: not modified any more.
+    // A successful save: not modified any more, and stored (no longer new).
     void SaveDone();
     void FitDesignForm();
     void SetClassAndTitle(const TRPL_KEY& classKey, const std::string& title);

@@ -1,7 +1,8 @@
 // The user form designer window against the real KxSrv4 on a schemer
 // database: stored forms listed and opened once, a new form saved under a
-// unique name as a row of kind 7, a refused save, a failed request for a
-// class's new form, and a change of connection with a changed buffer.
+// unique name as a row of kind 7 that later saves update, a refused save,
+// a failed request for a class's new form, and a change of connection with
+// a changed buffer.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -87,6 +88,17 @@ protected:
         buffer->SetModified(true);
         return buffer;
     }
+    // The simple form generated for class 50, its style taken as offered.
+    TfrmBuffer* GeneratedForm() {
+        TfrmUFDesign4::CreateForClass = BufferFrameForClass;
+        test::OnModal([](QWidget* dialog) {
+            if (auto* ok = dialog->findChild<QAbstractButton*>("sbOK")) ok->click();
+        });
+        window->RequestNewFormInfo({1, 50}, false);
+        const bool opened = WaitUntil([&] { return window->Buffers().size() == 1; });
+        TfrmUFDesign4::CreateForClass = nullptr;
+        return opened ? window->Buffers().front() : nullptr;
+    }
     size_t Uploads() const {
         const std::string log = ui.AllConsole();
         size_t count = 0;
@@ -117,6 +129,48 @@ TEST_F(FormDesignerWindowOnServer, ANewFormNamedLikeTwoStoredOnesIsStoredAsTheTh
     EXPECT_EQ(buffer->Caption(), "Invoice");
     EXPECT_TRUE(errors.empty());
 }
+
+// A new form, empty or generated from a class, is one row however often it
+// is saved: the second save updates the row the first one made.
+struct TSavedTwiceCase {
+    const char* way;
+    bool generated;
+    const char* location;
+};
+
+void PrintTo(const TSavedTwiceCase& c, std::ostream* out) { *out << c.way; }
+
+class FormDesignerSavedTwice : public FormDesignerWindowOnServer, public ::testing::WithParamInterface<TSavedTwiceCase> {};
+
+TEST_P(FormDesignerSavedTwice, TheSecondSaveUpdatesTheRowTheFirstMade) {
+    const TSavedTwiceCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(StartWith("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 50, 'Zakazka', 2);\n"));
+    TfrmBuffer* buffer = c.generated ? GeneratedForm() : NewForm("Invoice");
+    ASSERT_NE(buffer, nullptr) << server.ReadLog();
+    buffer->SaveForm();
+    ASSERT_TRUE(WaitUntil([&] { return !buffer->IsModified() || !errors.empty(); })) << server.ReadLog();
+    ASSERT_TRUE(errors.empty()) << errors.front();
+    const std::string where = std::string(" FROM TEMPLATES WHERE NAME = '") + c.location + "'";
+    const std::string firstId = Value("SELECT TEMPLATE_ID AS V" + where);
+    ASSERT_NE(firstId, "<no row>") << ui.AllConsole();
+    buffer->Buffer()->Header().SetName("Second save");
+    buffer->SetModified(true);
+    buffer->SaveForm();
+    ASSERT_TRUE(WaitUntil([&] { return !buffer->IsModified() || !errors.empty(); })) << server.ReadLog();
+    EXPECT_TRUE(errors.empty()) << (errors.empty() ? "" : errors.front());
+    EXPECT_EQ(Uploads(), 2u);
+    const std::string log = ui.AllConsole();
+    EXPECT_EQ(log.find("asNew=1", log.rfind(" uploadTemplate ")), std::string::npos) << log;
+    EXPECT_EQ(Value("SELECT COUNT(*) AS V" + where), "1");
+    EXPECT_EQ(Value("SELECT TEMPLATE_ID AS V" + where), firstId);
+    EXPECT_EQ(Value("SELECT CAPTION AS V" + where), "Second save");
+    EXPECT_EQ(buffer->Buffer()->Storage().GetLocation(), c.location);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewForms, FormDesignerSavedTwice,
+                         ::testing::Values(TSavedTwiceCase{"Empty", false, "Invoice 3"},
+                                           TSavedTwiceCase{"GeneratedFromAClass", true, "Zakazka"}),
+                         [](const auto& info) { return std::string(info.param.way); });
 
 TEST_F(FormDesignerWindowOnServer, ARefusedSaveIsReportedAndTheFormStaysModified) {
     ASSERT_NO_FATAL_FAILURE(StartWith(kRefuseInvoice3));
