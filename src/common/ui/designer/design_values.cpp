@@ -120,8 +120,21 @@ TValueKind KindByName(std::string_view name) {
     return TValueKind::Other;
 }
 
+// Places and sizes are held in 16 bits, as stored forms are read; every
+// other whole number is a 32-bit integer.
+void SetWholeNumberRange(TDesignProperty& p) {
+    if (DesignNameIs(p.Name, {"Left", "Top"})) {
+        p.Min = -32768;
+        p.Max = 32767;
+    } else if (DesignNameIs(p.Name, {"Width", "Height", "ClientWidth", "ClientHeight"})) {
+        p.Min = 0;
+        p.Max = 32767;
+    }
+}
+
 TDesignProperty DescribeProperty(QWidget* root, QObject* component, const TPropertyMap& map) {
     TDesignProperty p{map.Name};
+    SetWholeNumberRange(p);
     if (map.Reference) {
         p.Kind = TValueKind::Reference;
         const std::string cls = ReferencedClass(map.Name);
@@ -137,7 +150,12 @@ TDesignProperty DescribeProperty(QWidget* root, QObject* component, const TPrope
         return p;
     }
     if (SameTextAscii(map.Name, "Font.Name")) return {map.Name, TValueKind::Font};
-    if (DesignEndsWith(map.Name, "Color")) return {map.Name, TValueKind::Colour};
+    if (DesignEndsWith(map.Name, "Color")) {
+        // Shown in hexadecimal without a sign, so taken back that way.
+        p.Kind = TValueKind::Colour;
+        p.Max = UINT32_MAX;
+        return p;
+    }
     if (DesignEndsWith(map.Name, ".Strings")) return {map.Name, TValueKind::Lines};
     if (DesignEndsWith(map.Name, ".Data")) return {map.Name, TValueKind::Picture};
     p.Kind = KindByName(map.Name);
@@ -160,13 +178,14 @@ std::string DesignTrimmed(std::string_view text) {
     return b == std::string_view::npos ? std::string() : std::string(text.substr(b, e - b + 1));
 }
 
-std::optional<int64_t> DesignWholeNumber(const std::string& t) {
+// A decimal or "$" hexadecimal number within the property's range.
+std::optional<int64_t> DesignWholeNumber(const std::string& t, const TDesignProperty& p) {
     int64_t value = 0;
     const bool hex = !t.empty() && t[0] == '$';
     const char* begin = t.data() + (hex ? 1 : 0);
     const char* end = t.data() + t.size();
     const auto [stop, ec] = std::from_chars(begin, end, value, hex ? 16 : 10);
-    if (begin == end || ec != std::errc() || stop != end) return std::nullopt;
+    if (begin == end || ec != std::errc() || stop != end || value < p.Min || value > p.Max) return std::nullopt;
     return value;
 }
 
@@ -198,7 +217,7 @@ TComponentValue ValueOfText(const TDesignProperty& p, std::string_view input) {
             return LinesValue(lines);
         }
         case TValueKind::Integer:
-            if (const auto v = DesignWholeNumber(t)) return TComponentValue::MakeInteger(*v);
+            if (const auto v = DesignWholeNumber(t, p)) return TComponentValue::MakeInteger(*v);
             RefuseValue(input, p.Name);
         case TValueKind::Boolean:
         case TValueKind::Enumeration:
@@ -219,7 +238,7 @@ TComponentValue ValueOfText(const TDesignProperty& p, std::string_view input) {
         }
         case TValueKind::Colour:
             // Written as the class library writes colours: by name where one has it.
-            if (const auto v = DesignWholeNumber(t)) {
+            if (const auto v = DesignWholeNumber(t, p)) {
                 const std::string ident = ColorToString(static_cast<TColor>(*v));
                 return ident.starts_with("cl") ? TComponentValue::MakeIdent(ident) : TComponentValue::MakeInteger(*v);
             }

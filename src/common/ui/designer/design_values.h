@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QWidget>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ struct TDesignProperty {
     // Enumerations and sets: the stored identifiers; references: the names
     // of the components of the right class.
     std::vector<std::string> Choices;
+    // Whole numbers (integers and colours given as numbers): what the
+    // component can hold; a number outside is refused, not cut.
+    int64_t Min = INT32_MIN;
+    int64_t Max = INT32_MAX;
 };
 
 // The mapped properties of component that can be read and set, and Name,

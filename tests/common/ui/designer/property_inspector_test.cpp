@@ -147,6 +147,48 @@ TEST(PropertyInspectorValues, AValueThatDoesNotConvertIsRefusedAndEscRestores) {
     EXPECT_TRUE(in.Inspector.Message().isEmpty());
 }
 
+// A number the property cannot hold is refused as a text that is no number
+// is, not cut to the nearest one it can.
+TEST(PropertyInspectorValues, ANumberOutsideThePropertysRangeIsRefusedAsAnIllFormedOne) {
+    TInspected in({"edtName"});
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case refused[] = {
+        {"Width", "99999999999"}, {"Width", "32768"},  {"Width", "-1"},           {"Height", "40000"},
+        {"Left", "32768"},        {"Left", "-32769"},  {"Top", "99999999999999999999"},
+        {"Tag", "2147483648"},    {"Tag", "-2147483649"}, {"TabOrder", "$100000000"}, {"Color", "99999999999"},
+        {"Width", "12abc"},       {"Width", ""},       {"Width", "1e3"},          {"Width", "$"},
+        {"Tag", "--1"},
+    };
+    for (const Case& c : refused) {
+        const QString before = in.Value(c.name);
+        EXPECT_FALSE(in.Inspector.SetValue(c.name, c.text)) << c.name << " " << c.text;
+        EXPECT_EQ(before, in.Value(c.name)) << c.name << " " << c.text;
+        EXPECT_EQ(in.Inspector.Message().toStdString(),
+                  "Hodnotu \"" + std::string(c.text) + "\" nelze přiřadit vlastnosti " + c.name + ".")
+            << c.name << " " << c.text;
+    }
+    EXPECT_EQ(QSize(121, 21), in.Form.W("edtName")->size());
+    const Case taken[] = {{"Width", "32767"}, {"Left", "-32768"}, {"Tag", "-2147483648"},
+                          {"Tag", "$7FFFFFFF"}, {"Color", "$FF000005"}, {"Width", "0"}};
+    for (const Case& c : taken) {
+        EXPECT_TRUE(in.Inspector.SetValue(c.name, c.text)) << c.name << " " << c.text;
+        EXPECT_TRUE(in.Inspector.Message().isEmpty()) << c.name << " " << c.text;
+    }
+    EXPECT_EQ(-32768, in.Form.W("edtName")->x());
+    // Typed into the editor, the same message shows and the width stays.
+    QWidget* editor = in.Inspector.EditRow(in.Row("Width"));
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+    qobject_cast<QLineEdit*>(editor)->setText("99999999999");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();  // the editor commits from the event loop
+    EXPECT_EQ(0, in.Form.W("edtName")->width());
+    EXPECT_EQ("0", in.Value("Width").toStdString());
+    EXPECT_EQ(in.Inspector.Message().toStdString(), "Hodnotu \"99999999999\" nelze přiřadit vlastnosti Width.");
+}
+
 TEST(PropertyInspectorValues, ColourAsBlueNumberShowsBlue) {
     TInspected in({"edtName"});
     ASSERT_TRUE(in.Inspector.SetValue("Color", "$00FF0000"));
