@@ -1,6 +1,7 @@
 // The template tree's exchange with the server: headers, one template,
 // delete, duplicate and the uploads of streams and files.
 #include <QMessageBox>
+#include <QScopedValueRollback>
 
 #include "client/core/net/prc_response.h"
 #include "client/ui/connections/empty_text_tree.h"
@@ -130,7 +131,10 @@ PVirtualNode TfrmTemplTree::StorageNode(const TTemplateStorage& storage) const {
     return nullptr;
 }
 
+// The node of a template stored again is replaced; the focus that passes
+// to a neighbour meanwhile is not the user's and shows no other template.
 void TfrmTemplTree::AddTemplateNode(const TTemplateHeader& header, const TTemplateStorage& storage) {
+    const QScopedValueRollback<bool> quiet(refusingFocus_, true);
     if (PVirtualNode old = StorageNode(storage)) {
         if (LastFocusedNode == old) LastFocusedNode = nullptr;
         Nodes.RemoveNode(old);

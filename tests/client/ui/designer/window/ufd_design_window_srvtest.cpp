@@ -77,9 +77,10 @@ protected:
     }
     // A new form named name, with an edited SQL select not yet stored.
     TfrmBuffer* NewForm(const std::string& name) {
+        const size_t open = window->Buffers().size();
         window->TemplateTree->acAddTemplate->trigger();
-        if (!WaitUntil([&] { return window->Buffers().size() == 1; })) return nullptr;
-        TfrmBuffer* buffer = window->Buffers().front();
+        if (!WaitUntil([&] { return window->Buffers().size() == open + 1; })) return nullptr;
+        TfrmBuffer* buffer = window->Buffers().back();
         buffer->Buffer()->Header().SetName(name);
         buffer->Buffer()->AddSelect()->SetName("list");
         buffer->BuildTrees();
@@ -94,10 +95,18 @@ protected:
         test::OnModal([](QWidget* dialog) {
             if (auto* ok = dialog->findChild<QAbstractButton*>("sbOK")) ok->click();
         });
+        const size_t open = window->Buffers().size();
         window->RequestNewFormInfo({1, 50}, false);
-        const bool opened = WaitUntil([&] { return window->Buffers().size() == 1; });
+        const bool opened = WaitUntil([&] { return window->Buffers().size() == open + 1; });
         TfrmUFDesign4::CreateForClass = nullptr;
-        return opened ? window->Buffers().front() : nullptr;
+        return opened ? window->Buffers().back() : nullptr;
+    }
+    // The stored form of that location on a page of its own.
+    bool OpenStored(const std::string& location) {
+        const size_t open = window->Buffers().size();
+        window->TemplateTree->SelectTemplate(location);
+        window->TemplateTree->DownloadTemplate();
+        return WaitUntil([&] { return window->Buffers().size() == open + 1 && !window->TemplateTree->Busy(); });
     }
     size_t Uploads() const {
         const std::string log = ui.AllConsole();
@@ -131,7 +140,8 @@ TEST_F(FormDesignerWindowOnServer, ANewFormNamedLikeTwoStoredOnesIsStoredAsTheTh
 }
 
 // A new form, empty or generated from a class, is one row however often it
-// is saved: the second save updates the row the first one made.
+// is saved: the second save updates the row the first one made, and its
+// page stays in front of the stored form's page beside it.
 struct TSavedTwiceCase {
     const char* way;
     bool generated;
@@ -145,6 +155,7 @@ class FormDesignerSavedTwice : public FormDesignerWindowOnServer, public ::testi
 TEST_P(FormDesignerSavedTwice, TheSecondSaveUpdatesTheRowTheFirstMade) {
     const TSavedTwiceCase& c = GetParam();
     ASSERT_NO_FATAL_FAILURE(StartWith("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 50, 'Zakazka', 2);\n"));
+    ASSERT_TRUE(OpenStored("Invoice 2")) << server.ReadLog();  // another page beside it
     TfrmBuffer* buffer = c.generated ? GeneratedForm() : NewForm("Invoice");
     ASSERT_NE(buffer, nullptr) << server.ReadLog();
     buffer->SaveForm();
@@ -165,6 +176,8 @@ TEST_P(FormDesignerSavedTwice, TheSecondSaveUpdatesTheRowTheFirstMade) {
     EXPECT_EQ(Value("SELECT TEMPLATE_ID AS V" + where), firstId);
     EXPECT_EQ(Value("SELECT CAPTION AS V" + where), "Second save");
     EXPECT_EQ(buffer->Buffer()->Storage().GetLocation(), c.location);
+    // The saved page stays the one shown.
+    EXPECT_EQ(window->BufferPager->currentWidget(), buffer->parentWidget());
 }
 
 INSTANTIATE_TEST_SUITE_P(NewForms, FormDesignerSavedTwice,
