@@ -9,7 +9,8 @@ stored form holds it in the edit's hint); F12 goes back to the surface, whose co
 The button's click is set in the events grid to a plug-in function whose name is typed there, and the saved
 form holds both. On the Codes page the code list's "Přidat" adds an SQL select, typed and saved with Ctrl+S,
 which TEMPLATES then holds. Zobrazit → Správce typů objektů: a class's context menu, opened with the context menu key,
-gives Nový formulář, whose style dialog makes a generated page in the designer; saved, TEMPLATES holds it."""
+gives Nový formulář, whose style dialog makes a generated page in the designer; saved, TEMPLATES holds it;
+changed once more and saved again, the same row of TEMPLATES takes the change and no error shows."""
 
 import glob
 import os
@@ -198,6 +199,7 @@ def rename_select(j, window):
 def style_dialog(j):
     """The classes manager's context menu by the keyboard: Nový formulář, the style dialog, a generated page
     saved with Ctrl+S."""
+    uncover_main_menu(j)
     j.menu("Zobrazit", "Správce typů objektů")
     manager = j.window("Správce typů objektů")
     # The class is in the database's first group, opened with the Right key.
@@ -220,6 +222,36 @@ def style_dialog(j):
     j.shot("generated-form")
     save_page(j, window, tab, CLASS)
     j.shot("generated-form-saved")
+    return window, tab
+
+
+def save_generated_again(j, window, tab):
+    """One more change on the saved generated page and Ctrl+S again: the same row of TEMPLATES takes it, with
+    no error."""
+    first = stored(j, "template_id", CLASS)
+    before = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))", CLASS) or ""
+    surface = j.find("scbForm", within=window)
+    x, y, w, h = j.extents(surface)
+    j.click_at(x + 80, y + 19)  # the label of the generated top panel
+    j.key("Down")
+    j.check(lambda: tab.name == CLASS + "*", "the moved label marks the saved form changed (%r)" % tab.name)
+    j.shot("generated-form-changed-again")
+    save_page(j, window, tab, CLASS)
+    j.check(lambda: not [w for w in j.windows() if (w.name or "") in ("Chyby", "Chyba")],
+            "the second save shows no error")
+    j.check(lambda: j.exists("pnlTop", within=window, test=lambda n: n.roleName in ("table cell", "tree item"),
+                             timeout=0.5) is not None, "the saved page stays in front")
+    j.shot("generated-form-saved-again")
+    rows = j.isql("select template_id from templates where name = '%s' and extension = 'ifm'" % CLASS)
+    after = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))", CLASS) or ""
+    j.check(len(rows) == 1 and rows[0][0] == first and after != before,
+            "the second save updated the row the first made (%r, %r)" % (first, rows))
+
+
+def uncover_main_menu(j):
+    """The large designer stays above the main window: moved down, it leaves the main window's menu bar free."""
+    j.xdotool("search", "--name", "^" + TITLE, "windowmove", 0, 160)
+    j.poll("the designer below the main menu bar", lambda: j.extents(designer_window(j))[1] >= 150)
 
 
 def prepare_form(j):
@@ -272,10 +304,13 @@ def edit_and_save(j, window):
 
 def steps(j):
     j.start_server()
-    prepare_form(j)
     leave_group(j)
     j.start_client()
     j.login_as()
+    # After the login: the server has its engine ready, which isql shares.
+    prepare_form(j)
+    # The main window in front again of the connections window, which covers its menu bar.
+    j.xdotool("search", "--name", "^Kartex4 4.0.3.0", "windowactivate", "--sync")
     j.choose_solution(SOLUTION_ITEM % j.alias)
     j.menu("Zobrazit", TITLE)
     window = designer_window(j)
@@ -306,11 +341,13 @@ def steps(j):
     definition = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))") or ""
     j.check('<SELECT_SQL name="%s"' % SELECT_NAME in definition and "SELECT_0" not in definition,
             "TEMPLATES holds the select under its new name (%r)" % definition[:700])
-    style_dialog(j)
+    generated_page = style_dialog(j)
     generated = stored(j, "cast(substring(template from 1 for 8000) as varchar(8000))", CLASS) or ""
     j.check('special="OBJFORM_CZ_1_%d"' % CLASS_ID in generated and "pcPages: TPageControl" in generated
             and 'source="OBJECT.NAME"' in generated,
             "TEMPLATES holds the class's generated elegant form of kind 7 (%r)" % generated[:600])
+    save_generated_again(j, *generated_page)
+    uncover_main_menu(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
     j.check(shortcut_list(j, "string(//SHORTCUT[@caption='%s']/@command)" % FORM) == "system.showUserForm",
