@@ -52,10 +52,7 @@ def steps(j):
     make_joe(j)
     j.start_client()
     main = j.login_as(JOE, JOE_PASSWORD, alias=JOE_ALIAS)
-    # As a person waits for the main window to take its place on the screen: the selections
-    # window is laid out within it, and its tool bar's buttons show only at its full size.
     j.window(journey.HOME_PAGE, journey.START_WAIT)
-    j.settled_extents(lambda: main, "the main window", settle=1.0)
     wizard_refused(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)

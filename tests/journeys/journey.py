@@ -482,6 +482,9 @@ class Journey:
         # it closes a menu opened meanwhile and covers what a click was meant
         # for. A person waits for it (where it comes: not every login opens one).
         self._holds(lambda: any(w.name == HOME_PAGE for w in self.windows()), "the home page", HOME_PAGE_WAIT)
+        # On a loaded machine the main window takes its full size a while after the login; its
+        # tool bars and the windows laid out within it show their controls only then.
+        self.settled_extents(lambda: main, "the main window", settle=1.0)
         return main
 
     def connect_server(self, host="localhost"):
