@@ -12,6 +12,7 @@
 #include "client_services.h"
 #include "client/core/net/command_channel.h"
 #include "hand_over.h"
+#include "kartex_application.h"
 #include "tray_shortcuts.h"
 #include "client/core/plugins/plugin_cache.h"
 #include "client/ui/connections/about_box.h"
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
     using namespace kx;
     PrepareWebEngine();
     ChooseMediaBackend();
-    QApplication app(argc, argv);
+    TKartexApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     InstallKeyboardContextMenu(app);
     std::vector<std::string> args(argv + 1, argv + argc);

@@ -298,6 +298,8 @@ std::string TfrmTimeSheet::GetSelectedResourceName() const {
 void TfrmTimeSheet::GoToDate(const std::string& group, TDateTime date) {
     if (navigating_) return;
     navigating_ = true;
+    // A step that fails leaves the window free for the next one.
+    const std::unique_ptr<bool, void (*)(bool*)> navigated(&navigating_, [](bool* flag) { *flag = false; });
     WaitTag = twNextRange;
     const TDateTime calendar = TimeSheetDate(mcNavigator->selectedDate());
     const int page = CurrentPage();
@@ -332,7 +334,6 @@ void TfrmTimeSheet::GoToDate(const std::string& group, TDateTime date) {
         planner->RefreshItems();
     }
     if (ViewDate() == before) FillItemsList(false);
-    navigating_ = false;
 }
 
 }  // namespace kx

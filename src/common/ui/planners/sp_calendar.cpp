@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "common/text/date_time_utils.h"
+
 namespace kx {
 
 TSPDate SPDateOf(TDateTime value) {
@@ -31,6 +33,20 @@ TDateTime SPFirstOfMonth(int year, int month) {
     year += (month - 1) / 12;
     month = (month - 1) % 12 + 1;
     return EncodeDate(year, month, 1);
+}
+
+TDateTime SPFirstDay() { return EncodeDate(1, 1, 1); }
+
+TDateTime SPLastDay() { return EncodeDate(9999, 12, 31); }
+
+TDateTime SPDatesEnd() { return SPLastDay() + EncodeTime(23, 59, 59, 0); }
+
+TDateTime SPIncMonthWithin(TDateTime date, int months) {
+    const TSPDate d = SPDateOf(date);
+    const int64_t total = int64_t(d.Year) * 12 + d.Month - 1 + months;
+    if (total < 12) return SPFirstDay();
+    if (total >= 10000 * 12) return SPLastDay();
+    return IncMonth(date, months);
 }
 
 }  // namespace kx

@@ -23,5 +23,15 @@ QString SPMonthName(int month);
 QString SPDayName(int qtDay, bool shortName);
 // The first day of month (1 .. 12, months past 12 run into later years).
 TDateTime SPFirstOfMonth(int year, int month);
+// The first and the last day a date holds (0001-01-01, 9999-12-31): every
+// view and every range asked for stays between them.
+TDateTime SPFirstDay();
+TDateTime SPLastDay();
+// The last second a date holds (9999-12-31 23:59:59): where every range a
+// view asks for ends at the latest.
+TDateTime SPDatesEnd();
+// The date moved by whole months, the day clipped to the month; a move past
+// either end of the dates stops on that end's day.
+TDateTime SPIncMonthWithin(TDateTime date, int months);
 
 }  // namespace kx

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/text/date_time.h"
+#include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_errors.h"
 
 namespace kx {
@@ -90,6 +91,13 @@ void TSPDayPlanner::Recalc() {
         const int d = DayOfWeek(date_), w = WeekStart() == wsMonday ? 2 : 1;
         date_ -= d - w;
         if (d < w) date_ -= 7;
+    }
+    // The shown days end with the last day a date holds: a week that would
+    // run past it gives way to the last whole one.
+    const TDateTime overshoot = std::trunc(date_) + dayCount_ - (SPLastDay() + 1);
+    if (overshoot > 0) {
+        const int step = viewMode_ != vmDays && viewMode_ != vmOneDay ? 7 : 1;
+        date_ -= std::ceil(overshoot / step) * step;
     }
     const int mps = MinutesPerSlot();
     firstActiveSlot_ = MinutesOfDay(activeStart_) / mps;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/ui/planners/sp_calendar.h"
+
 namespace kx {
 
 TSPPlannerLink::~TSPPlannerLink() {
@@ -91,6 +93,9 @@ void TSPCustomSource::Change() {
 
 void TSPCustomSource::RequestItems(TDateTime start, TDateTime end) {
     if (clearingRequests_) return;
+    // A view at the last day a date holds asks no further.
+    end = std::min(end, SPDatesEnd());
+    if (end <= start) return;
     bool asked = false;
     for (const TSPRequest& r : requests_) {
         if (r.StartTime <= start && r.EndTime >= end) return;

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QDateEdit>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QToolButton>
 
 #include <algorithm>
 #include <memory>
@@ -147,6 +149,31 @@ TEST_F(TimeSheetWindowServer, TheCommandsTemplateShowsItsWeekAndSteppingAsksOnly
     // A second command reuses the window.
     Command("tmplLocation=rozvrh,dview=month");
     ASSERT_TRUE(test::WaitUntil([&] { return Idle() && window->CurrentPage() == tpMonth; }));
+}
+
+// The last day a date holds, typed into the navigator's date box and
+// stepped beyond in every view: each view shows what it can of it, and the
+// window goes on to another date with its items.
+TEST_F(TimeSheetWindowServer, TheLastDayOfTheDateTypeShowsInEveryViewAndSteppingStopsThere) {
+    Command("tmplLocation=rozvrh");
+    WaitLoaded();
+    const TDateTime lastDay = EncodeDate(9999, 12, 31);
+    for (int page : {tpDay, tpWeek, tpMonth, tpYear, tpTimeLine, tpSheet}) {
+        window->SelectView(-page);
+        window->dtpGoto->setDate(QDate(9999, 12, 31));
+        window->sbGoto->click();
+        window->grab();
+        window->tbRangeNext->trigger();
+        window->grab();
+        EXPECT_LE(TimeSheetDate(window->mcNavigator->selectedDate()), lastDay) << page;
+        ASSERT_TRUE(test::WaitUntil([&] { return Idle(); })) << page;
+    }
+    window->SelectView(-tpWeek);
+    window->dtpGoto->setDate(QDate(2024, 3, 4));
+    window->sbGoto->click();
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && Titles().count("Pondělí"); }));
+    EXPECT_EQ(window->plWeek->Date(), EncodeDate(2024, 3, 4));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
 TEST_F(TimeSheetWindowServer, TheCommandsViewDateAndValuesWinOverTheTemplates) {

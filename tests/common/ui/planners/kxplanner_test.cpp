@@ -1,6 +1,8 @@
 // kxplanner run as a user runs it, over the lane and request tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -103,6 +105,27 @@ TEST(PlannerPrint, KxPlannerPrintsEveryViewToPdf) {
         // The C locale names the month in English.
         EXPECT_NE(text.find("March"), std::string::npos) << c.view << ": " << text;
         EXPECT_NE(text.find("Meeting"), std::string::npos) << c.view;
+    }
+}
+
+// The last day a date holds: each view shows the last of its ranges that
+// ends by that day, and prints it.
+TEST(PlannerPrint, KxPlannerPrintsTheLastDayADateHolds) {
+    QTemporaryDir dir;
+    struct TCase {
+        const char* view;
+        const char* shown;
+    } cases[] = {{"day", "31. December"},
+                 {"week", "20. - 26. December 9999"},
+                 {"month", "November"},
+                 {"timeline", "31 December 9999"}};
+    for (const TCase& c : cases) {
+        const QString file = dir.filePath(QString(c.view) + ".pdf");
+        const TRun run = RunKxPlanner({"print", c.view, "9999-12-31", file});
+        EXPECT_EQ(run.exitCode, 0) << c.view << ": " << run.err;
+        std::string text = test::PdfText(file);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        EXPECT_NE(text.find(c.shown), std::string::npos) << c.view << ": " << text;
     }
 }
 

@@ -41,12 +41,13 @@ struct TStepRangeState {
 };
 
 // The date steps ranges away: 0 steps give the selection's start as it is;
-// months keep their day where the month has it, else its last day.
+// months keep their day where the month has it, else its last day; a step
+// past either end of the dates stops on its day.
 TDateTime StepRange(const TStepRangeState& state, int steps);
 
 struct TGoToDate {
-    TDateTime Date = 0;        // the date shown (the calendar's for 0)
-    int Year = 0;              // year view: the date's year, 1900 at least
+    TDateTime Date = 0;        // the date shown (the calendar's for 0), within the dates
+    int Year = 0;              // year view: the date's year within the view's years
     std::string MonthCaption;  // month view: "   mmmm yyyy"
     bool SheetMoves = false;   // sheet: the date lies in another period
 };

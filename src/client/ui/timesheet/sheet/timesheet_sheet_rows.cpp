@@ -6,6 +6,7 @@
 #include "common/text/date_format.h"
 #include "common/text/date_time_utils.h"
 #include "common/text/format_settings.h"
+#include "common/ui/planners/sp_calendar.h"
 
 namespace kx {
 
@@ -35,6 +36,13 @@ TSheetRow ChildRow(const TSheetRow& root) {
     return child;
 }
 
+// The first day of the month that many months after a month's first day;
+// after December 9999 the day after the last day a date holds.
+TDateTime MonthsOn(TDateTime first, int months) {
+    const TDateTime next = SPIncMonthWithin(first, months);
+    return next == SPLastDay() ? next + 1 : next;
+}
+
 }  // namespace
 
 TSheetRows BuildSheetPeriods(TDateTime date, int period, int columns) {
@@ -45,14 +53,14 @@ TSheetRows BuildSheetPeriods(TDateTime date, int period, int columns) {
     if (period == spWeek) {
         rows.Caption = "   " + std::to_string(IsoWeekOfYear(s)) + ". " + LangConst("STR_AWEEK") + ", " +
                        SheetFormat("mmmm yyyy", s);
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 7 && s + i <= SPLastDay(); ++i) {
             rows.Rows.push_back(SheetRow(s + i, s + i + 1, columns));
             rows.Rows.back().Weekend = i >= 5;
             rows.Rows.back().WeekEnd = i == 6;
         }
     } else if (period == spMonth) {
         rows.Caption = SheetFormat("   mmmm yyyy", s);
-        for (TDateTime day = s; day < IncMonth(s, 1); day += 1) {
+        for (TDateTime day = s; day < MonthsOn(s, 1); day += 1) {
             rows.Rows.push_back(SheetRow(day, day + 1, columns));
             const int weekday = IsoDayOfWeek(day);
             rows.Rows.back().Weekend = weekday >= 6;
@@ -61,7 +69,7 @@ TSheetRows BuildSheetPeriods(TDateTime date, int period, int columns) {
     } else {
         rows.Caption = SheetFormat("   yyyy", s);
         for (int i = 0; i < 12; ++i) {
-            rows.Rows.push_back(SheetRow(IncMonth(s, i), IncMonth(s, i + 1), columns));
+            rows.Rows.push_back(SheetRow(IncMonth(s, i), MonthsOn(s, i + 1), columns));
             rows.Rows.back().Weekend = i % 2 == 1;
         }
     }

@@ -9,6 +9,12 @@
 #include "common/ui/planners/sp_errors.h"
 
 namespace kx {
+namespace {
+
+// Six weeks of seven days.
+constexpr int kShownDays = 42;
+
+}  // namespace
 
 TSPMonthPlanner::TSPMonthPlanner(QWidget* parent) : TSPBasePlanner(parent) {
     SetHeaderLines(1);
@@ -37,7 +43,9 @@ void TSPMonthPlanner::SetYear(int value) {
 
 void TSPMonthPlanner::ShowDate(TDateTime date) {
     const TSPDate d = SPDateOf(date);
-    const TDateTime first = EncodeDate(d.Year, d.Month, 1);
+    TDateTime first = EncodeDate(d.Year, d.Month, 1);
+    // The six weeks shown end by the last day a date holds.
+    while (first + kShownDays > SPLastDay() + 1) first = SPIncMonthWithin(first, -1);
     if (first == firstOfMonth_) return;
     firstOfMonth_ = first;
     MonthLayout();
@@ -59,7 +67,7 @@ void TSPMonthPlanner::MonthLayout() {
     const TSPDate d = SPDateOf(firstOfMonth_);
     leadingDays_ = SPWeekdayPosition(firstOfMonth_, WeekStart());
     firstShown_ = firstOfMonth_ - leadingDays_;
-    rangeEnd_ = firstOfMonth_ + 42;
+    rangeEnd_ = firstOfMonth_ + kShownDays;
     daysOfMonth_ = DaysInMonth(d.Year, d.Month);
     firstShownDayNumber_ = SPDateOf(firstShown_).Day;
     const bool withResources = GroupBy() != grNone && Resources().Count() > 0;

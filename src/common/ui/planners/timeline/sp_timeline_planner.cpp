@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_errors.h"
 
 namespace kx {
@@ -171,7 +172,8 @@ void TSPTimelinePlanner::BuildDisplayItems() {
 }
 
 void TSPTimelinePlanner::MoveStartTime(TDateTime time) {
-    time = Snap(time);
+    // The screen ends by the last day a date holds.
+    time = Snap(std::clamp(time, SPFirstDay(), SPLastDay() + 1 - Screen()));
     if (time == startTime_) return;
     startTime_ = time;
     TDateTime origin = colTimeSpan_ == ctDay ? std::floor(scrollOrigin_) : scrollOrigin_;
@@ -197,7 +199,7 @@ void TSPTimelinePlanner::SetScrollOrigin(TDateTime time) {
 void TSPTimelinePlanner::RequestVisibleItems() {
     TSPCustomSource* source = Source();
     if (!ready_ || !source || source->Updating()) return;
-    TDateTime end = scrollOrigin_ + 3 * Screen();
+    TDateTime end = std::min(scrollOrigin_ + 3 * Screen(), SPDatesEnd());
     if (TimeOfDayMs(end) != 0) end = std::floor(end) + 1;
     RequestRange(std::floor(scrollOrigin_), end);
 }

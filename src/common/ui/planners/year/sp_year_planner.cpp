@@ -36,7 +36,7 @@ TSPYearPlanner::TSPYearPlanner(QWidget* parent) : TSPBasePlanner(parent) {
 
 void TSPYearPlanner::SetYear(int value) {
     if (value == year_) return;
-    if (value < 1900 || value > 2100) throw ESPPlannerError("Invalid year value");
+    if (value < kSPFirstYear || value > kSPLastYear) throw ESPPlannerError("Invalid year value");
     year_ = value;
     MonthLayout();
     RebuildItems();

@@ -10,6 +10,10 @@
 
 namespace kx {
 
+// The years the view shows.
+inline constexpr int kSPFirstYear = 1900;
+inline constexpr int kSPLastYear = 2100;
+
 class TSPYearPlanner : public TSPBasePlanner {
     Q_OBJECT
 
