@@ -38,7 +38,7 @@ TDateTime StepRange(const TStepRangeState& s, int steps) {
     if (steps == 0) return date;
     if (date == 0) date = s.ViewDate;
     // Steps stop at either end of the dates.
-    return std::clamp(StepView(s, date, steps), SPFirstDay(), SPLastDay());
+    return std::clamp(StepView(s, date, steps), SPFirstDay(), SPDatesEnd());
 }
 
 TDateTime SheetPeriodStart(TDateTime date, int period) {
@@ -51,7 +51,7 @@ TDateTime SheetPeriodStart(TDateTime date, int period) {
 
 TGoToDate GoToDate(int page, TDateTime date, TDateTime calendarDate, TDateTime sheetStart, int sheetPeriod) {
     TGoToDate to;
-    to.Date = std::clamp(date == 0 ? calendarDate : date, SPFirstDay(), SPLastDay());
+    to.Date = std::clamp(date == 0 ? calendarDate : date, SPFirstDay(), SPDatesEnd());
     switch (page) {
     case tpMonth: to.MonthCaption = FormatDateTime("   mmmm yyyy", to.Date, *RegionalSettings()); break;
     case tpYear: to.Year = std::clamp(DecodeDateTime(to.Date).year, kSPFirstYear, kSPLastYear); break;

@@ -43,6 +43,13 @@ TEST(TimeSheetRequestsNavigation, StepRangeMovesByTheViewsPeriod) {
         {tpTimeLine, 1, spMonth, true, Day(2024, 3, 1, 8), 0, "2024-03-02 08:00:00"},
         {tpTimeLine, -3, spMonth, false, Day(2024, 3, 1, 1), 0, "2024-02-29 22:00:00"},
         {tpGantt, 1, spMonth, false, Day(2024, 3, 1), 0, "2024-03-01"},
+        // Steps past either end of the dates stop there.
+        {tpDay, 1, spMonth, false, Day(9999, 12, 31), 0, "9999-12-31 23:59:59"},
+        {tpWeek, 1, spMonth, false, Day(9999, 12, 27), 0, "9999-12-31 23:59:59"},
+        {tpMonth, 1, spMonth, false, Day(9999, 12, 15), 0, "9999-12-31"},
+        {tpYear, -1, spMonth, false, Day(1, 6, 1), 0, "0001-01-01"},
+        {tpSheet, 1, spYear, false, Day(9999, 3, 1), 0, "9999-12-31"},
+        {tpTimeLine, 1, spMonth, false, Day(9999, 12, 31, 10), 0, "9999-12-31 11:00:00"},
     };
     for (const auto& c : cases) {
         const TStepRangeState s{c.page, c.selection, c.view, c.period, c.days};
@@ -55,6 +62,8 @@ TEST(TimeSheetRequestsNavigation, GoToDateShowsTheDateInEachView) {
     EXPECT_EQ(GoToDate(tpDay, 0, calendar, 0, spMonth).Date, calendar);
     EXPECT_EQ(GoToDate(tpYear, Day(1850, 6, 1), calendar, 0, spMonth).Year, 1900);
     EXPECT_EQ(GoToDate(tpYear, Day(2024, 6, 1), calendar, 0, spMonth).Year, 2024);
+    EXPECT_EQ(GoToDate(tpYear, Day(9999, 12, 31), calendar, 0, spMonth).Year, 2100);
+    EXPECT_EQ(Wire(GoToDate(tpWeek, Day(9999, 12, 31) + 3, calendar, 0, spMonth).Date), "9999-12-31 23:59:59");
     const std::string caption = GoToDate(tpMonth, Day(2024, 6, 1), calendar, 0, spMonth).MonthCaption;
     EXPECT_EQ(caption.substr(0, 3), "   ");
     EXPECT_EQ(caption.substr(caption.size() - 4), "2024");

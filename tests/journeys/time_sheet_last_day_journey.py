@@ -1,0 +1,84 @@
+"""The last day a date holds in the time sheet: a planner of rooms opens the time sheet from the solution's
+home page, whose options write dates as d.m.yyyy, types 31.12.9999 into the navigator's date box and presses "→", then steps on with ">" in the
+week view and in the sheet. The client stays, with no error box, its window still on the screen; typed back
+to 4.3.2024 the week of the template's bookings shows again.
+
+Prepared as the time_sheet journey is: the solution package time_sheet_solution."""
+
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import journey  # noqa: E402
+import time_sheet_journey as sheet  # noqa: E402
+
+
+def czech_dates(j):
+    """The client's date format as a Czech clerk's options hold it (the desktop's C locale would give
+    two-digit years)."""
+    folder = os.path.join(j.root, "User", "Bin")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "Product.ini"), "w", encoding="utf-8") as f:
+        f.write("[Kartex]\nDateFormat=d.m.yyyy\n")
+
+
+def jump(j, window, day, month, year, shot):
+    field = j.find("dtpGoto", within=window)
+    text = "%d.%d.%d" % (day, month, year)
+    # A person marks the day and types the day, month and year over it; a full day and month go on to
+    # the next part by themselves.
+    j.click(field)
+    j.key("Home", "shift+Right", "shift+Right")
+    j.type("%02d%02d%04d" % (day, month, year))
+    j.poll("%r in the date box" % text,
+           lambda: [int(n) for n in re.findall(r"\d+", field.text or "")] == [day, month, year])
+    j.click(j.find("→", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+    j.shot(shot)
+
+
+def alive(j, window, what):
+    j.check(lambda: j.client_running(), "the client goes on after %s" % what)
+    j.check(lambda: j.exists("Chyba", within=None, timeout=0.2,
+                             test=lambda n: n.roleName in ("dialog", "frame", "alert")) is None,
+            "no error box after %s" % what)
+    j.check(lambda: len(sheet.sheet_windows(j)) == 1, "the time sheet window stays after %s" % what)
+
+
+def step_on(j, window):
+    j.click(j.find(">", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+
+
+def steps(j):
+    j.start_server()
+    czech_dates(j)
+    j.start_client()
+    j.login_as()
+    j.make_room()
+    sheet.from_home_page(j)
+    window = sheet.time_sheet_window(j)
+    j.click(j.find("Kalendář", "page tab", window))
+    jump(j, window, 31, 12, 9999, "last-day-typed")
+    j.poll("the calendar at 31 December 9999", lambda: sheet.week_shown(j, window, "31"))
+    alive(j, window, "the jump to 31.12.9999")
+    step_on(j, window)
+    j.shot("stepped-past-the-last-day")
+    alive(j, window, "a step past the last day")
+    j.click(j.find("Tabulka", within=window, test=lambda n: n.roleName in ("push button", "toggle button",
+                                                                           "tool bar button", "page tab")))
+    step_on(j, window)
+    j.shot("sheet-at-the-last-day")
+    alive(j, window, "the sheet at the last day")
+    j.click(j.find("Týden", within=window, test=lambda n: n.roleName in ("push button", "toggle button",
+                                                                         "tool bar button", "page tab")))
+    j.click(j.find("Kalendář", "page tab", window))
+    jump(j, window, 4, 3, 2024, "back-to-march")
+    j.poll("the week of 4 March", lambda: sheet.week_shown(j, window, "4"))
+    alive(j, window, "the jump back to 4.3.2024")
+    j.menu("Databáze", "Konec")
+    j.wait_client_exit(timeout=journey.START_WAIT)
+
+
+if __name__ == "__main__":
+    journey.run(steps, solutions=[sheet.SOLUTION])
