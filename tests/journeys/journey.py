@@ -529,17 +529,17 @@ class Journey:
     def choose_solution(self, item):
         """The multifunction button's menu offers the database's solutions; the user picks the item of
         that text ("KARTOTEKA - Kartotéka (localhost\\journey)")."""
-        button = self.find(role="filler", test=lambda n: "Multifunkční ovladač" in (n.description or ""))
+        self.open_solutions_menu()
+        entry = self.popup_item(item)
+        self.shot("solutions-menu")
+        self.click(entry)
+
+    def open_solutions_menu(self):
+        """The arrow at the multifunction button's right edge opens its menu of solutions."""
+        button = self.find(test=lambda n: "Multifunkční ovladač" in (n.description or ""))
         x, y, w, h = self.extents(button)
         self.click_at(x + w - 12, y + h // 2)
-        entry = self.exists(item, timeout=2.0)
-        self.shot("solutions-menu")
-        if entry is None:
-            # The menu is not in the accessibility tree: its first item is clicked where it shows.
-            print("NOTE: the solutions menu of the multifunction button has no accessible items", flush=True)
-            self.click_at(x + 150, y + h + 10)
-        else:
-            self.click(entry)
+        return self.popup_menu()
 
     def list_database(self, alias, user, password):
         """One more entry of the server's database list: the journey's database under a login of its own
@@ -728,8 +728,21 @@ class Journey:
             return False
 
     def windows(self, app=None):
-        """The client's (or that application's) top-level windows that show."""
-        return [w for w in (app or self.app()).children if self._showing(w)]
+        """The client's (or that application's) top-level windows that show (the menus that pop up
+        are listed after them, see popup_menu)."""
+        return [w for w in (app or self.app()).children if self._showing(w) and w.roleName != "popup menu"]
+
+    def popup_menu(self, timeout=WAIT):
+        """The menu that popped up (a context menu, a button's, a tool bar's » menu): the client lists
+        it after its windows while it shows."""
+        return self.poll("a menu to pop up", lambda: next(
+            (m for m in self.app().children if m.roleName == "popup menu" and self._showing(m)), None), timeout)
+
+    def popup_item(self, name, timeout=WAIT):
+        """The item of that name in the menu that popped up (as it reads: the blanks that pad some
+        captions do not count)."""
+        return self.find(role="menu item", within=self.popup_menu(timeout), timeout=timeout,
+                         test=lambda n: (n.name or "").strip() == name)
 
     def find(self, name=None, role=None, within=None, timeout=WAIT, showing=True, exact=True, test=None):
         """The first control under within (default: the client) with that name and role (and passing test)."""

@@ -117,13 +117,12 @@ def joins(j):
 
 
 def choose_second_solution(j):
-    """The solutions menu lists Fakturace, KARTOTEKA and Sklad; its items are not in the accessibility
-    tree, so the second one is clicked where it shows."""
-    button = j.find(role="filler", test=lambda n: "Multifunkční ovladač" in (n.description or ""))
-    x, y, w, h = j.extents(button)
-    j.click_at(x + w - 12, y + h // 2)
+    """The solutions menu lists Fakturace, KARTOTEKA and Sklad; the second one is chosen."""
+    menu = j.open_solutions_menu()
+    items = j.find_all(lambda n: n.roleName == "menu item", within=menu)
     j.shot("solutions-menu")
-    j.click_at(x + 150, y + h + 10 + 22)
+    j.check(len(items) >= 2, "the solutions menu lists the solutions (%s)" % [i.name for i in items])
+    j.click(items[1])
 
 
 def steps(j):

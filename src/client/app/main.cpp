@@ -23,6 +23,7 @@
 #include "common/files/ini_file.h"
 #include "common/files/program_data_check.h"
 #include "common/language/language_manager.h"
+#include "common/ui/accessible_popups.h"
 #include "common/ui/close_signals.h"
 #include "common/ui/keyboard_context_menu.h"
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     TKartexApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     InstallKeyboardContextMenu(app);
+    InstallAccessiblePopups();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (const std::optional<int> handedOver = HandOverToRunningClient(args)) return *handedOver;
 

@@ -1,0 +1,63 @@
+#include "common/ui/accessible_popups.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+
+#include "support/qt/qt_wait.h"
+
+namespace kx {
+namespace {
+
+// The popup menu among the application's accessible children, or null.
+QAccessibleInterface* ShownMenuOfApplication(const QMenu& menu) {
+    QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+    for (int i = 0; app && i < app->childCount(); ++i)
+        if (QAccessibleInterface* c = app->child(i); c && c->object() == &menu) return c;
+    return nullptr;
+}
+
+// A context menu (no parent) and a button's menu pop up: the application
+// lists each while it shows, as a popup menu whose items carry their names,
+// roles and the action that runs them; once closed it is gone again.
+TEST(AccessiblePopups, AShownPopupMenuIsAChildOfTheApplicationWithItsItems) {
+    InstallAccessiblePopups();
+    InstallAccessiblePopups();  // once is enough
+    QPushButton owner("Položka");
+    owner.show();
+    QMenu ownMenu(&owner);
+    QMenu context;
+    for (QMenu* menu : {&ownMenu, &context}) {
+        QAction* first = menu->addAction("&Nová třída");
+        menu->addSeparator();
+        QMenu* sub = menu->addMenu("Další");
+        sub->addAction("Smazat");
+        bool triggered = false;
+        QObject::connect(first, &QAction::triggered, [&] { triggered = true; });
+        EXPECT_EQ(ShownMenuOfApplication(*menu), nullptr);
+        menu->popup(QPoint(40, 40));
+        ASSERT_TRUE(test::WaitUntil([&] { return menu->isVisible(); }));
+        QAccessibleInterface* shown = ShownMenuOfApplication(*menu);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->role(), QAccessible::PopupMenu);
+        QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+        EXPECT_EQ(app->child(app->indexOfChild(shown)), shown);
+        ASSERT_EQ(shown->childCount(), 3);
+        QAccessibleInterface* item = shown->child(0);
+        EXPECT_EQ(item->role(), QAccessible::MenuItem);
+        EXPECT_EQ(item->text(QAccessible::Name).toStdString(), "Nová třída");
+        EXPECT_EQ(shown->child(1)->role(), QAccessible::Separator);
+        EXPECT_EQ(shown->child(2)->text(QAccessible::Name).toStdString(), "Další");
+        ASSERT_NE(item->actionInterface(), nullptr);
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(test::WaitUntil([&] { return triggered; }));
+        menu->close();
+        EXPECT_TRUE(test::WaitUntil([&] { return ShownMenuOfApplication(*menu) == nullptr; }));
+    }
+}
+
+}  // namespace
+}  // namespace kx
