@@ -114,14 +114,10 @@ def map_contact_class(j, wizard):
                   test=lambda n: j.exists("Třídy kontaktů", "table cell", n, timeout=0.1) is not None)
     j.click(j.find("Třídy kontaktů", "table cell", tree))
     j.shot("settings-page")
-    items = j.find("Položka", "push button", wizard)
-    j.click(items)
-    # The button's menu is not in the accessibility tree: its first item is clicked where it shows.
-    print("NOTE: the item actions menu of the settings page has no accessible items", flush=True)
-    bx, by, bw, bh = j.extents(items)
-    time.sleep(0.3)
+    j.click(j.find("Položka", "push button", wizard))
+    add = j.popup_item("Přidat třídu kontaktů")
     j.shot("item-actions")
-    j.click_at(bx + 40, by + bh + 10)
+    j.click(add)
     class_row = j.poll("the new class row", lambda: (lambda r: r[2] if len(r) > 2 else None)(
         cell_row(j, tree, "Třídy kontaktů")))
     x, y, w, h = j.extents(class_row)

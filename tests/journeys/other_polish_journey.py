@@ -121,12 +121,8 @@ def wizard_settings(j, wizard):
     j.check(lambda: header(j, wizard)[:1] == ["Nastavení synchronizace"],
             "the header names the settings page (%r)" % header(j, wizard))
     j.click(j.find("Třídy kontaktů", "table cell", tree))
-    items = j.find("Položka", "push button", wizard)
-    j.click(items)
-    # The button's menu is not in the accessibility tree: its first item is clicked where it shows.
-    bx, by, bw, bh = j.extents(items)
-    time.sleep(0.3)
-    j.click_at(bx + 40, by + bh + 10)
+    j.click(j.find("Položka", "push button", wizard))
+    j.click(j.popup_item("Přidat třídu kontaktů"))
     row = j.poll("the new class row", lambda: class_row(j, tree))
     time.sleep(0.3)
     j.shot("class-editor")

@@ -33,20 +33,17 @@ def prepare_user(j):
 
 def open_from_settings_panel(j, main):
     """The settings panel's button when it shows; else the entry of the panel's menu, which the
-    panel's ">" (the rightmost one) opens. For this level the menu ends with the tasks, the
-    plug-in manager and the classes manager; a pop-up menu is no part of the accessibility tree,
-    so the keys choose."""
+    panel's ">" (the rightmost one) opens."""
     button = j.exists(TITLE, "push button", main)
     if button is not None:
         j.click(button)
         return
     arrows = j.find_all(lambda n: n.name == ">" and n.roleName == "push button", within=main)
     j.check(bool(arrows), "the settings panel has its arrow")
-    x, y, w, h = j.extents(max(arrows, key=lambda n: j.extents(n)[0]))
-    j.click_at(x + w - 3, y + h // 2)
-    j.key("Up", "Up", "Up")
+    j.click(max(arrows, key=lambda n: j.extents(n)[0]))
+    entry = j.popup_item(TITLE)
     j.shot("settings-panel-menu")
-    j.key("Return")
+    j.click(entry)
 
 
 def tasks_window(j):
