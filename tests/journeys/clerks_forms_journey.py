@@ -86,8 +86,9 @@ def empty_date(j, form):
     """The date control's own menu empties it (its one entry, "Prázdná hodnota")."""
     born = j.beside("Narozen:", "spin button", within=form)
     j.click(born, button=3)
+    entry = j.popup_item("Prázdná hodnota")
     j.shot("date-menu")
-    j.key("Down", "Return")
+    j.click(entry)
     j.check(lambda: "2001" not in (born.text or ""), "the date control's menu empties it (it shows %r)" % born.text)
     j.shot("date-emptied")
 

@@ -10,7 +10,6 @@ práva z..." of the row's menu, go to the selected rows (`SECURITY_OBJECTS` read
 import os
 import subprocess
 import sys
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -59,13 +58,12 @@ def from_command(j):
     return window
 
 
-def row_menu(j, window, name, ups, shot):
-    """Right-clicks the row and chooses the item that many places above the end of the row's menu.
-    A pop-up menu is no part of the accessibility tree, so the keys choose; from the end, all the
-    items passed are offered whenever a row is focused."""
+def row_menu(j, window, name, item, shot):
+    """Right-clicks the row and chooses the item of the row's menu by its name."""
     j.click(j.find(name, "table cell", window), button=3)
+    entry = j.popup_item(item)
     j.shot(shot)
-    j.key(*(["Up"] * ups + ["Return"]))
+    j.click(entry)
 
 
 def drop_menu_option(j):
@@ -81,8 +79,6 @@ def drop_menu_option(j):
     j.wait_gone("Možnosti")
 
 
-# Places above the end of the sheet's menu: Vložit (paste) and Kopírovat práva z... (copy rights).
-PASTE_UPS, COPY_RIGHTS_UPS = 15, 6
 OBJECTS = "select count(*) from objects where state_flag = 0"
 
 
@@ -92,12 +88,11 @@ def paste_and_rights(j, window):
     j.click(j.find("Novák", "table cell", window))
     j.key("ctrl+c")
     j.click(j.find("Nováková", "table cell", window))
-    row_menu(j, window, "Nováková", PASTE_UPS, "row-menu-paste")
+    row_menu(j, window, "Nováková", "Vložit", "row-menu-paste")
     # The drop menu opens where the paste lands; its operations greyed, Storno (its last item) ends it.
-    # A pop-up menu has no place in the accessibility tree: the screenshot shows it.
-    time.sleep(1)
+    cancel = j.popup_item("Storno", journey.START_WAIT)
     j.shot("drop-menu")
-    j.key("Up", "Return")
+    j.click(cancel)
     j.shot("drop-menu-cancelled")
     j.check(lambda: all(j.exists(n, "table cell", window) is not None for n in ("Novák", "Nováková")),
             "Storno leaves the rows as they were")
@@ -108,7 +103,7 @@ def paste_and_rights(j, window):
     j.xdotool("keydown", "ctrl")
     j.click(j.find("Novák", "table cell", window))
     j.xdotool("keyup", "ctrl")
-    row_menu(j, window, "Nováková", COPY_RIGHTS_UPS, "row-menu-rights")
+    row_menu(j, window, "Nováková", "Kopírovat práva z...", "row-menu-rights")
     picker = j.window("Výběr záznamu", journey.START_WAIT)
     j.shot("rights-picker")
     j.click(j.find("Dvořák", "table cell", picker))

@@ -16,7 +16,6 @@ import glob
 import os
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
@@ -123,6 +122,7 @@ def edit_calculation(j, window):
     j.key("F12")
     j.check(lambda: j.exists("scbForm", within=window, timeout=0.2) is not None, "F12 goes back to the surface")
     j.click_at(x + 34, y + 18, button=3)
+    j.popup_menu()
     j.shot("design-menu")
     j.key("Escape")
 
@@ -209,10 +209,9 @@ def style_dialog(j):
     j.click(j.find(CLASS, within=manager, test=lambda n: n.roleName in ("table cell", "tree item")))
     # Shift+F10, as a keyboard without a Menu key has it, opens the tree's menu at its current row.
     j.key("shift+F10")
-    # Qt keeps pop-up menus out of the accessibility tree: a moment for it to open, then the keys.
-    time.sleep(1)
+    entry = j.popup_item("Nový formulář")
     j.shot("classes-context-menu")
-    j.key("Down", "Return")
+    j.click(entry)
     dialog = j.window("Styl formuláře - " + CLASS, exact=False)
     j.shot("style-dialog")
     j.click(j.find("Elegantní se záložkami", within=dialog, test=lambda n: n.roleName in ("list item", "table cell")))

@@ -732,17 +732,30 @@ class Journey:
         are listed after them, see popup_menu)."""
         return [w for w in (app or self.app()).children if self._showing(w) and w.roleName != "popup menu"]
 
+    def popup_menus(self):
+        """The menus that popped up and show (a context menu, a button's, a tool bar's » menu, and
+        the submenus open in them): the client lists them after its windows."""
+        return [m for m in self.app().children if m.roleName == "popup menu" and self._showing(m)]
+
     def popup_menu(self, timeout=WAIT):
-        """The menu that popped up (a context menu, a button's, a tool bar's » menu): the client lists
-        it after its windows while it shows."""
-        return self.poll("a menu to pop up", lambda: next(
-            (m for m in self.app().children if m.roleName == "popup menu" and self._showing(m)), None), timeout)
+        """The menu that popped up."""
+        return self.poll("a menu to pop up", lambda: (self.popup_menus() or [None])[0], timeout)
 
     def popup_item(self, name, timeout=WAIT):
-        """The item of that name in the menu that popped up (as it reads: the blanks that pad some
-        captions do not count)."""
-        return self.find(role="menu item", within=self.popup_menu(timeout), timeout=timeout,
-                         test=lambda n: (n.name or "").strip() == name)
+        """The item (or submenu) of that name in the menus that popped up (as it reads: the blanks
+        that pad some captions do not count)."""
+        def named(n):
+            try:
+                return n.roleName in ("menu item", "menu") and (n.name or "").strip() == name and self._showing(n)
+            except Exception:
+                return False
+        return self.poll("the menu item %r" % name, lambda: next(
+            (i for i in (self._search(m, named, True) for m in self.popup_menus()) if i is not None), None), timeout)
+
+    def choose_popup(self, *path, timeout=WAIT):
+        """Clicks the items of the path in the menu that popped up: each but the last opens a submenu."""
+        for name in path:
+            self.click(self.popup_item(name, timeout))
 
     def find(self, name=None, role=None, within=None, timeout=WAIT, showing=True, exact=True, test=None):
         """The first control under within (default: the client) with that name and role (and passing test)."""

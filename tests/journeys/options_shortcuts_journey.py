@@ -170,8 +170,9 @@ def shortcut_column(j):
 def shortcuts_window(j):
     main = j.window("Kartex4 4.0.3.0")
     j.click(j.find("Aktualizace", "push button", main), button=3)
+    entry = j.popup_item("Úprava zástupců")
     j.shot("shortcut-column-menu")
-    j.key("Down", "Return")  # its one entry, "Úprava zástupců"
+    j.click(entry)
     window = j.window("Úprava zástupců")
     j.find("Aktualizace", "table cell", window)
     j.shot("shortcuts-window")

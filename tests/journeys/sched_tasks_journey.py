@@ -91,10 +91,10 @@ def task_condition(j, window):
     condition = j.find("Podmínka", "text", window)
     j.click(j.find("Prvky podmínky", "push button", window))
     # The menu lists the variables first: the record's text and count, then the filter's column,
-    # which came with the answer of getTemplate. A pop-up menu is no part of the accessibility
-    # tree, so the keys choose.
+    # which came with the answer of getTemplate.
+    entry = j.popup_item(COLUMN)
     j.shot("condition-menu")
-    j.key("Down", "Down", "Down", "Return")
+    j.click(entry)
     j.check(lambda: j.text_of(condition) == "$FIELD2", "the menu writes the column's variable (%r)" % j.text_of(condition))
     j.check(lambda: j.exists(role="label", within=window, test=lambda n: n.name == COLUMN) is not None,
             "the condition in words names the column")

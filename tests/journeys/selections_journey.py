@@ -17,7 +17,6 @@ and a lock of another session."""
 
 import os
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import journey  # noqa: E402
@@ -85,9 +84,9 @@ def selections(j):
     j.check(lambda: all(name in names_in(j, window) for _, name in OBJECTS), "the selection's objects show")
     j.shot("selection-open")
     j.click(j.find("Objekty", within=window, test=lambda n: n.roleName in ("push button", "button with menu", "toggle button")))
-    # The drop-down menu: its second item, "Přejmenovat objekty", by the keys.
+    entry = j.popup_item("Přejmenovat objekty")
     j.shot("objects-menu")
-    j.key("Down", "Down", "Return")
+    j.click(entry)
     rename_in_wizard(j)
     rows = j.poll("the renamed objects", lambda: (lambda r: r if all(v[0] == NEW_NAME for v in r) else None)(
         j.isql("select name from objects where object_id in (%d, %d)" % (OBJECTS[0][0], OBJECTS[1][0]))),
@@ -125,10 +124,9 @@ def copy_to_new_selection(j, window):
     j.click(j.find(OTHER_OBJECT[1], within=window, test=lambda n: n.roleName in ("table cell", "tree item")))
     j.key("ctrl+a", "ctrl+c")
     j.click(j.find(OTHER_SELECTION, within=window, test=lambda n: n.roleName in ("table cell", "tree item")), button=3)
-    # The menu is no part of the accessibility tree: a moment for it to open, then the keys.
-    time.sleep(1)
+    entry = j.popup_item("Nový výběr")
     j.shot("tree-menu")
-    j.key("Down", "Return")
+    j.click(entry)
     name = j.find("Název", "text", window)
     j.fill(name, COPY_NAME)
     j.shot("new-selection")
@@ -151,7 +149,7 @@ def export(j, window):
     the list's objects."""
     path = os.path.join(j.root, "vybery.xml")
     j.click(j.find(OTHER_OBJECT[1], within=window, test=lambda n: n.roleName in ("table cell", "tree item")), button=3)
-    j.key("Up", "Return")
+    j.choose_popup("Export...")
     j.window("Export...", journey.START_WAIT, exact=False)
     j.shot("export-dialog")
     j.key("ctrl+a")
@@ -164,15 +162,14 @@ def export(j, window):
 
 
 def union_and_save(j, window):
-    """The list's menu: "Sjednocení s výběrem" and in it the other stored selection; then "Uložit výběr".
-    A pop-up menu is no part of the accessibility tree, so the keys choose: from the top the enabled
-    items Otevřít objekt, Ukázat v prohlížeči objektů, Odebrat, Odebrat vše, Obnovit seznam, then the
-    union's submenu."""
+    """The list's menu: "Sjednocení s výběrem" and in it the other stored selection; then "Uložit výběr"."""
     j.click(j.find(NEW_NAME, within=window, test=lambda n: n.roleName in ("table cell", "tree item")), button=3)
+    union = j.popup_item("Sjednocení s výběrem")
     j.shot("list-menu")
-    j.key(*(["Down"] * 6 + ["Right"]))
+    j.click(union)
+    other = j.popup_item(OTHER_SELECTION)
     j.shot("list-menu-union")
-    j.key("Return")
+    j.click(other)
     j.check(lambda: OTHER_OBJECT[1] in names_in(j, window), "the union brings the other selection's object")
     j.shot("union")
     j.click(j.find("Uložit výběr", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
@@ -190,8 +187,7 @@ def shown_saved(j, window, name):
 
 def drop_selection(j, window):
     """The open selection dragged onto the other one in the tree: the menu of the set operations, its
-    last item "Rozdíl s výběrem" (by the keys: the menu is no part of the accessibility tree) takes the
-    other selection's object away."""
+    item "Rozdíl s výběrem" takes the other selection's object away."""
     def row(name):
         return j.find(name, within=window, test=lambda n: n.roleName in ("table cell", "tree item"))
     sx, sy, sw, sh = j.extents(row(COPY_NAME))
@@ -200,9 +196,9 @@ def drop_selection(j, window):
               "mousemove", "--sync", sx + 22, sy + sh // 2 + 6, "sleep", 0.2,
               "mousemove", "--sync", tx + 12, ty + th // 2, "sleep", 0.3,
               "mousemove", "--sync", tx + 10, ty + th // 2, "sleep", 0.3, "mouseup", 1)
-    time.sleep(1)
+    difference = j.popup_item("Rozdíl s výběrem")
     j.shot("drop-menu")
-    j.key("Up", "Return")
+    j.click(difference)
     j.check(lambda: OTHER_OBJECT[1] not in names_in(j, window) and names_in(j, window).count(NEW_NAME) == 2,
             "the difference with the selection dropped on leaves the renamed objects (%s)" % names_in(j, window))
     j.shot("dropped-difference")

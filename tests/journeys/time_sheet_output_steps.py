@@ -6,7 +6,6 @@ save it, No closes the window and the stored time sheet keeps its name."""
 
 import glob
 import os
-import time
 
 import journey
 
@@ -59,11 +58,9 @@ def reminder(j, window, items):
     planner = j.find("plWeek", within=window)
     x, y, w, h = j.extents(planner)
     j.click_at(x + w - 40, y + h - 40, button=3)  # an empty cell keeps the chosen booking
-    # The menu is no part of the accessibility tree: a moment for it to open, then the keys from its end
-    # (Obnovit, Tisk, Připomínka).
-    time.sleep(0.5)
+    entry = j.popup_item("Připomínka")
     j.shot("planner-menu")
-    j.key("Up", "Up", "Up", "Return")
+    j.click(entry)
     dialog = j.window(REMINDER_TITLE, journey.START_WAIT)
     j.shot("reminder-dialog")
     j.click(j.find("OK", "push button", dialog))
