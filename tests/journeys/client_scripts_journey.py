@@ -127,9 +127,11 @@ def rename_in_place(j, form):
     """The node the script made taller shows so; the clerk renames the chosen one in its own editor."""
     top, shelf = j.extents(cell(j, "Sklad", form))[3], j.extents(cell(j, "Regál B", form))[3]
     j.check(top >= 34 and shelf < 34, "the script's node height shows: Sklad %d px high, Regál B %d px" % (top, shelf))
-    # The editor stands in the tree's rows, out of the accessibility tree; it takes the keyboard at once.
+    tree = cell(j, "Regál B", form).parent
     j.click(j.find("Přejmenovat", "push button", form))
+    editor = j.find(role="text", within=tree)
     j.shot("shelf-editing")
+    j.check(lambda: editor.text == "Regál B", "the editor over the row holds its name (%r)" % editor.text)
     j.key("ctrl+a")
     j.type("Regál C")
     j.key("Return")

@@ -91,10 +91,10 @@ def picker_of(j, before):
 
 
 def click_row_button(j, tree, row):
-    """Clicks the "…" button at the right end of the row's editor, where a person sees it."""
-    x, y, w, h = j.extents(row)
+    """Clicks the "..." button at the right end of the row's editor."""
+    button = j.find("...", "push button", tree)
     before = j.windows()
-    j.click_at(x + w - 8, y + h // 2)
+    j.click(button)
     return picker_of(j, before)
 
 

@@ -23,6 +23,7 @@
 #include "common/files/ini_file.h"
 #include "common/files/program_data_check.h"
 #include "common/language/language_manager.h"
+#include "common/ui/accessible_item_editors.h"
 #include "common/ui/accessible_popups.h"
 #include "common/ui/close_signals.h"
 #include "common/ui/keyboard_context_menu.h"
@@ -64,6 +65,7 @@ int main(int argc, char** argv) {
     app.setQuitOnLastWindowClosed(false);
     InstallKeyboardContextMenu(app);
     InstallAccessiblePopups();
+    InstallAccessibleItemEditors();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (const std::optional<int> handedOver = HandOverToRunningClient(args)) return *handedOver;
 

@@ -31,6 +31,9 @@ QPixmap KindGlyph(uint8_t kind) {
 void ApplyLinkGlyph(TThinSpeedButton* button, const QPixmap& glyph, uint8_t kind) {
     const QPixmap pixmap = glyph.isNull() ? KindGlyph(kind) : glyph;
     if (!pixmap.isNull()) button->setIcon(pixmap);
+    // A button that shows only a glyph reads as its hint, else as its glyph.
+    const QString hint = button->toolTip();
+    button->setAccessibleName(!hint.isEmpty() ? hint : kind == 1 ? QStringLiteral("\u25BC") : QStringLiteral("..."));
 }
 
 // ---- text with a button ---------------------------------------------------------

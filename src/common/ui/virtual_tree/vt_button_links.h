@@ -15,7 +15,8 @@ using TVTLinkButtonClickEvent = std::function<void(TVirtualStringTree*, PVirtual
 using TVTLinkEditButtonClickEvent =
     std::function<void(TVirtualStringTree*, PVirtualNode, int column, std::string& text)>;
 
-// The glyph by kind when none is given: 1 an arrow down, 2 three dots.
+// The glyph by kind when none is given: 1 an arrow down, 2 three dots; call after the
+// button's hint is set, which names it (else its glyph does).
 void ApplyLinkGlyph(TThinSpeedButton* button, const QPixmap& glyph, uint8_t kind);
 
 class TButtonEditLinkEx : public TStringEditLinkEx {
