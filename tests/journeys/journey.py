@@ -514,8 +514,7 @@ class Journey:
 
     def make_room(self, main_title="Kartex4 4.0.3.0"):
         """Hides the shortcut column and closes the crossroad, as a person does who wants the room
-        for a window whose tool bar would not fit between them (its » menu of the buttons that
-        do not fit is not in the accessibility tree)."""
+        for a window whose tool bar would not fit between them."""
         import pyatspi
         main = self.window(main_title)
         column = self.exists("Zástupci", "check box", main)
