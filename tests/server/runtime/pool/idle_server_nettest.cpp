@@ -28,23 +28,6 @@ using namespace std::chrono_literals;
 // the scheduler's idle interval, so that nothing attaches meanwhile.
 constexpr auto kIdlePause = 100s;
 
-template <class Check> bool PollFor(Check&& check, std::chrono::seconds wait = 60s) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (check()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return check();
-}
-
-std::string SchedLogs(const fs::path& folder) {
-    std::string text;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.path().filename().string().rfind("KxSched_", 0) == 0) text += ReadWholeFile(e.path());
-    return text;
-}
-
 // A login, a select through the pool and the log-out; the replies in order.
 std::vector<std::string> Session(uint16_t port) {
     TLineClient client;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "common/protocol/server_db_list.h"
 #include "common/text/date_time.h"
@@ -42,6 +43,25 @@ inline std::string ReadWholeFile(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// The scheduler's log files of a server's log folder, one after another.
+inline std::string SchedLogs(const std::filesystem::path& folder) {
+    std::string text;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        if (e.path().filename().string().rfind("KxSched_", 0) == 0) text += ReadWholeFile(e.path());
+    return text;
+}
+
+// True once the check holds, within the wait.
+template <class Check> bool PollFor(Check&& check, std::chrono::seconds wait = std::chrono::seconds(60)) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (check()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return check();
 }
 
 class SchedDb : public ::testing::Test {

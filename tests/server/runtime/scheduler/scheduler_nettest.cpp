@@ -19,23 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string SchedLogs(const fs::path& folder) {
-    std::string text;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.path().filename().string().rfind("KxSched_", 0) == 0) text += ReadWholeFile(e.path());
-    return text;
-}
-
-template <class Check> bool PollFor(Check&& check, std::chrono::seconds wait = std::chrono::seconds(60)) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (check()) return true;
-        std::this_thread::yield();
-    }
-    return check();
-}
-
 TEST(SchedulerServer, FirstCheckExtraordinaryRunAndTheStartDelay) {
     TServerProcess server;
     const std::string database = CreateSchemaDatabase(server.Root());
