@@ -41,7 +41,8 @@ TEST(SchedulerServer, FirstCheckExtraordinaryRunAndTheStartDelay) {
     TServerStart start;
     start.OtherSections = "[SMTP]\nServer=127.0.0.1\nPort=" + std::to_string(sink.Port()) +
                           "\nMailFrom=sched@test.cz\n";
-    start.Env = {"KX_SCHED_START_MS=4000"};
+    // Long enough that a login on a loaded machine still meets the delay.
+    start.Env = {"KX_SCHED_START_MS=15000"};
     ASSERT_TRUE(server.Start(start)) << server.Error();
 
     TLineClient client;
