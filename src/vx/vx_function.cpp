@@ -34,6 +34,7 @@ TVXLibrary& Library() {
 void BeginCall() {
     TVXLibrary& lib = Library();
     lib.strings.Clear();
+    ClearCancel();
     lib.failed = false;
     lib.lastError.clear();
 }
@@ -152,6 +153,10 @@ VX_EXPORT void SetUserAndPass(TVXWideStr user, TVXWideStr password) {
 
 // The error of the last call, or null when it did not fail. Valid until the
 // next call; reading it is no call of its own and keeps it.
+// Breaks off the operation running on another thread (the caller waits
+// for it there); no call of its own, so it touches no text handed out.
+VX_EXPORT void VXCancelCall() { vx::CancelRequests(); }
+
 VX_EXPORT TVXWideStr VXLastError() {
     vx::TVXLibrary& lib = vx::Library();
     return lib.failed ? lib.lastError.data() : nullptr;

@@ -2,8 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
+
 namespace vx {
 namespace {
+
+constexpr const char* kCancelledText = "The request was cancelled.";
 
 struct TBodyTarget {
     std::string* body;
@@ -23,11 +27,21 @@ size_t CollectBody(char* data, size_t size, size_t count, void* target) {
     return n;
 }
 
+std::atomic<bool> cancelRequested{false};
+
+// libcurl asks this about once a second even while the server is silent.
+int CheckCancel(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return cancelRequested.load() ? 1 : 0;
+}
+
 struct TCurlGlobal {
     TCurlGlobal() { curl_global_init(CURL_GLOBAL_DEFAULT); }
 };
 
 }  // namespace
+
+void CancelRequests() { cancelRequested.store(true); }
+void ClearCancel() { cancelRequested.store(false); }
 
 THttpTransport::THttpTransport() {
     static TCurlGlobal global;
@@ -55,6 +69,8 @@ void THttpTransport::SetTimeouts(long connectSeconds, long totalSeconds) {
 }
 
 THttpReply THttpTransport::Post(const std::string& url, const std::string& body) {
+    if (cancelRequested.load())
+        throw EVXTransportError(kCancelledText);
     if (isLogin_ && handle_ != nullptr) {
         curl_easy_cleanup(static_cast<CURL*>(handle_));
         handle_ = nullptr;
@@ -81,6 +97,8 @@ THttpReply THttpTransport::Post(const std::string& url, const std::string& body)
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &target);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CheckCancel);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, connectTimeout_);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, totalTimeout_);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -97,6 +115,8 @@ THttpReply THttpTransport::Post(const std::string& url, const std::string& body)
     curl_slist_free_all(headers);
     if (target.tooLarge)
         throw EVXReplyTooLarge("The answer from " + url + " is larger than " + std::to_string(maxReply_) + " bytes.");
+    if (rc == CURLE_ABORTED_BY_CALLBACK)
+        throw EVXTransportError(kCancelledText);
     if (rc != CURLE_OK)
         throw EVXTransportError(std::string(error[0] != '\0' ? error : curl_easy_strerror(rc)));
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);

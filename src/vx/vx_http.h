@@ -31,6 +31,12 @@ struct THttpReply {
     std::string body;
 };
 
+// Breaks off the request in progress, from any thread: Post raises
+// EVXTransportError. Stays set until ClearCancel, which each call into the
+// library does first, so a break-off never reaches a later call.
+void CancelRequests();
+void ClearCancel();
+
 class THttpTransport {
 public:
     THttpTransport();

@@ -388,5 +388,9 @@ typedef void (*TVXSetUserAndPass)(TVXWideStr user, TVXWideStr password);
 // output as it was and keeps the error's text, which this gives (null when
 // the last call did not fail) until the next call.
 typedef TVXWideStr (*TVXLastError)();
+// Breaks off the data operation that runs on another thread: its request
+// ends as a transport failure. Callable from any thread at any time; the
+// next call into the library starts unbroken.
+typedef void (*TVXCancelCall)();
 
 }  // extern "C"

@@ -38,6 +38,15 @@ public:
     // Mode "large": answers whose contents, signatures or lists have size
     // bytes or entries (see soap_fake.py).
     TSoapFake(const std::string& mode, size_t size) { Spawn(mode, {"--size", std::to_string(size)}); }
+    // Answers of the operations held wait until Release (a slow service).
+    TSoapFake(const std::string& mode, const std::vector<std::string>& held) {
+        std::vector<std::string> args = {"--release", ReleaseFile()};
+        for (const std::string& operation : held) {
+            args.push_back("--hold");
+            args.push_back(operation);
+        }
+        Spawn(mode, args);
+    }
     ~TSoapFake() {
         if (pid_ > 0) {
             kill(pid_, SIGKILL);
@@ -48,6 +57,10 @@ public:
     TSoapFake& operator=(const TSoapFake&) = delete;
 
     int Port() const { return port_; }
+    // The held answers go out, and later ones are not held.
+    void Release() const {
+        if (FILE* file = std::fopen(ReleaseFile().c_str(), "w")) std::fclose(file);
+    }
     std::string Url(const std::string& path, const std::string& scheme = "http") const {
         return scheme + "://127.0.0.1:" + std::to_string(port_) + path;
     }
@@ -85,6 +98,7 @@ public:
     }
 
 private:
+    std::string ReleaseFile() const { return (log_.path() / "release").string(); }
     void Spawn(const std::string& mode, const std::vector<std::string>& extra) {
         std::string script = std::string(KX_SOURCE_DIR) + "/tests/vx/soap_fake.py";
         std::vector<std::string> args = {"python3", script, "--log", (log_.path() / "requests").string(), "--mode", mode};

@@ -22,6 +22,9 @@ Prints "PORT <n>" once it listens on 127.0.0.1.
                   dmEncodedContent and its second --size bytes 255, 254, ...
                   as dmXMLContent; a signed download's signature holds --size
                   bytes 0, 1, ...; a message list holds --size records
+  --hold OP       (repeatable) a request of operation OP gets no answer until
+                  the file --release names exists: a service that answers
+                  slowly, for as long as the test wants
 A CONNECT request (an HTTPS address through the proxy) is recorded with the
 tunnel's target as its path and refused with 403.
 """
@@ -141,6 +144,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length).decode("utf-8", "replace")
         self.record(body)
+        operation, ns = "Unknown", ""
+        try:
+            root = ET.fromstring(body)
+            op = list(root.find("{%s}Body" % SOAP_NS))[0]
+            ns, operation = op.tag[1:].split("}")
+        except Exception:
+            pass
+        if operation in self.server.hold:
+            self.wait_for_release()
         mode = self.server.mode
         if mode == "silent":
             time.sleep(600)
@@ -151,14 +163,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.reply(500, FAULT, "text/xml; charset=utf-8")
         if mode == "malformed":
             return self.reply(200, FAULT[:FAULT.index("<faultstring>")], "text/xml; charset=utf-8")
-        operation, ns = "Unknown", ""
-        try:
-            root = ET.fromstring(body)
-            op = list(root.find("{%s}Body" % SOAP_NS))[0]
-            ns, operation = op.tag[1:].split("}")
-        except Exception:
-            pass
         self.reply(200, answer_body(operation, ns, mode, self.server.size), "text/xml; charset=utf-8")
+
+    def wait_for_release(self):
+        deadline = time.monotonic() + 600
+        while not os.path.exists(self.server.release) and time.monotonic() < deadline:
+            time.sleep(0.05)
 
     def do_CONNECT(self):
         self.record("")
@@ -167,11 +177,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def reply(self, status, text, ctype):
         data = text.encode("utf-8")
-        self.send_response(status)
-        self.send_header("Content-Type", ctype)
-        self.send_header("Content-Length", str(len(data)))
-        self.end_headers()
-        self.wfile.write(data)
+        try:
+            self.send_response(status)
+            self.send_header("Content-Type", ctype)
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data)
+        except (BrokenPipeError, ConnectionResetError):
+            pass  # the client gave up waiting (a held answer broken off)
 
 
 def main():
@@ -181,11 +194,14 @@ def main():
     p.add_argument("--cert")
     p.add_argument("--key")
     p.add_argument("--size", type=int, default=0)
+    p.add_argument("--hold", action="append", default=[])
+    p.add_argument("--release", default="")
     a = p.parse_args()
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
     server.daemon_threads = True
     server.log, server.mode, server.lock, server.count = a.log, a.mode, threading.Lock(), 0
     server.size = a.size
+    server.hold, server.release = set(a.hold), a.release
     os.makedirs(a.log, exist_ok=True)
     if a.cert:
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)

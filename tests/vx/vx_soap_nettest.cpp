@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <thread>
 
 #include "common/text/base64.h"
 #include "common/xml/xml_document.h"
@@ -226,6 +227,32 @@ TEST_F(VXSoap, SilentServiceEndsWithinTheTimeout) {
     TVXConfirmDeliveryOutput out{};
     EXPECT_THROW(install.binding.ConfirmDelivery(u"1", out), mailvault::EVXCallError);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+}
+
+TEST_F(VXSoap, ACallTheServiceHoldsIsBrokenOffFromAnotherThread) {
+    TSoapFake fake("ok", std::vector<std::string>{"ConfirmDelivery"});
+    Start(fake, "Timeout=60\n");
+    std::thread breaker([&] {
+        // Once the request is with the service, the waiting side breaks it off.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (fake.Requests().empty() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(install.binding.CancelCall());
+    });
+    TVXConfirmDeliveryOutput out{};
+    try {
+        install.binding.ConfirmDelivery(u"1", out);
+        ADD_FAILURE() << "the held call was not broken off";
+    } catch (const mailvault::EVXCallError& e) {
+        EXPECT_STREQ(e.what(), "The request was cancelled.");
+    }
+    breaker.join();
+    // The break-off does not reach the next call.
+    fake.Release();
+    TVXConfirmDeliveryOutput next{};
+    EXPECT_NO_THROW(install.binding.ConfirmDelivery(u"1", next));
+    EXPECT_EQ(U(next.dmStatus.dmStatusCode), "0000");
+    EXPECT_EQ(fake.Requests().size(), 2u);
 }
 
 TEST_F(VXSoap, ListInputsOnTheWire) {

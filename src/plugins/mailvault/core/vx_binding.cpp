@@ -112,6 +112,7 @@ bool TVXBinding::LoadWebServiceLibrary(std::string& errorText, const std::string
     Bind(handle, "FreeDM", e.FreeDM);
     Bind(handle, "SetUserAndPass", e.SetUserAndPass);
     Bind(handle, "VXLastError", e.LastError);
+    Bind(handle, "VXCancelCall", e.CancelCall);
     for (const char* name : kVXExportNames) {
         if (dlsym(handle, name) == nullptr) {
             errorText = std::string("Missing export ") + name + " in " + file + ".";
@@ -154,17 +155,35 @@ void TVXBinding::Require() const {
         throw EVXCallError("The data box library is not loaded.");
 }
 
-void TVXBinding::CheckLastError() const {
+void TVXBinding::CheckLastError(bool cancelled) const {
     if (entries_.LastError == nullptr)
         return;
-    if (const char16_t* text = entries_.LastError())
+    if (const char16_t* text = entries_.LastError()) {
+        if (cancelled)
+            throw EVXCancelled(BindingUtf8(text));
         throw EVXCallError(BindingUtf8(text));
+    }
 }
 
-#define MV_CALL(name, ...)         \
-    Require();                     \
-    entries_.name(__VA_ARGS__);    \
-    CheckLastError();
+bool TVXBinding::Run(const std::function<void()>& call) const {
+    if (!runner_) {
+        call();
+        return false;
+    }
+    return runner_(call);
+}
+
+bool TVXBinding::CancelCall() const {
+    if (entries_.CancelCall == nullptr)
+        return false;
+    entries_.CancelCall();
+    return true;
+}
+
+#define MV_CALL(name, ...)                                                   \
+    Require();                                                               \
+    const bool cancelled = Run([&] { entries_.name(__VA_ARGS__); });         \
+    CheckLastError(cancelled);
 
 void TVXBinding::FindMailvault(TVXFindDBInput& in, TVXFindDBOutput& out) const { MV_CALL(FindMailvault, &in, &out) }
 void TVXBinding::CheckMailvault(TVXCheckDBInput& in, TVXCheckDBOutput& out) const {
@@ -213,7 +232,12 @@ void TVXBinding::SignedSentMessageDownload(const char16_t* id, TVXSignedMessDown
 
 int32_t TVXBinding::DummyOperation(const char16_t* text) const {
     Require();
-    return entries_.DummyOperation(const_cast<char16_t*>(text));
+    int32_t code = 3;
+    const bool cancelled = Run([&] { code = entries_.DummyOperation(const_cast<char16_t*>(text)); });
+    // A check that went through before the break-off took effect stands.
+    if (cancelled && code != 0)
+        throw EVXCancelled("The log-in check was cancelled.");
+    return code;
 }
 
 void TVXBinding::SetUserAndPass(const char16_t* user, const char16_t* password) const {

@@ -4,6 +4,7 @@
 // module created with the plug-in's allocator. A library that lacks any of
 // the 19 exports is refused, so no call goes through an unset address.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "common/logging/errors.h"
@@ -17,6 +18,16 @@ class EVXCallError : public kx::EKxError {
 public:
     using kx::EKxError::EKxError;
 };
+
+// The user broke the operation off while waiting for it.
+class EVXCancelled : public EVXCallError {
+public:
+    using EVXCallError::EVXCallError;
+};
+
+// Runs a data operation and answers whether the user asked to break it off
+// while it ran. The window's runner waits for it beside its own thread.
+using TVXCallRunner = std::function<bool(const std::function<void()>& call)>;
 
 // count * size zero-filled bytes into *field (null for a product of 0). The
 // product is computed in 32-bit signed arithmetic: an overflow or a negative
@@ -53,6 +64,8 @@ struct TVXEntryPoints {
     TVXSetUserAndPass SetUserAndPass = nullptr;
     // Optional: the text of a failed data operation.
     TVXLastError LastError = nullptr;
+    // Optional: breaks off the operation in progress.
+    TVXCancelCall CancelCall = nullptr;
 };
 
 // The 19 export names in the order of binding.
@@ -77,7 +90,14 @@ public:
     bool Loaded() const { return handle_ != nullptr; }
     const TVXEntryPoints& Entries() const { return entries_; }
 
-    // The data operations: a failure of the library raises EVXCallError.
+    // Data operations and the log-in check run through runner (inline without one).
+    void SetCallRunner(TVXCallRunner runner) { runner_ = std::move(runner); }
+    // Asks the library to break off the operation in progress, from any
+    // thread; false when the library cannot.
+    bool CancelCall() const;
+
+    // The data operations: a failure of the library raises EVXCallError,
+    // one the user broke off EVXCancelled.
     void FindMailvault(TVXFindDBInput& in, TVXFindDBOutput& out) const;
     void CheckMailvault(TVXCheckDBInput& in, TVXCheckDBOutput& out) const;
     void VerifyMessage(const char16_t* id, TVXVerifyMessageOutput& out) const;
@@ -93,15 +113,18 @@ public:
     void MessageDownload(const char16_t* id, TVXMessDownOutput& out) const;
     void SignedMessageDownload(const char16_t* id, TVXSignedMessDownOutput& out) const;
     void SignedSentMessageDownload(const char16_t* id, TVXSignedMessDownOutput& out) const;
+    // The log-in check's code; one the user broke off raises EVXCancelled.
     int32_t DummyOperation(const char16_t* text) const;
     void SetUserAndPass(const char16_t* user, const char16_t* password) const;
 
 private:
-    void CheckLastError() const;
+    void CheckLastError(bool cancelled) const;
     void Require() const;
+    bool Run(const std::function<void()>& call) const;
 
     void* handle_ = nullptr;
     TVXEntryPoints entries_;
+    TVXCallRunner runner_;
 };
 
 // File name without extension and extension of an attachment record (see
