@@ -32,6 +32,7 @@ TfrmMailvault::TfrmMailvault(QWidget* parent) : kx::TKxFormBase(parent) {
     ConnectMessageLists();
     ConnectContactLists();
     SetSendErrorsHandler(&ShowSendErrors);
+    WaitForDataBoxCalls();
     LoadWindowState();
     --pageLock_;
 }

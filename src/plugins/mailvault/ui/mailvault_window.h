@@ -110,6 +110,10 @@ public:
     void FinishRun(const std::string& line);
     // Ends a run that cannot go on: the working page stops, the log says why.
     void BreakRun(const std::string& reason);
+    // The error box of a failed data box call or step, in the user's words
+    // with the technical text as its details; the window log keeps both
+    // (breaksRun: the run ends with them).
+    void ReportCallFailure(const std::exception& e, bool breaksRun);
 
     // ---- The runs' lists and counters ----
     std::vector<std::unique_ptr<TVXMessage>> ReceivedList, OutgoingList, SentList;
@@ -312,6 +316,8 @@ private:
     void CheckMessageList();
     // Runs one step; an error raised in it ends the run.
     void RunStep(const std::function<void()>& step);
+    // Data box calls run beside the window with a wait dialog.
+    void WaitForDataBoxCalls();
     void MessageStep();
     void ContactStep();
     void StartMessageSync();

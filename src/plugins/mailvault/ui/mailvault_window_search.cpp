@@ -186,7 +186,14 @@ void TfrmMailvault::SearchClick() {
     auto* model = static_cast<QStandardItemModel*>(vstSearch->model());
     model->removeRows(0, model->rowCount());
     std::vector<TVXContact> found;
-    if (FindOwners(SearchQuery(SearchFormValues()), found) < 0) return;
+    try {
+        if (FindOwners(SearchQuery(SearchFormValues()), found) < 0) return;
+    } catch (const EVXCancelled&) {
+        return;  // broken off by the user: nothing found
+    } catch (const std::exception& e) {
+        ReportCallFailure(e, false);
+        return;
+    }
     SearchResults = std::move(found);
     for (const TVXContact& result : SearchResults) {
         QList<QStandardItem*> row;

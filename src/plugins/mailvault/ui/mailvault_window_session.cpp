@@ -119,9 +119,13 @@ void TfrmMailvault::ConnectClick() {
             SavePassword(user, chkSavePassword->isChecked() ? password : std::string());
             SaveLastLogin(user);
         }
+    } catch (const EVXCancelled&) {
+        // Broken off by the user: the page stays for another try.
+        setEnabled(true);
+        return;
     } catch (const std::exception& e) {
         setEnabled(true);
-        kx::ShowExceptionDlg(e, this, {});
+        ReportCallFailure(e, false);
         return;
     }
     setEnabled(true);
