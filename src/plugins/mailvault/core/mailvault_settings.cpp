@@ -283,4 +283,13 @@ std::string TNameQuery::Sql() const {
            std::to_string(Property ? Property->PropertyID : 0);
 }
 
+bool SettingsNotStored(const std::string& errorText) {
+    // The load's error is the reply's name, ": " and its text, which opens
+    // with the message item (empty when the row does not exist).
+    const std::string prefix = "getConfFailed: ";
+    if (errorText.rfind(prefix, 0) != 0) return false;
+    const std::string text = errorText.substr(prefix.size());
+    return text.empty() || text.rfind("\"err=\"", 0) == 0;
+}
+
 }  // namespace mailvault

@@ -134,5 +134,8 @@ std::unique_ptr<TKX_SettingMailvault>& MailvaultSettings();
 bool LoadMailvaultSettings(std::string* errorText = nullptr);
 // What a change of the client's connection does to the settings.
 void ResetMailvaultSettings();
+// Whether a load's error text says no more than that the database holds no
+// settings yet: the server's failure reply to the older form without a message.
+bool SettingsNotStored(const std::string& errorText);
 
 }  // namespace mailvault

@@ -297,10 +297,12 @@ private:
     void LoadUserName();
     void LoadAccounts();
     void LoadSettings();
-    void SettingsLoaded(bool ok, const std::string& errorText);
+    // ok: the settings loaded (they are then checked).
+    void SettingsLoaded(bool ok);
     // Next on the settings page: the pages' lists into the settings, which are saved.
     void SaveSettings();
-    void ShowSettingError(const std::string& errorText);
+    // The box of a settings load (loading) or save that failed.
+    void ShowSettingError(const std::string& errorText, bool loading);
     void SavePassword(const std::string& userName, const std::string& password);
     void SaveLastLogin(const std::string& userName);
     bool SetConf(const std::string& params);

@@ -21,6 +21,25 @@ std::string SelectStream(const std::string& sql) {
 
 namespace {
 
+// Settings the database lacks (the older form is missing too): none at all,
+// or what the stored ones lack, and who adds them.
+std::string MissingSettingsText(const TKX_SettingMailvault& settings) {
+    const bool nothing = !settings.InboxLocation && settings.OutboxLocations.empty() &&
+                         settings.ContactLocations.empty() && settings.MessageInTypes.empty() &&
+                         settings.MessageOutTypes.empty() && settings.ContactTypes.empty();
+    if (nothing)
+        return MvText("ERR_SETTING_NOT_STORED",
+                      "V databázi zatím není uloženo nastavení datové schránky. Správce je uloží v nabídce "
+                      "Datová schránka → Nastavení datové schránky.");
+    std::string problems;
+    settings.Validate(problems);
+    std::string lines;
+    for (const char c : problems)
+        if (c != '\r') lines += c;
+    return MvText("ERR_SETTING_INCOMPLETE", "Nastavení datové schránky uložené v databázi není úplné:") + "\n" + lines +
+           MvText("ERR_SETTING_COMPLETE_IT", "Správce je doplní v nabídce Datová schránka → Nastavení datové schránky.");
+}
+
 void ErrorBox(const std::string& text) {
     kx::MsgBox(text, kx::LangConst("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR);
 }
@@ -49,13 +68,13 @@ void TfrmMailvault::LoadSettings() {
     settings->Load(true, false);
     settings->OnError = nullptr;
     settings->OnLoaded = nullptr;
-    SettingsLoaded(error.empty() && loaded, error);
+    if (!error.empty()) ShowSettingError(error, true);
+    SettingsLoaded(error.empty() && loaded);
 }
 
-void TfrmMailvault::SettingsLoaded(bool ok, const std::string& errorText) {
+void TfrmMailvault::SettingsLoaded(bool ok) {
     std::string check;
     const bool valid = ok && MailvaultSettings()->Validate(check);
-    if (!ok) check = errorText;
     // The lists are shown before the check, so that a save after a failed
     // check keeps the certificates and groups stored before.
     SettingsPages->SettingsLoaded(*MailvaultSettings());
@@ -63,8 +82,10 @@ void TfrmMailvault::SettingsLoaded(bool ok, const std::string& errorText) {
         if (Connected) ShowPage(tsSelection);
         return;
     }
-    kx::MsgBox(kx::LangConst("ERR_SETTINGS_IMPORT", "Nastavení importu nejsou správná"), kx::LangConst("MT_ERROR", "Chyba"),
-               kx::MB_OK | kx::MB_ICONWARNING, check);
+    // Settings that did not load were told of already; what loaded is checked.
+    if (ok)
+        kx::MsgBox(kx::LangConst("ERR_SETTINGS_IMPORT", "Nastavení importu nejsou správná"),
+                   kx::LangConst("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONWARNING, check);
     OpenMode = 0;
     WizardStep = wsSettings;
     ShowPage(tsSettings);
@@ -73,7 +94,7 @@ void TfrmMailvault::SettingsLoaded(bool ok, const std::string& errorText) {
 void TfrmMailvault::SaveSettings() {
     TKX_SettingMailvault& settings = *MailvaultSettings();
     SettingsPages->StoreLists();
-    settings.OnError = [this](TKX_SettingMailvault&, const std::string& text) { ShowSettingError(text); };
+    settings.OnError = [this](TKX_SettingMailvault&, const std::string& text) { ShowSettingError(text, false); };
     settings.OnSaved = [this](TKX_SettingMailvault& s) {
         s.OnSaved = nullptr;
         s.OnError = nullptr;
@@ -85,9 +106,22 @@ void TfrmMailvault::SaveSettings() {
     settings.Save();
 }
 
-void TfrmMailvault::ShowSettingError(const std::string& errorText) {
-    kx::MsgBox(kx::LangConst("ERR_SETTING_OPERATION", "Při operaci s nastavením vznikla chyba."),
+void TfrmMailvault::ShowSettingError(const std::string& errorText, bool loading) {
+    // What failed and what to do in the user's words; the server's reply
+    // stays behind the box's details and in the window log.
+    const std::string cause = !loading ? MvText("ERR_SETTING_NOT_SAVED",
+                                                "Nastavení datové schránky se nepodařilo uložit na server. Ukládat je "
+                                                "může jen správce; akci zopakujte, a trvá-li potíž, obraťte se na "
+                                                "správce.")
+                              : SettingsNotStored(errorText) ? MissingSettingsText(*MailvaultSettings())
+                                                             : MvText("ERR_SETTING_NOT_LOADED",
+                                                                      "Nastavení datové schránky se nepodařilo načíst "
+                                                                      "ze serveru. Akci zopakujte, a trvá-li potíž, "
+                                                                      "obraťte se na správce.");
+    kx::MsgBox(kx::LangConst("ERR_SETTING_OPERATION", "Při operaci s nastavením vznikla chyba.") + "\n" + cause,
                kx::LangConst("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONWARNING, errorText);
+    AddLog(cause);
+    AddLog(kx::LangFormat("STR_RUN_DETAIL", {errorText}, "Podrobnosti: %s"));
 }
 
 bool TfrmMailvault::SetConf(const std::string& params) {

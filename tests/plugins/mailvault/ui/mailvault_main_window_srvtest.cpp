@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/files/password_form.h"
+#include "common/text/base64.h"
+#include "plugins/mailvault/ui/mailvault_dialog_watch.h"
 #include "plugins/mailvault/ui/mailvault_login.h"
 #include "plugins/mailvault/ui/mailvault_window_fixture.h"
 
@@ -192,6 +194,59 @@ TEST_F(MailvaultSearchPage, SearchesTheOfflineDirectoryByTypeAndFirm) {
     EXPECT_EQ(w.vstSearch->model()->rowCount(), 0);
     EXPECT_EQ(w.cmbDbType->currentIndex(), 0);
     EXPECT_TRUE(w.edtDbID->text().isEmpty());
+}
+
+}  // namespace
+}  // namespace mailvault
+
+namespace mailvault {
+namespace {
+
+// Settings that do not load, or that load and fail their check, as a clerk
+// meets them opening the contact jobs.
+class MailvaultSettingsBoxes : public test::MailvaultWindowServer {
+protected:
+    void AdjustSettings(TKX_SettingMailvault& s) override { s.ContactTypes.clear(); }
+};
+
+TEST_F(MailvaultSettingsBoxes, EachSaysWhatFailedAndKeepsTheServersReplyBehindTheDetails) {
+    const std::string missingOld = "getConfFailed: \"err=\",sol_id=488,cfg=sol,section=MAILVAULT,name=SETTING,bin=1";
+    // The older form: an INI text in Base64 with no contact class either.
+    const std::string oldForm = "insert into CONF_SOLUTION (SOL_ID, SECTION, NAME, DATA_BINARY) values (488, 'MAILVAULT', "
+                                "'SETTING', '" + kx::EncodeBase64("[Setting]\r\nInboxLoc=488,-4880\r\n") + "');\ncommit;\n";
+    const struct {
+        const char* name;
+        bool stored;
+        bool older;
+        std::string text;
+        std::string detail;
+    } cases[] = {
+        {"a database without settings", false, false,
+         "Při operaci s nastavením vznikla chyba.\nV databázi zatím není uloženo nastavení datové schránky. "
+         "Správce je uloží v nabídce Datová schránka → Nastavení datové schránky.",
+         missingOld},
+        {"stored settings without a contact class", true, false,
+         "Při operaci s nastavením vznikla chyba.\nNastavení datové schránky uložené v databázi není úplné:\n"
+         "Není nastavena třída kontaktů.\nSprávce je doplní v nabídce Datová schránka → Nastavení datové schránky.",
+         missingOld},
+        {"settings of the older form that fail their check", false, true, "Nastavení importu nejsou správná",
+         "Není nastaveno umístění odeslaných zpráv.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window.reset();
+        Isql().Run("delete from CONF_SOLUTION where SOL_ID=488;\ncommit;\n");
+        if (c.stored) SaveSampleSettings();
+        if (c.older) Isql().Run(oldForm);
+        test::TDialogWatch watch;
+        TfrmMailvault& w = Open(2);
+        ASSERT_EQ(watch.Boxes.size(), 1u);
+        EXPECT_EQ(watch.Boxes[0].Text, c.text);
+        EXPECT_EQ(watch.Boxes[0].Detail.substr(0, c.detail.size()), c.detail);
+        // Either way the window turns to its settings.
+        EXPECT_EQ(w.Page(), tsSettings);
+        EXPECT_EQ(w.OpenMode, 0);
+    }
 }
 
 }  // namespace
