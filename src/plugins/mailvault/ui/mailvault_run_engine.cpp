@@ -12,7 +12,7 @@ namespace mailvault {
 
 void TfrmMailvault::WaitForDataBoxCalls() {
     binding_.SetCallRunner([this](const std::function<void()>& call) {
-        const kx::TWaitTexts texts{MvText("STR_WAIT_CAPTION", "Datová schránka"),
+        const kx::TWaitTexts texts{MvText("STR_WAIT_CAPTION", "Čekání na datovou schránku"),
                                    MvText("STR_WAIT_SERVICE", "Čeká se na odpověď datové schránky..."),
                                    MvText("STR_WAIT_CANCELLING", "Spojení s datovou schránkou se přerušuje...")};
         return kx::RunBesideWithWait(call, texts, [this] { binding_.CancelCall(); });
@@ -25,18 +25,19 @@ void TfrmMailvault::ReportCallFailure(const std::exception& e, bool breaksRun) {
     const std::string text =
         dynamic_cast<const EVXCallError*>(&e) != nullptr
             ? MvText("ERR_VX_CALL", "Datová schránka neodpověděla nebo její odpověď nelze zpracovat.\n"
-                                    "Zkontrolujte připojení k internetu a akci zopakujte. Trvá-li potíž, "
-                                    "obraťte se na správce.")
+                                    "Zkontrolujte připojení k internetu a akci zopakujte.\n"
+                                    "Trvá-li potíž, obraťte se na správce.")
             : MvText("ERR_RUN_FAILED", "Zpracování se nezdařilo kvůli neočekávané chybě.\n"
-                                       "Akci zopakujte. Trvá-li potíž, obraťte se na správce a předejte mu "
-                                       "podrobnosti této zprávy.");
-    kx::MsgBox(text, MvText("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR, e.what());
+                                       "Akci zopakujte. Trvá-li potíž, obraťte se na správce\n"
+                                       "a předejte mu podrobnosti této zprávy.");
+    const std::string detail = kx::LangFormat("STR_RUN_DETAIL", {std::string(e.what())}, "Podrobnosti: %s");
+    kx::MsgBox(text, MvText("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONERROR, detail);
     const std::string reason = text.substr(0, text.find('\n'));
     if (breaksRun)
         BreakRun(reason);
     else
         AddLog(reason);
-    AddLog(kx::LangFormat("STR_RUN_DETAIL", {std::string(e.what())}, "Podrobnosti: %s"));
+    AddLog(detail);
 }
 
 void TfrmMailvault::RunStep(const std::function<void()>& step) {

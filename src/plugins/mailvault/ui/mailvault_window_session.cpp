@@ -29,15 +29,16 @@ std::string MissingSettingsText(const TKX_SettingMailvault& settings) {
                          settings.MessageOutTypes.empty() && settings.ContactTypes.empty();
     if (nothing)
         return MvText("ERR_SETTING_NOT_STORED",
-                      "V databázi zatím není uloženo nastavení datové schránky. Správce je uloží v nabídce "
-                      "Datová schránka → Nastavení datové schránky.");
+                      "V databázi zatím není uloženo nastavení datové schránky.\n"
+                      "Správce je uloží v nabídce Datová schránka, položka Nastavení datové schránky.");
     std::string problems;
     settings.Validate(problems);
     std::string lines;
     for (const char c : problems)
         if (c != '\r') lines += c;
     return MvText("ERR_SETTING_INCOMPLETE", "Nastavení datové schránky uložené v databázi není úplné:") + "\n" + lines +
-           MvText("ERR_SETTING_COMPLETE_IT", "Správce je doplní v nabídce Datová schránka → Nastavení datové schránky.");
+           MvText("ERR_SETTING_COMPLETE_IT",
+                  "Správce je doplní v nabídce Datová schránka, položka Nastavení datové schránky.");
 }
 
 void ErrorBox(const std::string& text) {
@@ -110,18 +111,19 @@ void TfrmMailvault::ShowSettingError(const std::string& errorText, bool loading)
     // What failed and what to do in the user's words; the server's reply
     // stays behind the box's details and in the window log.
     const std::string cause = !loading ? MvText("ERR_SETTING_NOT_SAVED",
-                                                "Nastavení datové schránky se nepodařilo uložit na server. Ukládat je "
-                                                "může jen správce; akci zopakujte, a trvá-li potíž, obraťte se na "
-                                                "správce.")
+                                                "Nastavení datové schránky se nepodařilo uložit na server.\n"
+                                                "Ukládat je může jen správce; akci zopakujte, a trvá-li potíž, "
+                                                "obraťte se na správce.")
                               : SettingsNotStored(errorText) ? MissingSettingsText(*MailvaultSettings())
                                                              : MvText("ERR_SETTING_NOT_LOADED",
                                                                       "Nastavení datové schránky se nepodařilo načíst "
-                                                                      "ze serveru. Akci zopakujte, a trvá-li potíž, "
+                                                                      "ze serveru.\nAkci zopakujte, a trvá-li potíž, "
                                                                       "obraťte se na správce.");
+    const std::string detail = kx::LangFormat("STR_RUN_DETAIL", {errorText}, "Podrobnosti: %s");
     kx::MsgBox(kx::LangConst("ERR_SETTING_OPERATION", "Při operaci s nastavením vznikla chyba.") + "\n" + cause,
-               kx::LangConst("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONWARNING, errorText);
+               kx::LangConst("MT_ERROR", "Chyba"), kx::MB_OK | kx::MB_ICONWARNING, detail);
     AddLog(cause);
-    AddLog(kx::LangFormat("STR_RUN_DETAIL", {errorText}, "Podrobnosti: %s"));
+    AddLog(detail);
 }
 
 bool TfrmMailvault::SetConf(const std::string& params) {

@@ -210,7 +210,7 @@ protected:
 };
 
 TEST_F(MailvaultSettingsBoxes, EachSaysWhatFailedAndKeepsTheServersReplyBehindTheDetails) {
-    const std::string missingOld = "getConfFailed: \"err=\",sol_id=488,cfg=sol,section=MAILVAULT,name=SETTING,bin=1";
+    const std::string missingOld = "Podrobnosti: getConfFailed: \"err=\",sol_id=488,cfg=sol,section=MAILVAULT,name=SETTING,bin=1";
     // The older form: an INI text in Base64 with no contact class either.
     const std::string oldForm = "insert into CONF_SOLUTION (SOL_ID, SECTION, NAME, DATA_BINARY) values (488, 'MAILVAULT', "
                                 "'SETTING', '" + kx::EncodeBase64("[Setting]\r\nInboxLoc=488,-4880\r\n") + "');\ncommit;\n";
@@ -222,12 +222,13 @@ TEST_F(MailvaultSettingsBoxes, EachSaysWhatFailedAndKeepsTheServersReplyBehindTh
         std::string detail;
     } cases[] = {
         {"a database without settings", false, false,
-         "Při operaci s nastavením vznikla chyba.\nV databázi zatím není uloženo nastavení datové schránky. "
-         "Správce je uloží v nabídce Datová schránka → Nastavení datové schránky.",
+         "Při operaci s nastavením vznikla chyba.\nV databázi zatím není uloženo nastavení datové schránky.\n"
+         "Správce je uloží v nabídce Datová schránka, položka Nastavení datové schránky.",
          missingOld},
         {"stored settings without a contact class", true, false,
          "Při operaci s nastavením vznikla chyba.\nNastavení datové schránky uložené v databázi není úplné:\n"
-         "Není nastavena třída kontaktů.\nSprávce je doplní v nabídce Datová schránka → Nastavení datové schránky.",
+         "Není nastavena třída kontaktů.\nSprávce je doplní v nabídce Datová schránka, položka Nastavení datové "
+         "schránky.",
          missingOld},
         {"settings of the older form that fail their check", false, true, "Nastavení importu nejsou správná",
          "Není nastaveno umístění odeslaných zpráv.\n"},

@@ -18,7 +18,7 @@ namespace {
 const std::string kWaitText = "Čeká se na odpověď datové schránky...";
 const std::string kCallFailed =
     "Datová schránka neodpověděla nebo její odpověď nelze zpracovat.\n"
-    "Zkontrolujte připojení k internetu a akci zopakujte. Trvá-li potíž, obraťte se na správce.";
+    "Zkontrolujte připojení k internetu a akci zopakujte.\nTrvá-li potíž, obraťte se na správce.";
 
 class MailvaultServiceWaits : public test::MailvaultWindowServer {
 protected:
@@ -49,14 +49,16 @@ protected:
 TEST_F(MailvaultServiceWaits, ALogInTheServiceHoldsWaitsBesideTheWindowAndStornoBreaksItOff) {
     UseService({"DummyOperation"});
     TfrmMailvault& w = Open(1);
-    std::string shown;
+    std::string shown, caption;
     watch.OnWait = [&](kx::TfrmWaitDialog& wait) {
         shown = wait.lbText->text().toStdString();
+        caption = wait.windowTitle().toStdString();
         Storno(wait);
     };
     LogIn("urad1", "heslo");
     EXPECT_EQ(watch.Waits, 1);
     EXPECT_EQ(shown, kWaitText);
+    EXPECT_EQ(caption, "Čekání na datovou schránku");
     // Broken off by the user: no box, the page stays for another try.
     EXPECT_TRUE(watch.Boxes.empty()) << watch.Boxes.front().Text;
     EXPECT_EQ(w.Page(), tsConnect);
@@ -121,6 +123,7 @@ TEST_F(MailvaultServiceWaits, AFailedCallIsToldInCzechWithTheLibrarysTextBehindT
         ASSERT_TRUE(kx::test::WaitUntil([&] { return !watch.Boxes.empty() && w.Page() == c.page; }, 40000));
         ASSERT_EQ(watch.Boxes.size(), 1u);
         EXPECT_EQ(watch.Boxes[0].Text, kCallFailed);
+        EXPECT_EQ(watch.Boxes[0].Detail.rfind("Podrobnosti: ", 0), 0u) << watch.Boxes[0].Detail;
         EXPECT_NE(watch.Boxes[0].Detail.find("127.0.0.1"), std::string::npos) << watch.Boxes[0].Detail;
         // The library's text stays in the log beside the user's line.
         EXPECT_TRUE(LogHas(c.page == tsFinish
@@ -128,7 +131,7 @@ TEST_F(MailvaultServiceWaits, AFailedCallIsToldInCzechWithTheLibrarysTextBehindT
                                  "zpracovat."
                                : "Datová schránka neodpověděla nebo její odpověď nelze zpracovat."))
             << w.meFinish->toPlainText().toStdString();
-        EXPECT_TRUE(LogHas("Podrobnosti: " + watch.Boxes[0].Detail)) << w.meFinish->toPlainText().toStdString();
+        EXPECT_TRUE(LogHas(watch.Boxes[0].Detail)) << w.meFinish->toPlainText().toStdString();
         EXPECT_FALSE(w.Working());
     }
     EXPECT_TRUE(w.SearchResults.empty());
