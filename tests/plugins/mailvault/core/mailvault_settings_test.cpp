@@ -203,5 +203,19 @@ TEST(MailvaultSettings, RequestTextsNameTheSolutionAndSection) {
     EXPECT_EQ(TKX_SettingMailvault::OldFormParams(), "sol_id=488,cfg=sol,section=MAILVAULT,name=SETTING,bin=1");
 }
 
+TEST(MailvaultSettings, OnlyAMissingRowTellsThatNoSettingsAreStored) {
+    const struct {
+        const char* error;
+        bool notStored;
+    } cases[] = {
+        {"getConfFailed: \"err=\",sol_id=488,cfg=sol,section=MAILVAULT,name=SETTING,bin=1", true},
+        {"getConfFailed: ", true},
+        {"getConfFailed: \"err=lock conflict on no wait transaction\",sol_id=488", false},
+        {"commandFail: \"err=\",sol_id=488", false},
+        {"Chyba", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SettingsNotStored(c.error), c.notStored) << c.error;
+}
+
 }  // namespace
 }  // namespace mailvault
