@@ -393,7 +393,7 @@ int32_t Connection::Execute(const std::string& sql, kx_param_callback callback, 
     }
     if (statement->Type() == isc_info_sql_stmt_start_trans)
         throw FbError("SET TRANSACTION is not supported here: " + sql);
-    if (statement->Type() == isc_info_sql_stmt_ddl) definitions_ = true;
+    if (statement->Type() == isc_info_sql_stmt_ddl && !SetsRole(sql)) definitions_ = true;
     statement->BindParams(callback, userData);
     statement->Execute();
     int32_t rows = statement->RowsAffected();

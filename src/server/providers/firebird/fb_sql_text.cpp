@@ -99,6 +99,8 @@ bool ChangesDefinitions(std::string_view sql) {
     return false;
 }
 
+bool SetsRole(std::string_view sql) { return LeadingWords(sql, 2) == "SET ROLE"; }
+
 std::map<std::string, std::string> ParseConnectString(std::string_view text) {
     std::map<std::string, std::string> result;
     size_t i = 0;

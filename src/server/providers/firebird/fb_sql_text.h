@@ -21,6 +21,9 @@ std::string PreprocessParams(std::string_view sql, std::vector<std::string>& nam
 
 // True for a statement that changes definitions (CREATE, ALTER, DROP, GRANT, ...).
 bool ChangesDefinitions(std::string_view sql);
+// True for SET ROLE: the engine reports it as a definition statement, though
+// it changes only the attachment's current role.
+bool SetsRole(std::string_view sql);
 
 // The statement without a trailing ";" and blanks (DSQL takes no terminator).
 std::string_view StripTerminator(std::string_view sql);
