@@ -36,6 +36,11 @@ std::string FramePayload(TLineClient& client, const std::string& header) {
     return client.ReadBytes(std::stoul(m[1])).value_or("<short>");
 }
 
+std::string WithFramePayload(TLineClient& client, const std::string& reply) {
+    if (reply.find(" stream ") == std::string::npos) return reply;
+    return reply + "|" + FramePayload(client, reply);
+}
+
 std::filesystem::path JournalFile(const TServerProcess& server, const std::string& user, int n) {
     const DateTimeParts today = DecodeDateTime(Now());
     return server.CommonDir() / "Logs" / "Journal" / std::to_string(today.year) / std::to_string(today.month) /

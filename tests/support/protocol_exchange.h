@@ -28,6 +28,9 @@ std::string AskWithData(TLineClient& client, const std::string& idAndCommand, co
                         const std::string& data);
 // The payload of the stream frame whose header line was read already.
 std::string FramePayload(TLineClient& client, const std::string& header);
+// The reply line read already and, when it heads a stream frame, "|" and
+// the frame's payload.
+std::string WithFramePayload(TLineClient& client, const std::string& reply);
 
 // The n-th journal file of a user in this month's folder of the server.
 std::filesystem::path JournalFile(const TServerProcess& server, const std::string& user, int n = 1);

@@ -1,10 +1,14 @@
 // The connections on which SQL text that a client sent or a user stored runs.
 #include "server/platform/platform.h"
 
+#include <optional>
+
 #include "common/protocol/embedded_firebird.h"
 #include "common/text/param_list.h"
 #include "common/text/text_case.h"
+#include "server/db/ib_sql.h"
 #include "server/platform/sql/object_sql.h"
+#include "server/platform/sql/sql_statement_text.h"
 #include "server/platform/templates/stored_templates3.h"
 #include "server/platform/templates/templates_engine4.h"
 
@@ -50,8 +54,34 @@ TPlatform* TPlatform::ClientSqlPlatform(std::string& errorText) {
         const std::string role = AsciiUpperCase(LoginRole_) == "DESIGN" ? "DESIGN_SQL" : "";
         ClientSql_ = OpenRoleLess(LoginArgs_.userName, LoginArgs_.password, role, errorText);
         if (!ClientSql_) return nullptr;
+        ClientSql_->SqlHost_ = this;
     }
     return JoinExplicitTransaction(*ClientSql_);
+}
+
+TPlatform* TPlatform::HostFor(const std::string& sql, std::string_view params) {
+    if (!SqlHost_ || SqlHost_->TransactionID.empty() || !SqlHost_->InTransaction()) return nullptr;
+    std::string statement = sql;
+    if (statement.empty()) {
+        const std::optional<XmlDocument> doc = LoadParamDocument(params);
+        if (doc) statement = ParamDocumentSQL(*doc);
+    }
+    TakeRowRangePrefix(statement);
+    // Other statements (procedures, blocks, settings) stay here: the engine
+    // checks what runs inside them only as they run.
+    return GetSQLStatementKind(statement) == sqkOther ? nullptr : SqlHost_;
+}
+
+bool TPlatform::RunOnHost(TPlatform& host, std::string& errorText, const std::function<bool()>& run) {
+    if (SqlRoleName_.empty()) SqlRoleName_ = SelectValue("select current_role from rdb$database");
+    if (!host.SetRole(SqlRoleName_, errorText)) return false;
+    host.RightsCheck_ = this;
+    const bool ok = run();
+    host.RightsCheck_ = nullptr;
+    std::string roleError;
+    if (host.SetRole(host.LoginRole_, roleError)) return ok;
+    errorText = roleError;
+    return false;
 }
 
 TPlatform* TPlatform::WriterSqlPlatform(const std::string& userName, std::string& errorText) {

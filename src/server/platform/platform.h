@@ -61,9 +61,11 @@ public:
     // of the same login without a role (a designer's with the companion role
     // DESIGN_SQL, which keeps his rights on the definition tables), which
     // reads the tables the server's commands keep only through the views
-    // filtered by the user's rights and writes none of them. Inside this platform's explicit transaction it
-    // holds one of its own that ends with it. nullptr with the reason when it
-    // cannot be opened.
+    // filtered by the user's rights and writes none of them. Inside this
+    // platform's explicit transaction its selects and writes run in that
+    // transaction once its engine has accepted them under his rights, other
+    // statements in one of its own that ends with it. nullptr with the reason
+    // when it cannot be opened.
     TPlatform* ClientSqlPlatform(std::string& errorText);
     // The connection for the SQL of the stored template that the parameter
     // text names (location, SOL_ID, extension, else the given one): the
@@ -745,6 +747,29 @@ private:
     // The role the connection holds after Login (the server's or the user's own).
     std::string LoginRole_;
     std::unique_ptr<TPlatform> ClientSql_;
+    // On the client's SQL connection: the platform it serves. Inside that
+    // platform's explicit transaction the client's selects and writes run in
+    // that transaction, so that they see what its commands wrote there (and
+    // the commands what they wrote); each statement is first prepared here,
+    // where the engine checks it against the user's own rights.
+    TPlatform* SqlHost_ = nullptr;
+    // On the serving platform while it runs such a statement: the client's
+    // SQL connection that prepares each statement first.
+    TPlatform* RightsCheck_ = nullptr;
+    // The current role of the client's SQL connection, read once.
+    std::string SqlRoleName_;
+    // SqlHost_ when its explicit transaction is open and the statement (sql,
+    // else the one of the parameter document; after a row-range prefix) is a
+    // select, insert, update or delete; else nullptr.
+    TPlatform* HostFor(const std::string& sql, std::string_view params = {});
+    // Runs one of this connection's statements on the host: under this
+    // connection's current role, which the schema's rules of a client's SQL
+    // look at, with the rights check of PrepareQuery; then the host's own role again.
+    bool RunOnHost(TPlatform& host, std::string& errorText, const std::function<bool()>& run);
+    bool SetRole(const std::string& role, std::string& errorText);
+    // Prepares the statement alone: the engine refuses what the rights of
+    // this connection do not allow.
+    void CheckRights(const std::string& sql);
     // The connection for SQL that another user stored (WriterSqlPlatform).
     std::unique_ptr<TPlatform> WriterSql_;
     // Both connections above: closed; their transactions rolled back.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/text/code_pages.h"
+#include "common/text/text_case.h"
 #include "common/xml/xml_document.h"
 #include "common/records/rpl_key.h"
 #include "server/db/db_errors.h"
@@ -79,6 +80,7 @@ bool InFramedList(const std::string& framed, std::string_view name) {
 // ---------------------------------------------------------------- pattern
 
 void TPlatform::PrepareQuery(const std::string& sql) {
+    if (RightsCheck_) RightsCheck_->CheckRights(sql);
     Query->Close();
     Query->SetSQL(sql);
     Query->Prepare();
@@ -132,6 +134,9 @@ bool TPlatform::WriteSelect(const std::string& text, TRowRange range, const XmlN
 bool TPlatform::SqlSelect(const std::string& sql, std::ostream& out, std::string& errorText, bool asText,
                           bool* isEmpty, bool takeWholeText) {
     errorText.clear();
+    if (TPlatform* host = HostFor(sql))
+        return RunOnHost(*host, errorText,
+                         [&] { return host->SqlSelect(sql, out, errorText, asText, isEmpty, takeWholeText); });
     return RunOwned(errorText, false, [&] {
         std::string text = sql;
         const TRowRange range = takeWholeText ? TRowRange{} : TakeRowRangePrefix(text);
@@ -142,6 +147,9 @@ bool TPlatform::SqlSelect(const std::string& sql, std::ostream& out, std::string
 bool TPlatform::SqlSelectParams(const std::string& sql, std::string_view params, std::ostream& out,
                                 std::string& errorText, bool asText, bool withTypes) {
     errorText.clear();
+    if (TPlatform* host = HostFor(sql, params))
+        return RunOnHost(*host, errorText,
+                         [&] { return host->SqlSelectParams(sql, params, out, errorText, asText, withTypes); });
     return RunOwned(errorText, false, [&] {
         const std::optional<XmlDocument> doc = LoadParamDocument(params);
         std::string text = sql;
@@ -195,6 +203,8 @@ std::string TPlatform::SelectValue(const std::string& sql) {
 
 bool TPlatform::SqlExec(const std::string& sql, std::string& resultText) {
     resultText.clear();
+    if (TPlatform* host = HostFor(sql))
+        return RunOnHost(*host, resultText, [&] { return host->SqlExec(sql, resultText); });
     return RunOwned(resultText, true, [&] {
         PrepareQuery(sql);
         Query->ExecQuery();
@@ -205,6 +215,8 @@ bool TPlatform::SqlExec(const std::string& sql, std::string& resultText) {
 
 bool TPlatform::SqlExecParams(const std::string& sql, std::string_view params, std::string& resultText) {
     resultText.clear();
+    if (TPlatform* host = HostFor(sql, params))
+        return RunOnHost(*host, resultText, [&] { return host->SqlExecParams(sql, params, resultText); });
     return RunOwned(resultText, true, [&] {
         const std::optional<XmlDocument> doc = LoadParamDocument(params);
         PrepareQuery(sql.empty() && doc ? ParamDocumentSQL(*doc) : sql);
@@ -213,6 +225,24 @@ bool TPlatform::SqlExecParams(const std::string& sql, std::string_view params, s
         resultText = std::to_string(Query->RowsAffected);
         return true;
     });
+}
+
+bool TPlatform::SetRole(const std::string& role, std::string& errorText) {
+    const std::string name = role.empty() ? std::string("NONE") : AsciiUpperCase(role);
+    if (!IsSqlIdentifier(name)) {
+        errorText = "Invalid role name: " + role;
+        return false;
+    }
+    return RunOwned(errorText, false, [&] {
+        PrepareQuery("SET ROLE " + name);
+        Query->ExecQuery();
+        return true;
+    });
+}
+
+void TPlatform::CheckRights(const std::string& sql) {
+    PrepareQuery(sql);
+    Query->Close();
 }
 
 // ---------------------------------------------------------------- records

@@ -1,8 +1,8 @@
 // SQL and query commands that a session's own transaction keeps on its own
 // platform: a client that opened a transaction sees its uncommitted changes
 // only there. Without that transaction they go to the pool. The SQL text of
-// a user who is no administrator runs on his platform's second connection,
-// in a transaction of its own that ends with the session's.
+// a user who is no administrator is checked on his platform's second
+// connection, under his own rights, and runs in the session's transaction.
 #include <sstream>
 
 #include "common/protocol/line_protocol.h"

@@ -16,9 +16,7 @@ class ClientSqlRights : public RecordsServer {
 protected:
     // The reply line and, for a stream frame, its payload after a "|".
     std::string Reply(TLineClient& client, const std::string& line) {
-        const std::string header = Ask(client, line);
-        if (header.find(" stream ") == std::string::npos) return header;
-        return header + "|" + FramePayload(client, header);
+        return WithFramePayload(client, Ask(client, line));
     }
     // The query result stream of a query's stream reply ("" without one).
     std::string QueryResult(TLineClient& client, const std::string& reply) {
