@@ -73,8 +73,8 @@ TPlatform* TPlatform::HostFor(const std::string& sql, std::string_view params) {
 }
 
 bool TPlatform::RunOnHost(TPlatform& host, std::string& errorText, const std::function<bool()>& run) {
-    if (SqlRoleName_.empty()) SqlRoleName_ = SelectValue("select current_role from rdb$database");
-    if (!host.SetRole(SqlRoleName_, errorText)) return false;
+    // The role this connection was opened with, not what its SQL may have set since.
+    if (!host.SetRole(LoginRole_, errorText)) return false;
     host.RightsCheck_ = this;
     const bool ok = run();
     host.RightsCheck_ = nullptr;

@@ -756,15 +756,14 @@ private:
     // On the serving platform while it runs such a statement: the client's
     // SQL connection that prepares each statement first.
     TPlatform* RightsCheck_ = nullptr;
-    // The current role of the client's SQL connection, read once.
-    std::string SqlRoleName_;
     // SqlHost_ when its explicit transaction is open and the statement (sql,
     // else the one of the parameter document; after a row-range prefix) is a
     // select, insert, update or delete; else nullptr.
     TPlatform* HostFor(const std::string& sql, std::string_view params = {});
-    // Runs one of this connection's statements on the host: under this
-    // connection's current role, which the schema's rules of a client's SQL
-    // look at, with the rights check of PrepareQuery; then the host's own role again.
+    // Runs one of this connection's statements on the host: under the role
+    // this connection was opened with, which the schema's rules of a client's
+    // SQL look at, with the rights check of PrepareQuery; then the host's own
+    // role again.
     bool RunOnHost(TPlatform& host, std::string& errorText, const std::function<bool()>& run);
     bool SetRole(const std::string& role, std::string& errorText);
     // Prepares the statement alone: the engine refuses what the rights of
