@@ -19,7 +19,7 @@ std::string VersionAndDate(const std::string& version, const std::string& date) 
 
 TUpdateListEntry ShortcutEntry(const XmlNode& element) {
     const std::string version = element.attr("version");
-    return {element.text(), version, element.attr("file"), version, uiShortcuts};
+    return {element.text(), version, element.attr("file"), version, uiShortcuts, version};
 }
 
 bool NewerThanRunning(const std::string& version, const std::string& running) {
@@ -72,7 +72,7 @@ std::vector<TUpdateListEntry> ReadUpdateList(std::string_view document, const st
         const std::string version = element.attr("version");
         if (!IsClientSetupName(file) || !NewerThanRunning(version, runningVersion)) continue;
         entries.push_back({SetupCaption(element.text(), langId), version, file,
-                           VersionAndDate(version, element.attr("date")), uiSetup});
+                           VersionAndDate(version, element.attr("date")), uiSetup, version});
     }
     return entries;
 }

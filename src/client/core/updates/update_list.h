@@ -18,6 +18,7 @@ struct TUpdateListEntry {
     // "yyyy-mm-dd hh:nn:ss" time stamp, so the newest row gives the next sml_lu.
     std::string Third;
     int ImageIndex = uiSetup;
+    std::string Version;  // as the server sent it
 };
 
 // The entries of the document worth offering: every SHORTCUT (exact case)

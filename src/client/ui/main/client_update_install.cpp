@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "client/core/updates/refused_updates.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/files/signed_file.h"
@@ -15,22 +16,34 @@ namespace client_update_detail {
 
 namespace fs = std::filesystem;
 
-// Starts the setup only when its publisher signed it.
-bool StartSignedSetup(const std::string& file, const std::string& params, const std::string& event,
-                      const TClientUpdateServices& s) {
+enum class TSetupRun { Started, Refused, NotStarted };
+
+// Starts the setup only when its publisher signed it; removed: a refused
+// setup is deleted from the user's folder.
+TSetupRun StartSignedSetup(const std::string& file, const std::string& params, const std::string& event,
+                           const TClientUpdateServices& s, bool removed) {
     std::string why;
     const std::string cert = s.PublisherCertificate.empty() ? PublisherCertificateFile() : s.PublisherCertificate;
+    const std::string name = fs::path(file).filename().string();
     if (!VerifyDetachedSignature(file, cert, why)) {
-        if (s.Error)
-            s.Error(file + ": " +
-                    LangConst("STR_UPD_NOTSIGNED", "Aktualizace nebyla spuštěna, nemá platný podpis vydavatele.") +
-                    " (" + why + ")");
-        return false;
+        if (s.Log) s.Log("refused", file + ": " + why);
+        if (s.Error) s.Error(RefusedSetupText(name, removed));
+        return TSetupRun::Refused;
     }
     if (s.Log) s.Log(event, file);
-    if (s.Start && s.Start(file, params)) return true;
-    if (s.Error) s.Error(file + ": " + LangConst("STR_UPD_NOTSTARTED", "Aktualizaci nelze spustit."));
-    return false;
+    if (s.Start && s.Start(file, params)) return TSetupRun::Started;
+    if (s.Error) s.Error(name + ": " + LangConst("STR_UPD_NOTSTARTED", "Aktualizaci nelze spustit."));
+    return TSetupRun::NotStarted;
+}
+
+// A downloaded setup that failed its check is refused.
+bool StartDownloadedSetup(const TClientUpdateItem& item, const std::string& folder, const std::string& params,
+                          const std::string& event, const TClientUpdateServices& s) {
+    const std::string file = UpdateFileInFolder(folder, item.File);
+    if (file.empty()) return false;
+    const TSetupRun run = StartSignedSetup(file, params, event, s, true);
+    if (run == TSetupRun::Refused) RefuseUpdate(folder, item.File, item.Version);
+    return run == TSetupRun::Started;
 }
 
 bool IsShortcutFile(const std::string& name) {
@@ -50,6 +63,17 @@ bool CopyShortcutAddOn(const std::string& from, const std::string& userFolder) {
 
 namespace cud = client_update_detail;
 
+std::string RefusedSetupText(const std::string& name, bool removed) {
+    std::string text = name + ": " +
+                       LangConst("STR_UPD_NOTSIGNED", "Aktualizace nebyla nainstalována, nemá platný podpis vydavatele.");
+    if (removed)
+        text += " " + LangConst("STR_UPD_REFUSEDGONE",
+                                "Stažený soubor byl odstraněn a tato verze se už nebude nabízet.");
+    return text + " " + LangConst("STR_UPD_ASKADMIN",
+                                  "Obraťte se na správce aplikačního serveru, aby na server dal instalaci podepsanou "
+                                  "vydavatelem programu.");
+}
+
 std::string UpdateFileInFolder(const std::string& folder, const std::string& name) {
     std::string part = name;
     if (const size_t cut = part.find_last_of("/\\"); cut != std::string::npos) part = part.substr(cut + 1);
@@ -66,16 +90,14 @@ TClientUpdateResult InstallConfirmedUpdates(const std::vector<TClientUpdateItem>
         if (it->Kind == cukShortcuts) {
             if (it->Date > result.NewestPackage) result.NewestPackage = it->Date;
         } else if (it->Kind == cukInstaller) {
-            const std::string file = UpdateFileInFolder(folder, it->File);
-            if (!file.empty()) cud::StartSignedSetup(file, lang, "update", services);
+            cud::StartDownloadedSetup(*it, folder, lang, "update", services);
         }
     }
     if (!result.NewestPackage.empty()) WriteShortcutsCheck(folder, result.NewestPackage);
     for (const TClientUpdateItem& item : items) {
         if (!item.Checked || item.Kind != cukClient) continue;
-        const std::string file = UpdateFileInFolder(folder, item.File);
         result.ClientStarted =
-            !file.empty() && cud::StartSignedSetup(file, lang + " /COMPONENTS=\"kxclient\"", "updateclient", services);
+            cud::StartDownloadedSetup(item, folder, lang + " /COMPONENTS=\"kxclient\"", "updateclient", services);
         break;
     }
     return result;
@@ -111,7 +133,7 @@ bool TakeImportedAddOns(const std::vector<std::string>& locations, const std::st
         const std::string file = commonFolder + location;
         std::error_code error;
         if (cud::fs::is_regular_file(file, error))
-            cud::StartSignedSetup(file, "/LANG=" + services.LangId, "open", services);
+            cud::StartSignedSetup(file, "/LANG=" + services.LangId, "open", services, false);
     }
     return shortcuts;
 }

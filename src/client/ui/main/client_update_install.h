@@ -3,7 +3,9 @@
 // date to "updates.ini", installers start with the user's language, the
 // client installer last and alone. A downloaded setup starts only when its
 // detached signature ("<file>.p7s") checks against the publisher
-// certificate shipped with the program; otherwise the error says why.
+// certificate shipped with the program; otherwise the user reads in his
+// language that it was not installed and what to do, the technical reason
+// goes to the log, and a downloaded setup is refused (see refused_updates.h).
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,12 +19,14 @@ struct TClientUpdateItem {
     std::string File;         // in the updates folder
     std::string Date;         // a package's date, "yyyy-mm-dd hh:nn:ss"
     bool Checked = false;
+    std::string Version;      // a setup's version as offered
 };
 
 struct TClientUpdateServices {
     // Starts the file with the parameters; false when it did not start.
     std::function<bool(const std::string& file, const std::string& params)> Start;
-    // A line of the connections console: event ("update", "updateclient") and file.
+    // A line of the connections console: event ("update", "updateclient",
+    // "refused") and file (after a refusal the file and the reason).
     std::function<void(const std::string& event, const std::string& file)> Log;
     // A line of the message console.
     std::function<void(const std::string& text)> Error;
@@ -60,6 +64,11 @@ std::string ClientUpdatesDir();
 // True when a shortcut file was copied.
 bool TakeImportedAddOns(const std::vector<std::string>& locations, const std::string& commonFolder,
                         const std::string& userFolder, const TClientUpdateServices& services);
+
+// What the user reads about a setup that was not installed for its
+// signature; removed: its downloaded file was deleted and the version is not
+// offered again.
+std::string RefusedSetupText(const std::string& name, bool removed);
 
 // folder + the file-name part of name; empty for a name without one.
 std::string UpdateFileInFolder(const std::string& folder, const std::string& name);

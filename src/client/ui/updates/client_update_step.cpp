@@ -25,6 +25,8 @@ void TClientUpdateStep::Run(QWidget* parent, TConnectionsManager& manager) {
     {
         TfrmUpdates window(parent);
         window.OnErrorLine = Hooks.ErrorLine;
+        window.OnLogLine = Hooks.ConsoleLine;
+        window.PublisherCertificate = Hooks.PublisherCertificate;
         if (Hooks.Prepare) Hooks.Prepare(window);
         if (window.LoadUpdateList(stream)) {
             window.SetConnection(connection);

@@ -36,6 +36,10 @@ void TfrmMain::StartImportedAddOns(const std::string& locations) {
     TClientUpdateServices services;
     services.Start = StartUpdateProgram;
     services.Error = [this](const std::string& text) { AddServerError(text); };
+    if (TfrmConnections* frame = Connections())
+        services.Log = [frame](const std::string& event, const std::string& file) {
+            frame->AddConsoleLine(event + " " + file, false);
+        };
     services.LangId = LanguageManager().GetLangID();
     const std::string folder = ClientUpdatesDir();
     const std::string common = GetUserDataFolder(TSpecialFolder::CommonAppData) + "Updates/Client/";

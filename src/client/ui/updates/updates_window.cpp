@@ -11,9 +11,11 @@
 #include <utility>
 
 #include "client/core/net/prc_response.h"
+#include "client/core/updates/refused_updates.h"
 #include "client/core/updates/update_list.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
+#include "common/files/signed_file.h"
 #include "common/files/version_info.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr int kUpdImageRole = Qt::UserRole;
 constexpr int kUpdCheckedRole = Qt::UserRole + 1;
 constexpr int kUpdStateRole = Qt::UserRole + 2;
+constexpr int kUpdVersionRole = Qt::UserRole + 3;
 
 QString UpdText(const std::string& text) { return QString::fromStdString(text); }
 
@@ -111,11 +114,14 @@ bool TfrmUpdates::LoadUpdateList(const std::string& stream) {
     }
     lvList->setUpdatesEnabled(false);
     for (const TUpdateListEntry& entry : ReadUpdateList(stream, RunningVersion, LanguageManager().GetLangID())) {
+        // told once already: a refused setup does not come again
+        if (entry.ImageIndex == uiSetup && IsRefusedUpdate(UpdatesDir, entry.File, entry.Version)) continue;
         auto* item = new QTreeWidgetItem(lvList, {UpdText(entry.Caption), UpdText(entry.Status), UpdText(entry.File),
                                                   UpdText(entry.Third)});
         item->setData(0, kUpdImageRole, entry.ImageIndex);
         item->setData(0, kUpdCheckedRole, true);
         item->setData(0, kUpdStateRole, -1);
+        item->setData(0, kUpdVersionRole, UpdText(entry.Version));
     }
     FitColumns();
     lvList->setUpdatesEnabled(true);
@@ -146,7 +152,8 @@ std::vector<TClientUpdateItem> TfrmUpdates::DownloadedItems() const {
     std::vector<TClientUpdateItem> items;
     for (int i = 0; i < ItemCount(); ++i)
         items.push_back({ItemImage(i) == uiShortcuts ? cukShortcuts : cukClient, ItemText(i, colFile),
-                         ItemText(i, colVersion), ItemChecked(i) && ItemDownloaded(i)});
+                         ItemText(i, colVersion), ItemChecked(i) && ItemDownloaded(i),
+                         Item(i)->data(0, kUpdVersionRole).toString().toStdString()});
     return items;
 }
 
@@ -200,6 +207,7 @@ void TfrmUpdates::ProcessStream(TPrcResponse& response) {
         const std::string target = UpdateFileInFolder(UpdatesDir, argument);
         if (target.empty() || !SaveStreamToFile(response.Stream, target))
             ShowError(LangConst("STR_UPD_NOTSAVED", "Nelze uložit staženou aktualizaci. ") + "\r\n" + UpdatesDir + argument);
+        CheckSignature();
         Advance();
         return;
     }
@@ -234,9 +242,26 @@ void TfrmUpdates::SaveDownload(const std::string& argument, const std::string& b
 
 void TfrmUpdates::ProcessCommand(TPrcResponse& response) {
     if (!SameTextAscii(response.Event, "commandFail") && !SameTextAscii(response.Event, "commandWarning")) return;
-    // A missing signature leaves the setup downloaded; the install step refuses it.
-    if (!signatureSent_) SetStatus(response.Params);
+    // A setup without its signature is refused as one with a wrong one.
+    if (signatureSent_)
+        CheckSignature();
+    else
+        SetStatus(response.Params);
     Advance();
+}
+
+void TfrmUpdates::CheckSignature() {
+    QTreeWidgetItem* item = Item(CurrentIndex);
+    if (!item || !ItemDownloaded(CurrentIndex)) return;
+    const std::string file = UpdateFileInFolder(UpdatesDir, ItemText(CurrentIndex, colFile));
+    const std::string cert = PublisherCertificate.empty() ? PublisherCertificateFile() : PublisherCertificate;
+    std::string why;
+    if (!file.empty() && VerifyDetachedSignature(file, cert, why)) return;
+    item->setData(0, kUpdStateRole, -1);
+    SetStatus(LangConst("STR_UPD_REFUSED", "Nenainstalováno: nemá platný podpis vydavatele"));
+    RefuseUpdate(UpdatesDir, ItemText(CurrentIndex, colFile), item->data(0, kUpdVersionRole).toString().toStdString());
+    ShowError(RefusedSetupText(ItemText(CurrentIndex, colCaption), true));
+    if (OnLogLine) OnLogLine(ItemText(CurrentIndex, colFile) + ": " + why);
 }
 
 void TfrmUpdates::Advance() {

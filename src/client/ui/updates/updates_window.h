@@ -61,6 +61,10 @@ public:
     std::string RunningVersion;
     // Where ShowError's lines go (the main window's errors list).
     std::function<void(const std::string&)> OnErrorLine;
+    // Where the technical reasons go (the connections console and the client log).
+    std::function<void(const std::string&)> OnLogLine;
+    // The certificate the setups are checked against; empty: the installed one.
+    std::string PublisherCertificate;
 
     QLabel *lbPage, *lbPageHint;
     QTreeWidget* lvList;
@@ -78,6 +82,8 @@ private:
     void TimerWaitTimer();
     void SaveDownload(const std::string& argument, const std::string& bytes);
     void SetStatus(const std::string& text);
+    // The current setup and its signature are in: a setup that fails the check is refused.
+    void CheckSignature();
     void Advance();
 
     // The setup of the current row was saved: its signature comes next.

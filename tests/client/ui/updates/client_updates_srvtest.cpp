@@ -127,6 +127,7 @@ protected:
             step.Keep(rec, stream);
         };
         step.Hooks.ErrorLine = [this](const std::string& line) { errors.push_back(line); };
+        step.Hooks.ConsoleLine = [this](const std::string& line) { frame->AddConsoleLine(line, false); };
         step.Hooks.PublisherCertificate = (keys / "publisher.pem").string();
         step.Hooks.CloseMain = [this] { closed = true; };
         step.Hooks.Prepare = [](TfrmUpdates& window) { window.RunningVersion = "4.0.3.0"; };
@@ -243,6 +244,10 @@ TEST_F(ClientUpdates, ClientUpdatesAFailedFirstDownloadDoesNotStopTheSecond) {
     EXPECT_EQ(shortcuts.GetGroupCount(), 1);
 }
 
+// A setup that fails its check never starts; its row says it was not
+// installed, its files leave the user's folder, the user reads once in Czech
+// what happened and what to do (the technical reason is in the log), and
+// the same offer at the next connection shows no window.
 TEST_F(ClientUpdates, ClientUpdatesASetupWithoutItsPublishersSignatureNeverStarts) {
     struct Case {
         const char* what;
@@ -259,17 +264,51 @@ TEST_F(ClientUpdates, ClientUpdatesASetupWithoutItsPublishersSignatureNeverStart
         SCOPED_TRACE(c.what);
         fs::remove(offered / (std::string(kSetup) + ".p7s"));
         fs::remove(offered / kSetup);
+        fs::remove(UpdatesDir() / "updates.ini");
         OfferSetup("4.1.0.0", c.signer, c.tamper);
         if (!frame) StartServer();
         errors.clear();
         Connect();
-        WhenDownloaded([](TfrmUpdates& window) { window.sbOK->click(); });
+        std::string status;
+        bool downloaded = true;
+        WhenDownloaded([&](TfrmUpdates& window) {
+            status = window.ItemText(0, TfrmUpdates::colStatus);
+            downloaded = window.ItemDownloaded(0);
+            window.sbOK->click();
+        });
         step.Run(nullptr, frame->Manager());
         EXPECT_FALSE(test::ReadArgvRecord(record));
         EXPECT_FALSE(closed);
+        EXPECT_EQ(status, "Nenainstalováno: nemá platný podpis vydavatele");
+        EXPECT_FALSE(downloaded);
+        EXPECT_FALSE(fs::exists(UpdatesDir() / kSetup));
+        EXPECT_FALSE(fs::exists(UpdatesDir() / (std::string(kSetup) + ".p7s")));
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find(c.why), std::string::npos) << errors[0];
-        EXPECT_NE(errors[0].find(kSetup), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("Aktualizace klienta: Aktualizace nebyla nainstalována, nemá platný podpis vydavatele."),
+                  std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("Obraťte se na správce aplikačního serveru"), std::string::npos) << errors[0];
+        for (const std::string& technical : {std::string(c.why), UpdatesDir().string(), std::string("error:")})
+            EXPECT_EQ(errors[0].find(technical), std::string::npos) << errors[0];
+        EXPECT_NE(Log().find(std::string(kSetup) + ": "), std::string::npos);
+        EXPECT_NE(Log().find(c.why), std::string::npos) << Log();
+
+        // offered again: no window, the connection goes on
+        Disconnect();
+        const size_t before = lists.size();
+        Connect();
+        ASSERT_EQ(lists.size(), before + 1);
+        EXPECT_NE(lists.back().find(kSetup), std::string::npos) << lists.back();
+        bool shown = false;
+        QTimer::singleShot(0, [&shown] {
+            if (auto* window = qobject_cast<TfrmUpdates*>(QApplication::activeModalWidget())) {
+                shown = true;
+                window->sbCancel->click();
+            }
+        });
+        step.Run(nullptr, frame->Manager());
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(shown);
+        EXPECT_EQ(errors.size(), 1u);
         Disconnect();
     }
 }

@@ -4,6 +4,7 @@
 
 #include <QPushButton>
 
+#include "client/core/updates/refused_updates.h"
 #include "client/core/updates/update_list.h"
 #include "client/ui/main/client_update_install.h"
 #include "client/ui/updates/updates_window.h"
@@ -105,6 +106,41 @@ TEST(ClientUpdates, ClientUpdatesTheWindowMarksItsRowsAndWaitsWithOK) {
     }
 }
 
+// A setup refused in the user's folder is not offered again in that
+// version, whatever the case of its name; a newer one is.
+TEST(ClientUpdates, ClientUpdatesARefusedSetupIsNotOfferedAgain) {
+    test::TestFolderRoots roots;
+    TfrmUpdates first;
+    const std::string folder = first.UpdatesDir;
+    std::filesystem::create_directories(folder);
+    test::WriteFile(folder + "SETUP_BRANDEL_4.EXE", "setup");
+    test::WriteFile(folder + "SETUP_BRANDEL_4.EXE.p7s", "signature");
+    test::WriteFile(folder + "kept.txt", "the user's");
+    EXPECT_TRUE(RefuseUpdate(folder, "SETUP_BRANDEL_4.EXE", " 4.1.0.0 "));
+    EXPECT_FALSE(std::filesystem::exists(folder + "SETUP_BRANDEL_4.EXE"));
+    EXPECT_FALSE(std::filesystem::exists(folder + "SETUP_BRANDEL_4.EXE.p7s"));
+    EXPECT_TRUE(std::filesystem::exists(folder + "kept.txt"));
+    struct Case {
+        std::string document;
+        std::vector<std::string> files;
+    };
+    const Case cases[] = {
+        {List(SetupEntry("setup_brandel_4.exe", "4.1.0.0")), {}},
+        {List(SetupEntry("Setup_Brandel_4.exe", "4.1.0.0") + Bundle("Shortcuts\\x.sml", "2026-12-02 08:00:00")),
+         {"Shortcuts\\x.sml"}},
+        {List(SetupEntry("setup_brandel_4.exe", "4.1.0.1")), {"setup_brandel_4.exe"}},
+        {List(SetupEntry("setup_pavora_4.exe", "4.1.0.0")), {"setup_pavora_4.exe"}},
+    };
+    for (const Case& c : cases) {
+        TfrmUpdates window;
+        window.RunningVersion = "4.0.3.0";
+        EXPECT_EQ(window.LoadUpdateList(c.document), !c.files.empty()) << c.document;
+        std::vector<std::string> files;
+        for (int i = 0; i < window.ItemCount(); ++i) files.push_back(window.ItemText(i, TfrmUpdates::colFile));
+        EXPECT_EQ(files, c.files) << c.document;
+    }
+}
+
 // A library import's add-ons: last first; only plain names of the common
 // folder, a program only when its publisher signed it, a shortcut file
 // copied into the user's folder (the common one keeps it).
@@ -137,7 +173,7 @@ TEST(ClientUpdates, ClientUpdatesImportedAddOnsStayInsideTheUpdatesFolders) {
     EXPECT_TRUE(shortcuts);
     EXPECT_EQ(started, std::vector<std::string>{common + "tool.sh /LANG=CZ"});
     EXPECT_EQ(errors, (std::vector<std::string>{"..", "a/tool.sh", "Shortcuts\\Obchod.sml", "../outside.sh",
-                                                common + "plain.sh"}));
+                                                "plain.sh"}));
     EXPECT_EQ(test::ReadFile(dir / "User" / "Obchod.sml"), "#!/bin/sh\n");
     EXPECT_TRUE(std::filesystem::exists(dir / "Common" / "Shortcuts" / "Obchod.sml"));
     EXPECT_FALSE(TakeImportedAddOns({"missing.sml"}, common, user, services));

@@ -283,9 +283,16 @@ TEST(MainToolsUpdates, MainToolsOnlySignedSetupsStartAndCancelStaysInItsFolder) 
     EXPECT_EQ(result.NewestPackage, "2026-03-01 08:00:00");
     EXPECT_EQ(started, (std::vector<std::string>{folder + "/setup.sh /LANG=CZ",
                                                  folder + "/client.sh /LANG=CZ /COMPONENTS=\"kxclient\""}));
-    EXPECT_EQ(logged, (std::vector<std::string>{"update " + folder + "/setup.sh", "updateclient " + folder + "/client.sh"}));
+    // the unsigned one is refused: the user reads why in his language, the log the technical reason
+    ASSERT_EQ(logged.size(), 3u);
+    EXPECT_EQ(logged[0].rfind("refused " + folder + "/other.sh: The file \"" + folder + "/other.sh\" has no signature", 0),
+              0u) << logged[0];
+    EXPECT_EQ(std::vector<std::string>(logged.begin() + 1, logged.end()),
+              (std::vector<std::string>{"update " + folder + "/setup.sh", "updateclient " + folder + "/client.sh"}));
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind(folder + "/other.sh: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].rfind("other.sh: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].find(folder), std::string::npos) << errors[0];
+    EXPECT_FALSE(std::filesystem::exists(folder + "/other.sh"));
     EXPECT_EQ(TIniDocument::Load(folder + "/updates.ini").ReadString("Shortcuts", "last_check", ""),
               "2026-03-01 08:00:00");
 
