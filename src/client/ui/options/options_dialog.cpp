@@ -528,7 +528,6 @@ void TfrmOptions::CreatePages() {
     AddCheck(p, "cbDBSelectOnOpen", "Vybrat databázi po otevření", &C::DBSelectOnOpen);
     cbCheckDBList = AddCheck(p, "cbCheckDBList", "Kontrolovat seznam databází", nullptr);
     cbCheckVersions = AddCheck(p, "cbCheckVersions", "Kontrolovat verze", nullptr);
-    cbCheckVersions->hide();
     AddCheck(p, "cbShowNavPane", "Navigační panel", nullptr)->hide();
     AddCheck(p, "cbOneConnection", "Jedno připojení", &C::OneConnection);
     AddCheck(p, "cbAskForRedirect", "Ptát se na přesměrování", &C::AskForRedirect);

@@ -19,6 +19,8 @@
 
 #include "client/core/options/display_formats.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/core/connections/connections_manager.h"
+#include "client/ui/connections/connections_frame.h"
 #include "client/ui/filters/filter_designer.h"
 #include "client/ui/filters/filters_window.h"
 #include "client/ui/main/main_form.h"
@@ -202,6 +204,32 @@ TEST_F(OptionsDialog, TheLabelNamesThePageFromTheFirstOpening) {
         EXPECT_FALSE(d.lbCurrentOption->text().isEmpty());
         EXPECT_EQ(d.lbCurrentOption->text(), d.tvNavig->currentItem()->text(0));
     }));
+}
+
+// The page "Ostatní" shows both checks of the connections window; OK gives
+// them to it and writes them.
+TEST_F(OptionsDialog, TheOtherPageShowsTheVersionCheckAndOkStoresIt) {
+    main->FormShow();
+    main->TimerWait.stop();
+    ASSERT_NE(main->Connections(), nullptr);
+    ASSERT_TRUE(main->Connections()->Manager().CheckVersions);
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) {
+        QWidget* misc = d.pcMain->findChild<QWidget*>("tsMisc");
+        ASSERT_NE(misc, nullptr);
+        for (QCheckBox* box : {d.cbCheckVersions, d.cbCheckDBList}) {
+            EXPECT_EQ(box->parentWidget(), misc) << box->objectName().toStdString();
+            EXPECT_TRUE(box->isVisibleTo(misc)) << box->objectName().toStdString();
+            EXPECT_TRUE(box->isChecked()) << box->objectName().toStdString();
+        }
+        EXPECT_EQ(d.cbCheckVersions->text(), "Kontrolovat verze");
+        d.cbCheckVersions->setChecked(false);
+    }));
+    EXPECT_FALSE(main->Connections()->Manager().CheckVersions);
+    EXPECT_TRUE(main->Connections()->Manager().CheckDBList);
+    const TIniDocument written = TIniDocument::Load(GetProductIniFileName());
+    EXPECT_EQ(written.Find("Client", "CheckVersions").value_or("<missing>"), "0");
+    EXPECT_EQ(written.Find("Client", "CheckDBList").value_or("<missing>"), "1");
+    ASSERT_TRUE(RunOptions([](TfrmOptions& d) { EXPECT_FALSE(d.cbCheckVersions->isChecked()); }));
 }
 
 TEST_F(OptionsDialog, StartsWithTheSessionThroughAnAutostartEntry) {
