@@ -4,6 +4,7 @@
 
 #include "client/core/connections/connections_manager.h"
 #include "client/core/connections/login_params.h"
+#include "client/core/connections/login_refusal.h"
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/text/tick_counter.h"
@@ -21,6 +22,15 @@ std::string ErrorCaption() { return LangConst("MT_ERROR", "Chyba"); }
 // The server the last credentials were given for.
 std::string CredentialsServer(const TConnectionRec& rec) {
     return AsciiLowerCase(rec.Server.str()) + ":" + (rec.Port.empty() ? std::string(kDefaultPort) : rec.Port.str());
+}
+
+// The refusal as the user reads it: the user's substitution table first,
+// else the explanation of a known server text, else the text itself.
+std::string RefusalMessage(TConnectionsUi& ui, const std::string& reason) {
+    const std::string substituted = ui.ApplyErrorSubst(reason);
+    if (substituted != reason) return substituted;
+    const std::string known = LoginRefusalText(reason);
+    return known.empty() ? reason : known;
 }
 
 std::string OneLine(std::string text) {
@@ -190,7 +200,7 @@ void TConnectionsManager::HandleLoginFailure(TConnectionData& socket, TConnectio
     }
     TLoginPart login = LoginPartOf(rec);
     const QPointer<TConnectionData> guard(&socket);
-    if (!ui_->LoginDialog(rec, login, {}, ui_->ApplyErrorSubst(reason))) {
+    if (!ui_->LoginDialog(rec, login, {}, RefusalMessage(*ui_, reason))) {
         LastUser.clear();
         LastPassword.clear();
         LastRole.clear();

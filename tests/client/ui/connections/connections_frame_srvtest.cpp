@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <filesystem>
 #include <regex>
 
 #include "client/core/connections/connection_data.h"
@@ -165,6 +166,38 @@ TEST_F(ConnectionsFrameServer, ConnectRegistersTheListAndOpensWithTheLoginDialog
     frame->CloseAll();
     EXPECT_TRUE(WaitUntil([&] { return rec.LoginState == lsNotLoggedIn; }, 30000));
     EXPECT_FALSE(frame->acCloseAllConnections->isEnabled());
+}
+
+// Without a substitution table, the engine's English text for a wrong
+// password becomes what the user can read and do; the text stays in the log.
+TEST_F(ConnectionsFrameServer, AWrongPasswordIsExplainedInTheUsersLanguage) {
+    std::filesystem::remove(roots.root() / "Langs/ErrorSubst_CZ.cfg");
+    auto frame = MakeFrame("localhost");
+    QTreeWidgetItem* serverNode = frame->Tree()->topLevelItem(0);
+    frame->Tree()->setCurrentItem(serverNode);
+    OnNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("btnOK")->click(); });
+    frame->acConnect->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return serverNode->childCount() == 1; }, 30000)) << Log(*frame);
+    QTreeWidgetItem* demo = serverNode->child(0);
+    TConnectionRec& rec = *frame->RecordOf(demo);
+    frame->Tree()->setCurrentItem(demo);
+    std::string hint;
+    OnNextModal([&](QWidget* dialog) {
+        OnNextModal([&](QWidget* again) {
+            hint = again->findChild<QLabel*>("lbPageHint")->text().toStdString();
+            again->findChild<QPushButton*>("btnCancel")->click();
+        });
+        TypeLogin("wrong")(dialog);
+    });
+    frame->acDBOpen->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return !hint.empty(); }, 30000)) << Log(*frame);
+    EXPECT_EQ(hint, "Server přihlášení odmítl: uživatelské jméno nebo heslo není správné. Zkontrolujte je (záleží na "
+                    "velkých a malých písmenech) a zadejte je znovu; nepodaří-li se to, požádejte správce databáze o "
+                    "nastavení přístupu.");
+    EXPECT_NE(Log(*frame).find("loginFail Your user name and password are not defined"), std::string::npos)
+        << Log(*frame);
+    EXPECT_NE(rec.LoginState, lsLoggedIn);
+    frame->CloseAll();
 }
 
 TEST_F(ConnectionsFrameServer, ByAddressTheVersionsAreCheckedFirst) {
