@@ -260,7 +260,8 @@ void TfrmUpdates::CheckSignature() {
     item->setData(0, kUpdStateRole, -1);
     SetStatus(LangConst("STR_UPD_REFUSED", "Nenainstalováno: nemá platný podpis vydavatele"));
     RefuseUpdate(UpdatesDir, ItemText(CurrentIndex, colFile), item->data(0, kUpdVersionRole).toString().toStdString());
-    ShowError(RefusedSetupText(ItemText(CurrentIndex, colCaption), true));
+    // Told here, where the user looks: the errors list would open over this modal window.
+    refusedNote_ += (refusedNote_.empty() ? "" : "\n") + RefusedSetupText(ItemText(CurrentIndex, colCaption), true);
     if (OnLogLine) OnLogLine(ItemText(CurrentIndex, colFile) + ": " + why);
 }
 
@@ -274,7 +275,8 @@ void TfrmUpdates::Advance() {
     }
     FitColumns();
     lbPage->setText(lbPage->toolTip());
-    lbPageHint->setText(lbPageHint->toolTip());
+    lbPageHint->setText(refusedNote_.empty() ? lbPageHint->toolTip() : UpdText(refusedNote_));
+    lbPageHint->setStyleSheet(refusedNote_.empty() ? QString() : QString("color: red"));
     sbOK->setText(UpdText(InstallCaption()));
     sbOK->show();
 }

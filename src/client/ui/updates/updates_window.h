@@ -89,6 +89,8 @@ private:
     // The setup of the current row was saved: its signature comes next.
     bool signatureNext_ = false;
     bool signatureSent_ = false;
+    // What the hint line says once the downloads end: the setups refused.
+    std::string refusedNote_;
 };
 
 }  // namespace kx

@@ -245,8 +245,9 @@ TEST_F(ClientUpdates, ClientUpdatesAFailedFirstDownloadDoesNotStopTheSecond) {
 }
 
 // A setup that fails its check never starts; its row says it was not
-// installed, its files leave the user's folder, the user reads once in Czech
-// what happened and what to do (the technical reason is in the log), and
+// installed, its files leave the user's folder, the window tells the user
+// once in Czech what happened and what to do (the technical reason is in the
+// log), and
 // the same offer at the next connection shows no window.
 TEST_F(ClientUpdates, ClientUpdatesASetupWithoutItsPublishersSignatureNeverStarts) {
     struct Case {
@@ -269,11 +270,12 @@ TEST_F(ClientUpdates, ClientUpdatesASetupWithoutItsPublishersSignatureNeverStart
         if (!frame) StartServer();
         errors.clear();
         Connect();
-        std::string status;
+        std::string status, told;
         bool downloaded = true;
         WhenDownloaded([&](TfrmUpdates& window) {
             status = window.ItemText(0, TfrmUpdates::colStatus);
             downloaded = window.ItemDownloaded(0);
+            told = window.lbPageHint->text().toStdString();
             window.sbOK->click();
         });
         step.Run(nullptr, frame->Manager());
@@ -283,12 +285,13 @@ TEST_F(ClientUpdates, ClientUpdatesASetupWithoutItsPublishersSignatureNeverStart
         EXPECT_FALSE(downloaded);
         EXPECT_FALSE(fs::exists(UpdatesDir() / kSetup));
         EXPECT_FALSE(fs::exists(UpdatesDir() / (std::string(kSetup) + ".p7s")));
-        ASSERT_EQ(errors.size(), 1u);
-        EXPECT_NE(errors[0].find("Aktualizace klienta: Aktualizace nebyla nainstalována, nemá platný podpis vydavatele."),
-                  std::string::npos) << errors[0];
-        EXPECT_NE(errors[0].find("Obraťte se na správce aplikačního serveru"), std::string::npos) << errors[0];
+        // told in the window, not in an errors list over it
+        EXPECT_TRUE(errors.empty()) << errors[0];
+        EXPECT_EQ(told.rfind("Aktualizace klienta: Aktualizace nebyla nainstalována, nemá platný podpis vydavatele.", 0),
+                  0u) << told;
+        EXPECT_NE(told.find("Obraťte se na správce aplikačního serveru"), std::string::npos) << told;
         for (const std::string& technical : {std::string(c.why), UpdatesDir().string(), std::string("error:")})
-            EXPECT_EQ(errors[0].find(technical), std::string::npos) << errors[0];
+            EXPECT_EQ(told.find(technical), std::string::npos) << told;
         EXPECT_NE(Log().find(std::string(kSetup) + ": "), std::string::npos);
         EXPECT_NE(Log().find(c.why), std::string::npos) << Log();
 
@@ -308,7 +311,7 @@ TEST_F(ClientUpdates, ClientUpdatesASetupWithoutItsPublishersSignatureNeverStart
         step.Run(nullptr, frame->Manager());
         QCoreApplication::processEvents();
         EXPECT_FALSE(shown);
-        EXPECT_EQ(errors.size(), 1u);
+        EXPECT_TRUE(errors.empty());
         Disconnect();
     }
 }
