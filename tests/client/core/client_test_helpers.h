@@ -28,8 +28,8 @@ struct RecordingUi : TConnectionsUi {
     void ErrorBox(const std::string& text, const std::string&, int, const std::string& detail) override {
         errors.push_back(text + "|" + detail);
     }
-    bool LoginDialog(const TConnectionRec&, TLoginPart& login, const std::string&,
-                     const std::string& message) override {
+    bool LoginDialog(const TConnectionRec&, TLoginPart& login, const std::string&, const std::string& message,
+                     const std::string&) override {
         loginMessages.push_back(message);
         return answerLogin && answerLogin(login);
     }

@@ -102,7 +102,7 @@ void TConnectionsManager::Login(TConnectionRec& rec, bool useTypedCredentials) {
     if (!useTypedCredentials && (rec.AskLogin || login.UserName.empty() || login.Password.empty())) {
         const QPointer<TConnectionData> guard(socket);
         LoginDialogTicks[0] = GetTickCount32();
-        const bool ok = ui_->LoginDialog(rec, login, {}, {});
+        const bool ok = ui_->LoginDialog(rec, login, {}, {}, {});
         LoginDialogTicks[1] = GetTickCount32();
         if (!guard) return;
         if (!ok) {
@@ -200,7 +200,8 @@ void TConnectionsManager::HandleLoginFailure(TConnectionData& socket, TConnectio
     }
     TLoginPart login = LoginPartOf(rec);
     const QPointer<TConnectionData> guard(&socket);
-    if (!ui_->LoginDialog(rec, login, {}, RefusalMessage(*ui_, reason))) {
+    const std::string message = RefusalMessage(*ui_, reason);
+    if (!ui_->LoginDialog(rec, login, {}, message, message == reason ? std::string() : reason)) {
         LastUser.clear();
         LastPassword.clear();
         LastRole.clear();

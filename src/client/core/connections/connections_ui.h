@@ -41,9 +41,10 @@ public:
     // The program's error box.
     virtual void ErrorBox(const std::string& text, const std::string& caption, int flags,
                           const std::string& detail) {}
-    // The login dialog for rec on login; true (login changed) on OK.
+    // The login dialog for rec on login; true (login changed) on OK. detail:
+    // the server's own text behind the message, shown on asking.
     virtual bool LoginDialog(const TConnectionRec& rec, TLoginPart& login, const std::string& caption,
-                             const std::string& message) {
+                             const std::string& message, const std::string& detail) {
         return false;
     }
     // A server error text as the user's substitution file rewrites it.

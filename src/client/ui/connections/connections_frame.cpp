@@ -501,8 +501,8 @@ void TfrmConnections::ErrorBox(const std::string& text, const std::string& capti
 }
 
 bool TfrmConnections::LoginDialog(const TConnectionRec& rec, TLoginPart& login, const std::string& caption,
-                                  const std::string& message) {
-    return kx::LoginDialog(rec, login, caption, message, LocalHostAlias, this);
+                                  const std::string& message, const std::string& detail) {
+    return kx::LoginDialog(rec, login, caption, message, LocalHostAlias, this, detail);
 }
 
 std::string TfrmConnections::ApplyErrorSubst(const std::string& text) { return errorSubst_.Apply(text); }

@@ -199,7 +199,7 @@ public:
     void AddConsoleLine(const std::string& line) override;
     void ErrorBox(const std::string& text, const std::string& caption, int flags, const std::string& detail) override;
     bool LoginDialog(const TConnectionRec& rec, TLoginPart& login, const std::string& caption,
-                     const std::string& message) override;
+                     const std::string& message, const std::string& detail) override;
     std::string ApplyErrorSubst(const std::string& text) override;
     std::string ConnectionStatusText(const TConnectionData& socket) override;
     void RepaintNode(TConnectionRec& rec) override;

@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include "common/files/password_form.h"
 #include "client/ui/connections/widget_helpers.h"
 #include "common/language/language_manager.h"
+#include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/component_model.h"
 
 namespace kx {
@@ -48,6 +50,8 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
     lbPageHint_ = Named(new QLabel, "lbPageHint");
     lbPageHint_->setStyleSheet("color: red");
     lbPageHint_->setWordWrap(true);
+    lbPageHint_->setCursor(Qt::PointingHandCursor);
+    lbPageHint_->installEventFilter(this);
     main->addWidget(lbPage_);
     main->addWidget(lbPageHint_);
     auto* form = new QFormLayout;
@@ -71,9 +75,10 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmLogin::Load(const TConnectionRec& rec, const TLoginPart& login, const std::string& caption,
-                     const std::string& message, const std::string& localName) {
+                     const std::string& message, const std::string& localName, const std::string& detail) {
     lbPage_->setText(ToQString(LoginCaptionLine(caption, message, LoginConnectionName(rec, localName))));
     const std::string hint = LoginMessageText(message);
+    detail_ = detail.empty() ? hint : hint + "\r\n\r\n" + LoginMessageText(detail);
     lbPageHint_->setText(ToQString(hint));
     lbPageHint_->setToolTip(ToQString(hint));
     lbPageHint_->setVisible(!hint.empty());
@@ -88,6 +93,15 @@ void TfrmLogin::Load(const TConnectionRec& rec, const TLoginPart& login, const s
         edRole_->setCurrentIndex(SecureGroupOfRole(login.Role.str()));
     (login.UserName.empty() ? edUserName_ : edPassword_)->setFocus();
     Validate();
+}
+
+bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lbPageHint_ && event->type() == QEvent::MouseButtonRelease) ShowMessageBox();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmLogin::ShowMessageBox() const {
+    MsgDlg(mtInformation, FromQString(lbPage_->text()), detail_);
 }
 
 void TfrmLogin::Validate() {
@@ -105,9 +119,9 @@ void TfrmLogin::Store(TLoginPart& login) const {
 }
 
 bool LoginDialog(const TConnectionRec& rec, TLoginPart& login, const std::string& caption, const std::string& message,
-                 const std::string& localName, QWidget* parent) {
+                 const std::string& localName, QWidget* parent, const std::string& detail) {
     TfrmLogin dialog(parent);
-    dialog.Load(rec, login, caption, message, localName);
+    dialog.Load(rec, login, caption, message, localName, detail);
     if (dialog.exec() != QDialog::Accepted) return false;
     dialog.Store(login);
     return true;

@@ -20,11 +20,17 @@ class TfrmLogin : public QDialog {
 public:
     explicit TfrmLogin(QWidget* parent = nullptr);
     void Load(const TConnectionRec& rec, const TLoginPart& login, const std::string& caption,
-              const std::string& message, const std::string& localName);
+              const std::string& message, const std::string& localName, const std::string& detail = {});
     void Store(TLoginPart& login) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Validate();
+    // A click on the message: the caption line with the message and the
+    // server's own text as the box's details.
+    void ShowMessageBox() const;
 
     QLabel* lbPage_ = nullptr;
     QLabel* lbPageHint_ = nullptr;
@@ -34,11 +40,12 @@ private:
     QComboBox* edRole_ = nullptr;
     QPushButton* btnOK_ = nullptr;
     bool common_ = false;
+    std::string detail_;
 };
 
 // True (login changed) on OK.
 bool LoginDialog(const TConnectionRec& rec, TLoginPart& login, const std::string& caption, const std::string& message,
-                 const std::string& localName, QWidget* parent = nullptr);
+                 const std::string& localName, QWidget* parent = nullptr, const std::string& detail = {});
 
 class TfrmServer : public QDialog {
     Q_OBJECT

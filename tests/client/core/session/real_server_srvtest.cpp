@@ -133,7 +133,11 @@ TEST_F(RealServerTest, AWrongPasswordReachesTheLoginDialogWithItsText) {
     ASSERT_TRUE(WaitUntil([&] { return rec.LoginState != lsLoggingIn; })) << ui.AllConsole() << Answers();
     EXPECT_EQ(rec.LoginState, lsLoginFailed);
     ASSERT_TRUE(WaitUntil([&] { return !ui.loginMessages.empty(); })) << ui.AllConsole();
-    EXPECT_NE(ui.loginMessages[0].find("password"), std::string::npos) << ui.loginMessages[0];
+    // explained to the user; the server's own text is in the console
+    EXPECT_EQ(ui.loginMessages[0].rfind("Server přihlášení odmítl: uživatelské jméno nebo heslo není správné.", 0), 0u)
+        << ui.loginMessages[0];
+    EXPECT_NE(ui.AllConsole().find("loginFail Your user name and password are not defined"), std::string::npos)
+        << ui.AllConsole();
 }
 
 }  // namespace

@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -181,19 +183,31 @@ TEST_F(ConnectionsFrameServer, AWrongPasswordIsExplainedInTheUsersLanguage) {
     QTreeWidgetItem* demo = serverNode->child(0);
     TConnectionRec& rec = *frame->RecordOf(demo);
     frame->Tree()->setCurrentItem(demo);
-    std::string hint;
+    std::string hint, boxText, boxDetail;
     OnNextModal([&](QWidget* dialog) {
         OnNextModal([&](QWidget* again) {
-            hint = again->findChild<QLabel*>("lbPageHint")->text().toStdString();
+            auto* message = again->findChild<QLabel*>("lbPageHint");
+            hint = message->text().toStdString();
+            // a click on it shows the server's own text as the details of a box
+            OnNextModal([&](QWidget* box) {
+                boxText = box->findChild<QLabel*>("lbText")->text().toStdString();
+                boxDetail = box->findChild<QLabel*>("lbDetail")->text().toStdString();
+                qobject_cast<QDialog*>(box)->reject();
+            });
+            QTest::mouseClick(message, Qt::LeftButton);
             again->findChild<QPushButton*>("btnCancel")->click();
         });
         TypeLogin("wrong")(dialog);
     });
     frame->acDBOpen->trigger();
     ASSERT_TRUE(WaitUntil([&] { return !hint.empty(); }, 30000)) << Log(*frame);
-    EXPECT_EQ(hint, "Server přihlášení odmítl: uživatelské jméno nebo heslo není správné. Zkontrolujte je (záleží na "
-                    "velkých a malých písmenech) a zadejte je znovu; nepodaří-li se to, požádejte správce databáze o "
-                    "nastavení přístupu.");
+    const std::string explained =
+        "Server přihlášení odmítl: uživatelské jméno nebo heslo není správné. Zkontrolujte je (záleží na velkých a "
+        "malých písmenech) a zadejte je znovu; nepodaří-li se to, požádejte správce databáze o nastavení přístupu.";
+    EXPECT_EQ(hint, explained);
+    EXPECT_EQ(boxText, "Chyba přihlášení k databázi");
+    EXPECT_EQ(boxDetail, explained + "\n\nYour user name and password are not defined. Ask your database "
+                                     "administrator to set up a Firebird login.");
     EXPECT_NE(Log(*frame).find("loginFail Your user name and password are not defined"), std::string::npos)
         << Log(*frame);
     EXPECT_NE(rec.LoginState, lsLoggedIn);
