@@ -3,8 +3,8 @@ client setup whose bytes no longer match its publisher's signature. Connecting, 
 fetches it; its row says it was not installed and the window tells him once, in Czech, what
 happened and what to do; Instalovat starts nothing and the file leaves his updates folder. Opening
 the database then asks for the login at once (the same offer brings no window again). A mistyped
-password brings the login back with a Czech explanation instead of the engine's English text; the
-right one logs in. Možnosti → Ostatní shows "Kontrolovat verze", and switched off it is written to
+password brings the login back with a Czech explanation instead of the engine's English text, which
+a click on the explanation shows behind the details of a box; the right one logs in. Možnosti → Ostatní shows "Kontrolovat verze", and switched off it is written to
 Product.ini."""
 
 import glob
@@ -92,6 +92,15 @@ def wrong_then_right_password(j, conns, database):
     j.check("Firebird" not in hint.name and "Your user name" not in hint.name,
             "the refusal is in Czech, without the engine's text (%r)" % hint.name)
     j.shot("login-refused-in-czech")
+    # A click on the message shows the server's own text behind the box's details.
+    j.click(hint)
+    box = j.window("Informace")
+    j.click(j.find(within=box, test=lambda n: n.roleName in ("push button", "toggle button") and
+                   "detail" in (n.name or "").lower()))
+    j.find(role="label", within=box, test=lambda n: "Your user name and password are not defined" in (n.name or ""))
+    j.shot("login-refusal-details")
+    j.key("Escape")
+    j.wait_gone("Informace")
     login = j.window("Přihlášení")
     j.fill(j.find("Uživatel:", "text", login), "SYSDBA")
     j.fill(j.find(role="password text", within=login), j.password)
