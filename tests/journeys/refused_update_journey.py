@@ -95,8 +95,7 @@ def wrong_then_right_password(j, conns, database):
     # A click on the message shows the server's own text behind the box's details.
     j.click(hint)
     box = j.window("Informace")
-    j.click(j.find(within=box, test=lambda n: n.roleName in ("push button", "toggle button") and
-                   "detail" in (n.name or "").lower()))
+    j.click(j.find("Zobraz/skryj detail", within=box))
     j.find(role="label", within=box, test=lambda n: "Your user name and password are not defined" in (n.name or ""))
     j.shot("login-refusal-details")
     j.key("Escape")

@@ -204,6 +204,8 @@ TfrmMessageDlg2::TfrmMessageDlg2(QWidget* parent) : QDialog(parent) {
     sbDetail->setCursor(Qt::PointingHandCursor);
     sbDetail->setToolTip(
         ToQString(LangComponentProperty("TfrmMessageDlg2", "sbDetail", "Hint", "Zobraz/skryj detail")));
+    // An arrow has no text to name it by.
+    sbDetail->setAccessibleName(sbDetail->toolTip());
     auto* top = new QGridLayout(TopPanel);
     top->setContentsMargins(8, 7, 3, 4);
     top->setHorizontalSpacing(8);
