@@ -166,6 +166,7 @@ void Connection::Attach(const std::map<std::string, std::string>& params) {
     if (st.Failed()) db_ = 0;
     st.Check();
     HoldEmbeddedEngine();
+    room_ = DatabaseRoom::For(path);
     lost_ = false;
 }
 
@@ -192,6 +193,7 @@ void Connection::Create(const std::map<std::string, std::string>& params) {
     if (st.Failed()) db_ = 0;
     st.Check();
     HoldEmbeddedEngine();
+    room_ = DatabaseRoom::For(path);
     lost_ = false;
 }
 
@@ -216,6 +218,7 @@ void Connection::Detach() {
     readTr_ = 0;
     if (db_) isc_detach_database(st.get(), &db_);
     db_ = 0;
+    room_.reset();
     lost_ = false;
 }
 
@@ -460,6 +463,7 @@ const char* Connection::UserList() {
 void Connection::ExecuteImmediate(const std::string& sql) { ExecuteImmediate(sql, 0); }
 
 void Connection::ExecuteImmediate(const std::string& sql, int retriesOnUserManagerShutdown) {
+    CheckRoomToWrite();
     for (;;) {
         isc_tr_handle tr = 0;
         StartOn(&db_, &tr, ReadWriteTpb());

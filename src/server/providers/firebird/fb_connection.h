@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/db/provider_abi.h"
+#include "server/providers/firebird/fb_database_room.h"
 #include "server/providers/firebird/fb_statement.h"
 #include "server/providers/firebird/fb_statement_cache.h"
 
@@ -104,6 +105,10 @@ public:
     isc_tr_handle* Tr() { return &tr_; }
     // The transaction for preparing: the open one, or the kept read transaction.
     isc_tr_handle* PrepareTransaction();
+    // Before anything is written: refused while a local file's disk is full.
+    void CheckRoomToWrite() {
+        if (room_) room_->CheckBeforeWrite();
+    }
 
     std::string LastError;
 
@@ -130,6 +135,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Cursor>> cursors_;
     Cursor* lastCursor_ = nullptr;
     std::string lastCursorName_;
+    std::shared_ptr<DatabaseRoom> room_;  // of a local database file
 };
 
 }  // namespace kx::fb

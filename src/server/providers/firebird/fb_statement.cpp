@@ -223,6 +223,7 @@ void Statement::BindValue(int i, const kx_param_descriptor& d) {
 }
 
 ISC_QUAD Statement::CreateBlob(const XSQLVAR& target, const void* data, int32_t size) {
+    connection_.CheckRoomToWrite();
     Status st;
     isc_blob_handle blob = 0;
     ISC_QUAD id{};
@@ -246,7 +247,19 @@ ISC_QUAD Statement::CreateBlob(const XSQLVAR& target, const void* data, int32_t 
     return id;
 }
 
+namespace {
+
+// Statements that read only, or only end or mark a transaction.
+bool WritesNothing(int type) {
+    return type == isc_info_sql_stmt_select || type == isc_info_sql_stmt_start_trans ||
+           type == isc_info_sql_stmt_commit || type == isc_info_sql_stmt_rollback ||
+           type == isc_info_sql_stmt_savepoint;
+}
+
+}  // namespace
+
 void Statement::Execute() {
+    if (!WritesNothing(type_)) connection_.CheckRoomToWrite();
     Status st;
     XSQLDA* in = in_.count() > 0 ? in_.get() : nullptr;
     if (!*connection_.Tr()) throw FbError("No transaction is active");
