@@ -387,6 +387,7 @@ private:
     bool PickNewItemKeys(StringList& values);
     void SetDefaultItemPickers();
     void SendNextItemRequest();
+    void ItemChangedMeanwhile(TTSItemRequest&& failed);
     std::shared_ptr<TTSItemRequests> itemRequests_;
     TTSItemRequests& ItemRequests();
 

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/protocol/record_version.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -27,8 +28,6 @@ struct TFormChange {
     std::string State;   // "inserted", "updated" or "deleted"
     std::vector<std::pair<std::string, std::string>> Values;
 };
-
-inline constexpr const char* kStaleRecord = "Record was changed by another user.";
 
 class TFormPost {
 public:

@@ -11,6 +11,7 @@
 #include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
 #include "server/db/ib_sql.h"
+#include "server/platform/ledgers/item_stamps.h"
 #include "server/platform/schema/schema_defs_sql.h"
 #include "server/platform/sql/dataset_sql.h"
 #include "server/platform/sql/object_sql.h"
@@ -114,14 +115,19 @@ bool RunRequest(TPlatform& platform, std::string& errorText, bool rollbackOpen, 
     return false;
 }
 
+// Item rows carry their object's change stamp; group rows none.
+enum class TRowStamps : bool { None, Items };
+
 // Writes the rows of one query statement with the given row attributes.
 void WriteStatementRows(TPlatform& platform, const std::string& text, const TBindSources& from,
-                        TDataSetWriter& writer, const TXmlAttributes& attributes) {
+                        TDataSetWriter& writer, const TXmlAttributes& attributes, TRowStamps stamps) {
     TPlatformSQL q(platform, text);
     BindStatement(q, from);
     q.ExecQuery();
     while (!q.Eof()) {
-        WriteDataSetRowXML(writer, q, true, true, kDataSetRow, attributes);
+        TXmlAttributes row = attributes;
+        if (stamps == TRowStamps::Items) AddItemStampAttribute(platform, q, row);
+        WriteDataSetRowXML(writer, q, true, true, kDataSetRow, row);
         q.Next();
     }
     q.Close();
@@ -130,7 +136,8 @@ void WriteStatementRows(TPlatform& platform, const std::string& text, const TBin
 // Runs the query statements among the children of the container; sid is the
 // position among all of them.
 void WriteStatementsRows(TPlatform& platform, const XmlNode& container, std::string_view name,
-                         const TBindSources& from, TDataSetWriter& writer, const TXmlAttributes& leading) {
+                         const TBindSources& from, TDataSetWriter& writer, const TXmlAttributes& leading,
+                         TRowStamps stamps) {
     if (!container) return;
     int sid = 0;
     for (const XmlNode& statement : container.children(name)) {
@@ -138,7 +145,7 @@ void WriteStatementsRows(TPlatform& platform, const XmlNode& container, std::str
         if (GetSQLStatementKind(text) == sqkSelect) {
             TXmlAttributes attributes = leading;
             attributes.emplace_back("sid", std::to_string(sid));
-            WriteStatementRows(platform, text, from, writer, attributes);
+            WriteStatementRows(platform, text, from, writer, attributes, stamps);
         }
         ++sid;
     }
@@ -199,7 +206,7 @@ bool TimeSheetGroups(TPlatform& platform, std::string_view request, std::ostream
         TDataSetWriter writer(out);
         writer.BeginDocument();
         WriteStatementsRows(platform, root.child("GROUPS"), "GROUP", {root.child("PARAMETERS"), {}, nullptr},
-                            writer, {});
+                            writer, {}, TRowStamps::None);
         writer.EndDocument();
         return true;
     });
@@ -222,7 +229,7 @@ bool TimeSheetItems(TPlatform& platform, std::string_view request, std::ostream&
         writer.BeginDocument();
         for (size_t g = 0; g < groups.size(); ++g)
             WriteStatementsRows(platform, items, "ITEM", {parameters, groups[g], nullptr}, writer,
-                                {{"group", std::to_string(g)}});
+                                {{"group", std::to_string(g)}}, TRowStamps::Items);
         writer.EndDocument();
         return true;
     });
@@ -243,12 +250,15 @@ bool TimeSheetItemUpdate(TPlatform& platform, std::string_view mode, std::string
     const bool ok = RunRequest(platform, errorText, true, [&] {
         const XmlNode root = doc->root();
         const TBindSources from{root.child("PARAMETERS"), root.child("GROUP"), &pairs, TCDataBinding::ByType};
+        CheckItemStamp(platform, root);
         for (const std::string& step : SplitSteps(text)) {
             if (step == kShowFormStep)
                 AddShowFormKeys(platform, pairs);
             else
                 RunStep(platform, step, from, pairs);
         }
+        // The window's item is now what this change made of it.
+        if (const int64_t object = StampedObject(root)) AddItemStampResults(platform, object, pairs);
         return true;
     });
     if (ok) results = JoinCommaQuoted(pairs);

@@ -1,9 +1,11 @@
 // The time sheet commands through the real KxSrv4: the request documents
 // arrive as data blocks, rows come back with their statement positions,
 // update steps are all or nothing and an insert with a form answers the new
-// keys.
+// keys. Item rows carry their object's change stamp, and a change sent with
+// a stamp the object no longer has is refused.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "records_server_fixture.h"
@@ -91,6 +93,54 @@ TEST_P(TimeSheetCommands, AnInsertWithTheFormAnswersKeyAndClassKey) {
     EXPECT_NE(reply.find("\"key=1,5\""), std::string::npos) << reply;
     EXPECT_NE(reply.find("\"ckey=1,9\""), std::string::npos) << reply;
     EXPECT_EQ(Value("select count(*) from TS_T where ID = 5"), "1");
+}
+
+// Two clerks on one meeting: both read it, the second moves it, then the
+// first, whose view is stale, moves it too. His move is refused, the
+// second's stays; read again, his move goes through. A deletion sent with
+// the old stamp is refused as well.
+TEST_P(TimeSheetCommands, AChangeOfAnItemChangedSinceItWasReadIsRefused) {
+    if (!v4) GTEST_SKIP() << "items of 3.x databases carry no change stamps";
+    const std::string id = NewObject("Porada");
+    Sql("insert into PROPERTIES (PROPERTY_ID, NAME, KIND) values (-2, 'Od', 0)");
+    Sql("insert into OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) values (" + id + ", -2, '09:00')");
+    TLineClient second;
+    LogIn(second, "main", "sysdba", "");
+    if (HasFatalFailure()) return;
+    const std::string items = "<TS_ITEMS_REQUEST><ITEMS><ITEM><![CDATA[select 1 as SOL_ID, o.OBJECT_ID, o.NAME as "
+                              "TITLE from OBJECTS o where o.OBJECT_ID = " + id + "]]></ITEM></ITEMS></TS_ITEMS_REQUEST>";
+    const auto stampRead = [&](TLineClient& client) {
+        const std::string header = test::AskWithData(client, "1 tsItemsRequest", "", items);
+        const std::string rows = test::FramePayload(client, header);
+        std::smatch m;
+        EXPECT_TRUE(std::regex_search(rows, m, std::regex("<R [^>]*lump=\"([0-9.]+)\""))) << rows;
+        return m.size() > 1 ? m[1].str() : std::string();
+    };
+    const auto move = [&](TLineClient& client, const std::string& stamp, const std::string& time) {
+        const std::string update = "<TS_ITEM_UPDATE><PARAMETERS><TIME_FROM type=\"string\">" + time +
+                                   "</TIME_FROM></PARAMETERS><UPDATE><![CDATA[update OBJECT_PROPS set DATA = "
+                                   ":TIME_FROM where OBJECT_ID = " + id + " and PROPERTY_ID = -2]]></UPDATE>"
+                                   "<REC_VERSION oid=\"" + id + "\" lump=\"" + stamp + "\"/></TS_ITEM_UPDATE>";
+        return test::AskWithData(client, "2 tsItemUpdate", "", update);
+    };
+    const std::string first = stampRead(admin), seen = stampRead(second);
+    ASSERT_FALSE(first.empty());
+    ASSERT_EQ(first, seen);
+    const std::string moved = move(second, seen, "10:00");
+    EXPECT_EQ(moved.rfind("2 tsItemUpdateDone ,ROWSAFFECTED=1,oid=" + id + ",lump=", 0), 0u) << moved;
+    EXPECT_EQ(move(admin, first, "11:00"), "2 tsItemUpdateFailed Record was changed by another user.");
+    EXPECT_EQ(Value("select DATA from OBJECT_PROPS where PROPERTY_ID = -2 and OBJECT_ID = " + id), "10:00");
+    // The stamp the move answered is the one the item is read with now.
+    const std::string renewed = stampRead(admin);
+    EXPECT_NE(moved.find(",lump=" + renewed), std::string::npos) << moved << " / " << renewed;
+    EXPECT_EQ(move(admin, renewed, "11:00").rfind("2 tsItemUpdateDone ", 0), 0u);
+    EXPECT_EQ(Value("select DATA from OBJECT_PROPS where PROPERTY_ID = -2 and OBJECT_ID = " + id), "11:00");
+    const std::string deletion = "<TS_ITEM_UPDATE><UPDATE><![CDATA[delete from OBJECTS where OBJECT_ID = " + id +
+                                 "]]></UPDATE><REC_VERSION oid=\"" + id + "\" lump=\"" + renewed +
+                                 "\"/></TS_ITEM_UPDATE>";
+    EXPECT_EQ(test::AskWithData(second, "3 tsItemUpdate", "delete", deletion),
+              "3 tsItemUpdateFailed Record was changed by another user.");
+    EXPECT_EQ(Value("select count(*) from OBJECTS where OBJECT_ID = " + id), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, TimeSheetCommands,

@@ -29,6 +29,7 @@ void TTSPlanItem::Assign(const TSPPlanItem* other) {
     Definition = from->Definition;
     Reminder = from->Reminder;
     AnyReminder = from->AnyReminder;
+    Stamp = from->Stamp;
 }
 
 void RememberItem(const TSPPlanItem* from, TTSPlanItem& to) {

@@ -65,6 +65,10 @@ public:
     PTreeNode Definition = nullptr;
     uint8_t Reminder = 0;
     uint8_t AnyReminder = 0;
+    // The change stamp of the item's object as its row was read, then as
+    // the item's last stored change left it (0: none); a change sent with
+    // it is refused when the object has changed since.
+    double Stamp = 0;
 
     // Copies the time sheet fields too when other is a TTSPlanItem.
     void Assign(const TSPPlanItem* other) override;

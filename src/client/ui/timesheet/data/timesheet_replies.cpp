@@ -10,6 +10,7 @@
 #include "common/text/format_text.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
+#include "common/text/time_utils.h"
 #include "common/text/utf8_iter.h"
 #include "common/ui/planners/sp_resources.h"
 #include "common/ui/planners/sp_source.h"
@@ -161,6 +162,7 @@ void ReadItemRow(const XmlNode& row, TTSPlanItem& i, const TItemsReading& to) {
         if (group >= 0 && group < to.Resources->Count()) i.SetResourceItem(&to.Resources->Items(group));
     }
     i.Definition = DefinitionOf(row, to.Definitions);
+    i.Stamp = DotStrToFloat(row.attr("lump"));
     TItemRow values{i};
     for (const XmlNode& c : row.children()) ReadItemColumn(c, values);
     if (!i.IconKey.IsEmpty() && to.IconIndex) {

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "client/ui/timesheet/items/timesheet_item_queue.h"
+#include "client/ui/timesheet/items/timesheet_item_request.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/language/language_manager.h"
+#include "common/protocol/record_version.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 
@@ -52,7 +54,7 @@ void TfrmTimeSheet::SendNextItemRequest() {
     DeletePending = next.Kind == TItemRequestKind::Delete;
     Reverting = false;
     requests.Sent = true;
-    SendStream(next.Document, "tsItemUpdate", next.Params);
+    SendStream(StampedItemRequest(next.Document, next.Item), "tsItemUpdate", next.Params);
 }
 
 void TfrmTimeSheet::ItemUpdateDone(const std::string& text) {
@@ -60,6 +62,7 @@ void TfrmTimeSheet::ItemUpdateDone(const std::string& text) {
     if (requests.Sent && !requests.Queue.empty()) {
         TTSPlanItem* item = requests.Queue.front().Item;
         requests.Queue.pop_front();
+        if (const double stamp = StampOfItemReply(text); item && stamp != 0) item->Stamp = stamp;
         if (ItemReplyHas(text, "delete") && item) {
             RemoveItemRow(item);
             if (plSource.IndexOf(item) >= 0) plSource.DeleteItem(item);
@@ -92,6 +95,7 @@ void TfrmTimeSheet::ItemUpdateFailed(const std::string& text) {
     ReplyText = text;
     UpdateStatus(usPanel0);
     const std::string detail = ReplaceAll(text, "\\n", "\n");
+    if (text.find(kStaleRecord) != std::string::npos) return ItemChangedMeanwhile(std::move(failed));
     switch (failed.Kind) {
     case TItemRequestKind::Delete: PostMessageText(0, LangConst("MT_ITEMUPDERROR"), detail); break;
     case TItemRequestKind::Update:
@@ -115,6 +119,23 @@ void TfrmTimeSheet::ItemUpdateFailed(const std::string& text) {
     DeletePending = false;
     PendingItem = nullptr;
     ApplyItemsFilter();
+    SendNextItemRequest();
+}
+
+// Another user changed the item after this view read it: the change is not
+// stored, the item goes back until the view, loaded again, shows his.
+void TfrmTimeSheet::ItemChangedMeanwhile(TTSItemRequest&& failed) {
+    TTSItemRequests& requests = ItemRequests();
+    if (failed.Item && plSource.IndexOf(failed.Item) >= 0) {
+        Reverting = true;
+        if (failed.Revert) failed.Revert->PutBack(*failed.Item);
+        requests.DropWaitingUpdates(failed.Item);
+        Reverting = false;
+    }
+    PostMessageText(1, LangConst("MT_ITEMCHANGEDMEANWHILE"), {});
+    DeletePending = false;
+    PendingItem = nullptr;
+    RunWait(twRefresh);
     SendNextItemRequest();
 }
 

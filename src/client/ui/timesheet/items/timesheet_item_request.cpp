@@ -7,6 +7,7 @@
 #include "common/records/dataset_writer.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
+#include "common/text/time_utils.h"
 #include "common/ui/planners/sp_resources.h"
 
 namespace kx {
@@ -119,6 +120,20 @@ std::string WriteItemRequest(const TItemRequest& r) {
     w.WriteField({"UPDATE", F::Text, r.Statement, false}, false);
     w.EndDocument();
     return out;
+}
+
+std::string StampedItemRequest(const std::string& document, const TTSPlanItem* item) {
+    constexpr std::string_view kUpdateEnd = "</TS_ITEM_UPDATE>";
+    const size_t end = document.rfind(kUpdateEnd);
+    if (!item || item->Stamp == 0 || item->Key.ID == 0 || end == std::string::npos) return document;
+    std::string stamped = document;
+    stamped.insert(end, "<REC_VERSION oid=\"" + std::to_string(item->Key.ID) + "\" lump=\"" +
+                            FloatToDotStr(item->Stamp) + "\"/>");
+    return stamped;
+}
+
+double StampOfItemReply(const std::string& text) {
+    return DotStrToFloat(ParamValue(SplitCommaQuoted(text), "lump"));
 }
 
 void AppendStatement(std::string& statement, const std::string& more) {

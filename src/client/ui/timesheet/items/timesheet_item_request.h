@@ -40,6 +40,14 @@ struct TItemRequest {
 // Empty for an empty statement.
 std::string WriteItemRequest(const TItemRequest& request);
 
+// The update or deletion with the item's change stamp as its REC_VERSION,
+// taken when it is sent (after the replies to the item's earlier changes),
+// so that the server refuses it when the item has changed since; the
+// document as it is for an item without a stamp.
+std::string StampedItemRequest(const std::string& document, const TTSPlanItem* item);
+// The stamp a tsItemUpdateDone reply gives the item it stored (0: none).
+double StampOfItemReply(const std::string& text);
+
 // statement + separator + more (no separator before the first).
 void AppendStatement(std::string& statement, const std::string& more);
 

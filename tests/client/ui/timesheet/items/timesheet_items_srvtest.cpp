@@ -5,6 +5,8 @@
 // back and says so, a save made meanwhile waits for that reply; a deletion
 // asks first; a new item's form opens on the key the insert answers. An emptied
 // title is refused; Delete and F5 work in the week planner as its menu shows.
+// A drop of an item another clerk has changed since the sheet read it is
+// refused, the user is told and the sheet reads the other clerk's change.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -213,6 +215,51 @@ TEST_F(TimeSheetItemsServer, AFailingStatementBringsTheItemBackAndASaveMadeMeanw
     EXPECT_NE(boxes.front().find("NOWHERE"), std::string::npos) << boxes.front();
     EXPECT_EQ(Stored(22, -901), "2024-03-06 13:00:00");
     EXPECT_EQ(Value("select NAME as V from OBJECTS where OBJECT_ID = 21"), "Porada");
+}
+
+// Another clerk moves Porada (his own client's write, straight to the
+// database) after this sheet read it: the drop of the stale Porada is not
+// stored over his move, the user reads why, and the sheet, read again,
+// shows Porada where the other clerk put it.
+TEST_F(TimeSheetItemsServer, ADropOfAnItemAnotherClerkChangedSinceIsRefusedAndTheSheetReadsHisChange) {
+    isql->Run("update OBJECT_PROPS set DATA = '2024-03-04 11:00:00' where OBJECT_ID = 21 and PROPERTY_ID = -901;\n"
+              "update OBJECT_PROPS set DATA = '2024-03-04 12:00:00' where OBJECT_ID = 21 and PROPERTY_ID = -902;\n"
+              "commit;\n");
+    ASSERT_EQ(window->Sheet->CellItem(DayRow(4), 0), Item("Porada"));
+    FocusCell(4, 0);
+    DropOn(6, 1);
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && !boxes.empty(); }));
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_NE(updates[0].second.find("<REC_VERSION oid=\"21\" lump=\""), std::string::npos) << updates[0].second;
+    EXPECT_EQ(boxes, (std::vector<std::string>{"1 " + LangConst("MT_ITEMCHANGEDMEANWHILE")}));
+    EXPECT_EQ(Stored(21, -901), "2024-03-04 11:00:00");
+    EXPECT_EQ(Stored(21, -902), "2024-03-04 12:00:00");
+    EXPECT_EQ(Stored(21, -903), "11");
+    const TDateTime moved = EncodeDate(2024, 3, 4) + EncodeTime(11, 0, 0, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && Item("Porada") && Item("Porada")->StartTime() == moved; }))
+        << (Item("Porada") ? Item("Porada")->StartTime() : 0);
+    EXPECT_EQ(Item("Porada")->Resource(), "Alfa");
+    EXPECT_EQ(window->Sheet->CellItem(DayRow(6), 1), nullptr);
+}
+
+// A second move of an item made while its first waits for the reply goes
+// with the stamp that reply gives: both are stored.
+TEST_F(TimeSheetItemsServer, TwoMovesOfOneItemInARowAreBothStored) {
+    TTSPlanItem* porada = Item("Porada");
+    for (int move = 0; move < 2; ++move) {
+        porada->Shift(1);
+        porada->Save();
+    }
+    EXPECT_EQ(window->QueuedItemRequests(), 1);
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && updates.size() == 2; }));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(Stored(21, -901), "2024-03-06 09:00:00");
+    const auto stamp = [](const std::string& document) {
+        const size_t at = document.find(" lump=\"");
+        return at == std::string::npos ? std::string() : document.substr(at, document.find('"', at + 7) - at);
+    };
+    EXPECT_FALSE(stamp(updates[1].second).empty()) << updates[1].second;
+    EXPECT_NE(stamp(updates[0].second), stamp(updates[1].second));
 }
 
 TEST_F(TimeSheetItemsServer, ADeletionAsksFirstAndNoSendsNothing) {
