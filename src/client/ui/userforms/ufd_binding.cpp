@@ -66,6 +66,13 @@ void FormatPickerByKind(TDateTimePickerEx& picker, int kind) {
     else if (kind == vkTime) picker.SetFormatString("HH:mm:ss");
 }
 
+// No check box is drawn: an empty value shows empty, unchecked, with or
+// without one (not today's date, which would look stored).
+void ShowBoundDate(TDateTimePickerEx& picker, TDateTime value) {
+    picker.SetDateTime(value);
+    picker.Checked = value != 0;
+}
+
 void SetItemsOf(QObject* control, const std::vector<std::string>& items) {
     QStringList list;
     for (const std::string& item : items) list << QB(item);
@@ -280,13 +287,7 @@ void TfrmUFDForm::BindSqlEntry(QObject* control, const TUserFormMapping& m, cons
         else
             SetControlCaption(control, text);
     } else if (auto* picker = qobject_cast<TDateTimePickerEx*>(control)) {
-        const TDateTime when = GetFieldAsDateTime(value);
-        if (when == 0 && picker->ShowCheckbox) {
-            picker->SetDateTime(Now());
-            picker->Checked = false;
-        } else {
-            picker->SetDateTime(when);
-        }
+        ShowBoundDate(*picker, GetFieldAsDateTime(value));
         AttachDateTimePopup(picker);
     } else if (auto* calendar = qobject_cast<QCalendarWidget*>(control)) {
         calendar->setSelectedDate(DateTimeToQDateTime(GetFieldAsDateTime(value)).date());
@@ -326,12 +327,7 @@ void TfrmUFDForm::BindWithoutValue(QObject* control, const TUserFormMapping& m, 
             BindRelationTargetList(control, m, {});
     }
     if (auto* picker = qobject_cast<TDateTimePickerEx*>(control)) {
-        if (picker->ShowCheckbox) {
-            picker->SetDateTime(Now());
-            picker->Checked = false;
-        } else {
-            picker->SetDateTime(0);
-        }
+        ShowBoundDate(*picker, 0);
         AttachDateTimePopup(picker);
     }
     // An sql entry's list view or grid takes the image lists of its column list.
@@ -507,13 +503,7 @@ void TfrmUFDForm::BindSpecificEntry(QObject* control, const TUserFormMapping& m,
             when = GetFieldAsDateTime(value);
             if (system && picker->isEnabled()) picker->setEnabled(false);
         }
-        if (when != 0 || !picker->ShowCheckbox) {
-            picker->SetDateTime(when);
-            picker->Checked = true;
-        } else {
-            picker->SetDateTime(Now());
-            picker->Checked = false;
-        }
+        ShowBoundDate(*picker, when);
         AttachDateTimePopup(picker);
     } else if (auto* calendar = qobject_cast<QCalendarWidget*>(control)) {
         const TDateTime when = fromRecord ? IsoStrToDateTime(part == dpDataTo ? record.DataTo : record.Data)

@@ -331,7 +331,7 @@ void TfrmUFDForm::CollectSingleValue(const TUserFormMapping& m, QObject* control
         if (type != T::String || propertyValue) WriteFieldFromBoolean(target, button->isChecked(), type);
     } else if (auto* picker = qobject_cast<TDateTimePickerEx*>(control)) {
         const XmlNode where = target ? target : valueParts[3];
-        if ((!picker->ShowCheckbox || picker->Checked) && picker->DateTime() != 0)
+        if (picker->HoldsValue())
             WriteFieldFromDateTime(where, type, picker->DateTime());
         else
             SetFieldNull(where);
@@ -414,7 +414,7 @@ void TfrmUFDForm::WriteControlToElement(QObject* control, XmlNode element, const
     if (ControlTag(control) == 1) element.setAttr("modified", "1");
     if (auto* button = qobject_cast<QAbstractButton*>(control)) return WriteFieldFromBoolean(element, button->isChecked(), type);
     if (auto* picker = qobject_cast<TDateTimePickerEx*>(control)) {
-        if ((picker->ShowCheckbox && !picker->Checked) || picker->DateTime() == 0) return SetFieldNull(element);
+        if (!picker->HoldsValue()) return SetFieldNull(element);
         return WriteFieldFromDateTime(element, type, picker->DateTime());
     }
     if (auto* calendar = qobject_cast<QCalendarWidget*>(control))

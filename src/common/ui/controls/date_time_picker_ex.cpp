@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 #include <cctype>
@@ -128,6 +129,7 @@ TDateTimePickerEx::TDateTimePickerEx(QWidget* parent, TVariant variant)
     setMinimumDateTime(QDateTime(QDate(100, 1, 1), QTime(0, 0)));
     setCalendarPopup(true);
     calendarWidget()->installEventFilter(this);
+    lineEdit()->installEventFilter(this);
     pendingDateTime_ = dateTime_;
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& v) {
         if (!settingWindow_) UserChanged(v);
@@ -198,14 +200,15 @@ QDateTime TDateTimePickerEx::CutToPrecision(TDateTime value) const {
 }
 
 void TDateTimePickerEx::MsgSetDateTime(TDateTime value) {
-    if (!ShowCheckbox && value == 0) {
+    // With the check box too: no box is drawn, so the empty field is what
+    // shows it unchecked, and a value given checks it.
+    if (value == 0) {
         if (!blank_) blank_ = showBlank_ = true;
-    } else if (value != 0) {
-        // With the check box too: the window is made with the picker, before
-        // any value, so its empty state ends with the first value given, and
-        // a value the user types while the offered date shows is kept.
+        if (ShowCheckbox) Checked = false;
+    } else {
         blank_ = showBlank_ = false;
         autoFilled_ = false;
+        if (ShowCheckbox) Checked = true;
     }
     ShowInWindow(value);
 }
@@ -279,7 +282,21 @@ bool TDateTimePickerEx::focusNextPrevChild(bool next) {
     return QWidget::focusNextPrevChild(next);
 }
 
+bool TDateTimePickerEx::ClickReleased(QEvent* e) {
+    // The edit places the cursor where the mouse went down, inside a field
+    // but with nothing selected, so the digits typed next would go in
+    // beside the field's own and be refused (the day kept, the month and
+    // year typed taken). The edit handles its release first, which may
+    // drop a selection it was dragging.
+    static_cast<QObject*>(lineEdit())->event(e);
+    if (!lineEdit()->hasSelectedText()) setSelectedSection(currentSection());
+    return true;
+}
+
 bool TDateTimePickerEx::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == lineEdit() && e->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton)
+        return ClickReleased(e);
     if (watched == calendarWidget()) {
         if (e->type() == QEvent::Show) CalendarDropDown();
         if (e->type() == QEvent::Hide && dropped_) CalendarCloseUp();
@@ -287,8 +304,11 @@ bool TDateTimePickerEx::eventFilter(QObject* watched, QEvent* e) {
     return QDateTimeEdit::eventFilter(watched, e);
 }
 
+// Offering today and taking it back change no value: whoever listens for
+// changes (a form marking its fields changed) hears neither.
 void TDateTimePickerEx::focusInEvent(QFocusEvent* e) {
     if (blank_) {
+        const QSignalBlocker offer(this);
         SetDateTime(Now());
         autoFilled_ = true;
     }
@@ -297,6 +317,7 @@ void TDateTimePickerEx::focusInEvent(QFocusEvent* e) {
 
 void TDateTimePickerEx::focusOutEvent(QFocusEvent* e) {
     if (autoFilled_) {
+        const QSignalBlocker withdrawal(this);
         autoFilled_ = false;
         SetDateTime(0);
     }
@@ -316,6 +337,7 @@ void TDateTimePickerEx::keyPressEvent(QKeyEvent* e) {
     if (key == Qt::Key_F4 && autoFilled_) {
         autoFilled_ = false;
         blank_ = showBlank_ = false;  // the offered date stays
+        if (ShowCheckbox) Checked = true;
         if (OnChange) OnChange(this);
     }
     // A separator ends the field being typed (1 of 1.12.) and moves to the

@@ -3,7 +3,10 @@
 // value (0, shown by FormatBlank), display formats in the picker's own
 // syntax, and a shown value cut to the precision its format shows while
 // DateTime keeps the exact value. Entering an empty picker offers now;
-// leaving it unchanged makes it empty again.
+// leaving it unchanged makes it empty again. A click into the field selects
+// the field clicked (day, month, ...), so that what is typed replaces it.
+// No check box is drawn: with ShowCheckbox the empty field stands for the
+// unchecked one, and a value given checks it.
 #include <QDateTimeEdit>
 
 #include <functional>
@@ -38,6 +41,9 @@ public:
     void SetFormatBlank(const std::string& format);
     bool Blank() const { return blank_; }
     bool AutoFilled() const { return autoFilled_; }
+    // A value the user or the program gave: not empty, not merely the date
+    // offered on entering the picker, not unchecked.
+    bool HoldsValue() const { return dateTime_ != 0 && !autoFilled_ && (!ShowCheckbox || Checked); }
     bool ShowCheckbox = false;
     bool Checked = true;
     // Time kind: the value is a time of day (date kind otherwise).
@@ -75,6 +81,8 @@ private:
     // A digit typed into a month shown by its name sets the month by its
     // number, as in a number field; false when the field is no month name.
     bool TypeMonthNumber(int digit);
+    // The edit's release of a click, then the clicked field selected.
+    bool ClickReleased(QEvent* e);
 
     TVariant variant_;
     bool dateTimeNoted_ = false;

@@ -192,6 +192,15 @@ protected:
         else QTest::keyClicks(edit, text);
     }
 
+    // The date properties of the date form's pickers: -6 (DTBORN), -7 (DTDUE, with the check box).
+    void AddDateProperties() {
+        for (const char* sql : {"INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-6, 'Narozen', 3)",
+                                "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-7, 'Termín', 3)",
+                                "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -6)",
+                                "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -7)"})
+            srv.Isql().Run(std::string(sql) + ";\n");
+    }
+
     void TearDown() override { SetChooseObjectFormProc({}); }
 
     test::TestFolderRoots roots;
@@ -297,11 +306,7 @@ std::string DateFormTemplate(const std::string& format) {
 }
 
 TEST_F(UserFormWindowServer, DatesTypedIntoThePickersAreStoredAsTyped) {
-    for (const char* sql : {"INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-6, 'Narozen', 3)",
-                            "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-7, 'Termín', 3)",
-                            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -6)",
-                            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -7)"})
-        srv.Isql().Run(std::string(sql) + ";\n");
+    AddDateProperties();
     struct Case {
         std::string format, born, due;  // typed into the empty pickers
     };
@@ -349,16 +354,55 @@ TEST_F(UserFormWindowServer, DatesTypedIntoThePickersAreStoredAsTyped) {
     }
 }
 
+// A click near the left end of a date field, a date typed, Tab: the date
+// typed is shown and stored, with or without the check box. The picker
+// left alone shows its empty value empty and posts none.
+TEST_F(UserFormWindowServer, ADateTypedAfterAClickIntoThePickerIsStoredAsTypedAndAnEmptyOneStaysEmpty) {
+    AddDateProperties();
+    ASSERT_EQ(test::AskWithData(srv.peer, "9 uploadTemplate", "location=Datumy,SOL_ID=1", DateFormTemplate("")),
+              "9 templateUploaded location=Datumy,SOL_ID=1");
+    const std::string values = " as V from OBJECT_PROPS where STATE_FLAG=0 and OBJECT_ID=" + Id() + " and PROPERTY_ID=";
+    const struct {
+        const char *clicked, *untouched;
+        int stored, empty;  // their properties
+    } cases[] = {{"DTBORN", "DTDUE", -6, -7}, {"DTDUE", "DTBORN", -7, -6}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.clicked);
+        srv.Isql().Run("DELETE FROM OBJECT_PROPS WHERE PROPERTY_ID IN (-6, -7);\n");
+        auto form = Open({}, "Datumy");
+        auto* clicked = form->findChild<TDateTimePickerEx*>(c.clicked);
+        auto* untouched = form->findChild<TDateTimePickerEx*>(c.untouched);
+        ASSERT_TRUE(clicked && untouched);
+        EXPECT_EQ(untouched->text().toStdString(), "");
+        EXPECT_EQ(clicked->text().toStdString(), "");
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        // Through the window, as the window system gives the click.
+        QTest::mouseClick(form->windowHandle(), Qt::LeftButton, {},
+                          clicked->mapTo(form.get(), QPoint(4, clicked->height() / 2)));
+        ASSERT_TRUE(clicked->hasFocus());
+        QTest::keyClicks(clicked, "24.12.2023");
+        QTest::keyClick(clicked, Qt::Key_Tab);
+        EXPECT_FALSE(clicked->hasFocus());
+        EXPECT_EQ(clicked->text().toStdString(), "24.12.2023");
+        auto* note = form->findChild<QLineEdit*>("EDNOTE");
+        note->setFocus();
+        ASSERT_TRUE(WaitUntil([&] { return note->hasFocus(); }, kFormWaitMs));
+        EXPECT_EQ(untouched->text().toStdString(), "");
+        ASSERT_TRUE(Save(*form)) << ::testing::PrintToString(form->boxes);
+        EXPECT_EQ(Value("select DATA" + values + std::to_string(c.stored)), "2023-12-24");
+        EXPECT_EQ(Value("select count(*)" + values + std::to_string(c.empty)), "0") << form->streams.back().second;
+        EXPECT_EQ(FormXPath(StreamFile(*form), "count(/FORM/MAPPING/" + std::string(c.untouched) + "[@modified])"), "0");
+    }
+}
+
 TEST_F(UserFormWindowServer, TheTitleNamesTheObjectAndADatePropertyShowsAsADate) {
     auto form = Open();
     const std::string name = Value("select NAME as V from OBJECTS where OBJECT_ID=" + Id());
     ASSERT_FALSE(name.empty());
     EXPECT_EQ(form->windowTitle().toStdString(), "Osoba - " + name);
-    for (const char* sql : {"INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-6, 'Narozen', 3)",
-                            "INSERT INTO PROPERTIES (PROPERTY_ID, NAME, KIND) VALUES (-7, 'Termín', 3)",
-                            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -6)",
-                            "INSERT INTO CLASS_PROPS (CSOL_ID, CLASS_ID, PROPERTY_ID) VALUES (1, 1, -7)"})
-        srv.Isql().Run(std::string(sql) + ";\n");
+    AddDateProperties();
     srv.Isql().Run("INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + Id() + ", -6, '2001-04-20');\n"
                    "INSERT INTO OBJECT_PROPS (OBJECT_ID, PROPERTY_ID, DATA) VALUES (" + Id() + ", -7, '2001-04-21');\n");
     // The picker's own format: the date alone; a format of the component text stays.

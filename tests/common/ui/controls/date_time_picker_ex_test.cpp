@@ -129,6 +129,82 @@ TEST_F(DateTimePickerEx, ADateTypedWithTheCheckBoxShownStaysWhenTheUserLeaves) {
     }
 }
 
+// A click selects the field it lands in, as Tab selects the first: what is
+// typed next replaces that field, wherever in it the click went.
+TEST_F(DateTimePickerEx, ADateTypedAfterAClickReplacesTheFieldClicked) {
+    // Each case: the value shown before (0: empty), the check box, where the click goes, what is typed.
+    enum TAt { LeftEnd, RightEnd };
+    const struct {
+        TDateTime before;
+        bool nullable;
+        TAt at;
+        const char* typed;
+        int y, m, d;
+    } cases[] = {
+        {0, false, LeftEnd, "24.12.2023", 2023, 12, 24},
+        {0, true, LeftEnd, "24.12.2023", 2023, 12, 24},
+        {At(2026, 12, 30, 0, 0, 0), false, LeftEnd, "24.12.2023", 2023, 12, 24},
+        {At(2026, 12, 30, 0, 0, 0), true, LeftEnd, "24.12.2023", 2023, 12, 24},
+        {At(2026, 12, 30, 0, 0, 0), false, RightEnd, "2023", 2023, 12, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "case " << &c - cases);
+        TDateTimePickerEx clicked(&form);
+        clicked.ShowCheckbox = c.nullable;
+        clicked.SetFormatString("d.M.yyyy");
+        clicked.SetDateTime(c.before);
+        form.resize(240, 130);
+        clicked.setGeometry(10, 90, 200, 24);
+        clicked.show();
+        other.setFocus();
+        ASSERT_TRUE(test::PollUntil([this] { return other.hasFocus(); }));
+        const QRect text = clicked.findChild<QLineEdit*>()->geometry();
+        const QPoint at(c.at == LeftEnd ? text.left() + 2 : text.right() - 2, text.center().y());
+        QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, clicked.mapTo(&form, at));
+        ASSERT_TRUE(clicked.hasFocus());
+        QTest::keyClicks(&clicked, c.typed);
+        QTest::keyClick(&clicked, Qt::Key_Tab);
+        EXPECT_FALSE(clicked.hasFocus());
+        const DateTimeParts p = DecodeDateTime(clicked.DateTime());
+        EXPECT_EQ((std::vector<int>{p.year, p.month, p.day}), (std::vector<int>{c.y, c.m, c.d}))
+            << clicked.text().toStdString();
+        EXPECT_TRUE(clicked.HoldsValue());
+    }
+}
+
+// No check box is drawn: the empty value of a picker with one shows empty,
+// stays empty when the user only passes through, and holds no value.
+TEST_F(DateTimePickerEx, AnEmptyValueWithTheCheckBoxShowsEmpty) {
+    TDateTimePickerEx nullable(&form);
+    nullable.ShowCheckbox = true;
+    nullable.SetFormatString("d.M.yyyy");
+    nullable.setGeometry(10, 90, 200, 24);
+    nullable.show();
+    nullable.SetDateTime(At(2026, 12, 30, 0, 0, 0));
+    EXPECT_EQ(nullable.text(), "30.12.2026");
+    EXPECT_TRUE(nullable.Checked);
+    EXPECT_TRUE(nullable.HoldsValue());
+    nullable.SetDateTime(0);
+    EXPECT_EQ(nullable.text(), "");
+    EXPECT_FALSE(nullable.Checked);
+    EXPECT_FALSE(nullable.HoldsValue());
+    other.setFocus();
+    ASSERT_TRUE(test::PollUntil([this] { return other.hasFocus(); }));
+    // Passing through changes nothing, for a form that listens either.
+    int signalled = 0;
+    QObject::connect(&nullable, &QDateTimeEdit::dateTimeChanged, [&] { ++signalled; });
+    nullable.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(test::PollUntil([&] { return nullable.hasFocus(); }));
+    EXPECT_NE(nullable.text(), "");  // today offered
+    EXPECT_FALSE(nullable.HoldsValue());
+    other.setFocus();
+    ASSERT_TRUE(test::PollUntil([this] { return other.hasFocus(); }));
+    EXPECT_EQ(nullable.text(), "");
+    EXPECT_EQ(nullable.DateTime(), 0);
+    EXPECT_FALSE(nullable.HoldsValue());
+    EXPECT_EQ(signalled, 0);
+}
+
 TEST_F(DateTimePickerEx, TheFirstClickOnAnotherFieldAfterTypingADateTakesTheFocus) {
     // Each case: whether the user clicks into the picker (or tabs in), whether it shows the check box.
     const struct {
