@@ -2,7 +2,9 @@
 opens it in its user form, which shows the stored values (the chip's code
 also as a barcode), chooses an attachment through the form's button, whose
 script opens the file dialog, types a new nickname, a birth date and a chip number,
-which the barcode follows, and saves the form; the database holds what was
+which the barcode follows; the empty vaccination date (a date control with a
+check box) shows empty, and a date typed after a click near its left end is
+the date it shows; the clerk saves the form; the database holds what was
 typed and the barcode's new code. Then a report over the horses runs in the reports window, shows the
 new nickname, and is exported to a text file that names the horse.
 
@@ -24,11 +26,12 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTION = os.path.join(HERE, "..", "fixtures", "clerk_forms")
 SOLUTION_ITEM = "STAJ - Stáj (localhost\\%s)"
 HORSE, HORSE_ID = "Hnědák", -8611
-NICK_PROP, BORN_PROP, CHIP_PROP, CODE_PROP = -861, -862, -863, -864
+NICK_PROP, BORN_PROP, CHIP_PROP, CODE_PROP, VACC_PROP = -861, -862, -863, -864, -865
 STORED_CHIP, NEW_CHIP = "859012345678", "859876543210"
 STORED_NICK, STORED_BORN = "Ryzák", "2001-04-20"
 NICKNAME = "Žluťoučký kůň"
 BORN_TYPED, BORN_STORED = "15.03.1990", "1990-03-15"
+VACC_TYPED, VACC_STORED = "24.12.2023", "2023-12-24"
 # The form window names its form and the object.
 FORM_TITLE = "Kůň - Hnědák"
 REPORT = "Koně"
@@ -93,6 +96,23 @@ def empty_date(j, form):
     j.shot("date-emptied")
 
 
+def vaccination_date(j, form):
+    """The vaccination date has a check box in the form's text, drawn as none: its empty value shows
+    empty, not today's date. A click near the left end of the field, the date typed and Tab: the field
+    shows the date typed, day included."""
+    vacc = j.beside("Očkován:", "spin button", within=form)
+    j.check(lambda: (vacc.text or "").strip() == "",
+            "the empty vaccination date shows empty, not today's date (it shows %r)" % vacc.text)
+    j.shot("vaccination-empty")
+    x, y, w, h = j.extents(vacc)
+    j.click_at(x + 6, y + h // 2)
+    j.type(VACC_TYPED)
+    j.key("Tab")
+    j.check(lambda: re.search(r"\b24\.12\.2023\b", vacc.text or ""),
+            "the vaccination date shows the date typed after the click, %s (it shows %r)" % (VACC_TYPED, vacc.text))
+    j.shot("vaccination-typed")
+
+
 def change_and_save(j, form, nick):
     import pyatspi
     empty_date(j, form)
@@ -114,6 +134,7 @@ def change_and_save(j, form, nick):
     j.type(NEW_CHIP)
     j.check(lambda: chip.text == NEW_CHIP, "the chip's edit shows the typed number (%r)" % chip.text)
     j.check(lambda: barcode(j, form, NEW_CHIP), "the barcode follows the typed chip number %s" % NEW_CHIP)
+    vaccination_date(j, form)
     j.shot("form-typed")
     j.click(j.find("Uložit", "push button", form))
     j.wait_gone(FORM_TITLE, journey.START_WAIT)
@@ -125,6 +146,9 @@ def change_and_save(j, form, nick):
     j.check((values.get(BORN_PROP) or "").startswith(BORN_STORED),
             "the date typed in the user form (%s) is posted and stored as %s (%r)" %
             (BORN_TYPED, BORN_STORED, values.get(BORN_PROP)))
+    j.check((values.get(VACC_PROP) or "").startswith(VACC_STORED),
+            "the vaccination date typed after the click (%s) is stored as %s (%r)" %
+            (VACC_TYPED, VACC_STORED, values.get(VACC_PROP)))
     j.check(lambda: horse_values(j).get(CODE_PROP) == NEW_CHIP,
             "the barcode's new code is stored in its property (%r)" % horse_values(j).get(CODE_PROP))
 
