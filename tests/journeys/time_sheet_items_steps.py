@@ -1,6 +1,8 @@
 """The time sheet's items as a person changes them: the stored time sheet opened again from the window's
 list of time sheets, in the sheet view of March 2024; the booking Porada dragged from its day to Friday 8 March keeps its time of
-day (isql-fb reads the new start and end); in the week view a letter typed into an empty cell offers the
+day (isql-fb reads the new start and end); another clerk moves Porada to Thursday meanwhile, and the drag of
+the Porada the sheet still shows on Friday is refused with a message in Czech, the database keeps his move
+and the sheet, read again, shows it; in the week view a letter typed into an empty cell offers the
 new-item menu, whose entry "Nová rezervace" stores a booking at the cell's time (isql-fb); the week
 planner's menu on the new booking offers "Odstranit" with Del, and Delete pressed in the planner asks its
 question and Ano removes it (isql-fb); F5 pressed there shows a name changed in the database meanwhile."""
@@ -41,13 +43,21 @@ def sheet_of_march(j, window):
     return sheet
 
 
-def drag_to_friday(j, window, sheet):
-    source = cell(j, sheet, "Porada")
+CHANGED_MEANWHILE = "Položku mezitím změnil jiný uživatel"
+
+
+def day_header(j, window, day):
     headers = j.find("vstHSheet", within=window)
-    friday = j.find(within=headers, test=lambda n: n.roleName in ("table cell", "tree item") and
-                    (n.name or "").endswith(" 8"))
+    return j.find(within=headers, test=lambda n: n.roleName in ("table cell", "tree item") and
+                  (n.name or "").endswith(" %d" % day))
+
+
+def drag_to_day(j, window, sheet, day):
+    """Porada dragged with the mouse from its cell to the row of that day of March."""
+    source = cell(j, sheet, "Porada")
+    target = day_header(j, window, day)
     sx, sy, sw, sh = j.extents(source)
-    ty = j.extents(friday)[1] + j.extents(friday)[3] // 2
+    ty = j.extents(target)[1] + j.extents(target)[3] // 2
     x = sx + sw // 2
     path = []
     for k in range(1, 7):
@@ -55,10 +65,46 @@ def drag_to_friday(j, window, sheet):
     j.xdotool("mousemove", "--sync", x, sy + sh // 2, "mousedown", 1, "sleep", 0.2,
               "mousemove", "--sync", x + 2, sy + sh // 2 + 6, "sleep", 0.1, *path,
               "mousemove", "--sync", x + 1, ty + 1, "sleep", 0.3, "mousemove", "--sync", x, ty, "sleep", 0.5, "mouseup", 1)
+
+
+def drag_to_friday(j, window, sheet):
+    drag_to_day(j, window, sheet, 8)
     j.poll("the booking moved to 8 March", lambda: stored(j, "Porada", -901) == "2024-03-08 09:00:00",
            journey.START_WAIT)
     j.check(stored(j, "Porada", -902) == "2024-03-08 11:00:00", "the booking keeps its time of day and length")
     j.shot("dragged-to-friday")
+
+
+def in_row_of(j, window, sheet, day):
+    """Whether the sheet shows Porada in the row of that day."""
+    x, y, w, h = j.extents(cell(j, sheet, "Porada"))
+    hx, hy, hw, hh = j.extents(day_header(j, window, day))
+    return hy <= y + h // 2 < hy + hh
+
+
+def drag_of_stale_item(j, window, sheet):
+    """Another clerk moves Porada to Thursday 7 March (his own client's write, straight to the database)
+    while this sheet still shows it on Friday: the drag to Wednesday is refused, the user reads why in
+    Czech, and the sheet, read again, shows Porada where the other clerk put it."""
+    for prop, time_of_day in ((-901, "09:00:00"), (-902, "11:00:00")):
+        j.isql("update OBJECT_PROPS set DATA = '2024-03-07 %s' where PROPERTY_ID = %d and OBJECT_ID = "
+               "(select OBJECT_ID from OBJECTS where NAME = 'Porada'); commit" % (time_of_day, prop))
+    j.check(in_row_of(j, window, sheet, 8), "the sheet still shows Porada on Friday")
+    drag_to_day(j, window, sheet, 6)
+    box = j.poll("the message that another user changed Porada",
+                 lambda: next((w for w in j.windows()
+                               if j.exists(CHANGED_MEANWHILE, within=w, exact=False, timeout=0.2)), None),
+                 journey.START_WAIT)
+    j.shot("changed-meanwhile")
+    j.check(stored(j, "Porada", -901) == "2024-03-07 09:00:00" and stored(j, "Porada", -902) == "2024-03-07 11:00:00",
+            "the database keeps the other clerk's move (%s, %s)" % (stored(j, "Porada", -901),
+                                                                    stored(j, "Porada", -902)))
+    j.key("Return")
+    j.wait_gone(box.name)
+    j.poll("the sheet to show Porada on Thursday", lambda: in_row_of(j, window, sheet, 7), journey.START_WAIT)
+    j.shot("read-again")
+    # Read again, the sheet stands on its first day: Porada chosen again, the week view shows its week.
+    j.click(cell(j, sheet, "Porada"))
 
 
 def new_booking_cell(j, window):
@@ -119,6 +165,7 @@ def refreshed(j, window):
 def steps(j, window):
     sheet = sheet_of_march(j, window)
     drag_to_friday(j, window, sheet)
+    drag_of_stale_item(j, window, sheet)
     typed_in_place(j, window)
     deleted(j, window)
     refreshed(j, window)
