@@ -27,8 +27,8 @@ bool TimeSheetItems(TPlatform& platform, std::string_view request, std::ostream&
 // columns after each select. mode is the command's parameter text; with
 // "showform" a last step reads the new object's key and class key. A
 // request with a REC_VERSION whose object has changed since fails with
-// kStaleRecord before any statement runs; otherwise results end with the
-// object's new stamp (oid, lump).
+// kStaleRecord before any statement runs; the results of one that passes
+// end with the object's new stamp (oid, lump).
 bool TimeSheetItemUpdate(TPlatform& platform, std::string_view mode, std::string_view request,
                          std::string& results, std::string& errorText);
 

@@ -13,6 +13,7 @@
 #include "common/protocol/record_version.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
+#include "common/ui/planners/sp_source.h"
 
 namespace kx {
 
@@ -20,6 +21,14 @@ namespace {
 
 bool ItemReplyHas(const std::string& text, std::string_view what) {
     return AsciiLowerCase(text).find(what) != std::string::npos;
+}
+
+// Every item of the stored object (one object may show as several) is now
+// as this change left it.
+void TakeStoredStamp(TSPCustomSource& source, const TTSPlanItem& stored, double stamp) {
+    for (int i = 0; i < source.Count(); ++i)
+        if (auto* item = dynamic_cast<TTSPlanItem*>(source.Items(i)); item && item->Key == stored.Key)
+            item->Stamp = stamp;
 }
 
 }  // namespace
@@ -62,7 +71,7 @@ void TfrmTimeSheet::ItemUpdateDone(const std::string& text) {
     if (requests.Sent && !requests.Queue.empty()) {
         TTSPlanItem* item = requests.Queue.front().Item;
         requests.Queue.pop_front();
-        if (const double stamp = StampOfItemReply(text); item && stamp != 0) item->Stamp = stamp;
+        if (const double stamp = StampOfItemReply(text); item && stamp != 0) TakeStoredStamp(plSource, *item, stamp);
         if (ItemReplyHas(text, "delete") && item) {
             RemoveItemRow(item);
             if (plSource.IndexOf(item) >= 0) plSource.DeleteItem(item);

@@ -262,6 +262,25 @@ TEST_F(TimeSheetItemsServer, TwoMovesOfOneItemInARowAreBothStored) {
     EXPECT_NE(stamp(updates[0].second), stamp(updates[1].second));
 }
 
+// One object may show as several items: a stored move of one leaves all of
+// them as the move left the object, so a move of another is no stale one.
+TEST_F(TimeSheetItemsServer, AStoredMoveRenewsTheStampOfEveryItemOfItsObject) {
+    TTSPlanItem* porada = Item("Porada");
+    auto* twin = static_cast<TTSPlanItem*>(window->plSource.Add());
+    twin->Assign(porada);
+    twin->MarkSaved();
+    ASSERT_NE(twin->Stamp, 0);
+    porada->Shift(1);
+    porada->Save();
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && updates.size() == 1; }));
+    EXPECT_EQ(twin->Stamp, porada->Stamp);
+    twin->Shift(2);
+    twin->Save();
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && updates.size() == 2; }));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+    EXPECT_EQ(Stored(21, -901), "2024-03-06 09:00:00");
+}
+
 TEST_F(TimeSheetItemsServer, ADeletionAsksFirstAndNoSendsNothing) {
     ASSERT_TRUE(KartexConf().ConfirmDelete);
     FocusCell(5, 0);
