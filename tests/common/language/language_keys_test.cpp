@@ -58,6 +58,10 @@ const std::map<std::string, std::vector<std::string>> kPrefixes = {
     {"ERR_NOT_LOAD_OPTIONS_", {"LOCATION", "REPORT", "GENERATOR", "EXPROP", "ALLOWPRICE"}},  // stockpad options
     {"STR_OBJHISTEVENT_", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}},  // history events
     {"STR_GROUPCONFIRM", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}},  // by group action
+    // the options' colour pickers of the window kinds, by control name
+    {"TFRMOPTIONS_", {"CPBWCOLORDATA", "CPBWCOLORICONS", "CPBWCOLORTHEMES", "CPBWCOLORCLASSES", "CPBWCOLORPROPERTIES",
+                      "CPBWCOLORRELATIONS", "CPBWCOLORDB", "CPBWCOLORBOOKMARKS", "CPBWCOLORRECBIN", "CPBWCOLORSEARCH",
+                      "CPBWCOLORSM", "CPBWCOLORUF", "CPBWCOLORUFE", "CPBWCOLORMAIN", "CPBTSCOLORBACK"}},
     // The filter designer's fixed columns, summaries and value kinds, and the
     // relative values (those the language file offers).
     {"FC_", {"CLASS", "FULL_PATH", "PARENT_PATH", "NAME", "LAST_UPDATE", "LAST_UPDATE_UN", "LOCATED", "LOCATED_UN",

@@ -39,6 +39,7 @@
 #include "common/text/date_format.h"
 #include "common/text/float_format.h"
 #include "common/text/format_settings.h"
+#include "common/text/text_case.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/model/translate_form.h"
@@ -68,6 +69,31 @@ QString OptionsNodeNames() {
                     "Datová okna\nFiltr\nUniverzální pohledy\nEditace a náhledy\nObrázky\nMédia\nDokumenty\nText\n"
                     "Formátovaný text\nČasové listy\nTisk\nJazyk\nSystém\nBarvy\nOstatní");
 }
+
+// The colour pickers of the window kinds, each with its caption's Czech text;
+// the language files name it "TFRMOPTIONS_" and the control's name.
+struct TWindowColour {
+    const char* Control;
+    TColor TKartexConf::*Member;
+    const char* Caption;
+};
+const TWindowColour kWindowColours[] = {
+    {"cpbWColorData", &TKartexConf::WColor_Data, "Datová okna"},
+    {"cpbWColorIcons", &TKartexConf::WColor_Icons, "Ikony"},
+    {"cpbWColorThemes", &TKartexConf::WColor_Themes, "Témata"},
+    {"cpbWColorClasses", &TKartexConf::WColor_Classes, "Třídy"},
+    {"cpbWColorProperties", &TKartexConf::WColor_Properties, "Vlastnosti"},
+    {"cpbWColorRelations", &TKartexConf::WColor_Relations, "Vazby"},
+    {"cpbWColorDB", &TKartexConf::WColor_DB, "Databáze"},
+    {"cpbWColorBookmarks", &TKartexConf::WColor_Bookmarks, "Záložky"},
+    {"cpbWColorRecBin", &TKartexConf::WColor_RecBin, "Koš"},
+    {"cpbWColorSearch", &TKartexConf::WColor_Search, "Hledání"},
+    {"cpbWColorSM", &TKartexConf::WColor_SM, "Správa zabezpečení"},
+    {"cpbWColorUF", &TKartexConf::WColor_UF, "Uživatelské formuláře"},
+    {"cpbWColorUFE", &TKartexConf::WColor_UFE, "Návrhář formulářů"},
+    {"cpbWColorMain", &TKartexConf::WColor_Main, "Hlavní okno"},
+    {"cpbTSColorBack", &TKartexConf::TSColor_Back, "Pozadí časového plánu"},
+};
 
 QFormLayout* OptionsPageForm(QWidget* page) { return static_cast<QFormLayout*>(page->layout()); }
 
@@ -493,16 +519,9 @@ void TfrmOptions::CreatePages() {
     OptionsPageForm(p)->addRow(refresh);
 
     p = AddPage("tsColors");
-    const std::pair<const char*, TColor C::*> windowColours[] = {
-        {"cpbWColorData", &C::WColor_Data},         {"cpbWColorIcons", &C::WColor_Icons},
-        {"cpbWColorThemes", &C::WColor_Themes},     {"cpbWColorClasses", &C::WColor_Classes},
-        {"cpbWColorProperties", &C::WColor_Properties}, {"cpbWColorRelations", &C::WColor_Relations},
-        {"cpbWColorDB", &C::WColor_DB},             {"cpbWColorBookmarks", &C::WColor_Bookmarks},
-        {"cpbWColorRecBin", &C::WColor_RecBin},     {"cpbWColorSearch", &C::WColor_Search},
-        {"cpbWColorSM", &C::WColor_SM},             {"cpbWColorUF", &C::WColor_UF},
-        {"cpbWColorUFE", &C::WColor_UFE},           {"cpbWColorMain", &C::WColor_Main},
-        {"cpbTSColorBack", &C::TSColor_Back}};
-    for (const auto& [name, member] : windowColours) AddColour(p, name, QString(name).mid(3), member);
+    for (const TWindowColour& colour : kWindowColours)
+        AddColour(p, colour.Control, LangText("TFRMOPTIONS_" + AsciiUpperCase(colour.Control), colour.Caption),
+                  colour.Member);
     AddCheck(p, "cbUFDesignProg", "Návrh formulářů programátorem", &C::UFDesignProg);
     AddCheck(p, "cbUFDDebugSrv", "Ladit server", &C::ufdDebugSrv);
     AddCheck(p, "cbUFDDebugScripts", "Ladit skripty", &C::ufdDebugScripts);

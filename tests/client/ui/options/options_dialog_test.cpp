@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -252,6 +254,48 @@ TEST_F(OptionsDialog, TheExceptionTestButtonIsForDebugBuildsOnly) {
     EXPECT_NE(dialog.findChild<QPushButton*>("Button1"), nullptr);
 #endif
     EXPECT_FALSE(dialog.sbActiveContent->isEnabled());  // always allowed here
+}
+
+TEST_F(OptionsDialog, TheWindowColoursAreCaptionedInTheLanguageOfTheClient) {
+    struct TCase {
+        const char *Control, *Czech, *English;
+    };
+    const TCase cases[] = {
+        {"cpbWColorData", "Datová okna", "Data windows"},
+        {"cpbWColorIcons", "Ikony", "Icons"},
+        {"cpbWColorThemes", "Témata", "Themes"},
+        {"cpbWColorClasses", "Třídy", "Classes"},
+        {"cpbWColorProperties", "Vlastnosti", "Properties"},
+        {"cpbWColorRelations", "Vazby", "Relations"},
+        {"cpbWColorDB", "Databáze", "Databases"},
+        {"cpbWColorBookmarks", "Záložky", "Bookmarks"},
+        {"cpbWColorRecBin", "Koš", "Recycle bin"},
+        {"cpbWColorSearch", "Hledání", "Search"},
+        {"cpbWColorSM", "Správa zabezpečení", "Security manager"},
+        {"cpbWColorUF", "Uživatelské formuláře", "User forms"},
+        {"cpbWColorUFE", "Návrhář formulářů", "Form designer"},
+        {"cpbWColorMain", "Hlavní okno", "Main window"},
+        {"cpbTSColorBack", "Pozadí časového plánu", "Time sheet background"},
+    };
+    const std::string langs = std::string(KX_SOURCE_DIR) + "/data/lang/";
+    const bool compiled = UseCompiledFiles;
+    UseCompiledFiles = false;
+    LanguageManager().Initialize("KARTEX", langs, "*.xml", langs, "");
+    for (const bool english : {false, true}) {
+        ASSERT_TRUE(LanguageManager().SetLanguage(english ? "english.xml" : "czech.xml"));
+        TfrmOptions dialog;
+        for (const TCase& c : cases) {
+            auto* button = dialog.findChild<QPushButton*>(c.Control);
+            ASSERT_NE(button, nullptr) << c.Control;
+            auto* form = qobject_cast<QFormLayout*>(button->parentWidget()->layout());
+            ASSERT_NE(form, nullptr) << c.Control;
+            auto* label = qobject_cast<QLabel*>(form->labelForField(button));
+            ASSERT_NE(label, nullptr) << c.Control;
+            EXPECT_EQ(label->text().toStdString(), english ? c.English : c.Czech) << c.Control;
+        }
+    }
+    LanguageManager().ClearTexts();
+    UseCompiledFiles = compiled;
 }
 
 std::vector<std::string> Items(const QListWidget* list) {
