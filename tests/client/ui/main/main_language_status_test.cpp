@@ -127,6 +127,8 @@ TEST_F(MainLanguageStatus, CzechToEnglishTranslatesTheMainWindowTheTablesAndTheO
         {"Zobrazit", "View", [&] { return main->ViewMenu()->title().toStdString(); }},
         {"Objekty", "Objects", [&] { return main->findChild<QAction*>("acObjects")->text().toStdString(); }},
         {"Přihlásit", "Log in", [&] { return main->acLogin->text().toStdString(); }},
+        {"Uložit okno do plochy", "Save the window to the desktop",
+         [&] { return main->acWindowSaveDsk->text().toStdString(); }},
         {"Minimalizovat vše", "Minimise all", [&] { return main->tbWinMinAll->text().toStdString(); }},
         {"Nový", "New", [&] { return main->ActionPanels().Pages().tabText(0).toStdString(); }},
         {"Zpět", "Back", [&] { return main->findChild<QWidget*>("bNaviBack")->toolTip().toStdString(); }},

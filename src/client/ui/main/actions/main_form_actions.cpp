@@ -102,8 +102,10 @@ void TfrmMain::CreateDatabaseActions(QMenu* viewMenu) {
         };
         return library;
     });
-    acWindowSaveDsk = viewMenu->addAction(QString::fromStdString(LangConst("AC_WINDOWSAVEDSK", "Uložit okno do plochy")));
+    acWindowSaveDsk = new QAction(this);
     acWindowSaveDsk->setObjectName("acWindowSaveDsk");
+    BindLangText(acWindowSaveDsk, LangKey("AC_WINDOWSAVEDSK", "Uložit okno do plochy"));
+    viewMenu->addAction(acWindowSaveDsk);
     connect(acWindowSaveDsk, &QAction::triggered, this, [this] { WindowSaveDesktop(); });
     connect(viewMenu, &QMenu::aboutToShow, this, [this] { UpdateActions(); });
     UpdateActions();
