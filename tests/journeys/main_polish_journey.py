@@ -3,7 +3,7 @@ the solution the login works in and the one he picks; the options dialog names
 its first page at once; the server console's side bar shows its captions whole;
 the home page editor offers the administrator's buttons to him and the user's to a
 user; and the language switch puts the whole main window into English and back
-into Czech."""
+into Czech. The options' colours page names the windows it colours, in either language."""
 
 import os
 import sys
@@ -15,6 +15,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTION = os.path.join(HERE, "..", "..", "data", "solutions", "kartoteka")
 MAIN = "Kartex4 4.0.3.0"
 KARTOTEKA = "KARTOTEKA, Kartotéka"
+COLOURS_CZ = ["Datová okna", "Témata", "Správa zabezpečení", "Hlavní okno", "Pozadí časového plánu"]
+COLOURS_EN = ["Data windows", "Themes", "Security manager", "Main window", "Time sheet background"]
 
 
 def solutions_button(j):
@@ -41,8 +43,20 @@ def options(j):
     j.check(lambda: j.exists(first.name, "label", dialog) is not None,
             "the options dialog names its first page %r above it at once" % first.name)
     j.shot("options-first-page")
+    colours(j, dialog, "Barvy", COLOURS_CZ)
     j.key("Escape")
     j.wait_gone("Možnosti")
+
+
+def colours(j, dialog, page, captions):
+    """The colours page names the windows its colour pickers colour, not the pickers."""
+    j.click(j.find(page, "table cell", within=j.find(role="tree", within=dialog)))
+    for caption in captions:
+        j.find(caption, "label", dialog)
+    raw = [n.name for n in j.find_all(lambda n: n.roleName == "label" and (n.name or "").startswith(("WColor", "TSColor")),
+                                      within=dialog)]
+    j.check(not raw, "no colour picker is labelled with its control's name (%r)" % raw)
+    j.shot("options-colours-" + page.lower())
 
 
 def console(j):
@@ -109,13 +123,33 @@ def language(j, main):
     j.key("Escape")
     j.check(lambda: solutions_button(j).name == KARTOTEKA, "the solution stays on the button in English")
     j.shot("english-main-window")
+    j.menu("View", "Options...")
+    dialog = j.window("Options")
+    colours(j, dialog, "Colours", COLOURS_EN)
+    j.key("Escape")
+    j.wait_gone("Options")
     j.menu("View", "Language", "Čeština")
     j.check(lambda: j.exists("Zobrazit", "menu item", main) is not None, "the switch back puts the menu into Czech")
+
+
+def desktop_item(j):
+    """Before a database is logged in (a 4.x database's rights hide it) the View menu offers to save a
+    window to the desktop, in the language just chosen."""
+    main = j.window(MAIN)
+    for switch, menu, item in ((("Zobrazit", "Jazyk", "English"), "View", "Save the window to the desktop"),
+                               (("View", "Language", "Čeština"), "Zobrazit", "Uložit okno do plochy")):
+        j.menu(*switch)
+        top = j.find(menu, "menu item", main, test=lambda n: n.parent.roleName == "menu bar")
+        j.click(top)
+        j.check(lambda: j.exists(item, "menu item", top) is not None, "the %s menu offers %r" % (menu, item))
+        j.shot("desktop-item-" + menu.lower())
+        j.key("Escape")
 
 
 def steps(j):
     j.start_server()
     j.start_client()
+    desktop_item(j)
     main = j.login_as()
     solutions(j)
     options(j)
