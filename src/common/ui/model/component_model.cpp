@@ -150,7 +150,12 @@ void SetCaption(QObject* o, const QVariant& v) {
     if (auto* l = qobject_cast<QLabel*>(o)) return l->setText(s);
     if (auto* g = qobject_cast<QGroupBox*>(o)) return g->setTitle(s);
     if (auto* m = qobject_cast<QMenu*>(o)) return m->setTitle(s);
-    if (auto* a = qobject_cast<QAction*>(o)) return a->setText(s);
+    if (auto* a = qobject_cast<QAction*>(o)) {
+        // A menu item captioned "-" is drawn as the menu's separator line.
+        a->setText(s);
+        a->setSeparator(s == "-");
+        return;
+    }
     if (auto* w = qobject_cast<QWidget*>(o)) {
         int index = -1;
         if (QTabWidget* tabs = OwningTabWidget(w, index)) return tabs->setTabText(index, s);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 
 #include <string>
@@ -195,6 +197,46 @@ TEST(ComponentWidgetsMerge, ANestedComponentIsFoundByItsNameAlone) {
     EXPECT_EQ(old->objectName(), "btnOld");
     EXPECT_EQ(Text(old, "Caption"), "Přímo");
     EXPECT_TRUE(f.errors.empty());
+}
+
+// Menu items captioned "-" are the menu's separator lines, as long as the
+// caption stays "-".
+TEST(ComponentWidgetsMerge, MenuItemsCaptionedWithADashAreSeparatorLines) {
+    MergeFixture f;
+    f.Merge(Crlf(R"(object MainMenu: TMainMenu
+  object MNU_TOP: TMenuItem
+    Caption = 'Modul'
+    object MNU_FIRST: TMenuItem
+      Caption = 'Prvn'#237
+    end
+    object MNU_SEPARATOR1: TMenuItem
+      Caption = '-'
+      Enabled = False
+    end
+    object MNU_LAST: TMenuItem
+      Caption = 'Posledn'#237
+    end
+  end
+end)"));
+    ASSERT_TRUE(f.errors.empty()) << f.errors.front();
+    auto* top = qobject_cast<QAction*>(FindComponent(&f.window, "MNU_TOP"));
+    ASSERT_TRUE(top && top->menu());
+    std::vector<std::string> shown;
+    for (QAction* item : top->menu()->actions())
+        shown.push_back(item->isSeparator() ? "<line>" : item->text().toStdString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"První", "<line>", "Poslední"}));
+    EXPECT_FALSE(top->isSeparator());
+    auto* separator = qobject_cast<QAction*>(FindComponent(&f.window, "MNU_SEPARATOR1"));
+    ASSERT_NE(separator, nullptr);
+    EXPECT_EQ(Text(separator, "Caption"), "-");
+
+    // Another caption makes the line an item again; a dash makes an item a line.
+    f.Merge(Crlf("object MNU_SEPARATOR1: TMenuItem\n  Caption = 'Zp'#283't'\nend\n"
+                 "object MNU_LAST: TMenuItem\n  Caption = '-'\nend"));
+    ASSERT_TRUE(f.errors.empty()) << f.errors.front();
+    EXPECT_FALSE(separator->isSeparator());
+    EXPECT_EQ(separator->text(), "Zpět");
+    EXPECT_TRUE(qobject_cast<QAction*>(FindComponent(&f.window, "MNU_LAST"))->isSeparator());
 }
 
 TEST(ComponentWidgetsMerge, TextsThatAreNoFormTextsChangeNothing) {

@@ -73,10 +73,10 @@ TEST_F(MailvaultDataModule, TheMenuJoinsTheMainWindowAtTheFourthPlace) {
     ASSERT_TRUE(top && top->menu());
     std::vector<std::string> items;
     for (QAction* action : top->menu()->actions())
-        items.push_back(action->isSeparator() ? "-" : action->text().toStdString());
+        items.push_back(action->isSeparator() ? "<line>" : action->text().toStdString());
     EXPECT_EQ(top->text().toStdString(), "Datová schránka");
     EXPECT_EQ(items, (std::vector<std::string>{"Kontakty datových schránek", "Zprávy datové schránky",
-                                               "Nastavení datové schránky", "-", "Podepsat dokumenty",
+                                               "Nastavení datové schránky", "<line>", "Podepsat dokumenty",
                                                "Ověřit podpis dokumentu"}));
     // The messages and contacts open the data box window in their modes.
     EXPECT_EQ(Run("MNU_SHOW_MESSAGE").Page, tsConnect);
