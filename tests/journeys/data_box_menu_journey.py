@@ -1,5 +1,6 @@
 """The data box menu of the main window as its users reach it: with the data box solution and its
-settings in the database, the administrator opens "Datová schránka" -> "Nastavení datové schránky",
+settings in the database, the administrator opens "Datová schránka" (its settings and its signing
+parted by a separator line) -> "Nastavení datové schránky",
 looks at a root authority of his certificate folder, ticks it and sets the message folder, saves;
 the server keeps the authority by its thumbprint and the folder. The messages and the contacts open
 the data box window. He signs a document with his certificate ("Podepsat dokumenty") and verifies it
@@ -76,6 +77,13 @@ def menu_items(j, main):
     j.poll("the data box menu to open", lambda: j._menu_open(top))
     for item in ITEMS:
         j.find(item, within=top)
+    # The settings and the signing are parted by a line, not by an item "-".
+    menu = j.find(ITEMS[2], within=top).parent
+    shown = [(c.roleName, c.name) for c in menu.children]
+    print("data box menu: %r" % shown, flush=True)
+    at = shown.index(("menu item", ITEMS[2]))
+    j.check(shown[at + 1][0] == "separator" and ("menu item", "-") not in shown,
+            "a separator line follows %r and no item reads \"-\" (%r)" % (ITEMS[2], shown))
     j.shot("menu")
     j.key("Escape")
 
