@@ -279,6 +279,8 @@ void TfrmPreviewFrame::ShowMessagePage(int kind, const std::string& text) {
     if (Connection) {
         if (kind == mkTemplateNotFound)
             body = LangConst("STR_ERROR", "Chyba") + " " + LangConst("MT_TEMPLATENOTFOUND", "Šablona nenalezena.");
+        else if (kind == mkNoTemplate)
+            body = LangConst("STR_NOPREVIEWTEMPLATE", "Pro tento záznam není k dispozici žádná šablona náhledu.");
         else
             body = text;
     }
@@ -442,7 +444,9 @@ void TfrmPreviewFrame::ProcessCommand(TPrcResponse& response) {
         MoveUploadQueue();
     } else if (event == "objectpreviewfailed" || event == "classpreviewfailed") {
         PreviewFailed = true;
-        ShowMessagePage(mkTemplateNotFound, {});
+        // Where the server was to choose, a record without any preview
+        // template is no error; a template that was asked for and is gone is.
+        ShowMessagePage(Current.Location.empty() ? mkNoTemplate : mkTemplateNotFound, {});
     } else if (event == "commandfail" || event == "commandwarning" || event == "error") {
         ShowMessagePage(mkText, response.Params);
     }

@@ -128,7 +128,7 @@ public:
     static TFileDialog& OpenDialog();
     static TFileDialog& SaveDialog();
 
-    enum TMessageKind { mkText = -1, mkTemplateNotFound = 1 };
+    enum TMessageKind { mkText = -1, mkTemplateNotFound = 1, mkNoTemplate = 2 };
     void ShowMessagePage(int kind, const std::string& text);
     std::string PreviewFolder() const;
 

@@ -106,6 +106,8 @@ void TfrmPreviewFrame::FillPreviewList(const std::string& stream) {
     if (!PreviewFailed) MarkShownPreview();
     else if (first)
         ShowPreviewTemplate(*first, first->Header.Name);
+    else if (!Current.Location.empty())  // the template asked for is gone and there is no other
+        ShowMessagePage(mkNoTemplate, {});
     RebuildListWidget();
     ArrangePreviewList();
 }

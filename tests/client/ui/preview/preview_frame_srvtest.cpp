@@ -98,6 +98,37 @@ TEST_P(PreviewFrameServer, FailedDefaultPreviewFallsBackToTheFirstListedTemplate
     EXPECT_TRUE(frame->pPreviewList->isVisible());
 }
 
+// A database without preview templates: every object and class shows a
+// plain note, no error; a template the user chose that is gone is one.
+TEST_P(PreviewFrameServer, WithoutAnyPreviewTemplateThePreviewIsAPlainNoteNoError) {
+    const std::string note =
+        LangConst("STR_NOPREVIEWTEMPLATE", "Pro tento záznam není k dispozici žádná šablona náhledu.");
+    const std::string error = LangConst("STR_ERROR", "Chyba");
+    const auto shows = [&](const std::string& text) {
+        return WaitUntil([&] { return test::PageText(*frame).find(text) != std::string::npos; });
+    };
+    ShowObject();
+    ASSERT_TRUE(WaitUntil([&] { return !SentOf("getAllObjectPreviews").empty() && frame->PreviewFailed; }))
+        << ui.AllConsole();
+    ASSERT_TRUE(shows(note)) << test::PageText(*frame);
+    test::DrainEvents();
+    EXPECT_EQ(test::PageText(*frame).find(error), std::string::npos) << test::PageText(*frame);
+    EXPECT_EQ(frame->GetPreviewCount(), 0);
+    EXPECT_FALSE(frame->pPreviewList->isVisible());
+
+    // The user's template that is gone.
+    frame->ShowTemplate("Smazana");
+    ASSERT_TRUE(shows(error + " " + LangConst("MT_TEMPLATENOTFOUND", "Šablona nenalezena.")))
+        << test::PageText(*frame);
+
+    TClassData person;
+    person.Key = {1, 1};
+    const TPreviewTarget target{8, nullptr, &person};
+    frame->ShowObjectPreview(&target);
+    ASSERT_TRUE(shows(note)) << test::PageText(*frame);
+    EXPECT_EQ(test::PageText(*frame).find(error), std::string::npos) << test::PageText(*frame);
+}
+
 TEST_P(PreviewFrameServer, ChosenPreviewBecomesTheClassDefaultInThePreviewsFile) {
     const std::string longName = "Vlastni";
     UploadReport(longName, "OBJPREVIEW_" + Lang() + "_1_1", kCard);
