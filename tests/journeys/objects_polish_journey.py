@@ -10,7 +10,8 @@ pressed.
 The solution package of tests/fixtures/objects_polish is what an administrator
 installs beside the database (schemer --solution): the class Kůň with a text
 and a date property and its user form (labels without widths of their own),
-the class Sedlo without any form, and two horses."""
+the class Sedlo without any form, and two horses; no preview template, so the
+preview page says plainly that there is none, for each horse, and shows no error."""
 
 import os
 import re
@@ -24,6 +25,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTION = os.path.join(HERE, "..", "fixtures", "objects_polish")
 SOLUTION_ITEM = "DVUR - Dvůr (localhost\\%s)"
 HORSE, HORSE_ID, NICK_PROP = "Hnědák", -8711, -871
+OTHER_HORSE = "Vraník"
+NO_PREVIEW = "Pro tento záznam není k dispozici žádná šablona náhledu."
 STORED_NICK, SAVED_NICK, DROPPED_NICK = "Ryzák", "Ryzáček", "Zahozený"
 FORM_TITLE, NO_FORM_CLASS = "Kůň", "Sedlo"
 NEW_NAME = "Nový objekt"
@@ -126,6 +129,19 @@ def look_at_history(j, objects, grid):
     j.shot("history")
 
 
+def preview_without_templates(j, objects):
+    """The solution has no preview template: the preview page says so plainly for every row, with no error."""
+    j.click(j.find("Náhled", "page tab", objects))
+    for number, name in enumerate((HORSE, OTHER_HORSE), 1):
+        j.click(object_node(j, objects, name))
+        j.check(lambda: NO_PREVIEW in j.text_of(objects),
+                "the preview of %s notes that there is no preview template" % name)
+        shown = j.text_of(objects)
+        j.check("Šablona nenalezena" not in shown and "Chyba" not in shown,
+                "the preview of %s shows no error (%r)" % (name, shown[-300:]))
+        j.shot("preview-without-template-%d" % number)
+
+
 def bookmark(j, objects):
     j.click(object_node(j, objects, HORSE))
     j.key("ctrl+shift+b")
@@ -226,6 +242,7 @@ def steps(j):
     objects = j.window("Objekty")
     grid = edit_in_grid(j, objects)
     look_at_history(j, objects, grid)
+    preview_without_templates(j, objects)
     bookmark(j, objects)
     new_object_without_form(j, objects)
     user_form(j, objects)
