@@ -51,9 +51,10 @@ std::string LibraryPath(const std::string& lib) {
 
 void PrintItems(const QList<QAction*>& items, int depth) {
     for (const QAction* item : items) {
-        if (item->isSeparator() || item->objectName().isEmpty()) continue;
+        if (item->objectName().isEmpty()) continue;
+        const QString caption = item->isSeparator() ? QString("<line>") : item->text();
         std::printf("%s%s\t%s\t%s\n", std::string(static_cast<size_t>(depth) * 2, ' ').c_str(),
-                    item->objectName().toUtf8().constData(), item->text().toUtf8().constData(),
+                    item->objectName().toUtf8().constData(), caption.toUtf8().constData(),
                     item->shortcut().toString(QKeySequence::PortableText).toUtf8().constData());
         if (item->menu()) PrintItems(item->menu()->actions(), depth + 1);
     }

@@ -287,7 +287,7 @@ TEST_F(MailvaultEntry, TheTestHostPrintsTheEventsItAskedFor) {
               (std::vector<std::string>{"  MNU_SHOW_CONTACT\tKontakty datových schránek\t",
                                         "  MNU_SHOW_MESSAGE\tZprávy datové schránky\t",
                                         "  MNU_SETUP_MAILVAULT\tNastavení datové schránky\t",
-                                        "  MNU_MAILVAULT_SEPARATOR1\t-\t", "  MNU_MAILVAULT_SIGNEXT\tPodepsat dokumenty\t",
+                                        "  MNU_MAILVAULT_SEPARATOR1\t<line>\t", "  MNU_MAILVAULT_SIGNEXT\tPodepsat dokumenty\t",
                                         "  MNU_MAILVAULT_VERIFYEXT\tOvěřit podpis dokumentu\t"}));
 
     const test::TPlugHostRun eight = test::RunPlugHost({"--events", "8", (plugIns / "Mailvault.so").c_str()}, user);

@@ -135,7 +135,7 @@ QVariant GetCaption(QObject* o) {
     if (auto* l = qobject_cast<QLabel*>(o)) return l->text();
     if (auto* g = qobject_cast<QGroupBox*>(o)) return g->title();
     if (auto* m = qobject_cast<QMenu*>(o)) return m->title();
-    if (auto* a = qobject_cast<QAction*>(o)) return a->text();
+    if (auto* a = qobject_cast<QAction*>(o)) return a->isSeparator() && a->text().isEmpty() ? QString("-") : a->text();
     if (auto* w = qobject_cast<QWidget*>(o)) {
         int index = -1;
         if (QTabWidget* tabs = OwningTabWidget(w, index)) return tabs->tabText(index);
@@ -151,9 +151,10 @@ void SetCaption(QObject* o, const QVariant& v) {
     if (auto* g = qobject_cast<QGroupBox*>(o)) return g->setTitle(s);
     if (auto* m = qobject_cast<QMenu*>(o)) return m->setTitle(s);
     if (auto* a = qobject_cast<QAction*>(o)) {
-        // A menu item captioned "-" is drawn as the menu's separator line.
-        a->setText(s);
+        // A menu item captioned "-" is the menu's separator line; the line
+        // keeps no text, which a menu would draw beside it.
         a->setSeparator(s == "-");
+        a->setText(a->isSeparator() ? QString() : s);
         return;
     }
     if (auto* w = qobject_cast<QWidget*>(o)) {

@@ -228,6 +228,8 @@ end)"));
     EXPECT_FALSE(top->isSeparator());
     auto* separator = qobject_cast<QAction*>(FindComponent(&f.window, "MNU_SEPARATOR1"));
     ASSERT_NE(separator, nullptr);
+    // Nothing is drawn beside the line; stored again, it is the dash.
+    EXPECT_EQ(separator->text(), "");
     EXPECT_EQ(Text(separator, "Caption"), "-");
 
     // Another caption makes the line an item again; a dash makes an item a line.
