@@ -82,7 +82,7 @@ def menu_items(j, main):
     shown = [(c.roleName, c.name) for c in menu.children]
     print("data box menu: %r" % shown, flush=True)
     at = shown.index(("menu item", ITEMS[2]))
-    j.check(shown[at + 1][0] == "separator" and ("menu item", "-") not in shown,
+    j.check(shown[at + 1] == ("separator", "") and ("menu item", "-") not in shown,
             "a separator line follows %r and no item reads \"-\" (%r)" % (ITEMS[2], shown))
     j.shot("menu")
     j.key("Escape")
