@@ -118,6 +118,16 @@ void TActionPanel::ConfigureControls() {
     menuButton_->setPopupMode(QToolButton::InstantPopup);
 }
 
+QSize TActionPanel::sizeHint() const {
+    const int menu = menuButtonUse_ ? controlButtonWidth_ : 0;
+    return {naturalWidth_ + 2 * paddingHorz_ + menu, QFrame::sizeHint().height()};
+}
+
+QSize TActionPanel::minimumSizeHint() const {
+    // The scroll buttons and a little of a button between them.
+    return {3 * controlButtonWidth_ + 2 * paddingHorz_, QFrame::minimumSizeHint().height()};
+}
+
 void TActionPanel::resizeEvent(QResizeEvent* event) {
     QFrame::resizeEvent(event);
     Relayout();
@@ -155,6 +165,8 @@ void TActionPanel::Relayout() {
     int x = -scrollOffset_;
     int y = 0;
     int columnWidth = 0;
+    int naturalColumn = 0;
+    int natural = 0;
     bool columnEmpty = true;
     // The buttons of a column share the width of the widest, so that every caption fits.
     std::vector<QToolButton*> column;
@@ -168,19 +180,26 @@ void TActionPanel::Relayout() {
         if (!columnEmpty && y + b->height() > inner_->height()) {
             closeColumn();
             x += columnWidth + paddingHorz_;
+            natural += naturalColumn + paddingHorz_;
             y = 0;
             columnWidth = 0;
+            naturalColumn = 0;
             columnEmpty = true;
         }
         b->move(x, y);
         b->setVisible(x >= 0 && inner_->width() - x >= minActionButtonWidth_);
         columnWidth = std::max(columnWidth, ButtonWidth(b));
+        naturalColumn = std::max({naturalColumn, actionButtonWidth_, b->sizeHint().width()});
         column.push_back(b);
         y += b->height() + paddingVert_;
         columnEmpty = false;
     }
     closeColumn();
     contentWidth_ = columnEmpty && x == -scrollOffset_ ? 0 : x + columnWidth + scrollOffset_;
+    if (const int needed = columnEmpty ? 0 : natural + naturalColumn; needed != naturalWidth_) {
+        naturalWidth_ = needed;
+        updateGeometry();
+    }
 
     const bool canLeft = scrollOffset_ > 0;
     const bool canRight = scrollOffset_ < contentWidth_ && inner_->width() < contentWidth_ - scrollOffset_;

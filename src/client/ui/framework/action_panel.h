@@ -91,6 +91,9 @@ public:
     QWidget* InnerPanel() const { return inner_; }
     void ScrollLeft();
     void ScrollRight();
+    // As wide as its columns of buttons at their own widths; it scrolls in less.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -130,6 +133,7 @@ private:
     int paddingVert_ = 2;
     int scrollOffset_ = 0;
     int contentWidth_ = 0;
+    int naturalWidth_ = 0;  // the columns' width with no button trimmed
     bool layingOut_ = false;
 };
 

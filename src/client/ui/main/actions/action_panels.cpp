@@ -35,9 +35,13 @@ TActionPanel* NaviNewPanel(QWidget* page, const char* name) {
     auto* panel = new TActionPanel(page);
     panel->setObjectName(name);
     panel->setMinimumHeight(kNaviPanelHeight);
+    panel->hide();
     page->layout()->addWidget(panel);
     return panel;
 }
+
+// A panel without buttons leaves its room on the page to the others.
+void ShowWhenFilled(TActionPanel& panel) { panel.setVisible(!panel.Buttons().empty()); }
 
 QWidget* NaviNewPage(QTabWidget* pages, const char* name, const TLangKey& caption) {
     auto* page = new QWidget(pages);
@@ -191,6 +195,7 @@ void TActionPanels::Fill(TKartexOpenDatabase* session) {
         for (const auto& made : panel->Actions())
             if (const TKX_ExInfo* entry = ExInfoOfAction(made->Action))
                 made->Action->setProperty(kPanelEntryKey, PanelEntryKey(*entry));
+        ShowWhenFilled(*panel);
     }
 }
 
@@ -198,6 +203,7 @@ void TActionPanels::SetActions(TActionPanel& panel, const std::vector<std::pair<
     panel.ClearActions();
     for (const auto& [action, asCheck] : actions)
         if (action) panel.AddAction(action, asCheck);
+    ShowWhenFilled(panel);
 }
 
 void TActionPanels::Retranslate() {

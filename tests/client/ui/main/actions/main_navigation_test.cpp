@@ -25,6 +25,7 @@
 #include "common/files/folders.h"
 #include "client/ui/main/main_form_boxes.h"
 #include "support/folder_roots.h"
+#include "support/qt/qt_wait.h"
 
 namespace kx {
 namespace {
@@ -718,6 +719,49 @@ TEST_F(MainNavigationRights, SettingsPanelShowsTheWindowsActionsWithTheirMenuIma
     main->paActionsActionClick(&own);
     EXPECT_EQ(runs, 1);
     main->ActionPanels().Design().ClearActions();
+}
+
+
+// On the page of the main window at its default size every entry of the
+// panels shows whole while they have the room, and a click on any part of it
+// runs the entry (before, five panels of equal width cut each button and the
+// scroll arrows took its right part); panels with no entries take no room.
+TEST_F(MainNavigationRights, TheNewPagesEntriesShowWholeAtTheWindowsDefaultSize) {
+    std::string noActions = kPanelsInfo;
+    noActions.erase(noActions.find("<ACTIONS>"), noActions.find("</ACTIONS>") + 10 - noActions.find("<ACTIONS>"));
+    const std::string infos[] = {
+        noActions,
+        "<EXTENDED_INFO sol_id=\"1\"><FILTERS><FILTER location=\"Filtry/Novákovi\" name=\"Novákovi\" "
+        "template_id=\"10\"/></FILTERS></EXTENDED_INFO>",
+    };
+    main->setSecurity2(nullptr, 3);
+    main->resize(1280, 1024);
+    main->show();
+    test::DrainEvents();
+    const TActionPanels& panels = main->ActionPanels();
+    TKartexOpenDatabase* session = OpenDatabases()->Add(std::make_unique<TKartexOpenDatabase>(nullptr));
+    for (const std::string& info : infos) {
+        ASSERT_TRUE(session->ExInfo->LoadFromStream(info));
+        main->FillActionPanels(session);
+        test::DrainEvents();
+        for (const TActionPanel* panel : {&panels.NewObjects(), &panels.Filters(), &panels.Reports(), &panels.Actions(),
+                                          &panels.Settings()}) {
+            SCOPED_TRACE(panel->objectName().toStdString());
+            EXPECT_EQ(panel->isVisible(), !panel->Buttons().empty()) << panel->Buttons().size();
+            for (const TActionObject* entry : panel->Buttons()) {
+                SCOPED_TRACE(entry->Caption);
+                const QToolButton* button = entry->Button;
+                ASSERT_TRUE(button->isVisible());
+                EXPECT_TRUE(panel->InnerPanel()->rect().contains(button->geometry())) << button->x() << "+" << button->width()
+                    << " in " << panel->InnerPanel()->width();
+                const QPoint right = panel->mapFromGlobal(button->mapToGlobal(QPoint(button->width() - 3, button->height() / 2)));
+                EXPECT_EQ(panel->childAt(right), button) << panel->childAt(right);
+            }
+        }
+    }
+    main->FillActionPanels(nullptr);
+    OpenDatabases()->Remove(session);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 
 }  // namespace
