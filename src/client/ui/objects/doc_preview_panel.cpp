@@ -152,7 +152,8 @@ bool TDocPreviewArea::eventFilter(QObject* watched, QEvent* e) {
         Arrange();
         break;
     case QEvent::Show:
-    case QEvent::Hide: Arrange(); break;
+    case QEvent::Hide:
+    case QEvent::LayoutRequest: Arrange(); break;
     default: break;
     }
     return QWidget::eventFilter(watched, e);
@@ -164,7 +165,9 @@ void TDocPreviewArea::Arrange() {
     arranging_ = true;
     int listHeight = h;
     if (shown) {
-        const int panelHeight = std::max(Splitter->MinSize, std::min(height_, h - kSplitterHeight));
+        // Taller while its frame needs it: a squeezed editor shows nothing whole.
+        const int wanted = std::max(height_, panel_->minimumSizeHint().height());
+        const int panelHeight = std::max(Splitter->MinSize, std::min(wanted, h - kSplitterHeight));
         listHeight = std::max(0, h - panelHeight - kSplitterHeight);
         panel_->setGeometry(0, h - panelHeight, w, panelHeight);
         Splitter->setGeometry(0, listHeight, w, kSplitterHeight);

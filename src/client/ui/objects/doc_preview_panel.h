@@ -53,8 +53,9 @@ private:
 };
 
 // The part of a page that a list shares with its preview panel: the panel
-// along the bottom at its own height (never below the splitter's minimum),
-// the splitter above it while it is shown, the list in the rest.
+// along the bottom at its own height (never below the splitter's minimum,
+// nor below what its frame needs while the area has the room), the splitter
+// above it while it is shown, the list in the rest.
 class TDocPreviewArea : public QWidget {
     Q_OBJECT
 public:

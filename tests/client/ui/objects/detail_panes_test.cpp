@@ -1,13 +1,19 @@
 // The detail pages of the objects window offscreen, laid out for real: the
 // two document preview panels keep the height the splitter, the program or
-// the desktop gave them as the window resizes, their captions keep the
+// the desktop gave them as the window resizes and grow to what their frame
+// needs, their captions keep the
 // close button at the right end over a gradient of the grid's colours, and
 // the history's kind buttons drop and regain their captions by the width
 // of their bar; a document viewer that cannot close holds the history
 // list's focus.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
 #include <QLabel>
+#include <QSlider>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
@@ -16,6 +22,10 @@
 
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/documents/doc_frame.h"
+#include "client/ui/documents/doc_kind_frame.h"
+#include "client/ui/documents/media/doc_media.h"
+#include "client/ui/documents/rtf/doc_rtf.h"
+#include "client/ui/documents/values/doc_barcode.h"
 #include "client/ui/objects/doc_preview_panel.h"
 #include "client/ui/objects/history/object_history.h"
 #include "client/ui/objects/objects_window.h"
@@ -23,8 +33,10 @@
 #include "common/ui/controls/splitter_ex.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/model/property_paths.h"
+#include "common/ui/richtext/rich_text_edit.h"
 #include "support/folder_roots.h"
 #include "support/qt/qt_wait.h"
+#include "support/temp_dir.h"
 
 namespace kx {
 namespace {
@@ -167,6 +179,12 @@ TEST(DocPreviewPanels, TheCaptionKeepsItsCloseButtonRightOverTheGridsGradient) {
     }
 }
 
+// A stored-document viewer whose boxes are answered OK without a user.
+class TAnsweringHost : public TfrmDocFrame {
+public:
+    int AskUser(const std::string&, const std::string&, int, const std::string&) override { return IDOK; }
+};
+
 // A stored-document viewer whose save question is answered Cancel.
 class TCancellingHost : public TfrmDocFrame {
 public:
@@ -296,6 +314,96 @@ TEST(ObjectHistory, TheKindButtonsShowTheirCaptionsWhileTheirBarIsWideEnough) {
 
     SetPropertyByPathStr(&w, "nbDetail.Width", "1100");
     EXPECT_EQ(captions(), all);
+}
+
+
+// A stored document shown in a host of its own, loaded from a local file.
+TfrmDocFrame* HostShowing(const std::filesystem::path& file, int16_t kind) {
+    TObjPropData value;
+    value.Kind = kind;
+    TfrmDocFrame::TBinding binding;
+    binding.Key = {0, 5};
+    binding.PropData = &value;
+    auto* host = new TAnsweringHost;
+    host->Initialize(nullptr, nullptr, binding, {});
+    host->BeginLoad();
+    EXPECT_TRUE(test::WaitUntil([&] { return !host->IsLoading(); }));
+    host->LoadExternalFile(file);
+    return host;
+}
+
+// Every control of the frame stands at its full height inside it: none
+// squeezed below what it needs, none past its bottom. (The pane's width is
+// the user's to give.)
+void ExpectWhole(const QWidget& frame, const std::vector<const QWidget*>& parts) {
+    for (const QWidget* part : parts) {
+        SCOPED_TRACE(part->objectName().toStdString());
+        EXPECT_GE(part->height(), part->minimumSizeHint().height());
+        const int top = part->mapTo(&frame, QPoint(0, 0)).y();
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + part->height(), frame.height());
+    }
+}
+
+// The objects window at the size it opens with in the work area of the
+// main window: the preview of an RTF letter, a sound and a barcode gives
+// each its frame whole (before, 100 pixels cut the tool bars' captions, left
+// the RTF editor 19 pixels high and cut the barcode's digits off).
+TEST(DocPreviewPanels, AFrameInThePreviewShowsWholeAtTheWindowsSize) {
+    test::TestFolderRoots roots;
+    InitClientFolders();
+    ManualPreviews manual;
+    test::TempDir dir;
+    const auto write = [&](const char* name, const std::string& bytes) {
+        const std::filesystem::path file = dir.path() / name;
+        std::ofstream(file, std::ios::binary) << bytes;
+        return file;
+    };
+    const std::filesystem::path letter =
+        write("dopis.rtf", R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 Vazeny pane,\par dekujeme.\par})");
+    const std::filesystem::path sound = write("zvuk.wav", std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0"
+                                                                      "\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\0\0\0\0", 44));
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        TfrmObjects4 w;
+        w.resize(1280, 790);
+        w.show();
+        w.SetDetailIndex(1);
+        w.SetDocPreviewVisible(true);
+        test::DrainEvents();
+        const QWidget* frame = nullptr;
+        std::vector<const QWidget*> parts;
+        if (kind == 0) {
+            TfrmDocFrame* host = HostShowing(letter, 10);
+            w.pDocPreview->SetFrame(host);
+            auto* rtf = dynamic_cast<TfrmDocRtf*>(host->DocFrame());
+            ASSERT_NE(rtf, nullptr);
+            frame = host;
+            parts.push_back(rtf->reDocument);
+            for (const QToolBar* bar : rtf->findChildren<QToolBar*>()) parts.push_back(bar);
+        } else if (kind == 1) {
+            TfrmDocFrame* host = HostShowing(sound, 8);
+            w.pDocPreview->SetFrame(host);
+            auto* media = dynamic_cast<TfrmDocMedia*>(host->DocFrame());
+            ASSERT_NE(media, nullptr);
+            frame = host;
+            parts = {media->tbPosition, media->findChild<QToolBar*>("ToolBarTools")};
+        } else {
+            auto* code = new TfrmDocBarcode(nullptr, nullptr, "EAN_13", "123456789012-12");
+            w.pDocPreview->SetValueFrame(code);
+            frame = code;
+            parts = {code->pPreview, code->sbPrint};
+        }
+        test::DrainEvents();
+        ASSERT_TRUE(test::WaitUntil([&] { return w.pDocPreview->Container->height() >= frame->minimumSizeHint().height(); }))
+            << w.pDocPreview->Container->height() << " for " << frame->minimumSizeHint().height();
+        ExpectWhole(*frame, parts);
+        ExpectStacked(*w.pDocPreview, *w.vstSysEdit);
+        // Without the frame the panel takes the height the user gave it again.
+        w.pDocPreview->Clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_TRUE(test::WaitUntil([&] { return w.pDocPreview->height() == 100; })) << w.pDocPreview->height();
+    }
 }
 
 }  // namespace
