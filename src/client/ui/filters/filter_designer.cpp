@@ -202,7 +202,13 @@ void TfrmFilterDesigner::BuildPages() {
     tbDebugSQL = DesignerPageButton(tlbPages, "tbDebugSQL", LangConst("FLT_PAGE_DEBUGSQL", "Diagnostika"), pgDebugSQL);
     ShowBarButton(tbDebugSQL, false);
     tlbPages->addSeparator();
-    for (QAction* a : {acExecute, acExecuteSimple, acPost, acPostAsNew, acLoadFromFile, acSaveToFile}) tlbPages->addAction(a);
+    tlbPages->addActions({acExecute, acExecuteSimple});
+    // Saving has a row of its own: beside the pages it fell behind the bar's "»"
+    // in a window between the shortcut column and the crossroad.
+    tlbPost = new QToolBar(this);
+    tlbPost->setObjectName("tlbPost");
+    tlbPost->addActions({acPost, acPostAsNew, acLoadFromFile, acSaveToFile});
+    layout->addWidget(tlbPost);
     for (QToolButton* b : {tbCondition, tbSQL, tbColumns, tbSort, tbHeader, tbDebugSQL})
         connect(b, &QToolButton::clicked, this, [this, b] { ShowPage(TPage(b->property("page").toInt())); });
 

@@ -158,7 +158,7 @@ public:
     std::function<void(const std::string& text, const std::string& detail)> ShowError;
 
     // --- controls ---
-    QToolBar *tlbPages, *tlbCondition;
+    QToolBar *tlbPages, *tlbPost, *tlbCondition;
     QToolButton *tbCondition, *tbSQL, *tbColumns, *tbSort, *tbHeader, *tbDebugSQL, *tbAddCond;
     QStackedWidget* pcPages;
     QWidget *tsCondition, *tsSQL, *tsColumns, *tsSort, *tsHeader, *tsDebugSQL;

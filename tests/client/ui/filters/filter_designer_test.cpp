@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <fstream>
 #include <sstream>
@@ -257,6 +259,38 @@ TEST_F(FilterDesigner, ADroppedRowBecomesAnInputsTextOrAKeyFieldsRecord) {
     designer->DropOnLink("FILTER:0,9", object);
     designer->DropOnLink("FILTER:x,1", object);
     EXPECT_EQ(Inputs(0), (std::vector<std::string>{"Osoba Novák"}));
+}
+
+
+// In the filters window between the shortcut column and the crossroad of a
+// main window on a 1280 pixels wide screen the designer is about 600 pixels
+// wide: every page button and action stands on its bar, none behind the
+// bar's "»" (before, saving and saving as a new filter hid there).
+TEST_F(FilterDesigner, EveryButtonOfItsBarsShowsAtTheWidthOfTheWindowsPlace) {
+    designer->resize(600, 400);
+    designer->show();
+    QCoreApplication::processEvents();
+    int found = 0;
+    for (const QToolBar* bar : designer->findChildren<QToolBar*>()) {
+        if (bar == designer->tlbCondition || !bar->isVisible()) continue;
+        for (QAction* action : bar->actions()) {
+            const QWidget* button = bar->widgetForAction(action);
+            if (!action->isVisible() || action->isSeparator() || !button) continue;
+            SCOPED_TRACE(action->text().toStdString());
+            ++found;
+            EXPECT_TRUE(button->isVisible());
+            EXPECT_TRUE(bar->rect().contains(button->geometry())) << button->x() << "+" << button->width() << " in "
+                                                                   << bar->width();
+        }
+    }
+    // The page buttons shown and the six actions.
+    EXPECT_GE(found, 4 + 6);
+    for (QAction* action : {designer->acPost, designer->acPostAsNew}) {
+        bool onABar = false;
+        for (const QToolBar* bar : designer->findChildren<QToolBar*>())
+            if (bar->actions().contains(action)) onABar = bar->widgetForAction(action)->isVisible();
+        EXPECT_TRUE(onABar) << action->text().toStdString();
+    }
 }
 
 }  // namespace
