@@ -75,6 +75,8 @@ void TfrmTimeSheet::ItemUpdateDone(const std::string& text) {
         if (ItemReplyHas(text, "delete") && item) {
             RemoveItemRow(item);
             if (plSource.IndexOf(item) >= 0) plSource.DeleteItem(item);
+            // The status bar showed the time of the item now gone.
+            UpdateStatus(usPanel3);
         }
     }
     requests.Sent = false;

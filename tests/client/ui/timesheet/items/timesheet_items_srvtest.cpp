@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -296,6 +297,37 @@ TEST_F(TimeSheetItemsServer, ADeletionAsksFirstAndNoSendsNothing) {
     EXPECT_EQ(updates[0].first, "delete");
     EXPECT_EQ(Value("select count(*) as V from OBJECTS where OBJECT_ID = 22"), "0");
     EXPECT_EQ(window->Sheet->CellItem(DayRow(5), 0), nullptr);
+}
+
+// A click on an item shows its time in the status bar; once the item is
+// deleted the bar no longer shows it (before, the deleted item's time stayed).
+TEST_F(TimeSheetItemsServer, ADeletedItemsTimeLeavesTheStatusBar) {
+    window->SelectView(tpWeek);
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle(); }));
+    window->show();
+    TSPDayPlanner* week = window->plWeek;
+    TTSPlanItem* porada = Item("Porada");
+    ASSERT_NE(porada, nullptr);
+    week->SetDate(porada->StartTime());
+    QPoint on;
+    // The rows scrolled down a quarter of the day at a time until the item is in sight.
+    for (int top = 0; top < 48 && on.isNull(); top += 12) {
+        week->SetTopRow(top);
+        test::DrainEvents();
+        for (int y = 0; y < week->height() && on.isNull(); y += 3)
+            for (int x = 0; x < week->width() && on.isNull(); x += 3)
+                if (week->ItemAt(x, y) == porada) on = QPoint(x, y);
+    }
+    ASSERT_FALSE(on.isNull()) << "the item is in sight";
+    QTest::mouseClick(week, Qt::LeftButton, {}, on);
+    const QLabel* timePanel = window->StatusPanels[3];
+    ASSERT_FALSE(timePanel->text().isEmpty());
+    ASSERT_EQ(window->CurrentItem(), porada);
+    answer = IDYES;
+    window->acDeleteExecute();
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && !Item("Porada"); })) << ::testing::PrintToString(boxes);
+    EXPECT_EQ(Value("select count(*) as V from OBJECTS where OBJECT_ID = 21"), "0");
+    EXPECT_TRUE(timePanel->text().isEmpty()) << timePanel->text().toStdString();
 }
 
 // An emptied or blank title is refused: nothing is sent, the item keeps its
