@@ -246,6 +246,8 @@ QWidget* TfrmTimeSheet::CreatePlannerArea() {
     tsViewCards = TimeSheetNamed(new QTabBar, "tsViewCards");
     for (int i = 0; i < 7; ++i) tsViewCards->addTab({});
     tsViewCards->setTabVisible(tpGantt, false);
+    // The description and the parameters give way to the view tabs.
+    for (QLabel* label : {lbCurrentDescr, lbParamsInfo}) label->setMinimumWidth(1);
     cap->addWidget(lbCurrentName);
     cap->addWidget(lbCurrentDescr);
     cap->addWidget(lbParamsInfo, 1);

@@ -362,6 +362,8 @@ private:
     void ApplyFilterButtons();
     void AskItemsFilter(QAction* button, std::string& filter, bool down);
     void PlaceItemsList();
+    // The navigator as wide as its shown page tabs, the view tabs as wide as theirs.
+    void KeepTabsWhole();
     void Zoom(bool in);
     void BindNavigation();
     void ZoomSheet(bool in);

@@ -266,6 +266,11 @@ void TfrmTimeSheet::EnableTemplateControls(bool open) {
     PlaceItemsList();
 }
 
+void TfrmTimeSheet::KeepTabsWhole() {
+    pcNavigators->setMinimumWidth(pcNavigators->tabBar()->sizeHint().width());
+    tsViewCards->setMinimumWidth(tsViewCards->sizeHint().width());
+}
+
 void TfrmTimeSheet::ApplyOptions() {
     const TKartexConf& conf = KartexConf();
     pTemplates->setStyleSheet(QString("background-color: %1").arg(ToQColor(conf.WColor_Data).name()));

@@ -121,6 +121,7 @@ void TfrmTimeSheet::PlaceItemsList() {
         pcNavigators->setTabVisible(pcNavigators->indexOf(tsItems), open);
     }
     pItems->setVisible(open || !itemsAtBottom_);
+    KeepTabsWhole();
 }
 
 }  // namespace kx

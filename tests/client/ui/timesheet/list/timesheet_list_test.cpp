@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <memory>
@@ -24,6 +25,7 @@
 #include "common/ui/planners/sp_day_planner.h"
 #include "common/ui/planners/timeline/sp_timeline_planner.h"
 #include "support/folder_roots.h"
+#include "support/qt/qt_wait.h"
 
 namespace kx {
 namespace {
@@ -255,6 +257,35 @@ TEST_F(TimeSheetList, AfterAHideTheDragHintSkipsOneShow) {
     EXPECT_TRUE(TimeSheetDragHintWindow()->isVisible());
     EXPECT_EQ(TimeSheetDragHintWindow()->geometry().bottom(), 100 - 8 - 1);
     window->HideDragHint();
+}
+
+
+// At the window's first size, with a time sheet open and its name and
+// description in the caption, the navigator's page tabs and the view tabs
+// show their whole texts: no tab cut short, no scroll arrows (before, the
+// navigator's tabs read "Pohl...", "Kalen..." and the view tabs scrolled).
+TEST_F(TimeSheetList, TheNavigatorAndViewTabsShowWholeAtTheFirstSize) {
+    window->show();
+    window->EnableTemplateControls(true);
+    window->lbCurrentName->setText("Rozvrh místností");
+    window->lbCurrentDescr->setText("Rezervace místností po týdnech a jejich vybavení podle skupin uživatelů");
+    test::DrainEvents();
+    const QTabBar* navigators = window->pcNavigators->tabBar();
+    int shown = 0;
+    for (int i = 0; i < navigators->count(); ++i) {
+        if (!navigators->isTabVisible(i)) continue;
+        SCOPED_TRACE(navigators->tabText(i).toStdString());
+        ++shown;
+        EXPECT_GT(navigators->tabRect(i).width(), navigators->fontMetrics().horizontalAdvance(navigators->tabText(i)));
+        EXPECT_LE(navigators->tabRect(i).right(), navigators->width());
+    }
+    EXPECT_EQ(shown, 4);
+    EXPECT_GE(navigators->width(), navigators->sizeHint().width());
+    const QTabBar* views = window->tsViewCards;
+    ASSERT_TRUE(views->isVisible());
+    EXPECT_GE(views->width(), views->sizeHint().width());
+    for (int i = 0; i < views->count(); ++i)
+        if (views->isTabVisible(i)) EXPECT_LE(views->tabRect(i).right(), views->width()) << i;
 }
 
 }  // namespace
