@@ -342,6 +342,7 @@ void ExpectWhole(const QWidget& frame, const std::vector<const QWidget*>& parts)
         const int top = part->mapTo(&frame, QPoint(0, 0)).y();
         EXPECT_GE(top, 0);
         EXPECT_LE(top + part->height(), frame.height());
+        EXPECT_LE(part->y() + part->height(), part->parentWidget()->height()) << "in its parent";
     }
 }
 
@@ -361,8 +362,11 @@ TEST(DocPreviewPanels, AFrameInThePreviewShowsWholeAtTheWindowsSize) {
     };
     const std::filesystem::path letter =
         write("dopis.rtf", R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 Vazeny pane,\par dekujeme.\par})");
-    const std::filesystem::path sound = write("zvuk.wav", std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0"
-                                                                      "\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\0\0\0\0", 44));
+    // A tenth of a second of silence: 8 kHz, 16 bits, one channel.
+    const std::string samples(1600, '\0');
+    const std::filesystem::path sound = write("zvuk.wav", std::string("RIFF\x64\x06\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0"
+                                                                      "\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x40\x06\0\0",
+                                                                      44) + samples);
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind);
         TfrmObjects4 w;
@@ -388,6 +392,9 @@ TEST(DocPreviewPanels, AFrameInThePreviewShowsWholeAtTheWindowsSize) {
             ASSERT_NE(media, nullptr);
             frame = host;
             parts = {media->tbPosition, media->findChild<QToolBar*>("ToolBarTools")};
+            // The sound's kind, size and length, in the document panel.
+            ASSERT_TRUE(media->lbFileInfo->isVisibleTo(media));
+            parts.push_back(media->lbFileInfo);
         } else {
             auto* code = new TfrmDocBarcode(nullptr, nullptr, "EAN_13", "123456789012-12");
             w.pDocPreview->SetValueFrame(code);

@@ -253,6 +253,7 @@ QString TfrmDocMedia::FileInfo() const {
 void TfrmDocMedia::UpdateStatus() {
     if (!Loaded_) {
         lbFileInfo->hide();
+        pDocument->setMinimumHeight(0);
         if (StatusText)
             for (int panel : {2, 3, 4}) StatusText(panel, {});
         return;
@@ -261,6 +262,8 @@ void TfrmDocMedia::UpdateStatus() {
     lbFileInfo->setText(info);
     lbFileInfo->adjustSize();
     lbFileInfo->setVisible(VideoRect_.isEmpty() && !info.isEmpty());
+    // A sound's panel holds its kind, size and length whole.
+    pDocument->setMinimumHeight(lbFileInfo->isHidden() ? 0 : lbFileInfo->y() + lbFileInfo->height() + lbFileInfo->y());
     if (!StatusText) return;
     StatusText(2, VideoRect_.isEmpty()
                       ? std::string()
