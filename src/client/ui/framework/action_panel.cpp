@@ -118,9 +118,33 @@ void TActionPanel::ConfigureControls() {
     menuButton_->setPopupMode(QToolButton::InstantPopup);
 }
 
+// The columns as Relayout makes them, each as wide as its widest button's own width.
+int TActionPanel::NaturalWidth() const {
+    int width = 0, column = 0, y = 0;
+    bool columnEmpty = true;
+    for (const TActionObject* entry : buttons_) {
+        const QToolButton* b = entry->Button;
+        if (!b) continue;
+        if (!columnEmpty && y + b->height() > height()) {
+            width += column + paddingHorz_;
+            column = y = 0;
+        }
+        column = std::max({column, actionButtonWidth_, b->sizeHint().width()});
+        y += b->height() + paddingVert_;
+        columnEmpty = false;
+    }
+    return columnEmpty ? 0 : width + column;
+}
+
 QSize TActionPanel::sizeHint() const {
     const int menu = menuButtonUse_ ? controlButtonWidth_ : 0;
-    return {naturalWidth_ + 2 * paddingHorz_ + menu, QFrame::sizeHint().height()};
+    return {NaturalWidth() + 2 * paddingHorz_ + menu, QFrame::sizeHint().height()};
+}
+
+void TActionPanel::changeEvent(QEvent* event) {
+    QFrame::changeEvent(event);
+    // Another font or style gives the captions other widths.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) Relayout();
 }
 
 QSize TActionPanel::minimumSizeHint() const {
@@ -165,8 +189,6 @@ void TActionPanel::Relayout() {
     int x = -scrollOffset_;
     int y = 0;
     int columnWidth = 0;
-    int naturalColumn = 0;
-    int natural = 0;
     bool columnEmpty = true;
     // The buttons of a column share the width of the widest, so that every caption fits.
     std::vector<QToolButton*> column;
@@ -180,24 +202,21 @@ void TActionPanel::Relayout() {
         if (!columnEmpty && y + b->height() > inner_->height()) {
             closeColumn();
             x += columnWidth + paddingHorz_;
-            natural += naturalColumn + paddingHorz_;
             y = 0;
             columnWidth = 0;
-            naturalColumn = 0;
             columnEmpty = true;
         }
         b->move(x, y);
         b->setVisible(x >= 0 && inner_->width() - x >= minActionButtonWidth_);
         columnWidth = std::max(columnWidth, ButtonWidth(b));
-        naturalColumn = std::max({naturalColumn, actionButtonWidth_, b->sizeHint().width()});
         column.push_back(b);
         y += b->height() + paddingVert_;
         columnEmpty = false;
     }
     closeColumn();
     contentWidth_ = columnEmpty && x == -scrollOffset_ ? 0 : x + columnWidth + scrollOffset_;
-    if (const int needed = columnEmpty ? 0 : natural + naturalColumn; needed != naturalWidth_) {
-        naturalWidth_ = needed;
+    if (const int natural = NaturalWidth(); natural != naturalWidth_) {
+        naturalWidth_ = natural;
         updateGeometry();
     }
 

@@ -97,6 +97,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     TActionObject* FindAction(const QAction* action) const;
@@ -112,6 +113,8 @@ private:
     int ButtonWidth(QToolButton* button) const;
     void ResizeButtons();
     void Relayout();
+    // The columns' width with no button trimmed.
+    int NaturalWidth() const;
 
     std::vector<std::unique_ptr<TActionObject>> actions_;
     std::vector<TActionObject*> buttons_;
@@ -133,7 +136,7 @@ private:
     int paddingVert_ = 2;
     int scrollOffset_ = 0;
     int contentWidth_ = 0;
-    int naturalWidth_ = 0;  // the columns' width with no button trimmed
+    int naturalWidth_ = 0;  // NaturalWidth() when the layout was told last
     bool layingOut_ = false;
 };
 
