@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -85,10 +86,13 @@ void TfrmMain::CreateCrossRoadPanel(QVBoxLayout& layout) {
 }
 
 void TfrmMain::ConnsFollowRoom() {
-    QWidget* conns = frmConns_.data();
-    if (!conns || !conns->isVisible() || conns->windowState() != Qt::WindowNoState || !connsPlace_) return;
-    if (conns->frameGeometry().topLeft() != *connsPlace_ && conns->pos() != *connsPlace_) return;
-    DskDefaultLoadForm(conns);
+    // Once the main window's layout has settled: the room moves in steps.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* conns = frmConns_.data();
+        if (!conns || !conns->isVisible() || conns->windowState() != Qt::WindowNoState || !connsPlace_) return;
+        if (conns->frameGeometry().topLeft() != *connsPlace_ && conns->pos() != *connsPlace_) return;
+        if (RealClientArea().topLeft() != *connsPlace_) DskDefaultLoadForm(conns);
+    });
 }
 
 std::vector<QWidget*> TfrmMain::NeighbourWindows(const QWidget* except) const {
