@@ -268,7 +268,8 @@ void TfrmTimeSheet::EnableTemplateControls(bool open) {
 
 void TfrmTimeSheet::KeepTabsWhole() {
     pcNavigators->setMinimumWidth(pcNavigators->tabBar()->sizeHint().width());
-    tsViewCards->setMinimumWidth(tsViewCards->sizeHint().width());
+    // The designers, while shown, have the room before the view tabs.
+    tsViewCards->setMinimumWidth(showDesigners_ ? 0 : tsViewCards->sizeHint().width());
 }
 
 void TfrmTimeSheet::ApplyOptions() {
@@ -350,6 +351,7 @@ void TfrmTimeSheet::SetShowDesigners(bool value) {
     Editors->SetShowDesigners(value);  // refused below the designers' level
     showDesigners_ = Editors->ShowDesigners();
     tbDesigners->setChecked(showDesigners_);
+    KeepTabsWhole();
 }
 
 void TfrmTimeSheet::SetShowNavigators(bool value) {
