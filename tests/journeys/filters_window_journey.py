@@ -196,8 +196,12 @@ def from_panel(j, main):
     j.click(j.find("Nový", "page tab", main))
     entry = j.find("Novákovi", within=main, test=lambda n: n.roleName in ("push button", "menu item", "table cell", "list item"),
                    timeout=journey.START_WAIT)
+    x, y, w, h = j.extents(entry)
+    # The panel gives the entry its whole button: a click on its right end runs it too.
+    j.check(w >= 100 and x + w <= j.extents(entry.parent)[0] + j.extents(entry.parent)[2],
+            "the panel's entry shows whole (%d px wide)" % w)
     j.shot("panel-entry")
-    j.click(entry)
+    j.click_at(x + w - 6, y + h // 2)
     window = j.window(TITLE, journey.START_WAIT)
     j.check(lambda: j.exists("Nováková", "table cell", window) is not None, "the panel's entry opens X with its rows")
     j.check(lambda: j.sees(j.find("Nováková", "table cell", window), TITLE), "the window with the rows is in front")

@@ -146,11 +146,25 @@ def desktop_item(j):
         j.key("Escape")
 
 
+def connections_beside_shortcuts(j, main):
+    """At the start the connections window stands right of the shortcut column, whose group bar stays whole."""
+    j.menu("Databáze", "Připojení k databázím")
+    conns = j.window("Spojení", exact=False)
+    x = j.extents(conns)[0]
+    bars = [n for n in j.find_all(lambda n: n.name == "journey" and n.roleName != "table cell", within=main)
+            if j.extents(n)[0] < x]
+    j.check(bars, "the shortcut column shows the group of the database")
+    right = max(j.extents(n)[0] + j.extents(n)[2] for n in bars)
+    j.check(right <= x, "the connections window (at %d) leaves the column's group bar (to %d) whole" % (x, right))
+    j.shot("connections-beside-shortcuts")
+
+
 def steps(j):
     j.start_server()
     j.start_client()
     desktop_item(j)
     main = j.login_as()
+    connections_beside_shortcuts(j, main)
     solutions(j)
     options(j)
     console(j)

@@ -134,6 +134,7 @@ def deleted(j, window):
     # The menu is no part of the accessibility tree: a moment for it to open (it shows "Odstranit Del").
     time.sleep(0.5)
     j.shot("planner-item-menu")
+    shown = item_time_shown(j, window)
     # Escape closes the menu before the planner, which has the focus again, gets Delete.
     j.key("Escape", "Delete")
     dialog = j.window("Dotaz", journey.START_WAIT)
@@ -142,7 +143,16 @@ def deleted(j, window):
     j.click(j.find("Ano", "push button", dialog))
     j.poll("the booking deleted", lambda: j.isql("select count(*) from OBJECTS where NAME = '%s'" % NEW) == [["0"]],
            journey.START_WAIT)
+    j.check(lambda: not set(item_time_shown(j, window)) & set(shown),
+            "the status bar no longer shows the deleted booking's time %s" % shown)
     j.shot("deleted")
+
+
+def item_time_shown(j, window):
+    """The status bar's texts of an item's or a range's time ("... 9:30 - 10:00, 0:30 hod.")."""
+    return [n.name for n in j.find_all(lambda n: n.roleName == "label" and " - " in (n.name or "") and
+                                       (n.name or "").endswith("hod.") and not n.name.startswith("Položek"),
+                                       within=window)]
 
 
 def item_rows(j, items, names):

@@ -74,6 +74,11 @@ def from_command(j):
     expected = week_bookings(j, "2024-03-04", "2024-03-11")
     j.check(expected == ["Porada", "Školení"], "the week of 4 March holds the bookings Porada and Školení (%s)" % expected)
     j.poll("the loading to end", lambda: j.exists("Načítám data", within=window, exact=False, timeout=0.2) is None)
+    # The view tabs and the navigator's page tabs have their room: no tab bar needs its scroll arrows.
+    j.check(j.exists(within=window, test=lambda n: (n.name or "").startswith("Scroll ")) is None,
+            "no tab bar of the window shows scroll arrows")
+    for tab in ("Pohledy", "Kalendář", "Parametry", "Položky", "Den", "Tabulka"):
+        j.find(tab, "page tab", window)
     j.shot("week-of-the-template")
     return window
 
