@@ -118,7 +118,8 @@ void TActionPanel::ConfigureControls() {
     menuButton_->setPopupMode(QToolButton::InstantPopup);
 }
 
-// The columns as Relayout makes them, each as wide as its widest button's own width.
+// The columns as Relayout makes them, each as wide as its widest button's own
+// width; only the first one while the panel asks for no more.
 int TActionPanel::NaturalWidth() const {
     int width = 0, column = 0, y = 0;
     bool columnEmpty = true;
@@ -126,6 +127,7 @@ int TActionPanel::NaturalWidth() const {
         const QToolButton* b = entry->Button;
         if (!b) continue;
         if (!columnEmpty && y + b->height() > height()) {
+            if (firstColumnHint_) break;
             width += column + paddingHorz_;
             column = y = 0;
         }

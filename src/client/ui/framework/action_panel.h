@@ -93,6 +93,11 @@ public:
     void ScrollRight();
     // As wide as its columns of buttons at their own widths; it scrolls in less.
     QSize sizeHint() const override;
+    // A panel that gives way to its neighbours asks for its first column only.
+    void SetFirstColumnHint(bool first) {
+        firstColumnHint_ = first;
+        updateGeometry();
+    }
     QSize minimumSizeHint() const override;
 
 protected:
@@ -137,6 +142,7 @@ private:
     int scrollOffset_ = 0;
     int contentWidth_ = 0;
     int naturalWidth_ = 0;  // NaturalWidth() when the layout was told last
+    bool firstColumnHint_ = false;
     bool layingOut_ = false;
 };
 

@@ -84,6 +84,8 @@ TActionPanels::TActionPanels(QWidget& parent) {
     paReports_ = NaviNewPanel(tsNew_, "paReports");
     paActions_ = NaviNewPanel(tsNew_, "paActions");
     paSettings_ = NaviNewPanel(tsNew_, "paSettings");
+    // The window's own settings give the database's entries the room first.
+    paSettings_->SetFirstColumnHint(true);
     tsDesign_ = NaviNewPage(pages_, "tsDesign", LangKey("STR_MAIN_PAGE_DESIGN", "Návrh"));
     paDesign_ = NaviNewPanel(tsDesign_, "paDesign");
     tsAdmin_ = NaviNewPage(pages_, "tsAdmin", LangKey("STR_MAIN_PAGE_ADMIN", "Správa"));
