@@ -46,6 +46,8 @@ void ShowWhenFilled(TActionPanel& panel) { panel.setVisible(!panel.Buttons().emp
 QWidget* NaviNewPage(QTabWidget* pages, const char* name, const TLangKey& caption) {
     auto* page = new QWidget(pages);
     page->setObjectName(name);
+    // As high with its panels hidden (before a session fills them) as with them shown.
+    page->setMinimumHeight(kNaviPanelHeight);
     auto* row = new QHBoxLayout(page);
     row->setContentsMargins(2, 0, 2, 0);
     pages->addTab(page, QString());
