@@ -69,6 +69,11 @@ std::atomic<std::shared_ptr<const FormatSettings>>& Current() {
     return current;
 }
 
+std::atomic<std::shared_ptr<const FormatSettings>>& ProgramLocale() {
+    static std::atomic<std::shared_ptr<const FormatSettings>> given;
+    return given;
+}
+
 }  // namespace
 
 std::string StrftimeToPattern(const std::string& fmt) {
@@ -143,6 +148,16 @@ FormatSettings ReadLocaleSettings() {
 std::shared_ptr<const FormatSettings> RegionalSettings() { return Current().load(); }
 
 void RefreshRegionalSettings() { Current().store(std::make_shared<const FormatSettings>(ReadLocaleSettings())); }
+
+FormatSettings LocaleSettings() {
+    const std::shared_ptr<const FormatSettings> given = ProgramLocale().load();
+    return given ? *given : ReadLocaleSettings();
+}
+
+void SetLocaleSettings(const FormatSettings& settings) {
+    ProgramLocale().store(std::make_shared<const FormatSettings>(settings));
+    SetRegionalSettings(settings);
+}
 
 void SetRegionalSettings(const FormatSettings& settings) {
     Current().store(std::make_shared<const FormatSettings>(settings));

@@ -49,6 +49,13 @@ FormatSettings WithDisplayFormats(FormatSettings settings, const std::string& da
                                   const std::string& timeFormat);
 // The settings of the current locale, read now.
 FormatSettings ReadLocaleSettings();
+// The settings of the program's own locale: those a program gave (the client
+// shows its language's, whatever the machine's locale), else the current
+// locale's, read now.
+FormatSettings LocaleSettings();
+// Makes the settings the program's own locale and, until a program lays its
+// display formats over them, the regional settings too.
+void SetLocaleSettings(const FormatSettings& settings);
 
 // A strftime pattern ("%-d.%-m.%Y") in the date-time format language ("d.m.yyyy").
 std::string StrftimeToPattern(const std::string& strftimeFormat);
