@@ -10,6 +10,8 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/ui/model/language_locale.h"
+
 namespace kx {
 namespace {
 
@@ -78,7 +80,7 @@ QString PickerFormatToQt(const std::string& format) {
     return out;
 }
 
-std::string SystemShortDateFormat() { return QLocale().dateFormat(QLocale::ShortFormat).toStdString(); }
+std::string SystemShortDateFormat() { return ShortDatePattern().toStdString(); }
 
 std::string DisplayFormatToPicker(const std::string& format) {
     const std::string lower = Lower(format);

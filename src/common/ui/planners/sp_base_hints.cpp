@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "common/ui/model/language_locale.h"
 #include "common/ui/planners/sp_base_planner.h"
 #include "common/ui/planners/sp_inplace_edit.h"
 
@@ -24,14 +25,15 @@ QDateTime HintDateTime(TDateTime t) {
 QString TSPBasePlanner::ItemHint(const TSPPlanItem* item) const {
     if (!item) return {};
     const QLocale locale;
+    const QString date = ShortDatePattern(locale), time = locale.timeFormat(QLocale::ShortFormat);
     const QDateTime start = HintDateTime(item->StartTime()), end = HintDateTime(item->EndTime());
     QString line;
     if (item->AllDay())
-        line = locale.toString(start.date(), QLocale::ShortFormat) + "-" + locale.toString(end.date(), QLocale::ShortFormat);
+        line = locale.toString(start.date(), date) + "-" + locale.toString(end.date(), date);
     else if (start.date() == end.date())
-        line = locale.toString(start.time(), QLocale::ShortFormat) + "-" + locale.toString(end.time(), QLocale::ShortFormat);
+        line = locale.toString(start.time(), time) + "-" + locale.toString(end.time(), time);
     else
-        line = locale.toString(start, QLocale::ShortFormat) + "-" + locale.toString(end, QLocale::ShortFormat);
+        line = locale.toString(start, date + " " + time) + "-" + locale.toString(end, date + " " + time);
     QString hint = line + "\n" + QString::fromStdString(item->Text());
     if (OnItemHint) OnItemHint(item, hint);
     return hint;

@@ -437,7 +437,8 @@ void TSPBasePlanner::resizeEvent(QResizeEvent*) {
 }
 
 void TSPBasePlanner::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) {
+    // Names of months and days come from the locale: another one measures anew.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange) {
         CalcSizes();
         RecalcRows();
     } else if (event->type() == QEvent::LayoutDirectionChange) {

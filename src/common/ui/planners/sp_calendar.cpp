@@ -25,6 +25,8 @@ int SPQtDayOfPosition(int position, TSPWeekStart weekStart) {
 
 QString SPMonthName(int month) { return QLocale().monthName(month, QLocale::LongFormat); }
 
+QString SPMonthLabel(int month) { return QLocale().standaloneMonthName(month, QLocale::LongFormat); }
+
 QString SPDayName(int qtDay, bool shortName) {
     return QLocale().dayName(qtDay, shortName ? QLocale::ShortFormat : QLocale::LongFormat);
 }

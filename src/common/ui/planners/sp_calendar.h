@@ -18,8 +18,10 @@ int SPWeekdayPosition(TDateTime date, TSPWeekStart weekStart);
 // The weekday of a position counted from the week start, as Qt numbers
 // them (1 Monday .. 7 Sunday).
 int SPQtDayOfPosition(int position, TSPWeekStart weekStart);
-// The locale's long month name (1 .. 12) and short or long day name.
+// The locale's long month name (1 .. 12) as a date names it ("4. března"),
+// the name by itself ("březen", a month's label) and short or long day name.
 QString SPMonthName(int month);
+QString SPMonthLabel(int month);
 QString SPDayName(int qtDay, bool shortName);
 // The first day of month (1 .. 12, months past 12 run into later years).
 TDateTime SPFirstOfMonth(int year, int month);

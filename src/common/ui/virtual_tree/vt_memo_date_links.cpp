@@ -6,6 +6,7 @@
 #include <QTextBlock>
 
 #include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/model/language_locale.h"
 #include "common/ui/virtual_tree/vt_linked_editor.h"
 
 namespace kx {
@@ -138,7 +139,7 @@ bool TDateTimeLinkEx::BeginEdit() {
 
 std::string TDateTimeLinkEx::StandardText(TDateTime value) {
     const DateTimeParts p = DecodeDateTime(value);
-    QString text = QLocale().toString(QDate(p.year, p.month, p.day), QLocale::ShortFormat);
+    QString text = QLocale().toString(QDate(p.year, p.month, p.day), ShortDatePattern());
     if (p.hour || p.minute || p.second)
         text += " " + QLocale().toString(QTime(p.hour, p.minute, p.second), QLocale::LongFormat);
     return text.toStdString();

@@ -55,9 +55,9 @@ TEST(YearPlanner, AYearFromOctoberRunsIntoTheNext) {
     EXPECT_EQ(f.planner->MonthStart(0), EncodeDate(2024, 10, 1));
     EXPECT_EQ(f.planner->MonthStart(11), EncodeDate(2025, 9, 1));
     EXPECT_EQ(f.planner->CornerText(), "2024-2025");
-    EXPECT_EQ(f.planner->MonthLabel(0), SPMonthName(10) + " 2024");
-    EXPECT_EQ(f.planner->MonthLabel(3), SPMonthName(1) + " 2025");
-    EXPECT_EQ(f.planner->MonthLabel(4), SPMonthName(2));
+    EXPECT_EQ(f.planner->MonthLabel(0), SPMonthLabel(10) + " 2024");
+    EXPECT_EQ(f.planner->MonthLabel(3), SPMonthLabel(1) + " 2025");
+    EXPECT_EQ(f.planner->MonthLabel(4), SPMonthLabel(2));
     const int col = f.planner->FirstColumnOfRow(3) + 4;
     TDateTime start = 0, end = 0;
     f.planner->GetCellTimes(col, 3, start, end);
@@ -142,9 +142,9 @@ TEST(YearPlanner, DateTextsLabelMonthsAndDays) {
     {
         TSeasons seasons;
         f.planner->SetDateTextSource(&seasons);
-        EXPECT_EQ(f.planner->MonthLabel(0), SPMonthName(1) + "\r\nWinter");
-        EXPECT_EQ(f.planner->MonthLabel(3), SPMonthName(4));
-        EXPECT_EQ(f.planner->MonthLabel(11), SPMonthName(12) + "\r\nAutumn-Winter");
+        EXPECT_EQ(f.planner->MonthLabel(0), SPMonthLabel(1) + "\r\nWinter");
+        EXPECT_EQ(f.planner->MonthLabel(3), SPMonthLabel(4));
+        EXPECT_EQ(f.planner->MonthLabel(11), SPMonthLabel(12) + "\r\nAutumn-Winter");
         EXPECT_EQ(f.planner->DayText(f.planner->FirstColumnOfRow(0), 0), "New Year");
         EXPECT_EQ(f.planner->DayText(f.planner->FirstColumnOfRow(0) + 1, 0), "");
         // The bars make room for the day texts.
@@ -152,7 +152,7 @@ TEST(YearPlanner, DateTextsLabelMonthsAndDays) {
     }
     // Freed date texts are forgotten.
     EXPECT_EQ(f.planner->DateTextSource(), nullptr);
-    EXPECT_EQ(f.planner->MonthLabel(0), SPMonthName(1));
+    EXPECT_EQ(f.planner->MonthLabel(0), SPMonthLabel(1));
 }
 
 TEST(YearPlanner, CellsTheHostDrawsGetNoDayNumber) {

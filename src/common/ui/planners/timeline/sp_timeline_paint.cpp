@@ -58,7 +58,7 @@ std::vector<TSPTimelinePlanner::TGroup> TSPTimelinePlanner::HeaderGroups() const
 
 QString TSPTimelinePlanner::GroupText(const TGroup& g) const {
     const TSPDate d = SPDateOf(g.Time);
-    if (colTimeSpan_ == ctDay) return SPMonthName(d.Month) + " " + QString::number(d.Year);
+    if (colTimeSpan_ == ctDay) return SPMonthLabel(d.Month) + " " + QString::number(d.Year);
     return QLocale().toString(QDate(d.Year, d.Month, d.Day), QLocale::LongFormat);
 }
 

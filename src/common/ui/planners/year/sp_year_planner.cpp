@@ -72,6 +72,7 @@ void TSPYearPlanner::UpdateDayNumberHeight() { dayNumberHeight_ = QFontMetrics(D
 void TSPYearPlanner::changeEvent(QEvent* event) {
     TSPBasePlanner::changeEvent(event);
     if (event->type() == QEvent::FontChange) UpdateDayNumberHeight();
+    if (event->type() == QEvent::LocaleChange) MonthLayout();
 }
 
 void TSPYearPlanner::MonthLayout() {
@@ -87,7 +88,7 @@ void TSPYearPlanner::MonthLayout() {
     }
     int longest = 0;
     for (int month = 1; month <= 12; ++month) {
-        int length = SPMonthName(month).size();
+        int length = SPMonthLabel(month).size();
         if (firstMonth_ != 1 && (month == 1 || month == firstMonth_)) length += 7;
         longest = std::max(longest, length);
     }
@@ -187,7 +188,7 @@ QString TSPYearPlanner::CornerText() const {
 
 QString TSPYearPlanner::MonthLabel(int row) const {
     const TSPDate d = SPDateOf(months_.at(row).First);
-    QString text = SPMonthName(d.Month);
+    QString text = SPMonthLabel(d.Month);
     if (firstMonth_ != 1 && (d.Month == 1 || row == 0)) text += " " + QString::number(d.Year);
     const QString extra = MonthText(row);
     if (!extra.isEmpty()) text += "\r\n" + extra;
