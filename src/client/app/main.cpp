@@ -19,6 +19,7 @@
 #include "client/ui/documents/media/media_player.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/main_form_tray.h"
+#include "client/ui/options/options_apply.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/files/program_data_check.h"
@@ -36,6 +37,7 @@ void InitLanguage() {
     LanguageManager().Initialize("KARTEX", langs, "*.xml", langs,
                                  GetUserDataFolder(TSpecialFolder::LocalAppData) + "Langs/");
     LanguageManager().SetLanguage(IniReadString(GetProductIniFileName(), "Misc", "Language", "czech.xml"));
+    ApplyLanguageFormats(KartexConf(), LanguageManager().GetLangID());
 }
 
 // The pages of the crossroad and the home pages run in the web engine. Its

@@ -6,6 +6,7 @@
 
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/language_locale.h"
 #include "common/text/text_case.h"
 #include "plugins/mailvault/core/mailvault_settings.h"
 #include "plugins/mailvault/mailvault_data_module.h"
@@ -41,6 +42,7 @@ bool DoInitForm(void* form, const char* initText) {
 }
 
 void MailvaultLanguageChanged(const std::string& langId) {
+    UseLanguageFormats(langId);  // the library's own copy of the settings
     if (SelectPlugInLanguage(kPlugInWord, kPlugInWord, langId) && MailvaultDataModule())
         MailvaultDataModule()->RefreshTexts();
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "common/language/language_manager.h"
+#include "common/ui/model/language_locale.h"
 #include "plugins/stockpad/stockpad_data_module.h"
 #include "plugins/stockpad/stockpad_file_formats.h"
 #include "plugins/stockpad/stockpad_menu.h"
@@ -16,6 +17,8 @@ namespace kx {
 namespace {
 
 void StockpadLanguageChanged(const std::string& langId) {
+    // The library keeps settings of its own: its numbers and dates follow the client's language too.
+    UseLanguageFormats(langId);
     if (SelectPlugInLanguage("STOCKPAD", "Stockpad", langId)) LoadFileFormatTexts();
     if (TdmOperativeStore* module = StockpadDataModule()) module->TranslateMenu();
 }

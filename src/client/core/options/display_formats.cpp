@@ -8,8 +8,8 @@
 namespace kx {
 
 void ApplyDisplayFormats(const TKartexConf& conf) {
-    // From the locale's own settings, so that an emptied format returns to them.
-    SetRegionalSettings(WithDisplayFormats(ReadLocaleSettings(), conf.DateFormat, conf.TimeFormat));
+    // From the program's locale settings, so that an emptied format returns to them.
+    SetRegionalSettings(WithDisplayFormats(LocaleSettings(), conf.DateFormat, conf.TimeFormat));
     TValueFormatOptions& values = ValueFormatOptions();
     values.DateFormat = conf.DateFormat;
     values.TimeFormat = conf.TimeFormat;

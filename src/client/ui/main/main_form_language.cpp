@@ -9,6 +9,7 @@
 #include "client/core/records/display_texts.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/main/main_form.h"
+#include "client/ui/options/options_apply.h"
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "common/files/version_info.h"
@@ -71,6 +72,8 @@ void TfrmMain::miLanguageClick(QAction* item) {
 
 void TfrmMain::AfterLanguageChange() {
     UpdateStatusBar(2, LangConst("PG_LOADINGLANG", "Načítání jazyka..."));
+    // Dates and names first, so that the windows show them anew in their texts.
+    ApplyLanguageFormats(KartexConf(), LanguageManager().GetLangID());
     TQVC_Form::AfterLanguageChange();
     // Menus, actions, pages and buttons of every window that show language constants.
     for (QWidget* window : QApplication::topLevelWidgets()) RetranslateLangTexts(window);

@@ -14,6 +14,8 @@
 #include "client/ui/options/autostart_entry.h"
 #include "client/ui/options/options_window_changes.h"
 #include "client/ui/scripting/glue/script_host_glue.h"
+#include "common/text/format_settings.h"
+#include "common/ui/model/language_locale.h"
 #include "common/xml/xml_utils.h"
 
 namespace kx {
@@ -92,6 +94,13 @@ void ApplyFormatCopies(const TKartexConf& conf) {
     SetXmlEncoding(conf.DocumentCharset);
     ApplyDisplayFormats(conf);
     SetScriptFormatTexts(conf.DateFormat, conf.TimeFormat, conf.FloatFormat);
+}
+
+void ApplyLanguageFormats(TKartexConf& conf, std::string_view langID) {
+    const std::string formerDate = LocaleSettings().shortDateFormat;
+    ApplyLanguageLocale(langID);
+    if (conf.DateFormat == formerDate) conf.DateFormat = LocaleSettings().shortDateFormat;
+    ApplyFormatCopies(conf);
 }
 
 void ApplyOptionCopies(TfrmMain& main, const TKartexConf& conf) {

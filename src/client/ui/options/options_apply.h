@@ -3,6 +3,8 @@
 // options dialog's OK takes them: start-up entry, crossroad, help, tray,
 // encoding and language, the other values, window tabs, reminders; then
 // Product.ini is written and the windows are told.
+#include <string_view>
+
 #include "client/core/options/kartex_conf.h"
 #include "client/ui/options/options_dialog.h"
 
@@ -21,6 +23,10 @@ void ApplyOptionCopies(TfrmMain& main, const TKartexConf& conf);
 // Of those, what start-up takes from the options read: the display and
 // script formats and the writer's encoding.
 void ApplyFormatCopies(const TKartexConf& conf);
+// The client's formats follow its language, whatever the machine's locale:
+// the language's locale (see ApplyLanguageLocale), and a date format left at
+// the former locale's short date takes the new one's; then the format copies.
+void ApplyLanguageFormats(TKartexConf& conf, std::string_view langID);
 // Closes the reminder popup and the reminders windows of every session.
 void CloseAllReminderWindows(TfrmMain& main);
 

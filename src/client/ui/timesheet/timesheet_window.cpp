@@ -27,7 +27,6 @@
 #include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "common/language/language_manager.h"
 #include "common/text/time_utils.h"
-#include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/planners/month/sp_month_planner.h"
 #include "common/ui/planners/sp_day_planner.h"
@@ -200,8 +199,6 @@ QWidget* TfrmTimeSheet::CreateNavigator() {
     dtpGoto = TimeSheetNamed(new QDateEdit(QDate::currentDate()), "dtpGoto");
     dtpGoto->setCalendarPopup(true);
     dtpGoto->setAccessibleName("dtpGoto");
-    // The client's date format, whose four-digit years reach every date.
-    dtpGoto->setDisplayFormat(PickerFormatToQt(DisplayFormatToPicker(KartexConf().DateFormat)));
     sbGoto = TimeSheetNamed(new QToolButton, "sbGoto");
     sbGoto->setText("→");
     jump->addWidget(dtpGoto, 1);

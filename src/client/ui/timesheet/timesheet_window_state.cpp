@@ -23,6 +23,7 @@
 #include "common/language/language_manager.h"
 #include "common/text/text_case.h"
 #include "common/ui/controls/colour_drawing.h"
+#include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/planners/month/sp_month_planner.h"
 #include "common/ui/planners/sp_day_planner.h"
@@ -75,6 +76,8 @@ void TfrmTimeSheet::GetDesktopProperties(StringList& paths, bool& isVisible) {
 }
 
 void TfrmTimeSheet::TranslateTexts() {
+    // The client's date format, whose four-digit years reach every date; it follows the language.
+    dtpGoto->setDisplayFormat(PickerFormatToQt(DisplayFormatToPicker(KartexConf().DateFormat)));
     baseCaption_ = TimeSheetText("Self", "Hint", "Časový plán");
     TimeSheetCaption(acRefresh, "Obnovit", "Obnovit data");
     TimeSheetCaption(acEdit, "Otevřít");

@@ -58,7 +58,7 @@ std::string SysEditTimeText(TDateTime value, const std::string& dateFormat) {
     const std::string date = dateFormat.empty() ? settings->shortDateFormat : dateFormat;
     // The system's long time, with seconds: the options' time format (which
     // the regional settings take over) shows a time of day, not a stamp.
-    static const std::string longTime = ReadLocaleSettings().longTimeFormat;
+    const std::string longTime = LocaleSettings().longTimeFormat;
     return FormatDateTime(date + " " + longTime, value, *settings);
 }
 
