@@ -93,9 +93,10 @@ set(CPACK_DEBIAN_SERVER_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_NAME kartex4-client)
 set(CPACK_DEBIAN_CLIENT_PACKAGE_SECTION misc)
 # Qt's platform plug-ins and the web engine's helper process are loaded at
-# run time, out of sight of dpkg-shlibdeps.
+# run time, out of sight of dpkg-shlibdeps, and so are Qt's translations of
+# its own dialogs.
 set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS
-    "kartex4-common (= ${PROJECT_VERSION}), qt6-qpa-plugins, libqt6webenginecore6-bin, xdg-utils")
+    "kartex4-common (= ${PROJECT_VERSION}), qt6-qpa-plugins, libqt6webenginecore6-bin, xdg-utils, qt6-translations-l10n")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "kartex4-server, firebird3.0-utils")
 set(CPACK_DEBIAN_CLIENT_DESCRIPTION "Kartex4 records system - client
 The desktop client Kartex4 of the records system with its plug-ins (the
