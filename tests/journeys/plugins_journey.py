@@ -92,13 +92,13 @@ def steps(j):
     j.key("ctrl+a")
     j.type("5")
     j.key("Return")
-    j.check(lambda: j.exists("5.00 Kč", "table cell", editor), "the price is 5 Kč")
+    j.check(lambda: j.exists("5,00 Kč", "table cell", editor), "the price is 5 Kč, with the Czech decimal comma")
     j.shot("movement-filled")
     j.click(j.find("OK", "push button", editor))
     j.wait_gone("Pohyb materiálu")
     # The item shows the stock it adds to.
     j.check(lambda: j.exists("Pohyb Spojovací materiál Šroub", "table cell", wizard) and
-            j.exists("10.00 + 4.00 ks", "table cell", wizard), "the item of 4 to the 10 in store is listed")
+            j.exists("10,00 + 4,00 ks", "table cell", wizard), "the item of 4 to the 10 in store is listed")
     j.shot("income-item")
     j.click(j.find("Uložit data", "push button", wizard))
     j.check(lambda: j.exists("Pokračovat", "push button", wizard),
