@@ -214,11 +214,6 @@ void TfrmMain::BindConnections() {
     };
 }
 
-namespace {
-// The place a window was given last without a stored one.
-constexpr const char* kDefaultPlace = "kxDefaultPlace";
-}  // namespace
-
 // A window without a stored place: lists take the whole area, the search
 // window the right edge, help, bookmarks and errors the bottom, editors the
 // centre at their smallest size. The area is the main window's client area,
@@ -255,7 +250,6 @@ void TfrmMain::DskDefaultLoadForm(QWidget* form) {
     ApplyWindowPlacement(form, place.left(), place.top(), place.right() + 1 - frameW, place.bottom() + 1 - frameH,
                          dsNormal);
     form->move(place.topLeft());
-    form->setProperty(kDefaultPlace, place);
     if (form == frmConns_.data()) connsPlace_ = place.topLeft();
     if (!laidOut_) placedEarly_.emplace_back(form);
     FitFrameWhenFramed(form, place, 40);
@@ -267,8 +261,6 @@ void TfrmMain::FitFrameWhenFramed(QWidget* form, QRect place, int triesLeft) {
     if (!form->isVisible() || form->frameGeometry() != form->geometry() || triesLeft <= 0) return;
     QTimer::singleShot(25, this, [this, window = QPointer<QWidget>(form), place, triesLeft] {
         if (!window || !window->isVisible() || window->windowState() != Qt::WindowNoState) return;
-        // A later placement has its own fitting.
-        if (window->property(kDefaultPlace).toRect() != place) return;
         if (window->frameGeometry() == window->geometry()) {
             FitFrameWhenFramed(window, place, triesLeft - 1);
             return;

@@ -7,7 +7,6 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -86,13 +85,10 @@ void TfrmMain::CreateCrossRoadPanel(QVBoxLayout& layout) {
 }
 
 void TfrmMain::ConnsFollowRoom() {
-    // Once the main window's layout has settled: the room moves in steps.
-    QTimer::singleShot(0, this, [this] {
-        QWidget* conns = frmConns_.data();
-        if (!conns || !conns->isVisible() || conns->windowState() != Qt::WindowNoState || !connsPlace_) return;
-        if (conns->frameGeometry().topLeft() != *connsPlace_ && conns->pos() != *connsPlace_) return;
-        if (RealClientArea().topLeft() != *connsPlace_) DskDefaultLoadForm(conns);
-    });
+    QWidget* conns = frmConns_.data();
+    if (!conns || !conns->isVisible() || conns->windowState() != Qt::WindowNoState || !connsPlace_) return;
+    if (conns->frameGeometry().topLeft() != *connsPlace_ && conns->pos() != *connsPlace_) return;
+    DskDefaultLoadForm(conns);
 }
 
 std::vector<QWidget*> TfrmMain::NeighbourWindows(const QWidget* except) const {
