@@ -659,9 +659,6 @@ private:
     void NoteActiveChild();
     void DeleteChildWindows();
     void FitFrameWhenFramed(QWidget* form, QRect place, int triesLeft);
-    // Places the connections window again beside a moved work area while it
-    // stands where it was placed.
-    void ConnsFollowRoom();
 
     std::vector<std::string> args_;
     bool created_ = false;
@@ -688,7 +685,6 @@ private:
     std::unique_ptr<TDesktopManager> desktopManager_;
     std::unique_ptr<TKartexOpenDatabaseList> openDatabases_;
     QPointer<TfrmConns> frmConns_;
-    std::optional<QPoint> connsPlace_;  // where the connections window was put by default
     QPointer<TfrmErrorsList> errorsList_;
     std::map<std::string, QPointer<QWidget>> singleWindows_;
     QMenuBar* menuBar_ = nullptr;

@@ -250,7 +250,6 @@ void TfrmMain::DskDefaultLoadForm(QWidget* form) {
     ApplyWindowPlacement(form, place.left(), place.top(), place.right() + 1 - frameW, place.bottom() + 1 - frameH,
                          dsNormal);
     form->move(place.topLeft());
-    if (form == frmConns_.data()) connsPlace_ = place.topLeft();
     if (!laidOut_) placedEarly_.emplace_back(form);
     FitFrameWhenFramed(form, place, 40);
 }

@@ -9,8 +9,6 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
-#include <functional>
-
 #include "client/ui/framework/owned_window.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/windows/window_docking.h"
@@ -25,23 +23,6 @@ QRect WorkArea() {
 }
 
 }  // namespace main_form_docking
-
-namespace {
-
-// Runs the handler whenever the watched widget moves.
-class TMoveWatcher : public QObject {
-public:
-    TMoveWatcher(QObject* parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Move) handler_();
-        return false;
-    }
-
-private:
-    std::function<void()> handler_;
-};
-
-}  // namespace
 
 QRect TfrmMain::RealClientArea() const {
     if (QLayout* own = layout()) own->activate();
@@ -68,11 +49,7 @@ void TfrmMain::CreateCrossRoadPanel(QVBoxLayout& layout) {
     jvoCrossRoad_ = new QSplitter(Qt::Horizontal, this);
     jvoCrossRoad_->setObjectName("jvoCrossRoad");
     jvoCrossRoad_->setChildrenCollapsible(false);
-    auto* room = new QWidget(jvoCrossRoad_);
-    // The shortcut column may widen after the start (its shortcuts load
-    // later): the connections window moves along while it is where it was put.
-    room->installEventFilter(new TMoveWatcher(this, [this] { ConnsFollowRoom(); }));
-    jvoCrossRoad_->addWidget(room);
+    jvoCrossRoad_->addWidget(new QWidget(jvoCrossRoad_));
     pCrossRoad_ = new QWidget(jvoCrossRoad_);
     pCrossRoad_->setObjectName("pCrossRoad");
     auto* panelLayout = new QVBoxLayout(pCrossRoad_);
@@ -82,13 +59,6 @@ void TfrmMain::CreateCrossRoadPanel(QVBoxLayout& layout) {
     jvoCrossRoad_->setStretchFactor(1, 0);
     pCrossRoad_->hide();
     layout.addWidget(jvoCrossRoad_, 1);
-}
-
-void TfrmMain::ConnsFollowRoom() {
-    QWidget* conns = frmConns_.data();
-    if (!conns || !conns->isVisible() || conns->windowState() != Qt::WindowNoState || !connsPlace_) return;
-    if (conns->frameGeometry().topLeft() != *connsPlace_ && conns->pos() != *connsPlace_) return;
-    DskDefaultLoadForm(conns);
 }
 
 std::vector<QWidget*> TfrmMain::NeighbourWindows(const QWidget* except) const {
