@@ -20,22 +20,34 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kRenewEvery = std::chrono::milliseconds(50);
 
 std::mutex g_roomsLock;
-std::map<std::string, std::weak_ptr<DatabaseRoom>> g_rooms;
+// By the file, not its name: a file put in place of another under the same
+// name has a room of its own.
+std::map<std::pair<dev_t, ino_t>, std::weak_ptr<DatabaseRoom>> g_rooms;
 
 }  // namespace
 
 std::shared_ptr<DatabaseRoom> DatabaseRoom::For(const std::string& databaseName) {
     // A database elsewhere is named "host:path" or "host/port:path".
     if (databaseName.empty() || databaseName[0] != '/') return nullptr;
-    std::lock_guard<std::mutex> guard(g_roomsLock);
-    if (auto room = g_rooms[databaseName].lock()) return room;
     const int fd = ::open(databaseName.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0) return nullptr;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> guard(g_roomsLock);
+    std::erase_if(g_rooms, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<DatabaseRoom>& slot = g_rooms[{st.st_dev, st.st_ino}];
+    if (auto room = slot.lock()) {
+        ::close(fd);
+        return room;
+    }
     std::shared_ptr<DatabaseRoom> room(new DatabaseRoom(fd));
     // The room is there from the first attachment on, before any write.
     room->enough_ = room->Renew();
     room->renewed_ = Clock::now();
-    g_rooms[databaseName] = room;
+    slot = room;
     return room;
 }
 
