@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,14 @@
 #include "support/server_process.h"
 
 namespace kx::bench {
+
+// A process's resident memory in KB (0 when it cannot be read).
+inline long ProcessRssKb(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
 
 // Seeding steps, each in a transaction of its own (tables made by one step
 // take rows in the next).

@@ -15,13 +15,6 @@ namespace {
 
 constexpr int kWarmUp = 200;
 
-long ServerRssKb(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-
 struct TOnFirebirdServer {
     kx::test::TFirebirdServer Firebird;
     kx::test::TServerProcess Process;
@@ -77,12 +70,12 @@ void BM_FbServerSessionsHeld(benchmark::State& state) {
             state.SkipWithError("a session failed");
             return;
         }
-        const long before = ServerRssKb(s.Process.Pid());
+        const long before = kx::bench::ProcessRssKb(s.Process.Pid());
         if (!Sessions(s, count, leave)) {
             state.SkipWithError("a session failed");
             return;
         }
-        held += ServerRssKb(s.Process.Pid()) - before;
+        held += kx::bench::ProcessRssKb(s.Process.Pid()) - before;
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["held_kb"] = static_cast<double>(held) / runs;

@@ -13,13 +13,6 @@ namespace {
 
 constexpr int kClients = 10;
 
-long ServerRssKb(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-    return 0;
-}
-
 // Sends lines "x" until the socket takes no more: the server has stopped
 // reading them. The bytes sent.
 size_t SendUntilFull(kx::test::TLineClient& c) {
@@ -60,9 +53,9 @@ void BM_UnreadRepliesHeld(benchmark::State& state) {
                 return;
             }
         }
-        const long before = ServerRssKb(server.Pid());
+        const long before = kx::bench::ProcessRssKb(server.Pid());
         for (auto& c : clients) sent += SendUntilFull(*c);
-        held += ServerRssKb(server.Pid()) - before;
+        held += kx::bench::ProcessRssKb(server.Pid()) - before;
     }
     const double runs = static_cast<double>(state.iterations()) * kClients;
     state.counters["held_kb_per_client"] = static_cast<double>(held) / runs;
