@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QSplitter>
 
+#include <algorithm>
+
 #include "client/ui/crossroad/crossroad_float.h"
 #include "client/ui/crossroad/crossroad_embedded.h"
 #include "client/ui/main/main_form.h"
@@ -107,9 +109,16 @@ void TMainCrossRoad::CrossRoadChanged() {
     panel->setVisible(embedded);
     QSplitter* splitter = main_.CrossRoadSplitter();
     if (!embedded || !splitter) return;
-    const int total = splitter->width();
-    const int width = std::clamp(controller_.Width > 0 ? controller_.Width : total / 4, 0, total);
-    splitter->setSizes({total - width, width});
+    // The panel's width comes out of the free room at its left; panels left
+    // of that (the shortcut column) keep theirs.
+    QList<int> sizes = splitter->sizes();
+    const int index = splitter->indexOf(panel);
+    if (index < 1) return;
+    const int total = sizes[index - 1] + sizes[index];
+    const int width = std::clamp(controller_.Width > 0 ? controller_.Width : splitter->width() / 4, 0, total);
+    sizes[index - 1] = total - width;
+    sizes[index] = width;
+    splitter->setSizes(sizes);
 }
 
 void TMainCrossRoad::ForgetDatabasePages(TConnectionRec* connection) {

@@ -2,6 +2,7 @@
 // of the work area shows it, the View menu's action shows and hides it, its
 // settings live in Product.ini, its links run through the command executor,
 // help requests and a new current database queue its pages.
+#include <QSplitter>
 #include <QTest>
 
 #include <algorithm>
@@ -80,6 +81,28 @@ TEST_F(CrossRoadMainWindow, CrossRoadFirstStartShowsItsPageInThePanelAndTheActio
     main->close();
     EXPECT_FALSE(ProductIni().ReadBool("CrossRoad", "Visible", true));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// The shortcut column stands left of the free room in the same splitter: the
+// panel, shown after the start, takes its width out of the free room alone.
+TEST_F(CrossRoadMainWindow, ThePanelTakesItsWidthFromTheFreeRoomNotFromTheShortcutColumn) {
+    main->resize(1280, 900);
+    main->show();
+    QSplitter* splitter = main->CrossRoadSplitter();
+    auto* column = new QWidget;
+    splitter->insertWidget(0, column);
+    QList<int> sizes = splitter->sizes();
+    sizes[1] += sizes[0] - 150;
+    sizes[0] = 150;
+    splitter->setSizes(sizes);
+    ASSERT_FALSE(Controller().Visible());
+    ASSERT_EQ(column->width(), 150);
+
+    crossRoad->acCrossRoad->trigger();
+    ASSERT_FALSE(main->CrossRoadPanel()->isHidden());
+    EXPECT_EQ(column->width(), 150);
+    EXPECT_NEAR(main->CrossRoadPanel()->width(), splitter->width() / 4, 2);
+    EXPECT_GT(main->RealClientArea().width(), splitter->width() / 2);
 }
 
 TEST_F(CrossRoadMainWindow, CrossRoadLinksRunThroughTheCommandExecutor) {
