@@ -147,8 +147,8 @@ def desktop_item(j):
 
 
 def connections_beside_shortcuts(j, main):
-    """At the start the connections window should stand right of the shortcut column, whose group bar stays
-    whole; it still covers the column when the column widens after the start."""
+    """The connections window stands right of the shortcut column, whose group bar stays whole, though the
+    column widens after the start."""
     j.menu("Databáze", "Připojení k databázím")
     conns = j.window("Spojení", exact=False)
     x = j.extents(conns)[0]
@@ -156,8 +156,8 @@ def connections_beside_shortcuts(j, main):
             if j.extents(n)[0] < x]
     j.check(bars, "the shortcut column shows the group of the database")
     right = max(j.extents(n)[0] + j.extents(n)[2] for n in bars)
-    j.known_fault(right <= x, "the connections window (at %d) leaves the column's group bar (to %d) whole" % (x, right),
-                  timeout=0)
+    j.check(right <= x, "the connections window (at %d) leaves the column's group bar (to %d) whole" % (x, right),
+            timeout=0)
     j.shot("connections-beside-shortcuts")
 
 

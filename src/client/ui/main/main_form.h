@@ -641,6 +641,7 @@ private:
     void ReleaseTmpRequestsForGood();
     void StopTimers();
     std::vector<QWidget*> NeighbourWindows(const QWidget* except) const;
+    void FollowRoomEdge(int oldX, int newX);
     void SaveScriptSearchSettings();
     void StartActiveContent();
     void FillDatabaseMenu(QMenu* menu, bool onlyLoggedIn, const std::function<void(TConnectionRec*)>& click);

@@ -14,6 +14,7 @@
 #include "client/core/caches/shortcut_list.h"
 #include "client/core/options/kartex_conf.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/connections/conns_window.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/framework/qvc_form.h"
 #include "client/ui/main/main_form.h"
@@ -23,6 +24,7 @@
 #include "common/files/folders.h"
 #include "common/files/ini_file.h"
 #include "support/folder_roots.h"
+#include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -157,6 +159,33 @@ TEST_F(ShortcutBarSettings, RefreshWindowShortCutMenusDropsTheShortcutItemsAndRe
     otherMenu.addAction("Zástupce")->setProperty(TfrmMain::kShortcutItemProperty, true);
     main->RefreshWindowShortCutMenus(&other);
     EXPECT_EQ(otherMenu.actions().size(), 1);
+}
+
+// The connections window opens beside the shortcut column; when the column
+// widens later in the start (its shortcuts load after the window is placed)
+// the window moves along instead of covering it, but a window the user has
+// moved stays where he put it.
+TEST_F(ShortcutBarSettings, TheConnectionsWindowStaysBesideTheColumnAsItWidens) {
+    Group("journey", {"a1"});
+    main->resize(1280, 1000);
+    main->show();
+    test::DrainEvents();
+    QWidget* column = Bar().pShortcuts;
+    const QWidget* conns = main->frmConns();
+    ASSERT_NE(conns, nullptr);
+    ASSERT_TRUE(column->isVisible());
+    const auto columnRight = [&] { return column->mapToGlobal(QPoint(column->width(), 0)).x(); };
+    EXPECT_GE(conns->frameGeometry().left(), columnRight());
+    column->setMinimumWidth(400);
+    test::DrainEvents();
+    ASSERT_GE(column->width(), 400);
+    EXPECT_GE(conns->frameGeometry().left(), columnRight());
+
+    QWidget* moved = main->frmConns();
+    moved->move(700, moved->y());
+    column->setMinimumWidth(450);
+    test::DrainEvents();
+    EXPECT_EQ(moved->x(), 700);
 }
 
 }  // namespace

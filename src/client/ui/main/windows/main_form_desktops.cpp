@@ -17,6 +17,7 @@
 #include "client/ui/main/actions/action_panels.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
+#include "common/ui/event_watch.h"
 #include "common/ui/model/lang_texts.h"
 
 namespace kx {
@@ -47,19 +48,6 @@ void RemoveShortcutItems(QWidget& window) {
 }
 
 bool DesktopsIsHomePage(const TQVC_Form* form) { return form->ClassName() == "TfrmHomePage"; }
-
-// Runs the handler after every resize of the watched widget.
-class TNaviResizeWatcher : public QObject {
-public:
-    TNaviResizeWatcher(QObject* parent, std::function<void()> handler) : QObject(parent), handler_(std::move(handler)) {}
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Resize) handler_();
-        return false;
-    }
-
-private:
-    std::function<void()> handler_;
-};
 
 }  // namespace
 
@@ -160,8 +148,8 @@ void TfrmMain::TimerDskAfterLoadTimer() {
 }
 
 void TfrmMain::InstallNaviResizeHandlers() {
-    actionPanels_->Pages().installEventFilter(new TNaviResizeWatcher(this, [this] { pgNaviPagesResize(); }));
-    PanelNavi->installEventFilter(new TNaviResizeWatcher(this, [this] { PanelNaviResize(); }));
+    WatchEvents(&actionPanels_->Pages(), QEvent::Resize, this, [this](QEvent&) { pgNaviPagesResize(); });
+    WatchEvents(PanelNavi, QEvent::Resize, this, [this](QEvent&) { PanelNaviResize(); });
 }
 
 void TfrmMain::pgNaviPagesResize() {

@@ -3,15 +3,20 @@
 // out the main window's menu bar, which a child window would otherwise hide.
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMoveEvent>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "client/ui/framework/owned_window.h"
 #include "client/ui/main/main_form.h"
 #include "client/ui/main/windows/window_docking.h"
+#include "common/ui/event_watch.h"
 
 namespace kx {
 
@@ -49,7 +54,12 @@ void TfrmMain::CreateCrossRoadPanel(QVBoxLayout& layout) {
     jvoCrossRoad_ = new QSplitter(Qt::Horizontal, this);
     jvoCrossRoad_->setObjectName("jvoCrossRoad");
     jvoCrossRoad_->setChildrenCollapsible(false);
-    jvoCrossRoad_->addWidget(new QWidget(jvoCrossRoad_));
+    auto* room = new QWidget(jvoCrossRoad_);
+    WatchEvents(room, QEvent::Move, this, [this](QEvent& event) {
+        const auto& move = static_cast<QMoveEvent&>(event);
+        FollowRoomEdge(move.oldPos().x(), move.pos().x());
+    });
+    jvoCrossRoad_->addWidget(room);
     pCrossRoad_ = new QWidget(jvoCrossRoad_);
     pCrossRoad_->setObjectName("pCrossRoad");
     auto* panelLayout = new QVBoxLayout(pCrossRoad_);
@@ -59,6 +69,24 @@ void TfrmMain::CreateCrossRoadPanel(QVBoxLayout& layout) {
     jvoCrossRoad_->setStretchFactor(1, 0);
     pCrossRoad_->hide();
     layout.addWidget(jvoCrossRoad_, 1);
+}
+
+// The free room's left edge moves when the shortcut column widens or narrows
+// after the windows were placed (a database's shortcuts load at its login): a
+// window that stands at the old edge moves along, so it never covers the
+// column; a window the user put elsewhere stays where he put it.
+void TfrmMain::FollowRoomEdge(int oldX, int newX) {
+    if (!jvoCrossRoad_ || oldX == newX) return;
+    const int oldEdge = jvoCrossRoad_->mapToGlobal(QPoint(oldX, 0)).x();
+    const int shift = newX - oldX;
+    const int right = RealClientArea().right();
+    for (QWidget* window : NeighbourWindows(nullptr)) {
+        const QRect frame = window->frameGeometry();
+        if (window->windowState() != Qt::WindowNoState || std::abs(frame.left() - oldEdge) > 1) continue;
+        window->move(window->pos() + QPoint(shift, 0));
+        const int overflow = frame.right() + shift - right;
+        if (overflow > 0) window->resize(std::max(window->minimumWidth(), window->width() - overflow), window->height());
+    }
 }
 
 std::vector<QWidget*> TfrmMain::NeighbourWindows(const QWidget* except) const {
