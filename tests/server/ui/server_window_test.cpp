@@ -3,6 +3,7 @@
 // counted, and closing the window (its "Close" or what a signal does) stops
 // the daemon as the shutdown does.
 #include "server/ui/server_window.h"
+#include "server/app/window/server_window_host.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@
 #include "server/runtime/routing/server_commands.h"
 #include "server/runtime/daemon/tcp_daemon.h"
 #include "server/ui/server_form.h"
-#include "server/ui/server_versions.h"
+#include "server/app/window/server_versions.h"
 #include "support/line_client.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
@@ -49,7 +50,10 @@ protected:
 
     void TearDown() override { window_.Detach(); }
 
-    TKxServer4* Form() const { return window_.Form(); }
+    TKxServer4* Form() const {
+        auto* window = static_cast<TServerWindow*>(window_.View());
+        return window ? window->Form() : nullptr;
+    }
     std::string Log() const {
         const fs::path file = temp_ / "Logs" / "KxSrv4.log";
         return fs::exists(file) ? test::ReadFile(file) : std::string();
@@ -76,7 +80,8 @@ protected:
     test::TempDir temp_;
     std::unique_ptr<TTcpDaemon> daemon_;
     std::unique_ptr<TServerCommands> commands_;
-    TServerWindow window_;
+    TQtServerDesktop desktop_;
+    TServerWindowHost window_{desktop_};
 };
 
 TEST_F(ServerWindowTest, CountsClientsAndCloseFromTheTrayMenuStopsTheServer) {
