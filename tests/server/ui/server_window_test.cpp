@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "common/files/folders.h"
+#include "common/language/language_manager.h"
 #include "common/ui/model/component_model.h"
 #include "server/runtime/routing/server_commands.h"
 #include "server/runtime/daemon/tcp_daemon.h"
@@ -148,6 +149,28 @@ TEST_F(ServerWindowTest, ShowsOptionsVersionsAndThePoolOfTheDaemon) {
     const TPoolFigures figures = Form()->ReadPoolFigures();
     EXPECT_EQ(std::vector<int>({figures.Connecting, figures.Connected, figures.Request, figures.Running, figures.Result}),
               std::vector<int>(5, 0));
+}
+
+// The window's texts are those of the language the server gives it, not
+// of the window library's own language manager.
+TEST(ServerWindowLanguage, TheWindowShowsTheTextsOfTheServersLanguage) {
+    test::TempDir langs;
+    test::WriteFile(langs / "czech.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<LANGS>
+<LANGUAGE name="Čeština" LanguageID="CZ" ProductID="KARTEX"/>
+<PROPERTY form="TKxServer4" component="lblClientCount" name="Caption" value="Počet klientů" project="KxSrv4"/>
+</LANGS>
+)");
+    UseCompiledFiles = false;
+    const std::string folder = langs.str() + "/";
+    TLanguageManager language;
+    language.Initialize("KxSrv4", folder, "*.xml", folder, "");
+    ASSERT_TRUE(language.SetLanguage("czech.xml"));
+    TServerWindowLink link;
+    link.Language = &language;
+    link.PollOne = [] { return std::size_t{0}; };
+    const TServerWindow window(link);
+    EXPECT_EQ(FromQString(window.Form()->lblClientCount->text()), "Počet klientů");
 }
 
 // One line per provider library next to the program.
