@@ -14,9 +14,7 @@ set(KX_PACKAGE_MAINTAINER "Nordwell systems <kartex4@nordwell-systems.cz>"
 
 # ---- kartex4-server: the server, the database setup, the service
 install(TARGETS KxSrv4 schemer kxdblist RUNTIME DESTINATION bin COMPONENT server)
-install(TARGETS Schemer sqlgate_firebird LIBRARY DESTINATION ${KX_INSTALL_LIBDIR} COMPONENT server)
-# schemer is the one program linked to a library of ours.
-set_target_properties(schemer PROPERTIES INSTALL_RPATH "$ORIGIN/../${KX_INSTALL_LIBDIR}")
+install(TARGETS sqlgate_firebird LIBRARY DESTINATION ${KX_INSTALL_LIBDIR} COMPONENT server)
 install(PROGRAMS ${KX_PACKAGING_DIR}/kartex4-first-database DESTINATION ${KX_INSTALL_LIBDIR} COMPONENT server)
 install(FILES ${KX_PACKAGING_DIR}/kartex4-server.service DESTINATION lib/systemd/system COMPONENT server)
 # The service's documentation: the README's "Install on Debian".
@@ -25,6 +23,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/kartex4-server
 # ---- kartex4-client: the client and its plug-ins, the manager, the terminal utilities
 install(TARGETS Kartex4 KxMngr4 Handcom32 beamget RUNTIME DESTINATION bin COMPONENT client)
 install(TARGETS VX Stockpad Mailvault LIBRARY DESTINATION ${KX_INSTALL_LIBDIR}/PlugIns COMPONENT client)
+# The windows of the server's programs, loaded by them where a desktop
+# exists: the server's status window (KxSrv4) and the setup library with
+# its wizard (schemer --wizard, --dbs-wizard, --list).
+install(TARGETS KxSrv4Window Schemer LIBRARY DESTINATION ${KX_INSTALL_LIBDIR} COMPONENT client)
 # The plug-ins' language sources lie beside them.
 file(GLOB _kx_plugin_langs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/data/lang/plugins/*.*)
 install(FILES ${_kx_plugin_langs} DESTINATION ${KX_INSTALL_LIBDIR}/PlugIns COMPONENT client)

@@ -6,12 +6,12 @@
 #include <stdexcept>
 
 #include "cli_options.h"
+#include "setup_windows.h"
 #include "common/text/program_locale.h"
 #include "common/files/file_utils.h"
 #include "common/files/folders.h"
 #include "common/protocol/server_db_list.h"
 #include "schemer/installer_log.h"
-#include "schemer/schemer_exports.h"
 #include "schemer/module_paths.h"
 #include "schemer/setup_params.h"
 #include "schemer/setup_runner.h"
@@ -85,12 +85,13 @@ int RunWindow(const kx::schemer::cli::TCliOptions& o) {
     const std::string server = kx::GetModuleFolder();
     std::string templates;
     for (const auto& t : o.templates) templates += std::filesystem::absolute(t).string() + "\r\n";
-    if (o.window == "wizard") return dbSetup(nullptr, connList.c_str(), server.c_str(), logFolder.c_str(), schema.c_str(), 0);
+    const cli::TSetupWindows windows = cli::LoadSetupWindows();
+    if (o.window == "wizard") return windows.DbSetup(nullptr, connList.c_str(), server.c_str(), logFolder.c_str(), schema.c_str(), 0);
     if (o.window == "dbs-wizard")
-        return dbsSetup(nullptr, connList.c_str(), server.c_str(), logFolder.c_str(), "", templates.c_str());
+        return windows.DbsSetup(nullptr, connList.c_str(), server.c_str(), logFolder.c_str(), "", templates.c_str());
     std::string lines;
     if (!kx::LoadFileToString(lines, o.listFile)) throw std::invalid_argument("cannot read " + o.listFile);
-    return insSetup(0, server.c_str(), logFolder.c_str(), schema.c_str(), logFolder.c_str(), "", lines.c_str()) ? 0 : 1;
+    return windows.InsSetup(0, server.c_str(), logFolder.c_str(), schema.c_str(), logFolder.c_str(), "", lines.c_str()) ? 0 : 1;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 namespace kx {
 namespace {
 
@@ -10,7 +12,8 @@ constexpr int kBurst = 64;
 
 }  // namespace
 
-TAsioPump::TAsioPump(asio::io_context& io, QObject* parent) : QObject(parent), io_(io), timer_(new QTimer(this)) {
+TAsioPump::TAsioPump(std::function<std::size_t()> pollOne, QObject* parent)
+    : QObject(parent), pollOne_(std::move(pollOne)), timer_(new QTimer(this)) {
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &TAsioPump::Pump);
 }
@@ -18,23 +21,22 @@ TAsioPump::TAsioPump(asio::io_context& io, QObject* parent) : QObject(parent), i
 TAsioPump::~TAsioPump() { Stop(); }
 
 void TAsioPump::Start() {
-    if (guard_) return;
-    guard_.emplace(io_.get_executor());
-    if (io_.stopped()) io_.restart();
+    if (running_ || !pollOne_) return;
+    running_ = true;
     timer_->start(0);
 }
 
 void TAsioPump::Stop() {
     timer_->stop();
-    guard_.reset();
+    running_ = false;
 }
 
 void TAsioPump::Pump() {
-    if (!guard_) return;
+    if (!running_) return;
     int handled = 0;
-    while (guard_ && handled < kBurst && io_.poll_one() > 0) ++handled;
+    while (running_ && handled < kBurst && pollOne_() > 0) ++handled;
     // A handler may have stopped the pump (the window closed).
-    if (guard_) timer_->start(handled > 0 ? 0 : kIdleMs);
+    if (running_) timer_->start(handled > 0 ? 0 : kIdleMs);
 }
 
 }  // namespace kx

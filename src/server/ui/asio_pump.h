@@ -1,15 +1,15 @@
 #pragma once
-// Runs an asio io_context inside the Qt event loop of the main thread: a
-// timer polls the io_context, at once again while it finds work and every
-// few milliseconds while it is idle. Socket handlers therefore run on the
-// GUI thread, between window events, as the daemon expects of its one
-// main thread; nested Qt loops (menus, dialogs) keep serving the sockets.
+// Runs the server's main loop inside the Qt event loop of the main thread:
+// a timer polls it, at once again while it finds work and every few
+// milliseconds while it is idle. Socket handlers therefore run on the GUI
+// thread, between window events, as the daemon expects of its one main
+// thread; nested Qt loops (menus, dialogs) keep serving the sockets. The
+// loop is reached only through its poll function (asio's poll_one), so
+// this library needs none of the server's code.
 #include <QObject>
 
-#include <asio/executor_work_guard.hpp>
-#include <asio/io_context.hpp>
-
-#include <optional>
+#include <cstddef>
+#include <functional>
 
 class QTimer;
 
@@ -20,20 +20,20 @@ class TAsioPump : public QObject {
 public:
     static constexpr int kIdleMs = 5;
 
-    explicit TAsioPump(asio::io_context& io, QObject* parent = nullptr);
+    // pollOne runs one ready handler and says how many it ran (0 or 1).
+    explicit TAsioPump(std::function<std::size_t()> pollOne, QObject* parent = nullptr);
     ~TAsioPump() override;
 
-    // While started the io_context is kept from running out of work.
     void Start();
     void Stop();
-    bool Running() const { return guard_.has_value(); }
+    bool Running() const { return running_; }
 
 private:
     void Pump();
 
-    asio::io_context& io_;
+    std::function<std::size_t()> pollOne_;
     QTimer* timer_;
-    std::optional<asio::executor_work_guard<asio::io_context::executor_type>> guard_;
+    bool running_ = false;
 };
 
 }  // namespace kx

@@ -18,7 +18,6 @@
 
 #include "common/ui/model/component_model.h"
 #include "common/ui/model/translate_form.h"
-#include "server/runtime/pool/conn_pool.h"
 #include "server/ui/server_icon.h"
 
 namespace kx {
@@ -48,7 +47,7 @@ void UseMenuOnRightClick(QWidget* widget, QMenu* menu) {
 
 }  // namespace
 
-TKxServer4::TKxServer4(QWidget* parent)
+TKxServer4::TKxServer4(QWidget* parent, TLanguageManager* language)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
     setObjectName("KxServer4");
     setProperty("kxClassName", "TKxServer4");
@@ -79,7 +78,7 @@ TKxServer4::TKxServer4(QWidget* parent)
     ShowDetails(false);
     if (const QScreen* screen = this->screen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    TranslateForm(this, nullptr, "TKxServer4");
+    TranslateForm(this, nullptr, "TKxServer4", nullptr, language);
 }
 
 TKxServer4::~TKxServer4() { Shutdown(); }
@@ -237,7 +236,7 @@ void TKxServer4::SetVersionTexts(const std::string& server, const std::string& d
 
 void TKxServer4::SetOptions(const StringList& options) {
     QStringList lines;
-    for (const std::string& line : options) lines << ToQString(MaskPasswords(line));
+    for (const std::string& line : options) lines << ToQString(line);
     lbOptions->setText(lines.join('\n'));
 }
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "common/text/param_list.h"
+#include "server/ui/server_window_link.h"
 
 class QAction;
 class QLabel;
@@ -23,15 +24,6 @@ class QToolButton;
 
 namespace kx {
 
-// What the connection pool is doing at one moment.
-struct TPoolFigures {
-    int Connecting = 0;  // requests waiting for a database connection
-    int Connected = 0;   // pooled connections
-    int Request = 0;     // queued requests
-    int Running = 0;     // requests being executed
-    int Result = 0;      // finished results waiting to be sent
-};
-
 class TKxServer4 : public QWidget {
     Q_OBJECT
 public:
@@ -40,7 +32,8 @@ public:
     static constexpr int kRefreshMs = 5;
     static constexpr int kStartTrayMs = 500;
 
-    explicit TKxServer4(QWidget* parent = nullptr);
+    // The texts come from language, else from the program's language.
+    explicit TKxServer4(QWidget* parent = nullptr, TLanguageManager* language = nullptr);
     ~TKxServer4() override;
 
     // Hooks of the host. ReadPoolFigures feeds the details; StopServer
@@ -52,7 +45,7 @@ public:
     void ChangeClientCount(int delta);
     int ClientCount() const { return clientCount_; }
     void SetVersionTexts(const std::string& server, const std::string& drivers);
-    // The options list ("Section.Key=value" lines); passwords are masked.
+    // The options list ("Section.Key=value" lines, passwords masked by the server).
     void SetOptions(const StringList& options);
     // The daemon listens: the window goes to the tray shortly after.
     void StartTray();

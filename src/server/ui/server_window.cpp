@@ -6,13 +6,8 @@
 
 #include <cstdlib>
 
-#include "common/files/folders.h"
-#include "common/files/version_info.h"
-#include "server/runtime/routing/server_commands.h"
-#include "server/runtime/daemon/tcp_daemon.h"
 #include "server/ui/asio_pump.h"
 #include "server/ui/server_form.h"
-#include "server/ui/server_versions.h"
 
 namespace kx {
 namespace {
@@ -22,45 +17,26 @@ std::string Env(const char* name) {
     return value ? value : "";
 }
 
-TPoolFigures FiguresOf(const TConnPool::TCounts& counts) {
-    TPoolFigures figures;
-    figures.Connecting = counts.Connect;
-    figures.Connected = counts.Items;
-    figures.Request = counts.Request;
-    figures.Running = counts.Running;
-    figures.Result = counts.Result;
-    return figures;
-}
-
 }  // namespace
 
-TServerWindow::TServerWindow() = default;
-
-TServerWindow::~TServerWindow() { Detach(); }
-
-void TServerWindow::Attach(TTcpDaemon& daemon, TServerCommands& commands) {
-    daemon_ = &daemon;
-    form_ = std::make_unique<TKxServer4>();
-    form_->SetOptions(daemon.Options());
-    form_->SetVersionTexts(ServerVersionText(ProgramVersionInfo()), DriverVersionsText(GetLibraryFolder()));
-    form_->ReadPoolFigures = [&commands] { return FiguresOf(commands.Pool().Counts()); };
-    form_->StopServer = [&daemon] { daemon.Stop(); };
-    daemon.ClientCountChanged = [form = form_.get()](int delta) { form->ChangeClientCount(delta); };
-    pump_ = std::make_unique<TAsioPump>(daemon.IoContext());
+TServerWindow::TServerWindow(const TServerWindowLink& link)
+    : form_(std::make_unique<TKxServer4>(nullptr, link.Language)), pump_(std::make_unique<TAsioPump>(link.PollOne)) {
+    form_->SetOptions(link.Options);
+    form_->SetVersionTexts(link.ServerVersion, link.DriverVersions);
+    form_->ReadPoolFigures = link.ReadPoolFigures;
+    form_->StopServer = link.StopServer;
 }
 
-void TServerWindow::Detach() {
+TServerWindow::~TServerWindow() {
     pump_.reset();
-    if (daemon_) daemon_->ClientCountChanged = nullptr;
-    daemon_ = nullptr;
-    if (!form_) return;
+    // The server's hooks go before the window: its last close must not reach a server that is gone.
     form_->StopServer = nullptr;
     form_->ReadPoolFigures = nullptr;
-    form_.reset();
 }
 
+void TServerWindow::ChangeClientCount(int delta) { form_->ChangeClientCount(delta); }
+
 void TServerWindow::Run() {
-    if (!form_ || !pump_) return;
     QEventLoop loop;
     QObject::connect(form_.get(), &TKxServer4::Closed, &loop, &QEventLoop::quit);
     form_->ShowFromTray(true);
@@ -70,8 +46,14 @@ void TServerWindow::Run() {
     pump_->Stop();
 }
 
-void TServerWindow::Close() {
-    if (form_) form_->close();
+void TServerWindow::Close() { form_->close(); }
+
+TQtServerDesktop::TQtServerDesktop() = default;
+
+TQtServerDesktop::~TQtServerDesktop() = default;
+
+std::unique_ptr<TServerWindowView> TQtServerDesktop::MakeWindow(const TServerWindowLink& link) {
+    return std::make_unique<TServerWindow>(link);
 }
 
 std::string DesktopPlatforms() {
@@ -85,18 +67,18 @@ std::string DesktopPlatforms() {
     return platforms + "offscreen";
 }
 
-std::unique_ptr<TServerWindowLoop> MakeServerWindow() {
+std::unique_ptr<TServerDesktop> OpenServerDesktop() {
     if (Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty()) return nullptr;
-    auto window = std::make_unique<TServerWindow>();
-    auto& args = *(window->args_ = std::make_unique<TServerWindow::TQtArgs>());
+    auto desktop = std::make_unique<TQtServerDesktop>();
+    auto& args = *(desktop->args_ = std::make_unique<TQtServerDesktop::TQtArgs>());
     args.Texts = {"KxSrv4", "-platform", DesktopPlatforms()};
     for (std::string& text : args.Texts) args.Pointers.push_back(text.data());
     args.Pointers.push_back(nullptr);
     args.Count = static_cast<int>(args.Texts.size());
-    window->app_ = std::make_unique<QApplication>(args.Count, args.Pointers.data());
+    desktop->app_ = std::make_unique<QApplication>(args.Count, args.Pointers.data());
     if (!QSystemTrayIcon::isSystemTrayAvailable()) return nullptr;
     QApplication::setQuitOnLastWindowClosed(false);
-    return window;
+    return desktop;
 }
 
 }  // namespace kx

@@ -1,12 +1,12 @@
 #pragma once
-// The main loop of program mode with a window: the status window
-// (TKxServer4) bound to the daemon and the connection pool, and the
-// daemon's io_context run inside the Qt event loop.
+// The status window (TKxServer4) of program mode as the server drives it,
+// with the server's main loop run inside the Qt event loop, and the desktop
+// it is shown on.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "server/runtime/server_host.h"
+#include "server/ui/server_window_link.h"
 
 class QApplication;
 
@@ -15,22 +15,33 @@ namespace kx {
 class TAsioPump;
 class TKxServer4;
 
-class TServerWindow final : public TServerWindowLoop {
+class TServerWindow final : public TServerWindowView {
 public:
-    // Uses the QApplication that exists (tests); MakeServerWindow makes one.
-    TServerWindow();
+    // Needs a QApplication.
+    explicit TServerWindow(const TServerWindowLink& link);
     ~TServerWindow() override;
 
-    void Attach(TTcpDaemon& daemon, TServerCommands& commands) override;
-    void Detach() override;
+    void ChangeClientCount(int delta) override;
     void Run() override;
     void Close() override;
 
-    // The window between Attach and Detach, else nullptr.
     TKxServer4* Form() const { return form_.get(); }
 
 private:
-    friend std::unique_ptr<TServerWindowLoop> MakeServerWindow();
+    std::unique_ptr<TKxServer4> form_;
+    std::unique_ptr<TAsioPump> pump_;
+};
+
+// The windows on the QApplication that exists (tests), or on one made for
+// the desktop of the environment (OpenServerDesktop).
+class TQtServerDesktop final : public TServerDesktop {
+public:
+    TQtServerDesktop();
+    ~TQtServerDesktop() override;
+    std::unique_ptr<TServerWindowView> MakeWindow(const TServerWindowLink& link) override;
+
+private:
+    friend std::unique_ptr<TServerDesktop> OpenServerDesktop();
 
     // QApplication keeps references to its arguments: they live here.
     struct TQtArgs {
@@ -41,17 +52,14 @@ private:
 
     std::unique_ptr<TQtArgs> args_;
     std::unique_ptr<QApplication> app_;
-    std::unique_ptr<TKxServer4> form_;
-    std::unique_ptr<TAsioPump> pump_;
-    TTcpDaemon* daemon_ = nullptr;
 };
 
 // The Qt platforms to try for the desktop of the environment, ending with
 // "offscreen" so that an unreachable display never aborts the program.
 std::string DesktopPlatforms();
-// The window loop of KxSrv4 when a desktop with a system tray exists
-// (DISPLAY or WAYLAND_DISPLAY set and reachable, a tray running); nullptr
-// otherwise, and the server then runs headless.
-std::unique_ptr<TServerWindowLoop> MakeServerWindow();
+// The desktop when one with a system tray exists (DISPLAY or
+// WAYLAND_DISPLAY set and reachable, a tray running); nullptr otherwise,
+// and the server then runs headless.
+std::unique_ptr<TServerDesktop> OpenServerDesktop();
 
 }  // namespace kx

@@ -72,9 +72,11 @@ TEST(ServerForm, CountsClientsUpAndDown) {
     EXPECT_EQ(Text(form.lbClientCount), "0");
 }
 
-TEST(ServerForm, OptionsListHidesPasswords) {
+// The server masks the passwords before it hands the lines over
+// (ServerWindowTest.ShowsOptionsVersionsAndThePoolOfTheDaemon).
+TEST(ServerForm, OptionsListShowsALineEach) {
     TKxServer4 form;
-    form.SetOptions({"Server.Port=4050", "SMTP.Password=c2VjcmV0", "SMTP.UserName=mail"});
+    form.SetOptions({"Server.Port=4050", "SMTP.Password=***", "SMTP.UserName=mail"});
     EXPECT_EQ(Text(form.lbOptions), "Server.Port=4050\nSMTP.Password=***\nSMTP.UserName=mail");
 }
 

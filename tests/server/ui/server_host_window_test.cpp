@@ -14,6 +14,7 @@
 #include "server/runtime/server_host.h"
 #include "server/ui/server_form.h"
 #include "server/ui/server_window.h"
+#include "server/app/window/server_window_host.h"
 #include "support/folder_roots.h"
 
 namespace kx {
@@ -32,8 +33,14 @@ protected:
         return std::filesystem::exists(file) ? test::ReadFile(file) : std::string();
     }
 
+    TKxServer4* Form() const {
+        auto* window = static_cast<TServerWindow*>(window_.View());
+        return window ? window->Form() : nullptr;
+    }
+
     test::TestFolderRoots roots_;
-    TServerWindow window_;
+    TQtServerDesktop desktop_;
+    TServerWindowHost window_{desktop_};
 };
 
 TEST_F(ServerHostWindow, RunsUntilTheWindowIsClosedAndStopsTheServer) {
@@ -43,7 +50,7 @@ TEST_F(ServerHostWindow, RunsUntilTheWindowIsClosedAndStopsTheServer) {
     QTimer close;
     close.setSingleShot(true);
     QObject::connect(&close, &QTimer::timeout, [&] {
-        TKxServer4* form = window_.Form();
+        TKxServer4* form = Form();
         if (!form) return;
         shown = form->isVisible();
         listening = Log().find("Server spuštěn") != std::string::npos;
@@ -53,7 +60,7 @@ TEST_F(ServerHostWindow, RunsUntilTheWindowIsClosedAndStopsTheServer) {
     EXPECT_EQ(RunServer(TServerMode::Application, &window_), 0);
     EXPECT_TRUE(shown);
     EXPECT_TRUE(listening);
-    EXPECT_EQ(window_.Form(), nullptr);  // let go before the daemon went
+    EXPECT_EQ(Form(), nullptr);  // let go before the daemon went
     EXPECT_TRUE(std::regex_search(Log(), std::regex(";0;Ukončení serveru begin\r\n.*;0;Ukončení serveru end\r\n$")))
         << Log();
 }
@@ -63,7 +70,7 @@ TEST_F(ServerHostWindow, AServerThatCannotListenEndsWithoutItsWindow) {
     asio::ip::tcp::acceptor taken(io, asio::ip::tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0));
     WriteSettings(taken.local_endpoint().port());
     EXPECT_EQ(RunServer(TServerMode::Application, &window_), 1);
-    EXPECT_EQ(window_.Form(), nullptr);
+    EXPECT_EQ(Form(), nullptr);
     EXPECT_NE(Log().find(";2;bind: Address already in use"), std::string::npos) << Log();
 }
 

@@ -3,6 +3,7 @@
 // counted, and closing the window (its "Close" or what a signal does) stops
 // the daemon as the shutdown does.
 #include "server/ui/server_window.h"
+#include "server/app/window/server_window_host.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,12 @@
 #include <thread>
 
 #include "common/files/folders.h"
+#include "common/language/language_manager.h"
 #include "common/ui/model/component_model.h"
 #include "server/runtime/routing/server_commands.h"
 #include "server/runtime/daemon/tcp_daemon.h"
 #include "server/ui/server_form.h"
-#include "server/ui/server_versions.h"
+#include "server/app/window/server_versions.h"
 #include "support/line_client.h"
 #include "support/qt/qt_wait.h"
 #include "support/temp_dir.h"
@@ -49,7 +51,10 @@ protected:
 
     void TearDown() override { window_.Detach(); }
 
-    TKxServer4* Form() const { return window_.Form(); }
+    TKxServer4* Form() const {
+        auto* window = static_cast<TServerWindow*>(window_.View());
+        return window ? window->Form() : nullptr;
+    }
     std::string Log() const {
         const fs::path file = temp_ / "Logs" / "KxSrv4.log";
         return fs::exists(file) ? test::ReadFile(file) : std::string();
@@ -76,7 +81,8 @@ protected:
     test::TempDir temp_;
     std::unique_ptr<TTcpDaemon> daemon_;
     std::unique_ptr<TServerCommands> commands_;
-    TServerWindow window_;
+    TQtServerDesktop desktop_;
+    TServerWindowHost window_{desktop_};
 };
 
 TEST_F(ServerWindowTest, CountsClientsAndCloseFromTheTrayMenuStopsTheServer) {
@@ -143,6 +149,28 @@ TEST_F(ServerWindowTest, ShowsOptionsVersionsAndThePoolOfTheDaemon) {
     const TPoolFigures figures = Form()->ReadPoolFigures();
     EXPECT_EQ(std::vector<int>({figures.Connecting, figures.Connected, figures.Request, figures.Running, figures.Result}),
               std::vector<int>(5, 0));
+}
+
+// The window's texts are those of the language the server gives it, not
+// of the window library's own language manager.
+TEST(ServerWindowLanguage, TheWindowShowsTheTextsOfTheServersLanguage) {
+    test::TempDir langs;
+    test::WriteFile(langs / "czech.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<LANGS>
+<LANGUAGE name="Čeština" LanguageID="CZ" ProductID="KARTEX"/>
+<PROPERTY form="TKxServer4" component="lblClientCount" name="Caption" value="Počet klientů" project="KxSrv4"/>
+</LANGS>
+)");
+    UseCompiledFiles = false;
+    const std::string folder = langs.str() + "/";
+    TLanguageManager language;
+    language.Initialize("KxSrv4", folder, "*.xml", folder, "");
+    ASSERT_TRUE(language.SetLanguage("czech.xml"));
+    TServerWindowLink link;
+    link.Language = &language;
+    link.PollOne = [] { return std::size_t{0}; };
+    const TServerWindow window(link);
+    EXPECT_EQ(FromQString(window.Form()->lblClientCount->text()), "Počet klientů");
 }
 
 // One line per provider library next to the program.

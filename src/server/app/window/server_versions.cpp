@@ -1,4 +1,4 @@
-#include "server/ui/server_versions.h"
+#include "server/app/window/server_versions.h"
 
 #include <filesystem>
 
