@@ -14,7 +14,7 @@ step tsan-configure quiet cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TY
   -DKX_BUILD_BENCH=OFF -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags"
 step tsan-tree cmake --build "$build" -j"${KX_JOBS:-$(nproc)}" \
-  --target runtime_nettests KxSrv4 schemer kxdblist sqlgate_firebird Schemer
+  --target runtime_nettests KxSrv4 schemer kxdblist sqlgate_firebird
 export TSAN_OPTIONS="halt_on_error=0 exitcode=66 report_signal_unsafe=0 suppressions=$root/scripts/tsan.supp"
 tests="DaemonRoutes.*:DaemonTest.*:Lines/DaemonFramingTest.*:Signals/KxSrv4StopTest.*:KxSrv4.*"
 tests+=":IdleServer.*:PoolLoginFailure.*:Threads/PooledOrder.*"
