@@ -17,7 +17,7 @@ step tsan-tree cmake --build "$build" -j"${KX_JOBS:-$(nproc)}" \
   --target runtime_nettests KxSrv4 schemer kxdblist sqlgate_firebird
 export TSAN_OPTIONS="halt_on_error=0 exitcode=66 report_signal_unsafe=0 suppressions=$root/scripts/tsan.supp"
 tests="DaemonRoutes.*:DaemonTest.*:Lines/DaemonFramingTest.*:Signals/KxSrv4StopTest.*:KxSrv4.*"
-tests+=":IdleServer.*:PoolLoginFailure.*:Threads/PooledOrder.*"
+tests+=":IdleServer.*:PoolLoginFailure.*:Threads/PooledOrder.*:ReplacedDatabase.*"
 log="$build/tsan.log"
 status=0
 step tsan-run "$build/bin/runtime_nettests" --gtest_brief=1 --gtest_filter="$tests" > "$log" 2>&1 || status=$?

@@ -102,8 +102,8 @@ TEST_F(DocHtmlFrame, AChangeOnlyTheUndoKnowsMarksThePageUntilItIsSaved) {
     // A change the frame does not see: no key, no action of its own.
     ASSERT_TRUE(PutCaret(frame, "t", 2));
     ASSERT_TRUE(PageScriptBool(frame.wbHtml, "document.execCommand('insertText', false, 'C')"));
-    EXPECT_FALSE(frame.SelfModified());  // not refreshed yet
-    // The engine tells its undo state a moment later.
+    // The frame learns it from the engine's undo state at its next refresh
+    // (its own, while the script ran, or this one).
     EXPECT_TRUE(test::WaitUntil([&] { return frame.UpdateActions() && frame.SelfModified(); }));
     EXPECT_EQ(marks, 1);
     ASSERT_TRUE(frame.SaveToFile(page.string()));
