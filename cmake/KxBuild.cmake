@@ -1,5 +1,22 @@
 # Build helpers shared by every folder of the tree.
 
+# kx_hardening(): Debian's hardening of every program and library (the
+# values of dpkg-buildflags): the checked string and memory functions, the
+# stack protector, relocations read-only and bound at start, position
+# independent programs. A sanitizer build checks more than they do and
+# goes without. The checked functions need an optimised build: the test
+# programs, built unoptimised, take them out again (KX_TEST_UNFORTIFY).
+macro(kx_hardening)
+  if(NOT KX_SANITIZE)
+    add_compile_options(-fstack-protector-strong
+      "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-D_FORTIFY_SOURCE=2>")
+    add_link_options(LINKER:-z,relro LINKER:-z,now)
+    include(CheckPIESupported)
+    check_pie_supported()
+    set(KX_TEST_UNFORTIFY -U_FORTIFY_SOURCE)
+  endif()
+endmacro()
+
 # kx_sources(<var> <pattern>): the files of the folder and of its subfolders
 # that match pattern, except those of subfolders that are targets of their own
 # (they hold a CMakeLists.txt).
@@ -118,7 +135,7 @@ function(kx_share_pch target header)
     endif()
     if(header STREQUAL "kx_test_pch.h")
       target_link_libraries(${_owner} PRIVATE kx_test_paths GTest::gtest)
-      target_compile_options(${_owner} PRIVATE ${KX_TEST_COMPILE_OPTIONS})
+      target_compile_options(${_owner} PRIVATE ${KX_TEST_COMPILE_OPTIONS} ${KX_TEST_UNFORTIFY})
       set_target_properties(${_owner} PROPERTIES KX_TEST_PATHS_IN_PCH ON)
     endif()
     target_precompile_headers(${_owner} PRIVATE <${header}>)
@@ -269,7 +286,7 @@ function(kx_test target)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${KX_LIBS} kx_test_paths GTest::gtest GTest::gtest_main Threads::Threads)
   # Tests need line tables for their failures, not full debug information.
-  target_compile_options(${target} PRIVATE ${KX_TEST_COMPILE_OPTIONS})
+  target_compile_options(${target} PRIVATE ${KX_TEST_COMPILE_OPTIONS} ${KX_TEST_UNFORTIFY})
   kx_build_speed(${target} kx_test_pch.h)
   if(KX_PCH)
     set_target_properties(${target} PROPERTIES KX_TEST_PATHS_IN_PCH ON)
