@@ -143,7 +143,7 @@ std::string BackupNamePart() {
 // Lives in this unit, after the state it uses, so that it is destroyed first.
 struct LibraryLifetime {
     LibraryLifetime() {
-        StartGlobalLog(ProgramFolder(), BackupNamePart());
+        StartGlobalLog(LogBackupFolder(), BackupNamePart());
         LogMsg("start Schemer");
     }
     ~LibraryLifetime() { StopGlobalLog(); }

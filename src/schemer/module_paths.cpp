@@ -34,4 +34,12 @@ std::string ProgramFolder() {
     return IncludeTrailingSeparator(fs::path(exe).parent_path().string());
 }
 
+std::string LogBackupFolder() {
+    const char* dir = std::getenv("KX_PROGRAM_DIR");
+    if (!dir || !*dir) {
+        if (const auto layout = InstallLayoutOf(ProgramFileName())) return layout->Logs;
+    }
+    return ProgramFolder();
+}
+
 }  // namespace kx::schemer

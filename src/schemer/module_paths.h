@@ -16,5 +16,9 @@ std::string ProgramFileName();
 // else the settings folder of an installed program, else the folder of the
 // executable.
 std::string ProgramFolder();
+// The folder of the library's own log backup: the logs folder of an
+// installed program, whose settings folder is not the service's to write,
+// else ProgramFolder() (KX_PROGRAM_DIR always wins).
+std::string LogBackupFolder();
 
 }  // namespace kx::schemer

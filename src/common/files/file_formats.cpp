@@ -64,7 +64,7 @@ constexpr std::array<TFileFormatInfo, kFileFormatCount> kFormats{{
     {"rgba", fk::Picture, false, "SGI RGBA images"},  // 49
     {"bmp", fk::Picture, false, "Windows/OS2 bitmaps"},  // 50
     {"rle", fk::Picture, false, "Run length encoded Windows bitmaps"},  // 51
-    {"dib", fk::Picture, false, "Device independant Windows bitmaps"},  // 52
+    {"dib", fk::Picture, false, "Device independent Windows bitmaps"},  // 52
     {"pdx", fk::Auxiliary, false, "PDF index files"},  // 53
     {"psp", fk::Picture, false, "Paint Shop Pro images"},  // 54
     {"wmf", fk::Vector | fk::Picture, false, "Windows metafiles"},  // 55

@@ -198,6 +198,13 @@ std::string GetDefaultLogBaseFolder() {
     return ExpandEnvStr(GetUserDataFolder(TSpecialFolder::CommonAppData));
 }
 
+std::string GetRuntimeFolder() {
+    if (EnvFolder("KX_PROGRAM_DIR").empty()) {
+        if (const auto& layout = InstalledLayout()) return layout->Runtime;
+    }
+    return GetModuleFolder();
+}
+
 std::string GetModuleRelativeFileName(std::string_view name) { return GetModuleFolder() + std::string(name); }
 
 std::string GetServerIniFileName() { return GetModuleRelativeFileName("ProductSrv.ini"); }

@@ -63,6 +63,10 @@ std::string GetInstallPlugInsFolder();
 // installed system's log folder, else the all-users data folder
 // (KX_COMMON_DIR always wins).
 std::string GetDefaultLogBaseFolder();
+// The folder of the running server's own files (its pid file): the run
+// folder of an installed system, whose settings folder is not the
+// service's to write, else the program folder (KX_PROGRAM_DIR always wins).
+std::string GetRuntimeFolder();
 // GetModuleFolder() + name.
 std::string GetModuleRelativeFileName(std::string_view name);
 // The server's settings file: ProductSrv.ini in the program folder.

@@ -51,6 +51,7 @@ std::optional<TInstallLayout> InstallLayoutOf(const std::string& moduleFile) {
     layout.Settings = Slashed(system / "etc" / kPackage);
     layout.State = Slashed(system / "var" / "lib" / kPackage);
     layout.Logs = Slashed(system / "var" / "log" / kPackage);
+    layout.Runtime = Slashed(system / "run" / kPackage);
     return layout;
 }
 

@@ -8,6 +8,7 @@
 //                               conn_srv.xml)
 //   <system>/var/lib/kartex4    all-users data: state and databases
 //   <system>/var/log/kartex4    the server's logs
+//   <system>/run/kartex4        the running server's files (its pid file)
 // <system> is "/" for the prefix /usr and the parent of any other prefix
 // named usr (a package unpacked into a folder), else the prefix itself
 // (/usr/local, /opt/kartex4). A program in a build folder has no layout.
@@ -24,6 +25,7 @@ struct TInstallLayout {
     std::string Settings;
     std::string State;
     std::string Logs;
+    std::string Runtime;
 };
 
 // The layout that the module file belongs to: its folder is <prefix>/bin,

@@ -30,11 +30,14 @@ std::optional<int> ParsePid(std::string_view text) {
 
 }  // namespace
 
-std::string ServerPidFileName() { return GetModuleRelativeFileName(kServerPidName); }
+std::string ServerPidFileName() { return GetRuntimeFolder() + kServerPidName; }
 
 bool WriteServerPidFile() {
     const std::string name = ServerPidFileName();
     const std::string part = name + ".part";
+    // A server started by hand where no service manager made the folder.
+    std::error_code made;
+    std::filesystem::create_directories(std::filesystem::path(name).parent_path(), made);
     {
         std::ofstream out(part, std::ios::binary | std::ios::trunc);
         out << getpid() << "\n";

@@ -1,7 +1,8 @@
 #pragma once
-// KxSrv4.pid in the server's program folder: the server keeps its process
-// id there while it listens, so that the server manager can tell whether
-// the server of this folder runs and stop just that one.
+// KxSrv4.pid in the server's runtime folder (the program folder of a build,
+// /run/kartex4 installed): the server keeps its process id there while it
+// listens, so that the server manager can tell whether the server of this
+// folder runs and stop just that one.
 #include <optional>
 #include <string>
 
@@ -10,7 +11,7 @@ namespace kx {
 inline constexpr const char* kServerPidName = "KxSrv4.pid";
 inline constexpr const char* kServerProgramName = "KxSrv4";
 
-// The program folder's KxSrv4.pid.
+// The runtime folder's KxSrv4.pid.
 std::string ServerPidFileName();
 // Writes this process's id (for the owner only); false when it cannot.
 bool WriteServerPidFile();

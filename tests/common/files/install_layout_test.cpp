@@ -22,18 +22,19 @@ TEST(InstallLayout, AnInstalledModuleFindsEveryFolderFromItsPrefix) {
     const std::string root = dir.path().string();
     for (const char* prefix : {"/usr", "/usr/local", "/opt/kartex4"}) fs::create_directories(root + prefix + "/share/kartex4");
     struct Case {
-        std::string module, programs, data, settings, state, logs;
+        std::string module, programs, data, settings, state, logs, runtime;
     } cases[] = {
-        // A package unpacked into a folder keeps its etc and var beside usr.
-        {"/usr/bin/KxSrv4", "/usr/bin/", "/usr/share/kartex4/", "/etc/kartex4/", "/var/lib/kartex4/", "/var/log/kartex4/"},
+        // A package unpacked into a folder keeps its etc, var and run beside usr.
+        {"/usr/bin/KxSrv4", "/usr/bin/", "/usr/share/kartex4/", "/etc/kartex4/", "/var/lib/kartex4/", "/var/log/kartex4/",
+         "/run/kartex4/"},
         {"/usr/lib/kartex4/sqlgate_firebird.so", "/usr/bin/", "/usr/share/kartex4/", "/etc/kartex4/", "/var/lib/kartex4/",
-         "/var/log/kartex4/"},
+         "/var/log/kartex4/", "/run/kartex4/"},
         {"/usr/lib/kartex4/PlugIns/Stockpad.so", "/usr/bin/", "/usr/share/kartex4/", "/etc/kartex4/", "/var/lib/kartex4/",
-         "/var/log/kartex4/"},
+         "/var/log/kartex4/", "/run/kartex4/"},
         {"/usr/local/bin/Kartex4", "/usr/local/bin/", "/usr/local/share/kartex4/", "/usr/local/etc/kartex4/",
-         "/usr/local/var/lib/kartex4/", "/usr/local/var/log/kartex4/"},
+         "/usr/local/var/lib/kartex4/", "/usr/local/var/log/kartex4/", "/usr/local/run/kartex4/"},
         {"/opt/kartex4/bin/KxMngr4", "/opt/kartex4/bin/", "/opt/kartex4/share/kartex4/", "/opt/kartex4/etc/kartex4/",
-         "/opt/kartex4/var/lib/kartex4/", "/opt/kartex4/var/log/kartex4/"},
+         "/opt/kartex4/var/lib/kartex4/", "/opt/kartex4/var/log/kartex4/", "/opt/kartex4/run/kartex4/"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.module);
@@ -44,6 +45,8 @@ TEST(InstallLayout, AnInstalledModuleFindsEveryFolderFromItsPrefix) {
         EXPECT_EQ(layout->Settings, root + k.settings);
         EXPECT_EQ(layout->State, root + k.state);
         EXPECT_EQ(layout->Logs, root + k.logs);
+        // The settings are the service's to read only: its pid file lies elsewhere.
+        EXPECT_EQ(layout->Runtime, root + k.runtime);
         EXPECT_EQ(layout->PlugIns, layout->Libraries + "PlugIns/");
     }
 }
@@ -69,6 +72,7 @@ TEST(InstallLayout, ABuildKeepsItsProgramsLibrariesAndLogsWhereTheOverridesPutTh
     EXPECT_EQ(GetProgramsFolder(), root + "Bin/");
     EXPECT_EQ(GetInstallPlugInsFolder(), root + "PlugIns/");
     EXPECT_EQ(GetDefaultLogBaseFolder(), roots.common().string() + "/");
+    EXPECT_EQ(GetRuntimeFolder(), GetModuleFolder());
     // The providers lie beside the running module, whatever the program folder.
     EXPECT_EQ(GetLibraryFolder(), fs::canonical("/proc/self/exe").parent_path().string() + "/");
 }
