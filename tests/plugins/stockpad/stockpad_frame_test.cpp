@@ -202,7 +202,7 @@ TEST_F(StockpadFrame, FileFormatDescriptionsComeFromTheLanguageFiles) {
         {"EN", "JPG images", "Device independent Windows bitmaps", "MS Excel sheets"},
         {"CZ", "Obrázky JPG", "Bitmapy Windows nezávislé na zařízení", "Sešity MS Excel"},
     };
-    EXPECT_EQ(FileFormatInfo(dib).Description, "Device independant Windows bitmaps");
+    EXPECT_EQ(FileFormatInfo(dib).Description, "Device independent Windows bitmaps");
     for (const auto& c : cases) {
         item->LanguageChanged(c.language);
         EXPECT_EQ(texts()[jpg], c.jpg) << c.language;

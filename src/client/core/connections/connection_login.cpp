@@ -275,10 +275,10 @@ void TConnectionsManager::SocksAuthState(TConnectionData& socket, int state) {
     TConnectionRec* rec = socket.ConnectionRec;
     if (!rec) return;
     switch (state) {
-    case socksAuthStart: Console(*rec, "Socks authentification start."); break;
-    case socksAuthSuccess: Console(*rec, "Socks authentification success."); break;
-    case socksAuthFailure: Console(*rec, "Socks authentification failure."); break;
-    case socksAuthNotRequired: Console(*rec, "Socks authentification not required."); break;
+    case socksAuthStart: Console(*rec, "Socks authentication start."); break;
+    case socksAuthSuccess: Console(*rec, "Socks authentication success."); break;
+    case socksAuthFailure: Console(*rec, "Socks authentication failure."); break;
+    case socksAuthNotRequired: Console(*rec, "Socks authentication not required."); break;
     default: break;
     }
 }

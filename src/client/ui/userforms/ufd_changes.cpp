@@ -385,9 +385,9 @@ void TfrmUFDForm::SetupCalculatedControls() {
             if (SetupCalcComp2(pascal, script.Name, entry, script.Depends))
                 CalculatedControls.push_back(std::move(entry));
             else if (!script.Depends.empty())
-                ReportError("LoadFormFromStream", "Invalid depency for " + script.Name + ": " + script.Depends);
+                ReportError("LoadFormFromStream", "Invalid dependency for " + script.Name + ": " + script.Depends);
             else
-                ReportError("LoadFormFromStream", "Empty depency for " + script.Name);
+                ReportError("LoadFormFromStream", "Empty dependency for " + script.Name);
         }
     } else {
         for (QObject* control : findChildren<QObject*>()) {

@@ -255,7 +255,7 @@ std::vector<std::string> PairNames(const StringList& params) {
 
 bool TPlatform::GetObjectForm(std::ostream& out, const std::string& params, std::string& errorText) {
     if (!Is4x()) {
-        errorText = "Unsuported database version";
+        errorText = "Unsupported database version";
         return false;
     }
     // Whoever names the form's location, the object is one the user may read.

@@ -106,7 +106,7 @@ TEST_F(SocksTest, Socks5WithUserAndPassword) {
     rec.ProxyUserCode = kUser;
     rec.ProxyPassword = ScrambleText(kPassword);
     ExpectHandshake(*proxy);
-    EXPECT_NE(ui.AllConsole().find("Socks authentification success."), std::string::npos) << ui.AllConsole();
+    EXPECT_NE(ui.AllConsole().find("Socks authentication success."), std::string::npos) << ui.AllConsole();
     EXPECT_TRUE(rec.Socket->SocksPassword.empty());  // the clear password is gone once used
 }
 

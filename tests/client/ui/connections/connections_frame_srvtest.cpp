@@ -268,7 +268,7 @@ TEST_F(ConnectionsFrameServer, ThroughSocks5WithUserAndPassword) {
     OnNextModal([](QWidget* dialog) { dialog->findChild<QPushButton*>("btnOK")->click(); });
     frame->acConnect->trigger();
     ASSERT_TRUE(WaitUntil([&] { return serverNode->childCount() == 1; }, 30000)) << Log(*frame) << proxy->Log();
-    EXPECT_NE(Log(*frame).find("Socks authentification success."), std::string::npos) << Log(*frame);
+    EXPECT_NE(Log(*frame).find("Socks authentication success."), std::string::npos) << Log(*frame);
     frame->CloseAll();
 }
 

@@ -514,7 +514,7 @@ TEST_F(UserFormChanges, TemplateScriptsNeedNamedDependenciesExceptPascalScripts)
     };
     EXPECT_TRUE(reported(".SetupCalcComp2 EDAGE depend on \"NOSUCH\"- component by name not found"))
         << ::testing::PrintToString(errors);
-    EXPECT_TRUE(reported(".LoadFormFromStream Empty depency for EDNAME")) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(reported(".LoadFormFromStream Empty dependency for EDNAME")) << ::testing::PrintToString(errors);
 }
 
 TEST_F(UserFormPosting, TheEditedControlAloneIsMarkedInThePostDocument) {

@@ -275,7 +275,7 @@ TEST_P(FormCommands, AnObjectTheUserMayNotReadHasNoFormWhoeverNamesItsLocation) 
         }
     // Who may read the object still gets its form.
     const std::string seen = Ask(admin, "2 getObjectForm location=Osoba,langid=CZ," + object(hidden));
-    EXPECT_EQ(seen.rfind(v4 ? "2 stream " : "2 objectFormFailed Unsuported database version", 0), 0u) << seen;
+    EXPECT_EQ(seen.rfind(v4 ? "2 stream " : "2 objectFormFailed Unsupported database version", 0), 0u) << seen;
     if (v4) FramePayload(admin, seen);
 }
 
@@ -304,7 +304,7 @@ TEST_P(FormCommands, TheOlderGenerationRefusesToFillAForm) {
     EXPECT_EQ(AskWithData(admin, "1 uploadTemplate", "location=Osoba", kForm), "1 templateUploaded location=Osoba");
     const std::string id = NewObject("Novák");
     EXPECT_EQ(Ask(admin, "2 getObjectForm location=Osoba,OBJECTS_DB=1,OBJECTS_ID=" + id),
-              "2 objectFormFailed Unsuported database version");
+              "2 objectFormFailed Unsupported database version");
 }
 
 // However the form is named (by the object's class alone, by its location,
@@ -328,7 +328,7 @@ TEST_P(FormCommands, TheOlderGenerationFindsTheFormOfAnObjectAndRefusesToFillIt)
         {&clerk, "\"location=Moje\",langid=CZ," + object + ",\"user=BOB\",\"last_update=\",arrays=2"},
     };
     for (const auto& [client, params] : cases)
-        EXPECT_EQ(Ask(*client, "2 getObjectForm " + params), "2 objectFormFailed Unsuported database version")
+        EXPECT_EQ(Ask(*client, "2 getObjectForm " + params), "2 objectFormFailed Unsupported database version")
             << params;
 }
 
