@@ -12,8 +12,22 @@ set(KX_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
 set(KX_PACKAGE_MAINTAINER "Nordwell systems <kartex4@nordwell-systems.cz>"
     CACHE STRING "Maintainer field of the Debian packages")
 
+# kx_install_programs(<component> <program>...): the programs into bin, each
+# with its manual page docs/man/<program>.1 (gzip without a time stamp).
+function(kx_install_programs component)
+  install(TARGETS ${ARGN} RUNTIME DESTINATION bin COMPONENT ${component})
+  foreach(_program ${ARGN})
+    set(_source ${CMAKE_SOURCE_DIR}/docs/man/${_program}.1)
+    set(_page ${CMAKE_BINARY_DIR}/packaging/man/${_program}.1.gz)
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_source})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging/man)
+    execute_process(COMMAND gzip -9nc ${_source} OUTPUT_FILE ${_page} COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${_page} DESTINATION share/man/man1 COMPONENT ${component})
+  endforeach()
+endfunction()
+
 # ---- kartex4-server: the server, the database setup, the service
-install(TARGETS KxSrv4 schemer kxdblist RUNTIME DESTINATION bin COMPONENT server)
+kx_install_programs(server KxSrv4 schemer kxdblist)
 install(TARGETS sqlgate_firebird LIBRARY DESTINATION ${KX_INSTALL_LIBDIR} COMPONENT server)
 install(PROGRAMS ${KX_PACKAGING_DIR}/kartex4-first-database DESTINATION ${KX_INSTALL_LIBDIR} COMPONENT server)
 install(FILES ${KX_PACKAGING_DIR}/kartex4-server.service DESTINATION lib/systemd/system COMPONENT server)
@@ -21,7 +35,7 @@ install(FILES ${KX_PACKAGING_DIR}/kartex4-server.service DESTINATION lib/systemd
 install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION share/doc/kartex4-server COMPONENT server)
 
 # ---- kartex4-client: the client and its plug-ins, the manager, the terminal utilities
-install(TARGETS Kartex4 KxMngr4 Handcom32 beamget RUNTIME DESTINATION bin COMPONENT client)
+kx_install_programs(client Kartex4 KxMngr4 Handcom32 beamget)
 install(TARGETS VX Stockpad Mailvault LIBRARY DESTINATION ${KX_INSTALL_LIBDIR}/PlugIns COMPONENT client)
 # The windows of the server's programs, loaded by them where a desktop
 # exists: the server's status window (KxSrv4) and the setup library with
@@ -99,7 +113,10 @@ set(CPACK_DEBIAN_CLIENT_PACKAGE_SECTION misc)
 # its own dialogs.
 set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS
     "kartex4-common (= ${PROJECT_VERSION}), qt6-qpa-plugins, libqt6webenginecore6-bin, xdg-utils, qt6-translations-l10n")
-set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "kartex4-server, firebird3.0-utils")
+# The manager backs databases up with gbak. A workstation needs no server of
+# its own: one installed beside the client is the administrator's choice.
+set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "firebird3.0-utils")
+set(CPACK_DEBIAN_CLIENT_PACKAGE_SUGGESTS "kartex4-server")
 set(CPACK_DEBIAN_CLIENT_DESCRIPTION "Kartex4 records system - client
 The desktop client Kartex4 of the records system with its plug-ins (the
 operative store Stockpad and the data box Mailvault), the server manager

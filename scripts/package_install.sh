@@ -1,52 +1,96 @@
 #!/usr/bin/env bash
-# The packages as dpkg installs them, upgrades them and purges them, in a
-# private mount namespace (scripts/packages.sh starts this script through
-# unshare): /etc, /var and /usr lie over throw-away layers, so nothing of
-# this machine changes. package_install.sh PACKAGES_FOLDER LAYERS_FOLDER
+# The packages as dpkg installs them, upgrades them, purges them and installs
+# them again, in a private mount namespace (scripts/packages.sh starts this
+# script through unshare): /etc, /var, /usr and /run lie over throw-away
+# layers, so nothing of this machine changes. The installed server runs as
+# its unit runs it, in the unit's sandbox as far as it can be had without
+# systemd (scripts/package_sandbox.py). package_install.sh PACKAGES_FOLDER
+# LAYERS_FOLDER
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 packages="$1" layers="$2"
 fail() { echo "package installation: $*" >&2; exit 1; }
+settings=/etc/kartex4 state=/var/lib/kartex4 unit=/lib/systemd/system/kartex4-server.service
 
 mount -t tmpfs none "$layers"
-for d in etc var usr; do
+for d in etc var usr run; do
   mkdir -p "$layers/$d/up" "$layers/$d/work"
   mount -t overlay overlay -o "lowerdir=/$d,upperdir=$layers/$d/up,workdir=$layers/$d/work" "/$d"
 done
 debs=("$packages"/kartex4-common_*.deb "$packages"/kartex4-server_*.deb "$packages"/kartex4-client_*.deb)
-dpkg -i "${debs[@]}" > "$layers/dpkg.log" 2>&1 || { cat "$layers/dpkg.log" >&2; fail "dpkg -i failed"; }
+dpkg_run() {
+  dpkg "$@" > "$layers/dpkg.log" 2>&1 || { cat "$layers/dpkg.log" >&2; fail "dpkg $* failed"; }
+}
+mode_of() { stat -c '%a %U:%G' "$1"; }
 
+# The secrets are root's and the service's alone: the settings are root's to
+# write, the service's user reads them through its group, which has no other
+# member, and no one else reads them at all.
+check_settings() {
+  [ "$(mode_of "$settings")" = "750 root:kartex4" ] || fail "the settings folder is $(mode_of "$settings")"
+  [ "$(mode_of "$settings/SYSDBA.password")" = "600 root:root" ] || fail "the SYSDBA password is $(mode_of "$settings/SYSDBA.password")"
+  [ "$(mode_of "$settings/conn_srv.xml")" = "640 root:kartex4" ] || fail "the database list is $(mode_of "$settings/conn_srv.xml")"
+  [ -z "$(getent group kartex4 | cut -d: -f4)" ] || fail "the group kartex4 has members: $(getent group kartex4)"
+  runuser -u kartex4 -- test -r "$settings/conn_srv.xml" || fail "the server's user cannot read the database list"
+  if runuser -u kartex4 -- test -w "$settings"; then fail "the server's user may write into $settings"; fi
+  if runuser -u nobody -- test -r "$settings/conn_srv.xml"; then fail "another user reads the database list"; fi
+}
+
+# The server as its unit runs it, on a loopback port of its own; a login and
+# a select with the password of the password file.
+serve_login() {
+  local port server
+  port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
+  printf '[Server]\nPort=%s\nAddr=127.0.0.1\n' "$port" > "$settings/ProductSrv.ini"
+  chown root:kartex4 "$settings/ProductSrv.ini"
+  chmod 640 "$settings/ProductSrv.ini"
+  unshare --mount python3 "$here/package_sandbox.py" "$unit" /usr/bin/KxSrv4 > "$layers/server.out" 2>&1 &
+  server=$!
+  trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
+  python3 "$here/package_login.py" "$port" "$settings/SYSDBA.password" ||
+    { cat "$layers/server.out" /var/log/kartex4/Logs/KxSrv4.log >&2 || true; fail "the installed server did not answer"; }
+  [ "$(cat /run/kartex4/KxSrv4.pid)" -gt 0 ] 2>/dev/null || fail "the installed server keeps no pid file in /run/kartex4"
+  kill "$server"
+  wait "$server" || true
+  trap - EXIT
+  [ -s /var/log/kartex4/Logs/KxSrv4.log ] || fail "the installed server wrote no log in /var/log/kartex4"
+  [ "$(ls -A "$settings" | sort | tr '\n' ' ')" = "ProductSrv.ini SYSDBA.password conn_srv.xml " ] ||
+    fail "the run wrote into the settings folder: $(ls -A "$settings")"
+}
+
+dpkg_run -i "${debs[@]}"
 # What the server's first installation made.
 getent passwd kartex4 > /dev/null || fail "no user kartex4"
-[ "$(stat -c '%a %U' /etc/kartex4/SYSDBA.password)" = "600 root" ] || fail "the SYSDBA password is not root's alone"
-[ "$(stat -c '%U' /var/lib/kartex4/kartex4.fdb)" = "kartex4" ] || fail "the database is not the server's"
-[ "$(stat -c '%a %G' /etc/kartex4/conn_srv.xml)" = "640 kartex4" ] || fail "the database list is not the server's to read"
+[ "$(stat -c '%U' "$state/kartex4.fdb")" = "kartex4" ] || fail "the database is not the server's"
 [ -e /etc/systemd/system/multi-user.target.wants/kartex4-server.service ] || fail "the service is not enabled"
 [ -e /etc/systemd/system/KxServer4Service.service ] || fail "the manager's name of the service is missing"
+check_settings
 # What the client's made: the all-users folder.
-[ "$(readlink /var/lib/kartex4/PlugIns)" = "/usr/lib/kartex4/PlugIns" ] || fail "no link to the installed plug-ins"
-[ "$(stat -c '%a' /var/lib/kartex4/Temp)" = "1777" ] || fail "the all-users Temp folder is not everyone's"
-
-# The server as its unit runs it, on a loopback port of its own.
-port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
-printf '[Server]\nPort=%s\nAddr=127.0.0.1\n' "$port" > /etc/kartex4/ProductSrv.ini
-FIREBIRD_LOCK=/var/lib/kartex4/lock runuser -u kartex4 -- /usr/bin/KxSrv4 > "$layers/server.out" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
-python3 "$here/package_login.py" "$port" /etc/kartex4/SYSDBA.password ||
-  { cat "$layers/server.out" /var/log/kartex4/Logs/KxSrv4.log >&2 || true; fail "the installed server did not answer"; }
-kill "$server"; wait "$server" || true
-trap - EXIT
-[ -s /var/log/kartex4/Logs/KxSrv4.log ] || fail "the installed server wrote no log in /var/log/kartex4"
+[ "$(readlink "$state/PlugIns")" = "/usr/lib/kartex4/PlugIns" ] || fail "no link to the installed plug-ins"
+[ "$(stat -c '%a' "$state/Temp")" = "1777" ] || fail "the all-users Temp folder is not everyone's"
+serve_login
 
 # An upgrade keeps the database and its password.
-before="$(md5sum /etc/kartex4/SYSDBA.password)"
-dpkg -i "$packages"/kartex4-server_*.deb > "$layers/dpkg.log" 2>&1 || { cat "$layers/dpkg.log" >&2; fail "the upgrade failed"; }
-[ "$(md5sum /etc/kartex4/SYSDBA.password)" = "$before" ] || fail "an upgrade changed the SYSDBA password"
+before="$(md5sum "$settings/SYSDBA.password")"
+dpkg_run -i "$packages"/kartex4-server_*.deb
+[ "$(md5sum "$settings/SYSDBA.password")" = "$before" ] || fail "an upgrade changed the SYSDBA password"
+check_settings
 
-# A purge takes the settings it made and leaves the users' databases.
-dpkg --purge kartex4-client kartex4-server kartex4-common > "$layers/dpkg.log" 2>&1 ||
-  { cat "$layers/dpkg.log" >&2; fail "the purge failed"; }
-[ ! -e /etc/kartex4/SYSDBA.password ] || fail "a purge left the SYSDBA password"
-[ -e /var/lib/kartex4/kartex4.fdb ] || fail "a purge removed the database"
-echo "installed, served a login and a select, upgraded and purged"
+# A purge takes what the packages made, apart from the databases, and says so.
+dpkg_run --purge kartex4-client kartex4-server kartex4-common
+grep -q "the databases in $state stay" "$layers/dpkg.log" || fail "the purge does not say that the databases stay"
+for left in "$settings" /var/log/kartex4 /run/kartex4 "$state/lock" "$state/Bin" "$state/Langs" "$state/Temp" \
+            "$state/PlugIns" "$state/.config" "$state/.local"; do
+  [ ! -e "$left" ] || fail "a purge left $left"
+done
+[ -e "$state/kartex4.fdb" ] || fail "a purge removed the database"
+kept="$(cd "$state" && ls -A | grep -vxE 'kartex4.fdb|Firebird' || true)"
+[ -z "$kept" ] || fail "a purge left in $state: $kept"
+
+# Installed again, the kept database is listed again with a new password.
+dpkg_run -i "${debs[@]}"
+[ "$(md5sum "$settings/SYSDBA.password")" != "$before" ] || fail "the new install kept the purged password"
+check_settings
+serve_login
+dpkg_run --purge kartex4-client kartex4-server kartex4-common
+echo "installed, served a login and a select in the unit's sandbox, upgraded, purged, installed again over the kept database"
