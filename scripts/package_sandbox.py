@@ -1,17 +1,19 @@
 """Runs a program as a systemd unit's sandbox would, where no systemd runs:
 package_sandbox.py UNIT PROGRAM [ARG...], as root in a mount namespace of its
-own (unshare --mount). From the unit it takes User=, UMask=, Environment=,
-the folders of StateDirectory=, LogsDirectory= and RuntimeDirectory=,
-RestrictAddressFamilies= and SystemCallFilter=, and applies what the unit's
-other settings ask: everything else read-only (ProtectSystem=strict, which
-keeps /etc/kartex4 out of the service's reach), /proc/sys read-only, empty
-/home, /root and /run/user, private /tmp and /var/tmp, no capabilities in
-the bounding set, no new privileges, no memory made writable and executable
-(the kernel's PR_SET_MDWE), and the system call filter through libseccomp.
-A device folder of its own (PrivateDevices=), the hidden processes of
-ProtectProc= and the namespace and realtime restrictions are not imitated."""
+own (unshare --mount). It takes from the unit User=, UMask=, Environment=,
+the folders of StateDirectory=, LogsDirectory=, RuntimeDirectory= and
+ReadWritePaths=, and does what these ask: ProtectSystem= (strict: all
+read-only but those folders; full: /usr, /boot and /etc; yes: /usr and
+/boot), ProtectKernelTunables= (/proc/sys read-only), ProtectHome= (empty
+/home, /root and /run/user), PrivateTmp= (/tmp and /var/tmp of its own),
+an empty CapabilityBoundingSet=, NoNewPrivileges=, MemoryDenyWriteExecute=
+(the kernel's PR_SET_MDWE), SystemCallFilter= with SystemCallErrorNumber=
+and, with a filter, RestrictAddressFamilies= (through libseccomp). A device
+folder of its own (PrivateDevices=), the hidden processes of ProtectProc=
+and the namespace and realtime restrictions are not imitated."""
 import ctypes
 import ctypes.util
+import errno
 import os
 import pwd
 import subprocess
@@ -45,24 +47,41 @@ def mount(*args):
     subprocess.run(["mount", *args], check=True)
 
 
-def private_file_system(writable):
+def read_only(folder):
+    mount("--bind", folder, folder)
+    mount("-o", "remount,bind,ro", folder)
+
+
+def private_file_system(unit, writable):
     mount("--make-rprivate", "/")
-    tops = [line.split()[4] for line in open("/proc/self/mountinfo")]
-    # Every mount of the system, read-only; then the unit's own folders
-    # writable again, each a mount of its own.
-    for top in tops:
-        if top == "/" or top.split("/")[1] in ("etc", "usr", "var", "run", "opt", "srv", "boot"):
-            subprocess.run(["mount", "-o", "remount,bind,ro", top], stderr=subprocess.DEVNULL)
-    for folder in writable:
-        mount("--bind", folder, folder)
-        mount("-o", "remount,bind,rw", folder)
-    mount("--bind", "/proc/sys", "/proc/sys")
-    mount("-o", "remount,bind,ro", "/proc/sys")
-    for folder in ("/tmp", "/var/tmp"):
-        mount("-t", "tmpfs", "-o", "mode=1777", "tmpfs", folder)
-    for folder in ("/home", "/root", "/run/user"):
-        if os.path.isdir(folder):
-            mount("-t", "tmpfs", "-o", "ro,mode=755", "tmpfs", folder)
+    protect = unit.get("ProtectSystem", ["no"])[-1]
+    if protect == "strict":
+        # Every mount of the system read-only; then the unit's own folders
+        # writable again, each a mount of its own.
+        for line in open("/proc/self/mountinfo"):
+            top = line.split()[4]
+            if top == "/" or top.split("/")[1] in ("etc", "usr", "var", "run", "opt", "srv", "boot"):
+                subprocess.run(["mount", "-o", "remount,bind,ro", top], stderr=subprocess.DEVNULL)
+        for folder in writable:
+            mount("--bind", folder, folder)
+            mount("-o", "remount,bind,rw", folder)
+    elif protect in ("yes", "full"):
+        for folder in ("/usr", "/boot") + (("/etc",) if protect == "full" else ()):
+            if os.path.isdir(folder):
+                read_only(folder)
+    if yes(unit, "ProtectKernelTunables"):
+        read_only("/proc/sys")
+    if yes(unit, "PrivateTmp"):
+        for folder in ("/tmp", "/var/tmp"):
+            mount("-t", "tmpfs", "-o", "mode=1777", "tmpfs", folder)
+    if yes(unit, "ProtectHome"):
+        for folder in ("/home", "/root", "/run/user"):
+            if os.path.isdir(folder):
+                mount("-t", "tmpfs", "-o", "ro,mode=755", "tmpfs", folder)
+
+
+def yes(unit, key):
+    return unit.get(key, ["no"])[-1] in ("yes", "true", "1", "on")
 
 
 def syscall_sets():
@@ -120,11 +139,12 @@ def load_filter(allowed, families, errno_value):
                                                ctypes.POINTER(ArgCmp)]
     seccomp.seccomp_load.argtypes = [ctypes.c_void_p]
     ctx = seccomp.seccomp_init(0x00050000 | errno_value)
-    for name in sorted(allowed - {"socket"}):
+    # Without RestrictAddressFamilies= every family is allowed.
+    for name in sorted(allowed - {"socket"} if families else allowed):
         number = seccomp.seccomp_syscall_resolve_name(name.encode())
         if number >= 0 and seccomp.seccomp_rule_add_array(ctx, SCMP_ACT_ALLOW, number, 0, None) != 0:
             fail("the filter refuses " + name)
-    if "socket" in allowed:
+    if families and "socket" in allowed:
         number = seccomp.seccomp_syscall_resolve_name(b"socket")
         for family in families:
             cmp = ArgCmp(0, SCMP_CMP_EQ, family, 0)
@@ -152,23 +172,29 @@ def main():
             os.makedirs(folder, exist_ok=True)
             os.chown(folder, user.pw_uid, user.pw_gid)
             folders.append(folder)
-    private_file_system(folders)
+    for value in unit.get("ReadWritePaths", []):
+        folders += [path.lstrip("-") for path in value.split()]
+    private_file_system(unit, folders)
     for value in unit.get("Environment", []):
         key, text = value.split("=", 1)
         os.environ[key] = text
     os.environ.update(HOME=user.pw_dir, USER=user.pw_name, LOGNAME=user.pw_name)
     os.umask(int(unit.get("UMask", ["0022"])[-1], 8))
-    last = int(open("/proc/sys/kernel/cap_last_cap").read())
-    for cap in range(last + 1):
-        prctl(PR_CAPBSET_DROP, cap)
+    if unit.get("CapabilityBoundingSet") == [""]:
+        for cap in range(int(open("/proc/sys/kernel/cap_last_cap").read()) + 1):
+            prctl(PR_CAPBSET_DROP, cap)
     os.setgroups([])
     os.setgid(user.pw_gid)
     os.setuid(user.pw_uid)
-    prctl(PR_SET_NO_NEW_PRIVS, 1)
-    prctl(PR_SET_MDWE, PR_MDWE_REFUSE_EXEC_GAIN)
-    families = [FAMILIES[name] for value in unit.get("RestrictAddressFamilies", []) for name in value.split()]
-    errno_name = unit.get("SystemCallErrorNumber", ["EPERM"])[-1]
-    load_filter(allowed_calls(unit.get("SystemCallFilter", [])), families, getattr(__import__("errno"), errno_name))
+    if yes(unit, "NoNewPrivileges"):
+        prctl(PR_SET_NO_NEW_PRIVS, 1)
+    if yes(unit, "MemoryDenyWriteExecute"):
+        prctl(PR_SET_MDWE, PR_MDWE_REFUSE_EXEC_GAIN)
+    if unit.get("SystemCallFilter"):
+        families = [FAMILIES[name] for value in unit.get("RestrictAddressFamilies", []) for name in value.split()]
+        errno_name = unit.get("SystemCallErrorNumber", ["EPERM"])[-1]
+        allowed = allowed_calls(unit["SystemCallFilter"])
+        load_filter(allowed, families, getattr(errno, errno_name))
     os.execv(sys.argv[2], sys.argv[2:])
 
 
