@@ -97,7 +97,7 @@ step installed-server python3 "$root/scripts/package_login.py" "$port" "$system/
 # folder holds the settings alone.
 [ "$(cat "$system/run/kartex4/KxSrv4.pid" 2>/dev/null)" = "$server" ] ||
   fell_short "the unpacked server keeps no pid file in run/kartex4"
-[ -f "$system/var/log/kartex4/bkpschemer_Schemer.xml" ] ||
+compgen -G "$system/var/log/kartex4/bkpschemer*.xml" > /dev/null ||
   fell_short "the unpacked schemer kept no log in var/log/kartex4"
 strays="$(cd "$system/etc/kartex4" && ls -A | grep -vxE 'ProductSrv.ini|conn_srv.xml|SYSDBA.password' || true)"
 [ -z "$strays" ] || fell_short "the run wrote into the settings folder: $strays"

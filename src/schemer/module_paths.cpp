@@ -16,6 +16,9 @@ std::string LibraryFileName() { return GetModulePath(); }
 std::string LibraryFolder() {
     std::string file = LibraryFileName();
     if (file.empty()) return "";
+    // The command line links the setup code itself and lies among the
+    // programs: the providers are in the installed libraries' folder.
+    if (const auto layout = InstallLayoutOf(file)) return layout->Libraries;
     return IncludeTrailingSeparator(fs::path(file).parent_path().string());
 }
 

@@ -7,8 +7,9 @@ namespace kx::schemer {
 // Full file name of the loaded setup library (libSchemer.so); empty when the
 // system cannot tell.
 std::string LibraryFileName();
-// Its folder with a trailing '/'; the provider library and the default
-// settings are looked up there.
+// Its folder with a trailing '/' (installed: the libraries' folder, also for
+// the command line that links the setup code); the provider library and the
+// default settings are looked up there.
 std::string LibraryFolder();
 // Full file name of the running program.
 std::string ProgramFileName();
