@@ -117,6 +117,9 @@ set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS
 # its own: one installed beside the client is the administrator's choice.
 set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "firebird3.0-utils")
 set(CPACK_DEBIAN_CLIENT_PACKAGE_SUGGESTS "kartex4-server")
+# The setup library with its wizard came with the server package up to this
+# version: the client takes the file over from such a server package.
+set(CPACK_DEBIAN_CLIENT_PACKAGE_REPLACES "kartex4-server (<= 4.0.3.0)")
 set(CPACK_DEBIAN_CLIENT_DESCRIPTION "Kartex4 records system - client
 The desktop client Kartex4 of the records system with its plug-ins (the
 operative store Stockpad and the data box Mailvault), the server manager
