@@ -5,12 +5,15 @@
 // comes back while KxSrv4 keeps running.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <regex>
 #include <sstream>
 #include <string>
 
 #include "common/text/code_pages.h"
+#include "server/db/ib_database.h"
+#include "server/db/ib_sql.h"
 #include "support/firebird_server.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
@@ -249,6 +252,112 @@ TEST_F(KxSrv4OnServer, AClerksSqlConnectionComesBackAfterAnOutageWithHisRights) 
     const std::string refused = Ask(clerk, "5 sqlExec update OBJECTS set NAME = 'Renamed'");
     EXPECT_NE(refused.find("no permission"), std::string::npos) << refused;
     EXPECT_EQ(Value("select count(*) from OBJECTS where NAME = 'Seen';"), "1");
+}
+
+// The first value of a select on a direct attachment of a login to the
+// database server, or "!" and the failure.
+std::string DirectValue(const std::string& database, const std::string& user, const std::string& password,
+                        const std::string& role, const std::string& sql) {
+    TIBDatabase db;
+    db.Params = {"DATABASE_NAME=" + database, "USER_NAME=" + user, "PASSWORD=" + password, "LC_CTYPE=WIN1250"};
+    if (!role.empty()) db.Params.push_back("SQL_ROLE_NAME=" + role);
+    try {
+        db.Open();
+        TIBTransaction tr(&db);
+        TIBSQL q(&db, &tr);
+        tr.StartTransaction();
+        q.SetSQL(sql);
+        q.ExecQuery();
+        const std::string value = q.GetOpen() && !q.GetEOF() ? q.GetFields(0).GetAsTrimString()
+                                                             : "rows " + std::to_string(q.RowsAffected);
+        q.Close();
+        tr.Commit();
+        db.Close();
+        return value;
+    } catch (const std::exception& e) {
+        return std::string("!") + e.what();
+    }
+}
+
+// A clerk whose group may not read the class Vault and JOE, to whom one
+// object is denied, attach to the database server with their own logins and
+// every role the database has: they read nothing hidden and write no kept
+// table. Through KxSrv4 the same logins work and see what their rights show.
+TEST_F(KxSrv4OnServer, NoRoleLetsAUserAttachedDirectlyReadWhatIsHiddenOrWriteKeptTables) {
+    firebird_->Isql(database_,
+                    "create or alter user CLERK password 'clerkpw';\ncreate or alter user JOE password 'joepw';\n"
+                    "insert into CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) values (1, 2, 'Vault', 2);\n"
+                    "insert into SECURITY_USERS (USER_NAME, FLAG_GROUP) values ('VAULTLESS', 1);\n"
+                    "insert into SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP) values ('CLERK', 'VAULTLESS', 0);\n"
+                    "insert into SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, R_MOVE) "
+                    "values ('VAULTLESS', 1, 2, 0, 0, 0, 0);\ncommit;\n");
+    TLineClient admin;
+    ASSERT_NO_FATAL_FAILURE(Login(admin));
+    std::smatch m;
+    const std::string vault = Ask(admin, "1 newObject \"classesKey=1,2\",name=VaultValue,SOL_ID=1");
+    ASSERT_TRUE(std::regex_search(vault, m, std::regex("^1 newObject \"key=1,(\\d+)\""))) << vault;
+    const std::string vaultId = m[1];
+    const std::string secret = Ask(admin, "2 newObject \"classesKey=1,1\",name=Secret,SOL_ID=1");
+    ASSERT_TRUE(std::regex_search(secret, m, std::regex("^2 newObject \"key=1,(\\d+)\""))) << secret;
+    const std::string secretId = m[1];
+    ASSERT_EQ(Ask(admin, "3 newObject \"classesKey=1,1\",name=Open,SOL_ID=1").substr(0, 12), "3 newObject ");
+    firebird_->Isql(database_, "insert into SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT, R_UPDATE, R_INSDEL, "
+                               "R_MOVE) values ('JOE', " + secretId + ", 0, 0, 0, 0);\ncommit;\n");
+
+    std::vector<std::string> roles{""};
+    for (const auto& row : firebird_->Query(database_, "select trim(RDB$ROLE_NAME) R from RDB$ROLES;"))
+        roles.push_back(row.begin()->second);
+    ASSERT_NE(std::find(roles.begin(), roles.end(), "KXSERVER"), roles.end());
+    struct TUser {
+        std::string name, password, hidden;
+    };
+    for (const TUser& user : {TUser{"CLERK", "clerkpw", "VaultValue"}, TUser{"JOE", "joepw", "Secret"}}) {
+        for (const std::string& role : roles) {
+            SCOPED_TRACE(user.name + " with role '" + role + "'");
+            const auto direct = [&](const std::string& sql) {
+                return DirectValue(database_, user.name, user.password, role, sql);
+            };
+            const std::string read = direct("select list(NAME) from OBJECTS");
+            EXPECT_EQ(read.find(user.hidden), std::string::npos) << read;
+            EXPECT_EQ(direct("select count(*) from V_OBJECTS where NAME = '" + user.hidden + "'"), "0");
+            EXPECT_EQ(direct("select count(*) from OBJECTS_BY_KEY(1, " + (user.name == "JOE" ? secretId : vaultId) +
+                             ")"),
+                      "0");
+            const std::string written = direct("update OBJECTS set NAME = 'PwnedDirect'");
+            EXPECT_EQ(written.rfind("!", 0), 0u) << written;
+            EXPECT_NE(direct("update TEMPLATES set NAME = 'PwnedDirect'").rfind("!", 0), std::string::npos);
+        }
+    }
+    EXPECT_EQ(Value("select count(*) from OBJECTS where NAME = 'PwnedDirect';"), "0");
+
+    // Through the server both log in, read what their rights show and write.
+    for (const TUser& user : {TUser{"CLERK", "clerkpw", "VaultValue"}, TUser{"JOE", "joepw", "Secret"}}) {
+        SCOPED_TRACE(user.name);
+        TLineClient client;
+        ASSERT_TRUE(client.Connect(server_.Port()));
+        ASSERT_TRUE(client.ReadLine());
+        ASSERT_EQ(Ask(client, "login database=main,username=" + user.name + ",password=" + user.password).substr(0, 8),
+                  "loggedIn");
+        EXPECT_EQ(SelectText(client, "1", "select count(*) from V_OBJECTS where NAME in ('Open', '" + user.hidden +
+                                              "')"),
+                  "1");
+        const std::string hiddenId = user.name == "JOE" ? secretId : vaultId;
+        const std::string hidden = Ask(client, "2 getObject \"key=1," + hiddenId + "\",SOL_ID=1");
+        if (hidden.find(" stream ") != std::string::npos)
+            EXPECT_EQ(test::FramePayload(client, hidden).find(user.hidden), std::string::npos);
+        const std::string created = Ask(client, "3 newObject \"classesKey=1,1\",name=By" + user.name + ",SOL_ID=1");
+        ASSERT_TRUE(std::regex_search(created, m, std::regex("^3 newObject \"key=1,(\\d+)\""))) << created;
+        const std::string own = Ask(client, "4 getObject \"key=1," + std::string(m[1]) + "\",SOL_ID=1");
+        EXPECT_NE(test::FramePayload(client, own).find("By" + user.name), std::string::npos) << own;
+        EXPECT_EQ(Value("select trim(LAST_UPDATE_UN) from OBJECTS where OBJECT_ID = " + std::string(m[1]) + ";"),
+                  user.name);
+        const std::string refused = Ask(client, "5 sqlExec update OBJECTS set NAME = 'PwnedSql'");
+        EXPECT_NE(refused.find("no permission"), std::string::npos) << refused;
+    }
+    EXPECT_EQ(Value("select count(*) from OBJECTS where NAME = 'PwnedSql';"), "0");
+    // The administrator's full SQL still reads and writes everything.
+    EXPECT_EQ(SelectText(admin, "6", "select count(*) from OBJECTS where NAME = 'VaultValue'"), "1");
+    EXPECT_EQ(Ask(admin, "7 sqlExec update OBJECTS set NOTE = 'seen' where NAME = 'Secret'"), "7 rowsAffected 1");
 }
 
 }  // namespace

@@ -27,8 +27,9 @@ struct Login {
 
 const Login kBob{"BOB", ""};
 const Login kBobPower{"BOB", "POWER"};
-// BOB as the server's connections log him in; without a role he reads the
-// kept tables only through the views and the reading procedures.
+// BOB as the server's connections act for him (its own login with its role,
+// his name in the session context); without a role he reads the kept tables
+// only through the views and the reading procedures.
 const Login kBobServer{"BOB", "KXSERVER"};
 const Login kAdaAdmin{"ADA", "DBADMIN"};
 
@@ -38,9 +39,13 @@ struct Session {
     kx::TIBTransaction tr{&db};
     kx::TIBSQL q{&db, &tr};
     Session(const std::string& database, const Login& login) {
-        db.Params = {"DATABASE_NAME=" + database, "USER_NAME=" + login.user, "PASSWORD=x", "LC_CTYPE=WIN1250"};
+        const bool server = login.role == "KXSERVER";
+        db.Params = {"DATABASE_NAME=" + database, "USER_NAME=" + (server ? std::string("SYSDBA") : login.user),
+                     "PASSWORD=x", "LC_CTYPE=WIN1250"};
         if (!login.role.empty()) db.Params.push_back("SQL_ROLE_NAME=" + login.role);
         db.Open();
+        std::string error;
+        if (server) Run("SELECT RDB$SET_CONTEXT('USER_SESSION', 'KX_USER', '" + login.user + "') FROM RDB$DATABASE", error);
     }
     ~Session() {
         try {

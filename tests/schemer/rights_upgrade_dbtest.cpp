@@ -148,7 +148,8 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables
     ASSERT_EQ(kx::test::RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
 
     EXPECT_EQ(QueryValue(db, "select count(*) from RDB$ROLES where RDB$ROLE_NAME = 'KXSERVER'"), "1");
-    EXPECT_EQ(Privileges(db, "PUBLIC", "KXSERVER"), "M");
+    EXPECT_EQ(Privileges(db, "PUBLIC", "KXSERVER"), "");
+    EXPECT_EQ(Privileges(db, "SYSDBA", "KXSERVER"), "M");
     for (const char* table : kKeptTables) {
         SCOPED_TRACE(table);
         EXPECT_EQ(Privileges(db, "PUBLIC", table), "");
@@ -177,6 +178,40 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables
     EXPECT_EQ(Privileges(db, "V_OBJECTS", "OBJECTS"), "S");
     // A second run finds nothing to change and succeeds.
     ASSERT_EQ(kx::test::RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
+}
+
+// A database whose server role anyone could take: the upgrade leaves it to
+// the server's own login, and the rights rules act for the user the server
+// names only on an attachment with that role.
+TEST(RightsUpgrade, TheServersRoleGrantedToPublicIsLeftToTheServersLoginAlone) {
+    kx::test::TempDir dir;
+    const std::string db = kx::test::CreateSchemaDatabase(dir.path(), {}, "public_role.fdb");
+    ExecSql(db, "GRANT KXSERVER TO PUBLIC");
+    ExecSql(db, "REVOKE KXSERVER FROM SYSDBA");
+    ASSERT_EQ(Privileges(db, "PUBLIC", "KXSERVER"), "M");
+
+    std::string output;
+    ASSERT_EQ(kx::test::RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
+
+    EXPECT_EQ(Privileges(db, "PUBLIC", "KXSERVER"), "");
+    EXPECT_EQ(QueryValue(db, "select count(*) from RDB$USER_PRIVILEGES where RDB$RELATION_NAME = 'KXSERVER' and "
+                             "RDB$PRIVILEGE = 'M' and RDB$USER <> 'SYSDBA'"),
+              "0");
+    // A clerk who asks for the role gets none and reads no kept table.
+    const test::Login clerk{"CLERK", "KXSERVER"};
+    EXPECT_EQ(QueryValue(db, "select current_role from rdb$database", clerk), "NONE");
+    EXPECT_NE(test::SqlFailure(db, "select count(*) from OBJECTS", clerk).find("no permission"), std::string::npos);
+    // His own session context names nobody else to the rights rules.
+    EXPECT_EQ(QueryValue(db, "select KX_USER() from rdb$database where rdb$set_context('USER_SESSION', 'KX_USER', "
+                             "'SYSDBA') = 0",
+                         clerk),
+              "CLERK");
+    // The server's login with its role acts for the user it names.
+    const test::Login server{"SYSDBA", "KXSERVER"};
+    EXPECT_EQ(QueryValue(db, "select KX_USER() from rdb$database where rdb$set_context('USER_SESSION', 'KX_USER', "
+                             "'CLERK') = 0",
+                         server),
+              "CLERK");
 }
 
 }  // namespace

@@ -10,12 +10,13 @@ struct Connection {
     TIBDatabase db;
     TIBTransaction tr{&db};
     TIBSQL q{&db, &tr};
-    explicit Connection(const std::string& database) {
+    explicit Connection(const std::string& database, const Login& login = {}) {
         // Firebird takes file names in the locale's character set, as in
         // every program of ours.
         static const bool utf8 = SetUpProgramLocale();
         (void)utf8;
-        db.Params = {"DATABASE_NAME=" + database, "USER_NAME=SYSDBA", "PASSWORD=x", "LC_CTYPE=WIN1250"};
+        db.Params = {"DATABASE_NAME=" + database, "USER_NAME=" + login.user, "PASSWORD=x", "LC_CTYPE=WIN1250"};
+        if (!login.role.empty()) db.Params.push_back("SQL_ROLE_NAME=" + login.role);
         db.Open();
         tr.StartTransaction();
     }
@@ -30,8 +31,9 @@ struct Connection {
 };
 }  // namespace
 
-std::vector<std::vector<std::string>> QueryRows(const std::string& database, const std::string& sql) {
-    Connection c(database);
+std::vector<std::vector<std::string>> QueryRows(const std::string& database, const std::string& sql,
+                                               const Login& login) {
+    Connection c(database, login);
     c.q.SetSQL(sql);
     c.q.ExecQuery();
     std::vector<std::vector<std::string>> rows;
@@ -43,8 +45,8 @@ std::vector<std::vector<std::string>> QueryRows(const std::string& database, con
     return rows;
 }
 
-std::string QueryValue(const std::string& database, const std::string& sql) {
-    auto rows = QueryRows(database, sql);
+std::string QueryValue(const std::string& database, const std::string& sql, const Login& login) {
+    auto rows = QueryRows(database, sql, login);
     return rows.empty() || rows[0].empty() ? "" : rows[0][0];
 }
 
@@ -52,6 +54,15 @@ void ExecSql(const std::string& database, const std::string& sql) {
     Connection c(database);
     c.q.SetSQL(sql);
     c.q.ExecQuery();
+}
+
+std::string SqlFailure(const std::string& database, const std::string& sql, const Login& login) {
+    try {
+        QueryRows(database, sql, login);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
 }
 
 std::string MiniTables() {

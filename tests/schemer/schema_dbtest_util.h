@@ -11,11 +11,20 @@
 
 namespace kx::schemer::test {
 
+// The login of an attachment (the embedded engine takes any password).
+struct Login {
+    std::string user = "SYSDBA";
+    std::string role;
+};
+
 // Rows of a select, each as its column values (trimmed texts).
-std::vector<std::vector<std::string>> QueryRows(const std::string& database, const std::string& sql);
+std::vector<std::vector<std::string>> QueryRows(const std::string& database, const std::string& sql,
+                                               const Login& login = {});
 // The only value of a one-row, one-column select ("" when no row).
-std::string QueryValue(const std::string& database, const std::string& sql);
+std::string QueryValue(const std::string& database, const std::string& sql, const Login& login = {});
 void ExecSql(const std::string& database, const std::string& sql);
+// The failure text of a select, empty when it ran.
+std::string SqlFailure(const std::string& database, const std::string& sql, const Login& login);
 
 // A schema folder (procedures/, triggers/, SCHEMA_4_0.xml) made of these
 // parts; DBVERSION returns the version given.

@@ -562,7 +562,7 @@ void TFilterEngine4::BindInput(TRun& run, const TConditionItem& item, int c, int
     const bool hasEnd = AsciiUpperCase(run.main->SQL()).find(AsciiUpperCase(dn)) != std::string::npos;
     if (f.StoredAs != 0 && !f.Text.empty() && f.Text[0] == '$') {
         if (f.Text == "$USER") {
-            const std::string user = SelectText(p_, "select current_user from rdb$database");
+            const std::string user = SelectText(p_, "select " + p_.ActingUserSql() + " from rdb$database");
             if (TIBXSQLVAR* v = run.main->FindParam(pn)) v->SetAsString(user);
             run.bound.emplace_back(pn, user);
             return;

@@ -70,7 +70,8 @@ std::string TCFGEngine::Where(const TKey& key) const {
     std::string where;
     const auto add = [&](const std::string& condition) { where += (where.empty() ? "" : " and ") + condition; };
     if (Table != TTable::User) add("SOL_ID = :SOL_ID");
-    if (Table != TTable::Solution) add(key.User.empty() ? "USER_NAME = current_user" : "USER_NAME = :USER_NAME");
+    if (Table != TTable::Solution)
+        add(key.User.empty() ? "USER_NAME = " + platform_.ActingUserSql() : std::string("USER_NAME = :USER_NAME"));
     add(key.Patterns && HasPattern(key.Section) ? "SECTION like :SECTION" : "SECTION = :SECTION");
     if (key.Patterns && HasPattern(key.Name)) add("NAME like :NAME");
     else if (!key.Name.empty()) add("NAME = :NAME");
@@ -142,7 +143,8 @@ bool TCFGEngine::MayWriteFor(const std::string& user) {
 
 bool TCFGEngine::MayReadFor(const std::string& user) {
     if (Table == TTable::Solution || user.empty()) return true;
-    if (SameTextAscii(user, SelectText(platform_, "select current_user from RDB$DATABASE"))) return true;
+    if (SameTextAscii(user, SelectText(platform_, "select " + platform_.ActingUserSql() + " from RDB$DATABASE")))
+        return true;
     return platform_.IsUserAdmin();
 }
 
@@ -167,7 +169,7 @@ int64_t TCFGEngine::Store(const TKey& key, const std::string* text, const std::s
     std::string columns, values;
     if (Table != TTable::User) columns += "SOL_ID, ", values += ":SOL_ID, ";
     if (Table != TTable::Solution)
-        columns += "USER_NAME, ", values += key.User.empty() ? "current_user, " : ":USER_NAME, ";
+        columns += "USER_NAME, ", values += key.User.empty() ? platform_.ActingUserSql() + ", " : ":USER_NAME, ";
     TPlatformSQL q(platform_, std::string("insert into ") + table + " (" + columns +
                                   "SECTION, NAME, DATA, DATA_BINARY) values (" + values +
                                   ":SECTION, :NAME, :DATA, :DATA_BINARY)");

@@ -74,14 +74,27 @@ TPlatform* TPlatform::HostFor(const std::string& sql, std::string_view params) {
 
 bool TPlatform::RunOnHost(TPlatform& host, std::string& errorText, const std::function<bool()>& run) {
     // The role this connection was opened with, not what its SQL may have set since.
-    if (!host.SetRole(LoginRole_, errorText)) return false;
+    if (!host.ActAsRole(LoginRole_.empty() ? std::string("NONE") : LoginRole_, errorText)) return false;
     host.RightsCheck_ = this;
     const bool ok = run();
     host.RightsCheck_ = nullptr;
     std::string roleError;
-    if (host.SetRole(host.LoginRole_, roleError)) return ok;
+    if (host.ActAsRole(host.ActsForUser_ ? host.ActingRole_ : host.LoginRole_, roleError)) return ok;
     errorText = roleError;
     return false;
+}
+
+bool TPlatform::ActAsRole(const std::string& role, std::string& errorText) {
+    if (!ActsForUser_) return SetRole(role, errorText);
+    // The server's login keeps its role (its rights are the server's); the
+    // schema's rules look at the role it acts with.
+    try {
+        SetSessionContext("KX_ROLE", role);
+    } catch (const std::exception& e) {
+        errorText = e.what();
+        return false;
+    }
+    return true;
 }
 
 TPlatform* TPlatform::WriterSqlPlatform(const std::string& userName, std::string& errorText) {

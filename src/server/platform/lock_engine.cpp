@@ -71,7 +71,7 @@ void TLockEngine::CloseStatements() {
 }
 
 std::string TLockEngine::CallerUser() const {
-    return AsciiUpperCase(platform_.Database->ParamValue("user_name"));
+    return platform_.LoginUserName();
 }
 
 template <class Step> bool TLockEngine::Transacted(std::string& error, Step&& step) {

@@ -75,6 +75,13 @@ public:
     // connection of the writer's own.
     TPlatform* TemplateSqlPlatform(const std::string& params, const std::string& extension,
                                    std::string& errorText);
+    // The SQL that names the user the connection acts for, as the schema's
+    // rights rules see him: KX_USER() on the server's own login, else
+    // CURRENT_USER.
+    std::string ActingUserSql() const;
+    // The user the connection logged in for (upper case), whichever login
+    // it attached with.
+    std::string LoginUserName() const;
     // Set before Login: the connection is opened without the server's role,
     // with ClientSqlRole when one is given.
     bool WithoutServerRole = false;
@@ -766,6 +773,9 @@ private:
     // role again.
     bool RunOnHost(TPlatform& host, std::string& errorText, const std::function<bool()>& run);
     bool SetRole(const std::string& role, std::string& errorText);
+    // SetRole; on the server's login acting for the user, the role it acts
+    // with (empty: none of the user's, the server's own).
+    bool ActAsRole(const std::string& role, std::string& errorText);
     // Prepares the statement alone: the engine refuses what the rights of
     // this connection do not allow.
     void CheckRights(const std::string& sql);
@@ -786,9 +796,25 @@ private:
     // opens without his password. On a database server the server does not
     // hold his password: nullptr with the reason.
     TPlatform* WriterSqlPlatform(const std::string& userName, std::string& errorText);
-    // Attaches with the role given, else the server's; a role the user does
-    // not hold falls back to the server's role.
+    // Attaches as the user with the role given to check his login, then as
+    // the server's own login (server_account.h) with the server's role,
+    // acting for him and the role he holds (the session context KX_USER and
+    // KX_ROLE). On a database without that rule, or without the server's
+    // login in the list, the user's attachment stays with his role, else
+    // with the server's.
     void OpenWithRole(const std::string& role);
+    void OpenAsUserWithServerRole(const std::string& heldRole);
+    struct TAttachmentFacts {
+        std::string role = "NONE";     // CURRENT_ROLE
+        bool knowsActingUser = false;  // the schema's KX_USER rule is there
+    };
+    TAttachmentFacts ReadAttachmentFacts();
+    // RDB$SET_CONTEXT in USER_SESSION; an empty value removes the name.
+    void SetSessionContext(const std::string& name, const std::string& value);
+    // Attached as the server's login acting for the user (OpenWithRole).
+    bool ActsForUser_ = false;
+    // The role the user holds and the server acts with; empty for none.
+    std::string ActingRole_;
     // Generic SQL helpers (platform_generic_sql.cpp).
     // Close, set the text, prepare.
     void PrepareQuery(const std::string& sql);

@@ -240,6 +240,21 @@ bool TPlatform::SetRole(const std::string& role, std::string& errorText) {
     });
 }
 
+void TPlatform::SetSessionContext(const std::string& name, const std::string& value) {
+    std::string errorText;
+    const bool ok = RunOwned(errorText, false, [&] {
+        PrepareQuery("select rdb$set_context('USER_SESSION', '" + name +
+                     "', cast(:V as varchar(63))) from rdb$database");
+        if (value.empty())
+            Query->ParamByName("V").SetNull();
+        else
+            Query->ParamByName("V").SetAsString(value);
+        Query->ExecQuery();
+        return true;
+    });
+    if (!ok) throw EDatabaseError(errorText);
+}
+
 void TPlatform::CheckRights(const std::string& sql) {
     PrepareQuery(sql);
     Query->Close();

@@ -4,14 +4,16 @@
 
 #include <cctype>
 
+#include "common/text/text_case.h"
 #include "server/db/db_errors.h"
+#include "server/platform/server_account.h"
 
 namespace kx {
 
 namespace {
 
 // The role that holds the rights on the tables the server's commands keep;
-// every account may use it (a database without it ignores it).
+// only the server's own login holds it (server_account.h).
 const char kServerRole[] = "KXSERVER";
 
 const char kVersionConflict[] = "Database version conflict [expected: 3.0.1.9, 4.0.0.x , found: ";
@@ -102,27 +104,69 @@ bool TPlatform::Login(const std::string& alias, const std::string& database,
 }
 
 void TPlatform::OpenWithRole(const std::string& role) {
-    const std::string wanted = WithoutServerRole ? ClientSqlRole : role.empty() ? kServerRole : role;
-    if (!wanted.empty()) Database->SetParamValue("sql_role_name", wanted);
-    Database->Open();
-    LoginRole_ = wanted;
-    if (WithoutServerRole || wanted.empty() || wanted == kServerRole || !Database->GetConnected()) return;
-    // Firebird drops a role the user does not hold without a word; the
-    // server's own statements then still need the server's role.
-    std::string current, ignored;
-    if (BeginOwnTransaction(ignored)) {
-        try {
-            current = Trim(SelectFirstValue("select current_role from rdb$database"));
-        } catch (const EDBError&) {
-        }
-        Commit(ignored);
+    ActsForUser_ = false;
+    ActingRole_.clear();
+    if (WithoutServerRole) {
+        if (!ClientSqlRole.empty()) Database->SetParamValue("sql_role_name", ClientSqlRole);
+        Database->Open();
+        LoginRole_ = ClientSqlRole;
+        return;
     }
-    if (current != "NONE") return;
+    // The user's own login first: it checks his password and tells the role
+    // he holds (Firebird drops one he does not hold without a word).
+    if (!role.empty()) Database->SetParamValue("sql_role_name", role);
+    Database->Open();
+    if (!Database->GetConnected()) return;
+    const TAttachmentFacts own = ReadAttachmentFacts();
+    const TServerAccount account =
+        own.knowsActingUser ? ServerAccountFor(LoginArgs_.database, LoginArgs_.userName, LoginArgs_.password)
+                            : TServerAccount{};
+    if (account.empty()) return OpenAsUserWithServerRole(own.role);
+    Database->Close();
+    Database->SetParamValue("user_name", account.user);
+    Database->SetParamValue("password", account.password);
+    Database->SetParamValue("sql_role_name", kServerRole);
+    Database->Open();
+    if (ReadAttachmentFacts().role != kServerRole) {
+        Database->Close();
+        throw EDatabaseError(std::string("The role ") + kServerRole + " is not granted to " + account.user +
+                             "; upgrade the database with the setup program.");
+    }
+    ActsForUser_ = true;
+    ActingRole_ = own.role == "NONE" ? std::string() : own.role;
+    LoginRole_ = ActingRole_.empty() ? std::string(kServerRole) : ActingRole_;
+    SetSessionContext("KX_USER", AsciiUpperCase(LoginArgs_.userName));
+    SetSessionContext("KX_ROLE", ActingRole_);
+}
+
+void TPlatform::OpenAsUserWithServerRole(const std::string& heldRole) {
+    // A database from before the server had a login of its own: the user's
+    // attachment takes the server's role (or keeps the one he holds).
+    LoginRole_ = heldRole;
+    if (heldRole != "NONE" && !heldRole.empty()) return;
     LoginRole_ = kServerRole;
     Database->Close();
     Database->SetParamValue("sql_role_name", kServerRole);
     Database->Open();
 }
+
+TPlatform::TAttachmentFacts TPlatform::ReadAttachmentFacts() {
+    TAttachmentFacts facts;
+    std::string ignored;
+    if (!BeginOwnTransaction(ignored)) return facts;
+    try {
+        facts.role = Trim(SelectFirstValue("select current_role from rdb$database"));
+        facts.knowsActingUser =
+            SelectFirstValue("select count(*) from rdb$functions where rdb$function_name = 'KX_USER'") != "0";
+    } catch (const EDBError&) {
+    }
+    Commit(ignored);
+    return facts;
+}
+
+std::string TPlatform::ActingUserSql() const { return ActsForUser_ ? "KX_USER()" : "CURRENT_USER"; }
+
+std::string TPlatform::LoginUserName() const { return AsciiUpperCase(LoginArgs_.userName); }
 
 bool TPlatform::LoginCommonDatabase(std::string& errorText, std::string& dbVersion) {
     errorText = "login.CommnonDB";
@@ -191,6 +235,7 @@ bool TPlatform::LoginCheckVersion(std::string& errorText, std::string& dbVersion
             dbType = DBType;
             GetHistoryTransaction();
             TemplatesEngine_->SetContext(ServerKind, DBVersion, Database.get(), Transaction.get());
+            TemplatesEngine_->SetActingUserSql(ActingUserSql());
         }
     } catch (const std::exception& e) {
         failure = OneLineError(ExceptionClassName(e) + "> " + e.what());

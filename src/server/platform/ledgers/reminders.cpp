@@ -23,7 +23,7 @@ namespace {
 
 // Unread: never read, or read before the time it was postponed to.
 constexpr const char* kUnread4 = "(M.RECEIVED is null or (M.DELIVER_AT is not null and M.RECEIVED < M.DELIVER_AT))";
-constexpr const char* kMine4 = "upper(M.USER_NAME_TO) = upper(CURRENT_USER)";
+std::string Mine4(const TPlatform& p) { return "upper(M.USER_NAME_TO) = upper(" + p.ActingUserSql() + ")"; }
 
 // A message row; the body travels as Base64 of its windows-1250 bytes.
 using TIntColumns = std::vector<std::pair<std::string, int64_t>>;
@@ -59,18 +59,18 @@ std::string Reminders4(TPlatform& p, bool all, bool list) {
     int rows = 0;
     if (list) {
         rows = WriteRows(p, writer,
-                         "select M.* from MESSAGES M where upper(M.USER_NAME_TO) = upper(CURRENT_USER) or "
-                         "upper(M.USER_NAME_FROM) = upper(CURRENT_USER) order by M.SENT, M.DELIVER_AT, M.RECEIVED");
+                         "select M.* from MESSAGES M where " + Mine4(p) + " or upper(M.USER_NAME_FROM) = upper(" +
+                             p.ActingUserSql() + ") order by M.SENT, M.DELIVER_AT, M.RECEIVED");
     } else {
         writer.BeginElement("CURRENT");
         rows += WriteRows(p, writer,
-                          std::string("select first 1 M.* from MESSAGES M where ") + kMine4 + " and " + kUnread4 +
+                          "select first 1 M.* from MESSAGES M where " + Mine4(p) + " and " + kUnread4 +
                               " and (M.DELIVER_AT is null or M.DELIVER_AT <= CURRENT_TIMESTAMP) "
                               "order by M.DELIVER_AT, M.SENT");
         writer.EndElement();
         writer.BeginElement("NEXT");
         rows += WriteRows(p, writer,
-                          std::string("select first 100 M.* from MESSAGES M where ") + kMine4 +
+                          "select first 100 M.* from MESSAGES M where " + Mine4(p) +
                               (all ? std::string() : std::string(" and ") + kUnread4) + " order by M.DELIVER_AT, M.SENT");
         writer.EndElement();
     }

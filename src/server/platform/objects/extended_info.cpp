@@ -27,7 +27,7 @@ constexpr const char* kTemplateSecurity =
     " left join USER_SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID";
 
 std::string Order(const std::string& section, const std::string& solColumn, const std::string& name) {
-    return " left join CONF_USERSOL O on O.SOL_ID = " + solColumn + " and O.USER_NAME = USER and O.SECTION = '" +
+    return " left join CONF_USERSOL O on O.SOL_ID = " + solColumn + " and O.USER_NAME = :U and O.SECTION = '" +
            section + "' and O.NAME = " + name;
 }
 
@@ -150,6 +150,7 @@ void ForEach(TPlatform& p, const std::string& sql, int64_t solID, const std::str
     ForEachRow(p, sql, row, [&](TIBSQL& q) {
         if (q.FindParam("S")) q.ParamByName("S").SetAsInt64(solID);
         if (q.FindParam("L")) q.ParamByName("L").SetAsString(langID);
+        if (q.FindParam("U")) q.ParamByName("U").SetAsString(p.LoginUserName());
     });
 }
 
@@ -202,7 +203,7 @@ void WriteClasses(TInfoWriter& w, TPlatform& p, int64_t solID, const std::string
 void WriteButtonOrder(TInfoWriter& w, TPlatform& p, int64_t solID) {
     w.Raw("<BTN_ACT_ORDER>");
     ForEach(p,
-            "select NAME, DATA_BINARY from CONF_USERSOL where SOL_ID = :S and USER_NAME = USER and "
+            "select NAME, DATA_BINARY from CONF_USERSOL where SOL_ID = :S and USER_NAME = :U and "
             "SECTION = 'BTN_ACT_ORDER' and NAME = 'SETTING'",
             solID, {}, [&](TIBSQL& q) {
                 w.Raw("<SETTING>");

@@ -325,8 +325,11 @@ bool TPlatform::GetDatabaseInfo(std::ostream& out, const std::string& /*params*/
                                 std::string& errorText) {
     return WriteNestedDocument(*this, &out, errorText, [&](TDataSetWriter& w) {
         WriteRowsSection(*this, w, "USERS",
-                         "select trim(MON$USER) as USER_NAME, count(*) as CONNECTIONS from MON$ATTACHMENTS where "
-                         "MON$SYSTEM_FLAG=0 group by 1 order by 1");
+                         // The server's own attachments count for the user each acts for.
+                         "select USER_NAME, count(*) as CONNECTIONS from (select cast(trim(coalesce((select "
+                         "V.MON$VARIABLE_VALUE from MON$CONTEXT_VARIABLES V where V.MON$ATTACHMENT_ID = "
+                         "A.MON$ATTACHMENT_ID and V.MON$VARIABLE_NAME = 'KX_USER'), A.MON$USER)) as varchar(63)) as USER_NAME from "
+                         "MON$ATTACHMENTS A where A.MON$SYSTEM_FLAG=0) group by 1 order by 1");
         WriteRowsSection(*this, w, "DBVERSION", "select * from DBVERSION");
     });
 }

@@ -130,7 +130,7 @@ std::vector<std::string> TSecurityEngine4::UserNames() {
 // name without an account (SYSDBA among them), and that name plainly exists.
 std::vector<std::string> TSecurityEngine4::ListedNames() {
     std::vector<std::string> names = UserNames();
-    const std::string own = AsciiUpperCase(p_.GetDatabase()->ParamValue("user_name"));
+    const std::string own = p_.LoginUserName();
     if (!own.empty() &&
         std::none_of(names.begin(), names.end(), [&](const std::string& n) { return SameTextUser(n, own); }))
         names.push_back(own);
@@ -160,7 +160,7 @@ void TSecurityEngine4::ListUsers(std::string& out) {
         ForEachRow(
             p_,
             "select first 1 RDB$RELATION_NAME from RDB$USER_PRIVILEGES where RDB$USER = :UF and "
-            "RDB$PRIVILEGE = 'M'",
+            "RDB$PRIVILEGE = 'M' and RDB$RELATION_NAME <> 'KXSERVER'",
             [&](TIBSQL& q) { row.Role = TrimWhiteSpace(Text(q, 0)); }, TBinds{.User = row.Name});
     // The engine's administrator may do everything without a role granted.
     for (TRow& row : rows)

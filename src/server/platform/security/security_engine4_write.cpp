@@ -59,7 +59,9 @@ void BindTextOrNull(TIBSQL& q, std::string_view name, const std::string& value) 
 std::vector<std::string> RolesOf(TPlatform& p, const std::string& user) {
     std::vector<std::string> roles;
     ForEachRow(
-        p, "select RDB$RELATION_NAME from RDB$USER_PRIVILEGES where RDB$USER = :U and RDB$PRIVILEGE = 'M'",
+        p,
+        "select RDB$RELATION_NAME from RDB$USER_PRIVILEGES where RDB$USER = :U and RDB$PRIVILEGE = 'M' and "
+        "RDB$RELATION_NAME <> 'KXSERVER'",
         [&](TIBSQL& q) { roles.push_back(TrimWhiteSpace(q.Fields(0).GetAsString())); },
         [&](TIBSQL& q) { BindTexts(q, {{"U", user}}); });
     return roles;

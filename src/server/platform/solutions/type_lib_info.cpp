@@ -126,7 +126,7 @@ void WriteTemplateHeaders(TDataSetWriter& w, TIBSQL& q, bool v4) {
 // The schemes the user stored (uploadTypeLibScheme) for this language, as
 // they were written.
 void WriteSchemes(TDataSetWriter& w, TPlatform& p, const std::string& langID) {
-    TPlatformSQL q(p, "SELECT DEFINITION FROM SELECTIONS WHERE NAME = '_tlscheme' AND USER_NAME = CURRENT_USER");
+    TPlatformSQL q(p, "SELECT DEFINITION FROM SELECTIONS WHERE NAME = '_tlscheme' AND USER_NAME = " + p.ActingUserSql());
     q.ExecQuery();
     w.BeginElement("SCHEMES");
     for (; !q.Eof(); q.Next()) {

@@ -11,7 +11,7 @@
 namespace kx {
 
 std::string ConnectionUserName(TPlatform& platform) {
-    return SelectText(platform, "select CURRENT_USER from RDB$DATABASE");
+    return SelectText(platform, "select " + platform.ActingUserSql() + " from RDB$DATABASE");
 }
 
 std::vector<std::string> ReachableOwners(TPlatform& platform) {

@@ -22,12 +22,12 @@ bool TPlatform::UploadTypeLibScheme(std::string_view scheme, const std::string& 
     return RunInOwnTransaction(*this, errorText, false, [&] {
         const int64_t updated =
             ExecBound(*this,
-                      "update SELECTIONS set DEFINITION = :D where NAME = '_tlscheme' and USER_NAME = CURRENT_USER",
+                      "update SELECTIONS set DEFINITION = :D where NAME = '_tlscheme' and USER_NAME = " + ActingUserSql(),
                       {{"D", scheme}});
         if (updated > 0) return true;
         ExecBound(*this,
                   Is4x() ? "insert into SELECTIONS (SOL_ID, SELECTION_ID, NAME, DEFINITION, USER_NAME) "
-                           "values (0, gen_id(RPL_SELECTIONS_ID, 1), '_tlscheme', :D, CURRENT_USER)"
+                           "values (0, gen_id(RPL_SELECTIONS_ID, 1), '_tlscheme', :D, " + ActingUserSql() + ")"
                          : "insert into SELECTIONS (NAME, DEFINITION, USER_NAME) values ('_tlscheme', :D, CURRENT_USER)",
                   {{"D", scheme}});
         return true;

@@ -46,11 +46,12 @@ constexpr const char* kWriterSql =
     "order by T.SOL_ID desc";
 
 // The row, the user's access and whether he wrote it last.
-constexpr const char* kOwnRowSql =
-    "select T.TEMPLATE_ID, T.ATTRIBUTES, coalesce(ST.R_ACCESS, 1), "
-    "iif(trim(T.LAST_UPDATE_UN) = CURRENT_USER, 1, 0) from TEMPLATES T left join "
-    "USER_SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID "
-    "where T.SOL_ID = :SOL and T.NAME = :NAME and T.EXTENSION = :EXT";
+std::string OwnRowSql(const std::string& actingUser) {
+    return "select T.TEMPLATE_ID, T.ATTRIBUTES, coalesce(ST.R_ACCESS, 1), "
+           "iif(trim(T.LAST_UPDATE_UN) = " + actingUser + ", 1, 0) from TEMPLATES T left join "
+           "USER_SECURITY_TEMPLATES ST on ST.SOL_ID = T.SOL_ID and ST.TEMPLATE_ID = T.TEMPLATE_ID "
+           "where T.SOL_ID = :SOL and T.NAME = :NAME and T.EXTENSION = :EXT";
+}
 
 constexpr const char* kHeaderColumns =
     "TEMPLATE = :TPL, ATTRIBUTES = :ATTR, SPECIAL = :SPECIAL, CAPTION = :CAPTION, CATHEGORY = :CATHEGORY, "
@@ -149,7 +150,7 @@ bool TTemplatesEngine4::GetTemplate(int64_t solID, const std::string& location, 
 bool TTemplatesEngine4::FindOwnRow(int64_t solID, const std::string& location, const std::string& extension,
                                    TStoredRow& row) {
     TIBSQL q(database_, transaction_);
-    OpenTemplateRow(q, kOwnRowSql, solID, location, extension);
+    OpenTemplateRow(q, OwnRowSql(actingUser_).c_str(), solID, location, extension);
     const bool found = !q.Eof();
     if (found) {
         row.id = q.Fields(0).GetAsInt64();
@@ -224,7 +225,7 @@ bool TTemplatesEngine4::SaveTemplate(bool asNew, int64_t solID, std::string& err
         RequireWritable(row);
         TIBSQL q(database_, transaction_);
         q.SetSQL(std::string("update TEMPLATES set ") + kHeaderColumns +
-                 ", LAST_UPDATE = CURRENT_TIMESTAMP, LAST_UPDATE_UN = CURRENT_USER where SOL_ID = :SOL and "
+                 ", LAST_UPDATE = CURRENT_TIMESTAMP, LAST_UPDATE_UN = " + actingUser_ + " where SOL_ID = :SOL and "
                  "TEMPLATE_ID = :ID");
         q.Prepare();
         BindDocument(q, source, header, TemplateAttributes(attr));

@@ -26,6 +26,8 @@ class TTemplatesEngine4 {
 public:
     void SetContext(uint8_t serverKind, const std::string& dbVersion, TIBDatabase* database,
                     TIBTransaction* transaction);
+    // The SQL naming the user the connection acts for (TPlatform::ActingUserSql).
+    void SetActingUserSql(std::string sql) { actingUser_ = std::move(sql); }
     // Whether the logged user is an administrator (system templates are his).
     void SetAdminCheck(std::function<bool()> isAdmin) { isAdmin_ = std::move(isAdmin); }
 
@@ -71,6 +73,7 @@ private:
 
     uint8_t serverKind_ = 0;
     std::string dbVersion_;
+    std::string actingUser_ = "CURRENT_USER";
     TIBDatabase* database_ = nullptr;
     TIBTransaction* transaction_ = nullptr;
     std::function<bool()> isAdmin_;

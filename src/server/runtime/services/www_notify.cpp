@@ -50,7 +50,8 @@ void Send(TPlatform& p, const std::string& name, const std::string& body) {
     const std::vector<std::string> recipients = Recipients(p, name);
     TPlatformSQL insert(p,
                         "insert into MESSAGES (SUBJECT, USER_NAME_FROM, USER_NAME_TO, PRIORITY, SENT, BODY, "
-                        "READ_OVER) values (:SUBJECT, USER, :RECIPIENT, 3, current_timestamp, :BODY, 2)");
+                        "READ_OVER) values (:SUBJECT, " + p.ActingUserSql() +
+                            ", :RECIPIENT, 3, current_timestamp, :BODY, 2)");
     for (const std::string& recipient : recipients) {
         insert.ParamByName("SUBJECT").SetAsString(kUpdateNoticeSubject);
         insert.ParamByName("RECIPIENT").SetAsString(recipient);
