@@ -279,13 +279,14 @@ std::string DirectValue(const std::string& database, const std::string& user, co
     }
 }
 
-// A clerk whose group may not read the class Vault and JOE, to whom one
-// object is denied, attach to the database server with their own logins and
+// A clerk whose group may not read the class Vault and JOE, an advanced
+// user (role POWER) to whom one object is denied, attach to the database server with their own logins and
 // every role the database has: they read nothing hidden and write no kept
 // table. Through KxSrv4 the same logins work and see what their rights show.
 TEST_F(KxSrv4OnServer, NoRoleLetsAUserAttachedDirectlyReadWhatIsHiddenOrWriteKeptTables) {
     firebird_->Isql(database_,
                     "create or alter user CLERK password 'clerkpw';\ncreate or alter user JOE password 'joepw';\n"
+                    "grant POWER to JOE;\n"
                     "insert into CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) values (1, 2, 'Vault', 2);\n"
                     "insert into SECURITY_USERS (USER_NAME, FLAG_GROUP) values ('VAULTLESS', 1);\n"
                     "insert into SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP) values ('CLERK', 'VAULTLESS', 0);\n"

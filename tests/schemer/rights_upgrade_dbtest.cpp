@@ -153,8 +153,8 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables
     for (const char* table : kKeptTables) {
         SCOPED_TRACE(table);
         EXPECT_EQ(Privileges(db, "PUBLIC", table), "");
-        for (const char* role : {"KXSERVER", "POWER", "DESIGN"}) EXPECT_EQ(Privileges(db, role, table), "DISU");
-        EXPECT_EQ(Privileges(db, "DESIGN_SQL", table), "");
+        EXPECT_EQ(Privileges(db, "KXSERVER", table), "DISU");
+        for (const char* role : {"POWER", "DESIGN", "DESIGN_SQL"}) EXPECT_EQ(Privileges(db, role, table), "") << role;
     }
     // A designer's SQL keeps his rights on the definitions through the companion role.
     EXPECT_EQ(Privileges(db, "PUBLIC", "DESIGN_SQL"), "M");
@@ -169,7 +169,8 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables
     for (const auto& [table, rights] : kUsersRowTables) {
         SCOPED_TRACE(table);
         EXPECT_EQ(Privileges(db, "PUBLIC", table), "");
-        for (const char* role : {"KXSERVER", "POWER", "DESIGN"}) EXPECT_EQ(Privileges(db, role, table), rights);
+        EXPECT_EQ(Privileges(db, "KXSERVER", table), rights);
+        for (const char* role : {"POWER", "DESIGN"}) EXPECT_EQ(Privileges(db, role, table), "") << role;
     }
     for (const auto& [view, rights] : kOwnRowViews) EXPECT_EQ(Privileges(db, "PUBLIC", view), rights) << view;
     EXPECT_EQ(QueryValue(db, "select count(*) from RDB$TRIGGERS where RDB$TRIGGER_NAME = 'SELECTIONS_BIUD_SECURE'"),
