@@ -140,7 +140,8 @@ void TPlatform::OpenWithRole(const std::string& role) {
 }
 
 void TPlatform::OpenAsUserWithServerRole(const std::string& heldRole) {
-    // A database from before the server had a login of its own: the user's
+    // A database from before the server had a login of its own, or one on a
+    // database server for which the list holds no SYSDBA login: the user's
     // attachment takes the server's role (or keeps the one he holds).
     LoginRole_ = heldRole;
     if (heldRole != "NONE" && !heldRole.empty()) return;
