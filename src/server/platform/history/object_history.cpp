@@ -22,6 +22,7 @@
 #include "server/platform/sql/bound_sql.h"
 #include "server/platform/sql/dataset_sql.h"
 #include "server/platform/objects/object_readable.h"
+#include "server/platform/objects/object_reads_sql.h"
 #include "server/platform/objects/object_rights.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
@@ -237,6 +238,14 @@ struct TClassKeyFinder {
 };
 
 }  // namespace
+
+std::vector<std::string> ObjectHistoryStatements4() {
+    std::vector<std::string> statements;
+    for (const THistorySection& section : kSections)
+        for (const char* sql : {section.stored4, section.present4})
+            if (sql) statements.emplace_back(sql);
+    return statements;
+}
 
 bool TPlatform::GetHistoryForObject(int64_t solID, const TRPL_KEY& key, std::string& errorText, std::ostream& out) {
     errorText.clear();
