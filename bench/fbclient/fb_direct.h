@@ -23,12 +23,18 @@ inline void CheckStatus(const ISC_STATUS* status) {
 
 class TFbDirect {
 public:
-    // user: the embedded engine takes the name as it is given, without a password.
-    TFbDirect(const std::string& path, const std::string& charset, const std::string& user = "SYSDBA") {
+    // user: the embedded engine takes the name as it is given, without a
+    // password; role: the SQL role to attach with, none when empty.
+    TFbDirect(const std::string& path, const std::string& charset, const std::string& user = "SYSDBA",
+              const std::string& role = "") {
         std::string dpb = {isc_dpb_version1, isc_dpb_user_name, static_cast<char>(user.size())};
         dpb += user;
         dpb += {isc_dpb_lc_ctype, static_cast<char>(charset.size())};
         dpb += charset;
+        if (!role.empty()) {
+            dpb += {isc_dpb_sql_role_name, static_cast<char>(role.size())};
+            dpb += role;
+        }
         isc_attach_database(st_, 0, path.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data());
         CheckStatus(st_);
     }

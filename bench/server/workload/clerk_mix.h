@@ -18,7 +18,8 @@ namespace kx::bench::workload {
 // One floor thread's attachment and its prepared statements.
 class TFloorConn {
 public:
-    TFloorConn(const std::string& database, const std::string& user) : db_(database, "WIN1250", user) {}
+    // With the role the server's connections take.
+    TFloorConn(const std::string& database, const std::string& user) : db_(database, "WIN1250", user, "KXSERVER") {}
     TFbStatement& Statement(const std::string& sql);
     void Start() { db_.Start(); }
     void Commit() { db_.Commit(); }
