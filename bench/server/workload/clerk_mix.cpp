@@ -271,8 +271,10 @@ std::vector<TClerkCommand> ClerkMix(const TWorkloadDb& db) {
     std::vector<std::string> searches;
     for (size_t n = 0; n < kSearches; ++n) searches.push_back(SearchParams(n, db));
     const TServerTexts t = ReadServerTexts(db, db.Users[1], searches, kSheetTemplate);
+    TClerkCommand bigFolder = Children("children10k", db.BigFolder, 20);
+    bigFolder.MaxClients = 50;
     return {Children("children10", db.SmallFolder, 4000),
-            Children("children10k", db.BigFolder, 20),
+            std::move(bigFolder),
             GetObject(db),
             EditProperties(db, t),
             EditRelations(db, t),

@@ -35,6 +35,9 @@ struct TClerkCommand {
     // Requests in all at one client (more clients share them, at least
     // two each).
     int Requests = 2000;
+    // Above this many clients its requests wait minutes for each other (a
+    // folder of 10,000 children costs the engine most of a second).
+    int MaxClients = 1000;
     // The texts after a request's id, taken in turns.
     std::vector<std::string> Texts;
     // Runs request n's statements on the engine.

@@ -15,7 +15,8 @@
 // a saved value. Each figure's line of the table at the end goes into the
 // cache folder too (workload-<records>.tsv), and the table shows how each
 // command's p50 grew from the smallest size measured before.
-// KX_BENCH_ONLY=<command>[,<command>...] measures those commands alone.
+// KX_BENCH_ONLY=<command>[,<command>...] measures those commands alone,
+// KX_BENCH_SIDE=server or floor one side alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -284,10 +285,15 @@ void RegisterAll() {
     const char* only = std::getenv("KX_BENCH_ONLY");
     for (size_t i = 0; i < o.Mix.size(); ++i) {
         if (only && ("," + std::string(only) + ",").find("," + o.Mix[i].Name + ",") == std::string::npos) continue;
+        std::vector<int> counts;
+        for (int clients : ClientCounts())
+            if (clients <= o.Mix[i].MaxClients) counts.push_back(clients);
         for (const char* side : {"floor", "server"}) {
+            if (const char* one = std::getenv("KX_BENCH_SIDE"); (one && std::string(one) != side) || counts.empty())
+                continue;
             auto* b = benchmark::RegisterBenchmark((std::string(side) + "/" + o.Mix[i].Name).c_str(),
                                                    side[0] == 'f' ? BM_floor : BM_server, i);
-            for (int clients : ClientCounts()) b->Arg(clients);
+            for (int clients : counts) b->Arg(clients);
             b->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
         }
     }
