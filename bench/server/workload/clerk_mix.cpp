@@ -233,8 +233,17 @@ TClerkCommand SaveValue(const TWorkloadDb& db) {
 }  // namespace
 
 TFbStatement& TFloorConn::Statement(const std::string& sql) {
+    // KX_BENCH_FLOOR_PREPARE=each prepares every statement anew, as the
+    // server does: what the prepares cost.
+    static const bool each = [] {
+        const char* v = std::getenv("KX_BENCH_FLOOR_PREPARE");
+        return v && std::string(v) == "each";
+    }();
     auto& s = prepared_[sql];
-    if (!s) s = std::make_unique<TFbStatement>(db_.Db(), db_.Tr(), sql);
+    if (!s || each) {
+        s.reset();
+        s = std::make_unique<TFbStatement>(db_.Db(), db_.Tr(), sql);
+    }
     return *s;
 }
 

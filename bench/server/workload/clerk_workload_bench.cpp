@@ -70,10 +70,10 @@ struct TOffice {
 std::string Alias(const std::string& user) { return "office_" + user; }
 
 // The kept database copied for this run (saves change it), the server over
-// it with one listed entry per user.
+// it with one listed entry per user; both go when the program ends.
 TOffice& Office() {
-    static TOffice* office = [] {
-        auto* o = new TOffice;
+    static std::unique_ptr<TOffice> office = [] {
+        auto o = std::make_unique<TOffice>();
         o->Db = MadeWorkloadDb(RecordsOfRun());
         o->Kept = std::filesystem::path(o->Db.Path).parent_path();
         const std::string copy = (o->Server.Root() / "office.fdb").string();
