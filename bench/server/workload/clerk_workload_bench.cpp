@@ -128,7 +128,7 @@ std::vector<std::unique_ptr<TLineClient>> Clerks(const TClerkCommand& command, i
         }
         c->Send("0 " + command.Texts[static_cast<size_t>(i) % command.Texts.size()]);
         const std::string reply = ReadReply(*c);
-        if (reply.find(command.Reply) == std::string::npos || reply.find("commandFail") != std::string::npos) {
+        if ((reply + " ").find(command.Reply) == std::string::npos || reply.find("commandFail") != std::string::npos) {
             error = command.Name + ": " + reply;
             return {};
         }
