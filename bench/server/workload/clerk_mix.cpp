@@ -156,7 +156,9 @@ TClerkCommand EditRelations(const TWorkloadDb& db, const TServerTexts& t) {
 }
 
 TClerkCommand Search(const TWorkloadDb& db, const std::vector<std::string>& statements) {
-    TClerkCommand c = Command("searchByName", "searchResult", 1000);
+    // Each search reads every name: fewer of them as the records grow.
+    TClerkCommand c = Command("searchByName", "searchResult",
+                              static_cast<int>(std::max<int64_t>(50, 1000 * 10000 / db.Records)));
     for (size_t n = 0; n < kSearches; ++n) c.Texts.push_back("search " + SearchParams(n, db) + "\r\n");
     c.Floor = [statements](TFloorConn& f, size_t n) {
         InRequest(f, [&] { f.Statement(statements[n % statements.size()]).Run({}); });
