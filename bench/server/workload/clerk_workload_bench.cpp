@@ -256,7 +256,16 @@ void PrintTable() {
     const TOffice& o = Office();
     const std::filesystem::path& kept = o.Kept;
     const auto smallerServer = SmallerRun(kept, o.Db.Records, false), smallerFloor = SmallerRun(kept, o.Db.Records, true);
-    std::ofstream tsv(kept / ("workload-" + std::to_string(o.Db.Records) + ".tsv"));
+    // The lines of commands this run did not measure stay.
+    const std::filesystem::path tsvPath = kept / ("workload-" + std::to_string(o.Db.Records) + ".tsv");
+    std::string others;
+    {
+        std::ifstream old(tsvPath);
+        for (std::string line; std::getline(old, line);)
+            if (!g_server.count(line.substr(0, line.find('\t')))) others += line + "\n";
+    }
+    std::ofstream tsv(tsvPath);
+    tsv << others;
     std::printf("\n%lld records%s\n%-15s %7s %11s %11s %7s %9s %9s %8s %10s\n", static_cast<long long>(o.Db.Records),
                 o.Db.MadeSeconds > 0 ? (" (made in " + std::to_string(static_cast<int>(o.Db.MadeSeconds)) + " s)").c_str() : "",
                 "command", "clients", "server/s", "floor/s", "x floor", "p50 us", "p99 us", "p99/p50", "p50 growth");
