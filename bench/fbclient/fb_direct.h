@@ -23,10 +23,18 @@ inline void CheckStatus(const ISC_STATUS* status) {
 
 class TFbDirect {
 public:
-    TFbDirect(const std::string& path, const std::string& charset) {
-        std::string dpb = {isc_dpb_version1, isc_dpb_user_name, 6, 'S', 'Y', 'S', 'D', 'B', 'A', isc_dpb_lc_ctype,
-                           static_cast<char>(charset.size())};
+    // user: the embedded engine takes the name as it is given, without a
+    // password; role: the SQL role to attach with, none when empty.
+    TFbDirect(const std::string& path, const std::string& charset, const std::string& user = "SYSDBA",
+              const std::string& role = "") {
+        std::string dpb = {isc_dpb_version1, isc_dpb_user_name, static_cast<char>(user.size())};
+        dpb += user;
+        dpb += {isc_dpb_lc_ctype, static_cast<char>(charset.size())};
         dpb += charset;
+        if (!role.empty()) {
+            dpb += {isc_dpb_sql_role_name, static_cast<char>(role.size())};
+            dpb += role;
+        }
         isc_attach_database(st_, 0, path.c_str(), &db_, static_cast<short>(dpb.size()), dpb.data());
         CheckStatus(st_);
     }
@@ -77,6 +85,9 @@ public:
         while (isc_dsql_fetch(st_, &stmt, 3, out) == 0) onRow(data, nulls);
         isc_dsql_free_statement(st_, &stmt, DSQL_drop);
     }
+
+    isc_db_handle* Db() { return &db_; }
+    isc_tr_handle* Tr() { return &tr_; }
 
 private:
     ISC_STATUS_ARRAY st_{};

@@ -21,11 +21,21 @@ namespace kx::bench {
 class TClosedLoopClients {
 public:
     // fds: logged-in sockets with nothing left unread.
-    TClosedLoopClients(const std::vector<int>& fds, std::string command) : command_(std::move(command)) {
+    TClosedLoopClients(const std::vector<int>& fds, std::string command)
+        : TClosedLoopClients(fds, std::vector<std::string>{command + "\r\n"}) {}
+    // requests: what follows a request's id (its line's end and any data
+    // block included), taken in turns so that no two connections send the
+    // same one at a time while their count divides the list's length. The
+    // connections are firstIndex on of all (0: these alone) of one load.
+    TClosedLoopClients(const std::vector<int>& fds, std::vector<std::string> requests, size_t firstIndex = 0,
+                       size_t all = 0)
+        : requests_(std::move(requests)) {
         epoll_ = epoll_create1(EPOLL_CLOEXEC);
         conns_.resize(fds.size());
+        stride_ = all ? all : fds.size();
         for (size_t i = 0; i < fds.size(); ++i) {
             conns_[i].Fd = fds[i];
+            conns_[i].Index = firstIndex + i;
             epoll_event ev{};
             ev.events = EPOLLIN;
             ev.data.u64 = i;
@@ -71,13 +81,15 @@ private:
         int Fd = -1;
         int Left = 0;
         int Number = 0;
+        size_t Index = 0;  // its place among all connections
         Clock::time_point Sent;
         std::string In;
         size_t Payload = 0;  // stream bytes still due after the frame's line
     };
 
     void Send(TConn& c) {
-        const std::string line = std::to_string(++c.Number) + " " + command_ + "\r\n";
+        const std::string& request = requests_[(static_cast<size_t>(c.Number) * stride_ + c.Index) % requests_.size()];
+        const std::string line = std::to_string(++c.Number) + " " + request;
         c.Sent = Clock::now();
         if (::send(c.Fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) std::abort();
     }
@@ -121,7 +133,8 @@ private:
     }
 
     int epoll_ = -1;
-    std::string command_;
+    std::vector<std::string> requests_;
+    size_t stride_ = 1;
     std::vector<TConn> conns_;
 };
 

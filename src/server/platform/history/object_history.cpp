@@ -22,6 +22,7 @@
 #include "server/platform/sql/bound_sql.h"
 #include "server/platform/sql/dataset_sql.h"
 #include "server/platform/objects/object_readable.h"
+#include "server/platform/objects/object_reads_sql.h"
 #include "server/platform/objects/object_rights.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
@@ -33,6 +34,9 @@ namespace {
 
 // A section: the statements of its stored rows and of its present rows,
 // by generation. Statements take :SOL and :OID (4.x) or :DB and :ID (3.x).
+// The 4.x history rows are ordered by DHID + 0: the object's rows, found by
+// its index, are sorted; ordered by DHID itself the engine walks the whole
+// history table in its primary key's order to find them.
 struct THistorySection {
     const char* name;
     const char* stored4;
@@ -76,7 +80,7 @@ const THistorySection kSections[] = {
     {"CONTENT",
      "select cast(:SOL as integer) as RPL_GUID_DB, H.DHID as RPL_GUID_ID, H.LAST_UPDATE, H.LAST_UPDATE_UN, "
      "H.OBJECT_ID as TARGET_ID, H.NAME, H.ICON_ID, H.STATE_FLAG, C.NAME as INFO from OBJECTS_HISTORY H "
-     "left join CLASSES C on C.SOL_ID=H.CSOL_ID and C.CLASS_ID=H.CLASS_ID where H.OBJECT_ID=:OID order by H.DHID",
+     "left join CLASSES C on C.SOL_ID=H.CSOL_ID and C.CLASS_ID=H.CLASS_ID where H.OBJECT_ID=:OID order by H.DHID + 0",
      "select O.LAST_UPDATE, O.LAST_UPDATE_UN, O.OBJECT_ID as TARGET_ID, O.NAME, O.ICON_ID, O.STATE_FLAG, "
      "C.NAME as INFO from OBJECTS O left join CLASSES C on C.SOL_ID=O.CSOL_ID and C.CLASS_ID=O.CLASS_ID "
      "where O.OBJECT_ID=:OID",
@@ -92,7 +96,7 @@ const THistorySection kSections[] = {
      "P.NAME, P.KIND, P.SPECIAL_KIND, H.DATA, H.DATA_TO, H.EXTENSION, iif(H.OP=2, 1, H.STATE_FLAG) as STATE_FLAG "
      "from OBJECT_PROPS_HISTORY H join PROPERTIES P on P.PROPERTY_ID=H.PROPERTY_ID left join "
      "USER_SECURITY_PROPERTIES SP on SP.PROPERTY_ID=H.PROPERTY_ID where H.OBJECT_ID=:OID and H.OP<>0 and "
-     "coalesce(SP.R_SELECT, 1)=1 order by H.DHID",
+     "coalesce(SP.R_SELECT, 1)=1 order by H.DHID + 0",
      "select V.LAST_UPDATE, V.LAST_UPDATE_UN, V.OPROP_ID, V.NAME, V.KIND, V.SPECIAL_KIND, V.DATA, V.DATA_TO, "
      "V.EXTENSION, V.STATE_FLAG from OBJECT_PROPS_FOR_OBJECT(:SOL, :OID, null) V where V.DATA is not null or "
      "V.DATA_TO is not null or V.DATA_BINARY is not null or V.STATE_FLAG<>0 order by V.NAME, V.OPROP_ID",
@@ -115,7 +119,7 @@ const THistorySection kSections[] = {
      "T.OBJECT_ID=iif(H.OBJECT_ID_FROM=:OID, H.OBJECT_ID_TO, H.OBJECT_ID_FROM) left join USER_SECURITY_RELATIONS SR on "
      "SR.RELATION_ID=H.RELATION_ID where H.OP<>0 and H.OBJECT_ID_TO is not null and "
      "(H.OBJECT_ID_FROM=:OID or (H.OBJECT_ID_TO=:OID and coalesce(H.BIDIRECTIONAL, 0)<>0)) and "
-     "coalesce(SR.R_SELECT, 1)=1 order by H.DHID",
+     "coalesce(SR.R_SELECT, 1)=1 order by H.DHID + 0",
      "select L.LAST_UPDATE, L.LAST_UPDATE_UN, L.RELATION as NAME, L.TARGET_ID, L.TARGET as INFO, L.T_ICON_ID as ICON_ID, "
      "L.STATE_FLAG from OBJECT_RELS_FOR_OBJECT(:SOL, :OID, null) L where L.TARGET_ID is not null "
      "order by L.RELATION, L.OREL_ID",
@@ -132,7 +136,7 @@ const THistorySection kSections[] = {
      "P.PROPERTY_ID=H.PROPERTY_ID left join OBJECTS T on T.OBJECT_ID=L.OBJECT_ID_TO left join "
      "USER_SECURITY_RELATIONS SR on SR.RELATION_ID=L.RELATION_ID left join USER_SECURITY_PROPERTIES SP on "
      "SP.PROPERTY_ID=H.PROPERTY_ID where L.OBJECT_ID_FROM=:OID and H.OP<>0 and "
-     "coalesce(SR.R_SELECT, 1)=1 and coalesce(SP.R_SELECT, 1)=1 order by H.DHID",
+     "coalesce(SR.R_SELECT, 1)=1 and coalesce(SP.R_SELECT, 1)=1 order by H.DHID + 0",
      "select V.LAST_UPDATE, V.LAST_UPDATE_UN, V.ORPROP_ID, R.NAME, " KX_READABLE_NAME("T") " as TARGET_NAME, "
      "P.NAME as PROPERTY_NAME, P.KIND, P.SPECIAL_KIND, V.DATA, V.DATA_TO, V.EXTENSION, V.STATE_FLAG from OBJECT_RELS L "
      "join OBJ_REL_PROPS V on V.OREL_ID=L.OREL_ID join RELATIONS R on R.RELATION_ID=L.RELATION_ID join PROPERTIES P "
@@ -237,6 +241,14 @@ struct TClassKeyFinder {
 };
 
 }  // namespace
+
+std::vector<std::string> ObjectHistoryStatements4() {
+    std::vector<std::string> statements;
+    for (const THistorySection& section : kSections)
+        for (const char* sql : {section.stored4, section.present4})
+            if (sql) statements.emplace_back(sql);
+    return statements;
+}
 
 bool TPlatform::GetHistoryForObject(int64_t solID, const TRPL_KEY& key, std::string& errorText, std::ostream& out) {
     errorText.clear();

@@ -12,6 +12,7 @@
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 #include "server/platform/objects/object_readable.h"
+#include "server/platform/objects/object_reads_sql.h"
 #include "server/platform/objects/property_time_list.h"
 
 namespace kx {
@@ -45,14 +46,8 @@ void WriteOfferedValues4(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode,
     TXmlAttributes attributes;
     if (!regType.empty()) attributes.emplace_back("reg_type_id", regType);
     if (mode == kModeAll || mode == kModeStandard) {
-        std::string sql;
-        if (!regType.empty()) {
-            sql = "select * from REG_LIST where TYPE_ID=" + regType;
-        } else {
-            sql = std::string("select ") + (mode == kModeAll ? "*" : "DATA, DATA_TO, EXTENSION, ORDER_ID") +
-                  (mode != kModeAll && v404 ? ", DATA_BINARY, SPECIAL" : "") +
-                  " from property_values where PROPERTY_ID=" + propertyID + " order by PROPERTY_ID, ORDER_ID";
-        }
+        const std::string sql = !regType.empty() ? "select * from REG_LIST where TYPE_ID=" + regType
+                                                 : OfferedValuesSQL4(p, propertyID, mode);
         WriteNestedRows(p, w, "VALUES", sql, attributes);
         return;
     }
@@ -90,37 +85,6 @@ void WriteOfferedValues4(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode,
         WriteDataSetRowXML(w, q, true, true);
     }, LastUpdateParam(incremental ? &since : nullptr));
     if (open) w.EndElement();
-}
-
-std::string PropertyReadSQL4(TPlatform& p, int64_t solID, int64_t objectID, int mode) {
-    const bool v402 = p.IsDBVersionAtLeast(4, 0, 0, 2), v404 = p.IsDBVersionAtLeast(4, 0, 0, 4);
-    // All columns are every column of the value row with the listed columns
-    // of the other tables: a "*" over the join would name OBJECT_ID and
-    // PROPERTY_ID twice, which no DATASET row can hold.
-    const bool all = mode == kModeAll;
-    std::string columns = SqlInt(solID) + " as SOL_ID, " +
-                          (all ? std::string("op.*, p.NAME")
-                               : std::string("op.OPROP_ID, p.NAME, op.OBJECT_ID, op.PROPERTY_ID, op.DATA, op.DATA_TO, "
-                                             "op.EXTENSION, op.STATE_FLAG, op.SYSTEM_FLAG")) +
-                          ", (select R from R_MERGE(so.R_UPDATE, sp.R_UPDATE, null)) as R_UPDATE, p.KIND, "
-                          "p.SPECIAL_KIND, p.FIXED_VALUES";
-    if (v402)
-        columns += ", cp.EXPR_DATA, cp.EXPR_DATA_TO, cp.EXPR_EXTENSION, cp.MSG_DATA, cp.MSG_DATA_TO, "
-                   "cp.MSG_EXTENSION, cp.FLAG_ARRAY, cp.FLAG_EMPTY";
-    if (v404) columns += all ? ", p.REG_TYPE_ID" : ", op.REG_LIST_ID, p.REG_TYPE_ID";
-    std::string from = " from object_props op";
-    if (v402)
-        from += " join objects o on o.OBJECT_ID=op.OBJECT_ID"
-                " left join CLASS_MAP cm on cm.SOURCE_SOL_ID=" + SqlInt(solID) +
-                " and cm.DEST_SOL_ID=o.CSOL_ID and cm.DEST_ID=o.CLASS_ID"
-                " left join CLASS_PROPS cp on cp.CSOL_ID=coalesce(cm.SOURCE_SOL_ID, o.CSOL_ID)"
-                " and cp.CLASS_ID=coalesce(cm.SOURCE_ID, o.CLASS_ID) and cp.PROPERTY_ID=op.PROPERTY_ID";
-    from += " left join PROPERTIES p on p.PROPERTY_ID=op.PROPERTY_ID"
-            " left join " + ObjectRights4(solID, objectID) +
-            " left join USER_SECURITY_PROPERTIES sp on sp.PROPERTY_ID=op.PROPERTY_ID";
-    return "select " + columns + from + " where op.OBJECT_ID=" + SqlInt(objectID) +
-           " and op.STATE_FLAG=0 and coalesce(so.R_SELECT,1)=1 and coalesce(sp.R_SELECT,1)=1"
-           " order by p.NAME collate PXW_CSY, op.OPROP_ID";
 }
 
 // A 3.x theme list is checked before anything is written.
@@ -218,34 +182,77 @@ std::string RelationHalf4(int64_t solID, int64_t objectID, bool outgoing, bool v
 
 }  // namespace
 
+std::string PropertyReadSQL4(TPlatform& p, int64_t solID, int64_t objectID, int mode) {
+    const bool v402 = p.IsDBVersionAtLeast(4, 0, 0, 2), v404 = p.IsDBVersionAtLeast(4, 0, 0, 4);
+    // All columns are every column of the value row with the listed columns
+    // of the other tables: a "*" over the join would name OBJECT_ID and
+    // PROPERTY_ID twice, which no DATASET row can hold.
+    const bool all = mode == kModeAll;
+    std::string columns = SqlInt(solID) + " as SOL_ID, " +
+                          (all ? std::string("op.*, p.NAME")
+                               : std::string("op.OPROP_ID, p.NAME, op.OBJECT_ID, op.PROPERTY_ID, op.DATA, op.DATA_TO, "
+                                             "op.EXTENSION, op.STATE_FLAG, op.SYSTEM_FLAG")) +
+                          ", (select R from R_MERGE(so.R_UPDATE, sp.R_UPDATE, null)) as R_UPDATE, p.KIND, "
+                          "p.SPECIAL_KIND, p.FIXED_VALUES";
+    if (v402)
+        columns += ", cp.EXPR_DATA, cp.EXPR_DATA_TO, cp.EXPR_EXTENSION, cp.MSG_DATA, cp.MSG_DATA_TO, "
+                   "cp.MSG_EXTENSION, cp.FLAG_ARRAY, cp.FLAG_EMPTY";
+    if (v404) columns += all ? ", p.REG_TYPE_ID" : ", op.REG_LIST_ID, p.REG_TYPE_ID";
+    std::string from = " from object_props op";
+    if (v402)
+        from += " join objects o on o.OBJECT_ID=op.OBJECT_ID"
+                " left join CLASS_MAP cm on cm.SOURCE_SOL_ID=" + SqlInt(solID) +
+                " and cm.DEST_SOL_ID=o.CSOL_ID and cm.DEST_ID=o.CLASS_ID"
+                " left join CLASS_PROPS cp on cp.CSOL_ID=coalesce(cm.SOURCE_SOL_ID, o.CSOL_ID)"
+                " and cp.CLASS_ID=coalesce(cm.SOURCE_ID, o.CLASS_ID) and cp.PROPERTY_ID=op.PROPERTY_ID";
+    from += " left join PROPERTIES p on p.PROPERTY_ID=op.PROPERTY_ID"
+            " left join " + ObjectRights4(solID, objectID) +
+            " left join USER_SECURITY_PROPERTIES sp on sp.PROPERTY_ID=op.PROPERTY_ID";
+    return "select " + columns + from + " where op.OBJECT_ID=" + SqlInt(objectID) +
+           " and op.STATE_FLAG=0 and coalesce(so.R_SELECT,1)=1 and coalesce(sp.R_SELECT,1)=1"
+           " order by p.NAME collate PXW_CSY, op.OPROP_ID";
+}
+
+std::string OfferedValuesSQL4(TPlatform& p, const std::string& propertyID, int mode) {
+    return std::string("select ") + (mode == kModeAll ? "*" : "DATA, DATA_TO, EXTENSION, ORDER_ID") +
+           (mode != kModeAll && p.IsDBVersionAtLeast(4, 0, 0, 4) ? ", DATA_BINARY, SPECIAL" : "") +
+           " from property_values where PROPERTY_ID=" + propertyID + " order by PROPERTY_ID, ORDER_ID";
+}
+
+std::string RelationReadSQL4(TPlatform& p, int64_t solID, int64_t objectID) {
+    const bool v402 = p.IsDBVersionAtLeast(4, 0, 0, 2);
+    return RelationHalf4(solID, objectID, true, v402) + " union all " + RelationHalf4(solID, objectID, false, v402);
+}
+
+std::string LinkPropertiesSQL4(int64_t solID, int64_t objectID, const std::string& linkID, int mode) {
+    const std::string columns = mode == kModeAll ? "*"
+                                                 : "SOL_ID, ORPROP_ID, OREL_ID, OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, "
+                                                   "EXTENSION, STATE_FLAG, SYSTEM_FLAG, NAME, KIND, SPECIAL_KIND, "
+                                                   "FIXED_VALUES, R_UPDATE";
+    return "select " + columns + " from OBJ_REL_PROPS_FOR_OBJ_REL(" + SqlInt(solID) + "," + SqlInt(objectID) + "," +
+           linkID + ",0) where R_SELECT=1";
+}
+
+std::string LinkOfferedValuesSQL4(TPlatform& p, const std::string& propertyID, int mode) {
+    return std::string("select ") +
+           (mode == kModeAll ? "*"
+                             : std::string("DATA, DATA_TO, EXTENSION, ORDER_ID") +
+                                   (p.IsDBVersionAtLeast(4, 0, 0, 4) ? ", DATA_BINARY, SPECIAL" : "")) +
+           " from property_values where PROPERTY_ID=" + propertyID + " order by ORDER_ID";
+}
+
 bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, std::string& errorText,
                                            std::ostream* out, const std::string* input, int mode) {
     if (!CheckThemeList(*this, input, errorText)) return false;
-    const bool v404 = IsDBVersionAtLeast(4, 0, 0, 4);
     return WriteNestedDocument(*this, out, errorText, [&](TDataSetWriter& w) {
         if (Is4x()) {
-            const bool v402 = IsDBVersionAtLeast(4, 0, 0, 2);
-            const std::string sql = RelationHalf4(solID, key.ID, true, v402) + " union all " +
-                                    RelationHalf4(solID, key.ID, false, v402);
-            const std::string propColumns =
-                mode == kModeAll ? "*"
-                                 : "SOL_ID, ORPROP_ID, OREL_ID, OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, EXTENSION, "
-                                   "STATE_FLAG, SYSTEM_FLAG, NAME, KIND, SPECIAL_KIND, FIXED_VALUES, R_UPDATE";
-            WriteRowsWithChildren(*this, w, sql, [&](TIBSQL& link) {
+            WriteRowsWithChildren(*this, w, RelationReadSQL4(*this, solID, key.ID), [&](TIBSQL& link) {
                 if (mode != kModeCache) {
-                    const std::string props = "select " + propColumns + " from OBJ_REL_PROPS_FOR_OBJ_REL(" +
-                                              SqlInt(solID) + "," + SqlInt(key.ID) + "," +
-                                              FieldTextByName(link, "OREL_ID") + ",0) where R_SELECT=1";
+                    const std::string props = LinkPropertiesSQL4(solID, key.ID, FieldTextByName(link, "OREL_ID"), mode);
                     WriteNestedRows(*this, w, "PROPERTIES", props, {}, [&](TIBSQL& prop) {
                         if (mode != kModeAll && mode != kModeStandard) return;
-                        const std::string values =
-                            std::string("select ") +
-                            (mode == kModeAll ? "*"
-                                              : std::string("DATA, DATA_TO, EXTENSION, ORDER_ID") +
-                                                    (v404 ? ", DATA_BINARY, SPECIAL" : "")) +
-                            " from property_values where PROPERTY_ID=" + FieldTextByName(prop, "PROPERTY_ID") +
-                            " order by ORDER_ID";
-                        WriteNestedRows(*this, w, "VALUES", values);
+                        WriteNestedRows(*this, w, "VALUES",
+                                        LinkOfferedValuesSQL4(*this, FieldTextByName(prop, "PROPERTY_ID"), mode));
                     });
                 }
             });

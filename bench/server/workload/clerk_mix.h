@@ -1,0 +1,59 @@
+#pragma once
+// A clerk's commands over the line protocol and, for each, the statements
+// the server runs for it, as the engine's floor: the same texts prepared
+// once on an attachment of the same user, run with the request's values in
+// a transaction per request as the server's worker does.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fbclient/fb_statement.h"
+#include "workload_db.h"
+
+namespace kx::bench::workload {
+
+// One floor thread's attachment and its prepared statements.
+class TFloorConn {
+public:
+    // With the role the server's connections take.
+    TFloorConn(const std::string& database, const std::string& user) : db_(database, "WIN1250", user, "KXSERVER") {}
+    TFbStatement& Statement(const std::string& sql);
+    void Start() { db_.Start(); }
+    void Commit() { db_.Commit(); }
+
+private:
+    TFbDirect db_;
+    std::map<std::string, std::unique_ptr<TFbStatement>> prepared_;
+};
+
+struct TClerkCommand {
+    std::string Name;
+    std::string Reply;  // the reply the server gives it
+    // Requests in all at one client (more clients share them, at least
+    // two each).
+    int Requests = 2000;
+    // Above this many clients its requests wait minutes for each other (a
+    // folder of 10,000 children costs the engine most of a second).
+    int MaxClients = 1000;
+    // The texts after a request's id, taken in turns.
+    std::vector<std::string> Texts;
+    // Runs request n's statements on the engine.
+    std::function<void(TFloorConn&, size_t n)> Floor;
+};
+
+// The statement texts that the platform builds for one object, read once
+// from its own builders by a platform logged in as user.
+struct TServerTexts {
+    std::string Properties, Offered, Relations, LinkProperties, LinkOffered, Sheet;
+    std::vector<std::string> Search, History;
+};
+TServerTexts ReadServerTexts(const TWorkloadDb& db, const std::string& user, const std::vector<std::string>& searches,
+                             const std::string& sheetTemplate);
+
+// The mix over the database; readers log in as users of either group.
+std::vector<TClerkCommand> ClerkMix(const TWorkloadDb& db);
+
+}  // namespace kx::bench::workload
