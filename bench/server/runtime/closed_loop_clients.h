@@ -13,7 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <string>
+#include <memory>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace kx::bench {
@@ -137,5 +139,21 @@ private:
     size_t stride_ = 1;
     std::vector<TConn> conns_;
 };
+
+// One timed pass of a load split over threads (the first group on this
+// thread): perClient requests on every connection, each latency appended to
+// all. Returns the pass's seconds.
+inline double RunClosedLoopPass(std::vector<std::unique_ptr<TClosedLoopClients>>& loads, int perClient,
+                                std::vector<double>& all) {
+    std::vector<std::vector<double>> latencies(loads.size());
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> running;
+    for (size_t t = 1; t < loads.size(); ++t) running.emplace_back([&, t] { loads[t]->Run(perClient, latencies[t]); });
+    if (!loads.empty()) loads[0]->Run(perClient, latencies[0]);
+    for (auto& t : running) t.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    return seconds;
+}
 
 }  // namespace kx::bench

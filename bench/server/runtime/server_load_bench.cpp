@@ -355,14 +355,7 @@ TFigures Load(benchmark::State& state, const std::string& command, const TTarget
     for (const auto& group : fds) loads.push_back(std::make_unique<kx::bench::TClosedLoopClients>(group, command));
     const long long ownTicksBefore = CpuTicks(getpid());
     for (auto _ : state) {
-        std::vector<std::vector<double>> latencies(threads);
-        const auto start = steady_clock::now();
-        std::vector<std::thread> running;
-        for (int t = 1; t < threads; ++t) running.emplace_back([&, t] { loads[t]->Run(perClient, latencies[t]); });
-        loads[0]->Run(perClient, latencies[0]);
-        for (auto& t : running) t.join();
-        const double s = duration<double>(steady_clock::now() - start).count();
-        for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+        const double s = kx::bench::RunClosedLoopPass(loads, perClient, all);
         state.SetIterationTime(s);
         seconds += s;
     }

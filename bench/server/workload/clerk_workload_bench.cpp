@@ -165,14 +165,7 @@ void BM_server(benchmark::State& state, size_t index) {
     std::vector<double> all;
     double seconds = 0;
     for (auto _ : state) {
-        std::vector<std::vector<double>> latencies(threads);
-        const auto start = steady_clock::now();
-        std::vector<std::thread> running;
-        for (int t = 1; t < threads; ++t) running.emplace_back([&, t] { loads[t]->Run(perClient, latencies[t]); });
-        loads[0]->Run(perClient, latencies[0]);
-        for (auto& t : running) t.join();
-        const double s = duration<double>(steady_clock::now() - start).count();
-        for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+        const double s = RunClosedLoopPass(loads, perClient, all);
         state.SetIterationTime(s);
         seconds += s;
     }
