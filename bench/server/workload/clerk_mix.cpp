@@ -1,6 +1,7 @@
 #include "clerk_mix.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -233,6 +234,17 @@ TClerkCommand SaveValue(const TWorkloadDb& db) {
 }
 
 }  // namespace
+
+TFloorConn::TFloorConn(const std::string& database, const std::string& user)
+    : db_(database, "WIN1250", "SYSDBA", "KXSERVER") {
+    // The rights views read the acting user from the session's context.
+    std::string name = user;
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    db_.Start();
+    TFbStatement(db_.Db(), db_.Tr(), "select rdb$set_context('USER_SESSION', 'KX_USER', '" + name + "') from rdb$database")
+        .Run({});
+    db_.Commit();
+}
 
 TFbStatement& TFloorConn::Statement(const std::string& sql) {
     // KX_BENCH_FLOOR_PREPARE=each prepares every statement anew, as the

@@ -18,8 +18,9 @@ namespace kx::bench::workload {
 // One floor thread's attachment and its prepared statements.
 class TFloorConn {
 public:
-    // With the role the server's connections take.
-    TFloorConn(const std::string& database, const std::string& user) : db_(database, "WIN1250", user, "KXSERVER") {}
+    // As the server's connections attach: its own login under its role,
+    // acting for user.
+    TFloorConn(const std::string& database, const std::string& user);
     TFbStatement& Statement(const std::string& sql);
     void Start() { db_.Start(); }
     void Commit() { db_.Commit(); }
