@@ -156,4 +156,27 @@ inline double RunClosedLoopPass(std::vector<std::unique_ptr<TClosedLoopClients>>
     return seconds;
 }
 
+// One timed pass of a thread per connection, each making perThread requests
+// one after another (request(thread, n)); each latency appended to all.
+// Returns the pass's seconds.
+template <class Request>
+double RunThreadPass(int threads, int perThread, Request request, std::vector<double>& all) {
+    std::vector<std::vector<double>> latencies(static_cast<size_t>(threads));
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t)
+        running.emplace_back([&, t] {
+            for (int n = 0; n < perThread; ++n) {
+                const auto t0 = std::chrono::steady_clock::now();
+                request(t, n);
+                latencies[static_cast<size_t>(t)].push_back(
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            }
+        });
+    for (auto& t : running) t.join();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+    return seconds;
+}
+
 }  // namespace kx::bench

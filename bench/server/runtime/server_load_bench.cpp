@@ -384,23 +384,11 @@ void BM_engineFloor(benchmark::State& state) {
     std::vector<double> all;
     double seconds = 0;
     for (auto _ : state) {
-        std::vector<std::vector<double>> lat(threads);
-        const auto start = steady_clock::now();
-        std::vector<std::thread> running;
-        for (int i = 0; i < threads; ++i) {
-            running.emplace_back([&, i] {
-                for (int n = 0; n < 1000; ++n) {
-                    const auto t0 = steady_clock::now();
-                    conns[i]->Select("select 1 from rdb$database", [](auto&, auto&) {});
-                    lat[i].push_back(duration<double, std::micro>(steady_clock::now() - t0).count());
-                }
-            });
-        }
-        for (auto& t : running) t.join();
-        const double s = duration<double>(steady_clock::now() - start).count();
+        const double s = kx::bench::RunThreadPass(
+            threads, 1000, [&](int i, int) { conns[i]->Select("select 1 from rdb$database", [](auto&, auto&) {}); },
+            all);
         state.SetIterationTime(s);
         seconds += s;
-        for (auto& l : lat) all.insert(all.end(), l.begin(), l.end());
     }
     for (auto& c : conns) c->Commit();
     const TFigures f = Summarize(all, seconds);

@@ -191,20 +191,9 @@ void BM_floor(benchmark::State& state, size_t index) {
     std::vector<double> all;
     double seconds = 0;
     for (auto _ : state) {
-        std::vector<std::vector<double>> latencies(threads);
-        const auto start = steady_clock::now();
-        std::vector<std::thread> running;
-        for (int t = 0; t < threads; ++t)
-            running.emplace_back([&, t] {
-                for (int n = 0; n < perThread; ++n) {
-                    const auto t0 = steady_clock::now();
-                    command.Floor(*conns[t], static_cast<size_t>(n) * threads + t);
-                    latencies[t].push_back(duration<double, std::micro>(steady_clock::now() - t0).count());
-                }
-            });
-        for (auto& t : running) t.join();
-        const double s = duration<double>(steady_clock::now() - start).count();
-        for (const auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+        const double s = RunThreadPass(
+            threads, perThread,
+            [&](int t, int n) { command.Floor(*conns[t], static_cast<size_t>(n) * threads + t); }, all);
         state.SetIterationTime(s);
         seconds += s;
     }
