@@ -49,7 +49,9 @@ protected:
             return answer;
         };
         window->SetConnection(&rec);
-        ASSERT_TRUE(WaitUntil([&] { return root() && !window->Loading(root()); })) << ui.AllConsole();
+        // A busy connection defers the root's load to a timer: not loading yet is not loaded.
+        ASSERT_TRUE(WaitUntil([&] { return root() && !window->Loading(root()) && !root()->Children.empty(); }))
+            << ui.AllConsole();
     }
     void TearDown() override {
         window.reset();
