@@ -67,23 +67,40 @@ bool TSchemaItems::AddForeignKey(const TForeignKeyDef& def) {
                  [&] { db_.InOwnTransaction([&] { db_.Exec(ForeignKeySql(fk)); }); });
 }
 
+bool TSchemaItems::FindIndex(const TIndexDef& idx, TStoredIndex& stored) {
+    TIBSQL& q = db_.Query();
+    q.Close();
+    q.SetSQL(kIndexExistsSql);
+    q.Prepare();
+    q.ParamByName("NAME").SetAsString(idx.name);
+    q.ParamByName("TABLE_NAME").SetAsString(idx.table);
+    q.ExecQuery();
+    const bool exists = q.GetOpen() && !q.GetEOF();
+    if (exists) {
+        stored.constraint = q.FieldByName("CONSTRAINT_NAME").GetAsTrimString();
+        stored.expression = q.FieldByName("EXPRESSION_SOURCE").GetAsTrimString();
+        stored.descending = q.FieldByName("DESCENDING").GetAsInt64() == 1;
+        stored.unique = q.FieldByName("IS_UNIQUE").GetAsInt64() == 1;
+        stored.inactive = q.FieldByName("INACTIVE").GetAsInt64() == 1;
+    }
+    q.Close();
+    return exists;
+}
+
 bool TSchemaItems::CreateIndex(const TIndexDef& def) {
     TIndexDef idx = CompleteIndex(def);
     return Guard("index key ID #" + idx.name + " for " + idx.table, [&] {
+        const std::string sql = IndexSql(idx);
         db_.InOwnTransaction([&] {
-            TIBSQL& q = db_.Query();
-            q.Close();
-            q.SetSQL(kIndexExistsSql);
-            q.Prepare();
-            q.ParamByName("NAME").SetAsString(idx.name);
-            q.ParamByName("TABLE_NAME").SetAsString(idx.table);
-            q.ExecQuery();
-            bool exists = q.GetOpen() && !q.GetEOF();
-            std::string constraint = exists ? q.FieldByName("CONSTRAINT_NAME").GetAsTrimString() : "";
-            q.Close();
-            if (exists)
-                db_.Exec(constraint.empty() ? DropIndexSql(idx.name) : DropConstraintSql(idx.table, constraint));
-            db_.Exec(IndexSql(idx));
+            TStoredIndex stored;
+            if (FindIndex(idx, stored)) {
+                // Upgrades meet a computed index again and again: one that stands
+                // as described is kept rather than rebuilt over the whole table.
+                if (SameComputedIndex(idx, stored)) return;
+                db_.Exec(stored.constraint.empty() ? DropIndexSql(idx.name)
+                                                   : DropConstraintSql(idx.table, stored.constraint));
+            }
+            db_.Exec(sql);
         });
     });
 }
@@ -140,7 +157,7 @@ bool TSchemaItems::ForeignKey(const XmlNode& e, const std::string& table) {
 bool TSchemaItems::Index(const XmlNode& e, const std::string& table) {
     std::string forTable = e.attr("for");
     return CreateIndex({Id(e), forTable.empty() ? table : forTable, e.attr("flds"), e.attr("unique") == "1",
-                        e.attr("dsc") == "1"});
+                        e.attr("dsc") == "1", e.attr("computed")});
 }
 
 bool TSchemaItems::Trigger(const XmlNode& e) { return InstallTrigger(Id(e)); }

@@ -36,6 +36,8 @@ public:
     bool InstallException(const std::string& name, const std::string& message);
     bool GrantPrivilege(const std::string& object, const std::string& grantee, const std::string& privilege);
     bool AddForeignKey(const TForeignKeyDef& fk);
+    // Replaces an index of the same name, but keeps a computed index that
+    // already stands as described.
     bool CreateIndex(const TIndexDef& idx);
     bool CreateRole(const std::string& name);
     // Header pass: .SQLH then GRANT EXECUTE to PUBLIC; body pass: .SQLB.
@@ -58,6 +60,8 @@ public:
 
 private:
     bool Guard(const std::string& context, const std::function<void()>& work);
+    // The index of the definition's name on its table, in the open transaction.
+    bool FindIndex(const TIndexDef& idx, TStoredIndex& stored);
 
     TDbSession& db_;
     TQV_Logger& log_;

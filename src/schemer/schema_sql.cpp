@@ -129,17 +129,65 @@ std::string ForeignKeySql(const TForeignKeyDef& fk) {
 }
 
 TIndexDef CompleteIndex(TIndexDef idx) {
-    if (idx.name.empty()) idx.name = IndexName(idx.table, idx.columns);
+    if (idx.name.empty() && idx.computed.empty()) idx.name = IndexName(idx.table, idx.columns);
     return idx;
 }
+
+namespace {
+
+// A clause whose brackets pair up, so that it cannot close the statement's own.
+const std::string& CheckExpression(const std::string& text) {
+    int depth = 0;
+    for (char c : CheckClause(text, "index expression")) {
+        depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (depth < 0) break;
+    }
+    if (depth != 0) throw EBadSchemaItem("Invalid index expression \"" + text + "\"");
+    return text;
+}
+
+// The part of a statement after the table: its columns or its expression.
+std::string IndexKeySql(const TIndexDef& idx) {
+    if (idx.computed.empty()) return " (" + CheckClause(idx.columns, "column list") + ")";
+    if (idx.unique || !TrimBlanks(idx.columns).empty())
+        throw EBadSchemaItem("Computed index " + idx.name + " takes neither columns nor unique");
+    return " COMPUTED BY (" + CheckExpression(idx.computed) + ")";
+}
+
+// Letter case and blanks do not change an expression without texts, except
+// for a blank between two words.
+std::string ExpressionKey(const std::string& text) {
+    std::string key;
+    bool blank = false;
+    for (char c : Upper(text)) {
+        if (static_cast<unsigned char>(c) <= ' ') {
+            blank = true;
+            continue;
+        }
+        if (blank && !key.empty() && IsIdentChar(key.back()) && IsIdentChar(c)) key += ' ';
+        blank = false;
+        key += c;
+    }
+    return key;
+}
+
+}  // namespace
 
 std::string IndexSql(const TIndexDef& idx) {
     const std::string& table = CheckIdentifier(idx.table, "table");
     const std::string& name = CheckIdentifier(idx.name, "index");
-    const std::string& columns = CheckClause(idx.columns, "column list");
-    if (idx.unique) return "alter table " + table + " add constraint " + name + " unique (" + columns + ")";
-    return std::string("CREATE") + (idx.descending ? " DESCENDING" : "") + " INDEX " + name + " ON " + table +
-           " (" + columns + ")";
+    const std::string key = IndexKeySql(idx);
+    if (idx.unique) return "alter table " + table + " add constraint " + name + " unique" + key;
+    return std::string("CREATE") + (idx.descending ? " DESCENDING" : "") + " INDEX " + name + " ON " + table + key;
+}
+
+bool SameComputedIndex(const TIndexDef& idx, const TStoredIndex& stored) {
+    if (idx.computed.empty() || stored.expression.empty()) return false;
+    // The catalogue keeps the expression with the brackets of COMPUTED BY.
+    const std::string key = ExpressionKey(stored.expression);
+    const bool sameExpression = key == ExpressionKey("(" + idx.computed + ")") || key == ExpressionKey(idx.computed);
+    return sameExpression && stored.descending == idx.descending && !stored.unique && !stored.inactive &&
+           stored.constraint.empty();
 }
 
 std::string DropIndexSql(const std::string& name) { return "DROP INDEX " + CheckIdentifier(name, "index"); }

@@ -25,9 +25,13 @@ inline constexpr const char* kTriggerExistsSql =
 inline constexpr const char* kExceptionExistsSql =
     "SELECT cast(1 as smallint) as Exists1 FROM RDB$EXCEPTIONS where RDB$EXCEPTION_NAME=:NAME";
 // Index test also takes TABLE_NAME; CONSTRAINT_NAME is not null when the
-// index belongs to a constraint (unique indices are made as constraints).
+// index belongs to a constraint (unique indices are made as constraints);
+// the other columns fill a TStoredIndex.
 inline constexpr const char* kIndexExistsSql =
-    "SELECT cast(1 as smallint) as Exists1, rc.RDB$CONSTRAINT_NAME as CONSTRAINT_NAME "
+    "SELECT cast(1 as smallint) as Exists1, rc.RDB$CONSTRAINT_NAME as CONSTRAINT_NAME, "
+    "cast(substring(i.RDB$EXPRESSION_SOURCE from 1 for 2000) as varchar(2000)) as EXPRESSION_SOURCE, "
+    "coalesce(i.RDB$INDEX_TYPE, 0) as DESCENDING, coalesce(i.RDB$UNIQUE_FLAG, 0) as IS_UNIQUE, "
+    "coalesce(i.RDB$INDEX_INACTIVE, 0) as INACTIVE "
     "FROM RDB$INDICES i left join RDB$RELATION_CONSTRAINTS rc on rc.RDB$INDEX_NAME = i.RDB$INDEX_NAME "
     "where i.RDB$INDEX_NAME=:NAME and i.RDB$RELATION_NAME=:TABLE_NAME";
 
@@ -66,10 +70,25 @@ struct TIndexDef {
     std::string columns;
     bool unique = false;
     bool descending = false;
+    // The expression of an index computed by it ("LOWER(NAME)"); such an
+    // index has no columns, is never unique and is always named.
+    std::string computed;
 };
-// Fills an empty name by IndexName.
+// Fills an empty name of a column index by IndexName.
 TIndexDef CompleteIndex(TIndexDef idx);
 std::string IndexSql(const TIndexDef& idx);
+
+// An index as the catalogue holds it under a definition's name.
+struct TStoredIndex {
+    std::string constraint;  // the constraint it belongs to, if any
+    std::string expression;  // the source of a computed index as stored ("(lower(name))")
+    bool descending = false;
+    bool unique = false;
+    bool inactive = false;
+};
+// True when the stored index is the computed index of the definition: same
+// expression (letter case and blanks aside), order and kind, and active.
+bool SameComputedIndex(const TIndexDef& idx, const TStoredIndex& stored);
 std::string DropIndexSql(const std::string& name);
 std::string DropConstraintSql(const std::string& table, const std::string& name);
 

@@ -91,6 +91,68 @@ TEST_F(SchemaInstall, UpdateStepsCarryAnOlderDatabaseThroughSeveralVersions) {
     EXPECT_EQ(QueryValue(db, "select gen_id(RPL_OBJECTS_ID, 0) from rdb$database"), "100");
 }
 
+// The stored expression of an index ("" when there is none) and its comment,
+// which only a rebuilt index loses.
+std::string IndexExpression(const std::string& db, const std::string& name) {
+    return QueryValue(db, "select cast(RDB$EXPRESSION_SOURCE as varchar(200)) from RDB$INDICES where "
+                          "RDB$INDEX_NAME='" + name + "' and RDB$INDEX_INACTIVE is distinct from 1");
+}
+std::string IndexComment(const std::string& db, const std::string& name) {
+    return QueryValue(db, "select cast(RDB$DESCRIPTION as varchar(200)) from RDB$INDICES where RDB$INDEX_NAME='" +
+                              name + "'");
+}
+
+const char* const kLowerNameIndex = R"x(<IDX ID="IDX_OBJECTS_LOWER_NAME" for="OBJECTS" computed="LOWER(NAME)"/>)x";
+
+TEST_F(SchemaInstall, NewDatabaseGetsComputedIndices) {
+    std::string tables = test::MiniTables();
+    tables.replace(tables.find("<IDX flds=\"STATE_FLAG\"/>"), 0, kLowerNameIndex);
+    ASSERT_EQ(Run(Schema("s", {.tables = tables})), 0) << logText;
+    EXPECT_EQ(IndexExpression(db, "IDX_OBJECTS_LOWER_NAME"), "(LOWER(NAME))");
+    EXPECT_EQ(QueryValue(db, "select count(*) from RDB$INDICES where RDB$INDEX_NAME='IDX_OBJECTS_STATE'"), "1");
+}
+
+TEST_F(SchemaInstall, UpgradesAddAComputedIndexOnceAndReplaceADifferentOne) {
+    ASSERT_EQ(Run(Schema("old", {.tables = test::MiniTables()})), 0) << logText;
+    ASSERT_EQ(IndexExpression(db, "IDX_OBJECTS_LOWER_NAME"), "");
+    const std::string upgrade = Schema("new", {.tables = test::MiniTables(),
+                                               .updates = std::string("<STEP ID=\"REFRESH\">") + kLowerNameIndex +
+                                                          "</STEP>"});
+    ASSERT_EQ(Run(upgrade), 0) << logText;
+    EXPECT_EQ(IndexExpression(db, "IDX_OBJECTS_LOWER_NAME"), "(LOWER(NAME))");
+
+    test::ExecSql(db, "comment on index IDX_OBJECTS_LOWER_NAME is 'kept'");
+    ASSERT_EQ(Run(upgrade), 0) << logText;
+    EXPECT_EQ(IndexComment(db, "IDX_OBJECTS_LOWER_NAME"), "kept") << "a second upgrade leaves the index alone";
+
+    // An index of that name that is not the described one is replaced.
+    const char* const others[] = {"create index IDX_OBJECTS_LOWER_NAME on OBJECTS computed by (upper(NAME))",
+                                  "create index IDX_OBJECTS_LOWER_NAME on OBJECTS (NAME)",
+                                  "create descending index IDX_OBJECTS_LOWER_NAME on OBJECTS computed by (lower(NAME))"};
+    for (const char* other : others) {
+        test::ExecSql(db, "drop index IDX_OBJECTS_LOWER_NAME");
+        test::ExecSql(db, other);
+        ASSERT_EQ(Run(upgrade), 0) << logText;
+        EXPECT_EQ(IndexExpression(db, "IDX_OBJECTS_LOWER_NAME"), "(LOWER(NAME))") << other;
+        EXPECT_EQ(QueryValue(db, "select coalesce(RDB$INDEX_TYPE, 0) from RDB$INDICES where "
+                                 "RDB$INDEX_NAME='IDX_OBJECTS_LOWER_NAME'"),
+                  "0")
+            << other;
+    }
+    test::ExecSql(db, "alter index IDX_OBJECTS_LOWER_NAME inactive");
+    ASSERT_EQ(Run(upgrade), 0) << logText;
+    EXPECT_EQ(IndexExpression(db, "IDX_OBJECTS_LOWER_NAME"), "(LOWER(NAME))") << "an inactive one is rebuilt";
+}
+
+TEST_F(SchemaInstall, ABadComputedIndexFailsTheRunAndKeepsWhatStands) {
+    ASSERT_EQ(Run(Schema("old", {.tables = test::MiniTables()})), 0) << logText;
+    const std::string step =
+        R"x(<STEP ID="REFRESH"><IDX ID="IDX_OBJECTS_STATE" for="OBJECTS" computed="LOWER(NAME))"/></STEP>)x";
+    EXPECT_NE(Run(Schema("bad", {.tables = test::MiniTables(), .updates = step})), 0);
+    EXPECT_TRUE(LogHas("index key ID #IDX_OBJECTS_STATE for OBJECTS")) << logText;
+    EXPECT_EQ(QueryValue(db, "select count(*) from RDB$INDICES where RDB$INDEX_NAME='IDX_OBJECTS_STATE'"), "1");
+}
+
 TEST_F(SchemaInstall, RefreshedProceduresDoNotChangeTheVersionOrUse) {
     ASSERT_EQ(Run(Schema("old", {.version = "4.0.0.3", .tables = test::MiniTables()}), "TEST"), 0) << logText;
     const std::string updates = R"(

@@ -49,6 +49,47 @@ TEST(SchemaSql, IndexStatements) {
     EXPECT_THROW(IndexSql({"IDX_X", "T", "A) ; --", false, false}), EBadSchemaItem);
 }
 
+TEST(SchemaSql, ComputedIndexStatements) {
+    EXPECT_EQ(IndexSql(CompleteIndex({"IDX_T_L", "T", "", false, false, "LOWER(NAME)"})),
+              "CREATE INDEX IDX_T_L ON T COMPUTED BY (LOWER(NAME))");
+    EXPECT_EQ(IndexSql({"IDX_T_L", "T", "", false, true, "UPPER(A)"}),
+              "CREATE DESCENDING INDEX IDX_T_L ON T COMPUTED BY (UPPER(A))");
+    EXPECT_EQ(CompleteIndex({"", "T", "", false, false, "LOWER(NAME)"}).name, "") << "no name is made up";
+    const TIndexDef bad[] = {
+        {"", "T", "", false, false, "LOWER(NAME)"},             // unnamed
+        {"IDX_T_L", "T", "NAME", false, false, "LOWER(NAME)"},  // columns too
+        {"IDX_T_L", "T", "", true, false, "LOWER(NAME)"},       // unique
+        {"IDX_T_L", "T", "", false, false, "LOWER(NAME))"},     // closes the statement's bracket
+        {"IDX_T_L", "T", "", false, false, ")LOWER(NAME"},
+        {"IDX_T_L", "T", "", false, false, "LOWER(NAME); DROP TABLE T"},
+        {"IDX_T_L", "T", "", false, false, "LOWER(NAME) || 'x'"},
+    };
+    for (const TIndexDef& idx : bad) EXPECT_THROW(IndexSql(idx), EBadSchemaItem) << idx.name << " " << idx.computed;
+}
+
+TEST(SchemaSql, ComputedIndexThatStandsAsDescribed) {
+    const TIndexDef idx{"IDX_T_L", "T", "", false, false, "LOWER(NAME)"};
+    struct Case {
+        TStoredIndex stored;
+        bool same;
+    };
+    const Case cases[] = {
+        {{"", "(lower(name))"}, true},
+        {{"", "( LOWER( NAME ) )"}, true},
+        {{"", "lower(name)"}, true},
+        {{"", "(upper(name))"}, false},
+        {{"", "(lower(note))"}, false},
+        {{"", "(lower(na me))"}, false},
+        {{"", ""}, false},  // a column index of that name
+        {{"", "(lower(name))", true}, false},
+        {{"", "(lower(name))", false, true}, false},
+        {{"", "(lower(name))", false, false, true}, false},
+        {{"UQ_T", "(lower(name))"}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SameComputedIndex(idx, c.stored), c.same) << c.stored.expression;
+    EXPECT_FALSE(SameComputedIndex({"IDX_T_L", "T", "NAME"}, {"", "(lower(name))"})) << "a column definition";
+}
+
 TEST(SchemaSql, ItemStatements) {
     EXPECT_EQ(GrantSql("OBJECTS", "DBADMIN", "ALL"), "GRANT ALL ON OBJECTS TO DBADMIN WITH GRANT OPTION");
     EXPECT_EQ(GrantSql("PROCEDURE DBVERSION", "PUBLIC", "EXECUTE"), "GRANT EXECUTE ON PROCEDURE DBVERSION TO PUBLIC");

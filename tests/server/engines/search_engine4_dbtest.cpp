@@ -1,13 +1,16 @@
 // The object search of 4.x databases on a real database: one OBJECT per
-// object, rows and paging, rights, the parameter errors and the empty scope.
+// object, rows and paging, rights, the parameter errors and the empty scope,
+// name starts in any letter case and the index they are read through.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <sstream>
 
 #include "filter_db_fixture.h"
 #include "server/engines/filter_available_columns.h"
 #include "server/engines/search_engine4.h"
 #include "server/platform/engine_hooks.h"
+#include "support/fb_test_db.h"
 
 namespace kx::test {
 namespace {
@@ -75,6 +78,53 @@ TEST_F(Search4, RightsHideObjects) {
     Sql("insert into SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) values ('SYSDBA', " + Id(abc) + ", 0)");
     ASSERT_TRUE(Run("SOL_ID=1,text=ab*,scope=name")) << error;
     EXPECT_EQ(Ids(), Id(abd));
+}
+
+TEST_F(Search4, NameStartsIgnoreLetterCaseOfCzechLetters) {
+    const int64_t cermak = NewObject("Čermák Ondřej"), cerny = NewObject("čERNÝ"), plain = NewObject("Cermak");
+    NewObject("Ačer");
+    struct Case {
+        const char* params;
+        std::string ids;
+    };
+    const Case cases[] = {
+        {"SOL_ID=1,text=čer,StartWith=1,scope=name", Id(cermak) + "," + Id(cerny)},
+        {"SOL_ID=1,text=ČER,StartWith=1,scope=name", Id(cermak) + "," + Id(cerny)},
+        {"SOL_ID=1,text=Čer,StartWith=1,Case=1,scope=name", Id(cermak)},
+        {"SOL_ID=1,text=cer,StartWith=1,scope=name", Id(plain)},
+        {"SOL_ID=1,text=ČERMÁK ONDŘ,StartWith=1,scope=name", ""},
+        {"SOL_ID=1,text=ČERMÁK ONDŘ,StartWith=1,match=exact,scope=name", Id(cermak)},
+        {"SOL_ID=1,text=čern cerm,StartWith=1,match=any,scope=name", Id(cerny) + "," + Id(plain)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Run(c.params)) << error;
+        EXPECT_EQ(Ids(), c.ids) << c.params;
+    }
+}
+
+// The plan the engine makes for a search, without running it.
+std::string Plan(const std::string& database, const std::string& sql) {
+    return FbTestDb(FbTestDb::ExistingFile{}, database).Run("set planonly on;\n" + sql + ";\n");
+}
+
+TEST_F(Search4, NameStartsAreReadThroughTheIndexOfLowerNames) {
+    // Over a handful of rows every plan costs the same: with a hundred
+    // records the engine chooses by the indices it has.
+    Sql("execute block as declare i integer = 0; declare o integer; begin while (i < 100) do begin "
+        "o = gen_id(RPL_OBJECTS_ID, 1); "
+        "insert into OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) values (:o, 1, 1, 'Record ' || :i); "
+        "insert into OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID) values (1, :o, 0); i = i + 1; end end");
+    for (const char* params : {"SOL_ID=1,text=Ab,StartWith=1,scope=name",
+                               "SOL_ID=1,text=Ab Cd,StartWith=1,match=any,scope=name",
+                               "SOL_ID=1,text=Ab Cd,StartWith=1,match=exact,scope=name"}) {
+        TSearchEngine4 engine(p);
+        ASSERT_TRUE(engine.ParseParams(params, error)) << error;
+        const std::string plan = Plan(db, engine.BuildStatement());
+        // Read in the order of their ids or sorted after, the objects come
+        // through the index.
+        EXPECT_TRUE(std::regex_search(plan, std::regex(R"(OBJ (ORDER \w+ )?INDEX \(IDX_OBJECTS_LOWER_NAME)")))
+            << params << "\n" << plan;
+    }
 }
 
 TEST_F(Search4, ErrorsAndEmptyScope) {
