@@ -61,6 +61,11 @@ const TObjectCase kCases[] = {
          return p.GetObjectChildrenByThemes(1, &t.folder, false, e, out, nullptr) &&
                 out.str().find("<R>") != std::string::npos;
      }},
+    {"history", true,
+     [](TPlatform& p, const TTarget& t, std::string& e) {
+         std::ostringstream out;
+         return p.GetHistoryForObject(1, t.object, e, out) && out.str().find("HISTORY") != std::string::npos;
+     }},
     {"one saved value", false,
      [](TPlatform& p, const TTarget& t, std::string& e) {
          TRPL_KEYS keys;
@@ -136,6 +141,17 @@ TEST_P(PreparedOnce, ASecondObjectsCommandPreparesNothingTheFirstDidNot) {
         EXPECT_EQ(Minus(after, before).size(), first.size()) << Texts(Minus(after, before));
         EXPECT_TRUE(Minus(first, after).empty()) << "the second object's command prepared again";
     }
+}
+
+// A clerk's session goes from one command to the next: what all of them
+// prepared stays prepared for the next object.
+TEST_P(PreparedOnce, TheWholeMixOfCommandsStaysPreparedForTheNextObject) {
+    if (!v4) GTEST_SKIP() << "the 4.x statements";
+    for (const TTarget* t : {&a, &b})
+        for (const TObjectCase& c : kCases) ASSERT_TRUE(Run(c, *t)) << c.name << ": " << error;
+    const TIds held = Held();
+    for (const TObjectCase& c : kCases) ASSERT_TRUE(Run(c, a)) << c.name << ": " << error;
+    EXPECT_EQ(Texts(Minus(Held(), held)), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, PreparedOnce, ::testing::Values(SchemaGeneration::V4), GenerationName);
