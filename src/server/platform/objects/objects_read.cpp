@@ -50,10 +50,10 @@ bool TPlatform::GetObject(int64_t solID, const TRPL_KEY& key, std::ostream& out,
         return BoundSelectToStream(*this, "select * from objects_by_key(:SOL,:OID) O",
                                    {{"SOL", solID}, {"OID", key.ID}}, out, asText, errorText);
     const std::string sql = std::string("select ") + kObjectColumns3 +
-              ", (select path from class_path(O.CLASSES_DB,O.CLASSES_ID,' ')) as CLASS_NAME, "
-              "(select 1 from dbversion where o.parent_objects_db is not null and (select rpl_guid_db from "
-              "objects_by_key(o.parent_objects_db,o.parent_objects_id)) is null) as SECURITY_ROOT from "
-              "objects_by_key(" + ObjectArgs(*this, solID, key) + ") O";
+                            ", (select path from class_path(O.CLASSES_DB,O.CLASSES_ID,' ')) as CLASS_NAME, "
+                            "(select 1 from dbversion where o.parent_objects_db is not null and (select rpl_guid_db "
+                            "from objects_by_key(o.parent_objects_db,o.parent_objects_id)) is null) as SECURITY_ROOT "
+                            "from objects_by_key(" + ObjectArgs(*this, solID, key) + ") O";
     return SelectToStream(*this, sql, out, asText, errorText);
 }
 

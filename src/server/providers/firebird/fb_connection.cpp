@@ -363,8 +363,7 @@ void Connection::CloseCursor(const std::string& name) {
         lastCursorName_.clear();
     }
     auto statement = it->second->Release();
-    // A cursor that its transaction's end closed in the engine refuses the
-    // close, and its statement goes.
+    // A statement whose cursor the engine would not close goes.
     if (statement && statement->CloseCursor() && !lost_) kept_.Keep(std::move(statement));
     cursors_.erase(it);
 }
@@ -397,7 +396,7 @@ int32_t Connection::Execute(const std::string& sql, kx_param_callback callback, 
         throw FbError("SET TRANSACTION is not supported here: " + sql);
     const bool definition = statement->Type() == isc_info_sql_stmt_ddl;
     if (definition && !SetsRole(sql)) definitions_ = true;
-    // What this connection keeps would hold the changed definitions in use.
+    // What this connection keeps would hold what the statement changes in use.
     if (definition) kept_.Clear();
     statement->BindParams(callback, userData);
     statement->Execute();
