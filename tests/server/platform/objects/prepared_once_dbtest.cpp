@@ -79,7 +79,6 @@ protected:
         LinkedObjectsDb::SetUp();
         ASSERT_TRUE(Login(monitor)) << error;
         attachment = Value("select current_connection from rdb$database");
-        if (!v4) return;
         for (TTarget* t : {&a, &b}) {
             t->folder = NewObject("Folder");
             t->object = NewObject("Object", t->folder);
@@ -129,7 +128,6 @@ protected:
 };
 
 TEST_P(PreparedOnce, ASecondObjectsCommandPreparesNothingTheFirstDidNot) {
-    if (!v4) GTEST_SKIP() << "the 4.x statements";
     for (const TObjectCase& c : kCases) {
         SCOPED_TRACE(c.name);
         const TIds before = Held();
@@ -146,7 +144,6 @@ TEST_P(PreparedOnce, ASecondObjectsCommandPreparesNothingTheFirstDidNot) {
 // A clerk's session goes from one command to the next: what all of them
 // prepared stays prepared for the next object.
 TEST_P(PreparedOnce, TheWholeMixOfCommandsStaysPreparedForTheNextObject) {
-    if (!v4) GTEST_SKIP() << "the 4.x statements";
     for (const TTarget* t : {&a, &b})
         for (const TObjectCase& c : kCases) ASSERT_TRUE(Run(c, *t)) << c.name << ": " << error;
     const TIds held = Held();
@@ -154,6 +151,7 @@ TEST_P(PreparedOnce, TheWholeMixOfCommandsStaysPreparedForTheNextObject) {
     EXPECT_EQ(Texts(Minus(Held(), held)), "");
 }
 
+// The statements of 4.x databases.
 INSTANTIATE_TEST_SUITE_P(Generations, PreparedOnce, ::testing::Values(SchemaGeneration::V4), GenerationName);
 
 }  // namespace
