@@ -19,34 +19,43 @@ namespace {
 constexpr int kTexts = 1000;  // requests of a command, taken in turns
 constexpr int kSearches = 50;  // different name starts searched
 constexpr int kStandardMode = 1;  // the edit page's read mode
-// Ids the statement builders are given where the floor binds a parameter.
-constexpr int64_t kObjectMark = 2000000011, kLinkMark = 2000000013;
-
 using TParams = std::vector<TFbStatement::TParam>;
+using TNamedValues = std::map<std::string, int64_t>;
 
-// The text with every mark as a parameter; how many there were.
-std::string WithParameters(std::string sql, const std::string& mark, int& count) {
-    count = 0;
-    for (size_t at = sql.find(mark); at != std::string::npos; at = sql.find(mark, at + 1)) {
-        sql.replace(at, mark.size(), "?");
-        ++count;
+// The server's named parameters (:SOL, :OID, ...) as positional ones; their
+// values in order.
+std::string Positional(std::string sql, const TNamedValues& values, TParams& params) {
+    params.clear();
+    for (size_t at = sql.find(':'); at != std::string::npos; at = sql.find(':', at)) {
+        size_t end = at + 1;
+        while (end < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[end])) || sql[end] == '_')) ++end;
+        const auto value = values.find(sql.substr(at + 1, end - at - 1));
+        if (value == values.end()) {
+            at = end;
+            continue;
+        }
+        sql.replace(at, end - at, "?");
+        params.emplace_back(value->second);
+        ++at;
     }
     return sql;
 }
 
-// Named parameters (:SOL, :OID) as positional ones; their values in order.
-std::string Positional(std::string sql, int64_t sol, int64_t object, TParams& params) {
-    params.clear();
-    for (size_t at = sql.find(':'); at != std::string::npos; at = sql.find(':', at)) {
-        const bool isSol = sql.compare(at, 4, ":SOL") == 0, isOid = sql.compare(at, 4, ":OID") == 0;
-        if (!isSol && !isOid) {
-            ++at;
-            continue;
-        }
-        sql.replace(at, 4, "?");
-        params.emplace_back(isSol ? sol : object);
-    }
-    return sql;
+// A server's statement on the floor's attachment; params get the values of
+// its named parameters in order.
+TFbStatement& Named(TFloorConn& f, const std::string& sql, const TNamedValues& values, TParams& params) {
+    return f.Statement(Positional(sql, values, params));
+}
+
+// Runs a server's statement, row called on each of its rows.
+void RunNamed(TFloorConn& f, const std::string& sql, const TNamedValues& values,
+              const std::function<void(TFbStatement&)>& row = {}) {
+    TParams params;
+    TFbStatement& s = Named(f, sql, values, params);
+    if (row)
+        s.Run(params, [&](const auto&, const auto&) { row(s); });
+    else
+        s.Run(params);
 }
 
 // Record n of a command's turns: spread over the database, never of the
@@ -98,12 +107,12 @@ const char* const kSheetTemplate =
 const char* const kChildrenSql =
     "select SOL_ID,OBJECT_ID,PARENT_ID,CSOL_ID,CLASS_ID,ICON_ID,NAME,O_NAME,ORDER_ID,LOCATED,"
     "LOCATED_UN,LAST_UPDATE, LAST_UPDATE_UN,LOCKED_UN,R_SECURED,STATE_FLAG,SYSTEM_FLAG,HAS_CHILDREN,"
-    "CLASS_NAME,IS_JOINED,R_SELECT,R_UPDATE,R_MOVE  from object_children(1,?,0) OBJ";
+    "CLASS_NAME,IS_JOINED,R_SELECT,R_UPDATE,R_MOVE  from object_children(?,?,0) OBJ";
 
 TClerkCommand Children(const std::string& name, int64_t folder, int requests) {
     TClerkCommand c = Command(name, "objectChildren", requests);
     c.Texts = {"getObjectChildren " + KeyParams(folder) + "\r\n"};
-    c.Floor = [folder](TFloorConn& f, size_t) { InRequest(f, [&] { f.Statement(kChildrenSql).Run({folder}); }); };
+    c.Floor = [folder](TFloorConn& f, size_t) { InRequest(f, [&] { f.Statement(kChildrenSql).Run({1, folder}); }); };
     return c;
 }
 
@@ -111,28 +120,19 @@ TClerkCommand GetObject(const TWorkloadDb& db) {
     TClerkCommand c = Command("getObject", "object", 4000);
     c.Texts = Texts([&](size_t n) { return "getObject " + KeyParams(RecordId(Pick(db, n))) + "\r\n"; });
     c.Floor = [db](TFloorConn& f, size_t n) {
-        InRequest(f, [&] { f.Statement("select * from objects_by_key(1,?) O").Run({RecordId(Pick(db, n))}); });
+        InRequest(f, [&] { f.Statement("select * from objects_by_key(?,?) O").Run({1, RecordId(Pick(db, n))}); });
     };
     return c;
 }
 
-// The main statement with the object's id wherever the builder put it.
-void RunForObject(TFloorConn& f, const std::string& sql, int64_t object,
-                  const std::function<void(TFbStatement&)>& row) {
-    int count = 0;
-    const std::string text = WithParameters(sql, std::to_string(kObjectMark), count);
-    TFbStatement& s = f.Statement(text);
-    s.Run(TParams(static_cast<size_t>(count), TFbStatement::TParam(object)),
-          [&](const auto&, const auto&) { row(s); });
-}
 
 TClerkCommand EditProperties(const TWorkloadDb& db, const TServerTexts& t) {
     TClerkCommand c = Command("editProperties", "objectSysEdit", 2000);
     c.Texts = Texts([&](size_t n) { return "getObjectSysEdit " + KeyParams(RecordId(Pick(db, n))) + ",properties\r\n"; });
     c.Floor = [db, t](TFloorConn& f, size_t n) {
         InRequest(f, [&] {
-            RunForObject(f, t.Properties, RecordId(Pick(db, n)), [&](TFbStatement& row) {
-                f.Statement(t.Offered).Run({row.IntColumn(row.ColumnIndex("PROPERTY_ID"))});
+            RunNamed(f, t.Properties, {{"SOL", 1}, {"OID", RecordId(Pick(db, n))}}, [&](TFbStatement& row) {
+                RunNamed(f, t.Offered, {{"PROPERTY", row.IntColumn(row.ColumnIndex("PROPERTY_ID"))}});
             });
         });
     };
@@ -145,11 +145,11 @@ TClerkCommand EditRelations(const TWorkloadDb& db, const TServerTexts& t) {
     c.Floor = [db, t](TFloorConn& f, size_t n) {
         const int64_t object = RecordId(Pick(db, n));
         InRequest(f, [&] {
-            RunForObject(f, t.Relations, object, [&](TFbStatement& link) {
-                TFbStatement& props = f.Statement(t.LinkProperties);
-                props.Run({object, link.IntColumn(link.ColumnIndex("OREL_ID"))}, [&](const auto&, const auto&) {
-                    f.Statement(t.LinkOffered).Run({props.IntColumn(props.ColumnIndex("PROPERTY_ID"))});
-                });
+            RunNamed(f, t.Relations, {{"SOL", 1}, {"OID", object}}, [&](TFbStatement& link) {
+                RunNamed(f, t.LinkProperties, {{"SOL", 1}, {"OID", object}, {"LINK", link.IntColumn(link.ColumnIndex("OREL_ID"))}},
+                         [&](TFbStatement& props) {
+                             RunNamed(f, t.LinkOffered, {{"PROPERTY", props.IntColumn(props.ColumnIndex("PROPERTY_ID"))}});
+                         });
             });
         });
     };
@@ -185,11 +185,7 @@ TClerkCommand History(const TWorkloadDb& db, const TServerTexts& t) {
             // The readability check first, as the platform makes it.
             f.Statement("select 1 from OBJECTS where OBJECT_ID=?").Run({object});
             f.Statement("select R_SELECT from OBJECT_RIGHTS(?, ?)").Run({1, object});
-            for (const std::string& sql : t.History) {
-                TParams params;
-                const std::string text = Positional(sql, 1, object, params);
-                f.Statement(text).Run(params);
-            }
+            for (const std::string& sql : t.History) RunNamed(f, sql, {{"SOL", 1}, {"OID", object}});
         });
     };
     return c;
@@ -268,12 +264,11 @@ TServerTexts ReadServerTexts(const TWorkloadDb& db, const std::string& user, con
     if (!p.Login("floor", db.Path, user, "masterkey", "", "WIN1250", error, version, type))
         throw std::runtime_error("login of " + user + ": " + error);
     TServerTexts t;
-    t.Properties = PropertyReadSQL4(p, 1, kObjectMark, kStandardMode);
-    t.Offered = OfferedValuesSQL4(p, "?", kStandardMode);
-    t.Relations = RelationReadSQL4(p, 1, kObjectMark);
-    int count = 0;
-    t.LinkProperties = WithParameters(LinkPropertiesSQL4(1, kObjectMark, "?", kStandardMode), std::to_string(kObjectMark), count);
-    t.LinkOffered = LinkOfferedValuesSQL4(p, "?", kStandardMode);
+    t.Properties = PropertyReadSQL4(p, kStandardMode);
+    t.Offered = OfferedValuesSQL4(p, kStandardMode);
+    t.Relations = RelationReadSQL4(p);
+    t.LinkProperties = LinkPropertiesSQL4(kStandardMode);
+    t.LinkOffered = LinkOfferedValuesSQL4(p, kStandardMode);
     t.History = ObjectHistoryStatements4();
     for (const std::string& params : searches) {
         TSearchEngine4 search(p);

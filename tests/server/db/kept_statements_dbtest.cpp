@@ -1,8 +1,9 @@
-// Reads in the connection's read transaction keep their prepared
-// statements for the next read of the same text. What they keep must never
-// show: a read sees every row committed before it was asked, definitions
-// changed by another connection of the process commit and are seen at once,
-// and a statement that failed is not kept.
+// Statements that ran keep their prepared handles for the next use of the
+// same text, reads in the connection's read transaction and statements of
+// its write transactions alike. What they keep must never show: a read sees
+// every row committed before it was asked, definitions changed by another
+// connection of the process commit and are seen at once, a connection lost
+// and opened again starts afresh, and a statement that failed is not kept.
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,24 @@ struct TReader {
     }
     int FieldCount(const std::string& sql) {
         return InRead(sql, [](TIBSQL& q) { return q.FieldCount(); });
+    }
+    // Runs a statement in a write transaction of its own; the rows it affected.
+    int Write(const std::string& sql) {
+        transaction.ReadsOnly = false;
+        transaction.StartTransaction();
+        try {
+            query.Close();
+            query.SetSQL(sql);
+            query.Prepare();
+            query.ExecQuery();
+            const int rows = query.RowsAffected;
+            query.Close();
+            transaction.Commit();
+            return rows;
+        } catch (...) {
+            transaction.Rollback();
+            throw;
+        }
     }
     TIBDatabase database;
     TIBTransaction transaction{&database};
@@ -123,12 +142,69 @@ TEST_F(KeptStatements, AConnectionOpenedAgainStartsWithoutKeptStatements) {
     EXPECT_EQ(reader.Read(sql), std::vector<std::string>({"1"}));
 }
 
-TEST_F(KeptStatements, WritesKeepNoStatements) {
-    const std::string sql = "select N from T";
+TEST_F(KeptStatements, StatementsOfWriteTransactionsServeAgainAfterTheirCommit) {
     TReader writer(db);
     writer.transaction.ReadsOnly = false;
-    writer.Read(sql);
-    EXPECT_EQ(HeldStatements(writer, sql), 0);
+    const std::string select = "select N from T order by N";
+    EXPECT_EQ(writer.Read(select), std::vector<std::string>({"1"}));
+    EXPECT_EQ(HeldStatements(writer, select), 1);
+    const std::string insert = "insert into T values (2)";
+    EXPECT_EQ(writer.Write(insert), 1);
+    EXPECT_EQ(HeldStatements(writer, insert), 1);
+    EXPECT_EQ(writer.Write(insert), 1);
+    EXPECT_EQ(HeldStatements(writer, insert), 1);  // the same one again
+    writer.transaction.ReadsOnly = false;
+    EXPECT_EQ(writer.Read(select), std::vector<std::string>({"1", "2", "2"}));
+    EXPECT_EQ(HeldStatements(writer, select), 1);
+}
+
+TEST_F(KeptStatements, ACursorThatOutlivedItsTransactionLeavesNoBrokenStatement) {
+    TReader writer(db);
+    const std::string select = "select N from T";
+    writer.transaction.ReadsOnly = false;
+    writer.transaction.StartTransaction();
+    writer.query.SetSQL(select);
+    writer.query.Prepare();
+    writer.query.ExecQuery();
+    writer.transaction.Commit();  // the engine closes the cursor with it
+    writer.query.Close();
+    EXPECT_EQ(writer.Read(select), std::vector<std::string>({"1"}));
+    EXPECT_EQ(writer.Read(select), std::vector<std::string>({"1"}));
+}
+
+TEST_F(KeptStatements, AKeptWriteGivesWayToDefinitionsChangedByAnotherConnection) {
+    TReader writer(db);
+    const std::string insert = "insert into T (N) values (3)";
+    EXPECT_EQ(writer.Write(insert), 1);
+    EXPECT_EQ(HeldStatements(writer, insert), 1);
+    // Kept, it would hold the table in use: the drop would fail.
+    Change("drop table T");
+    EXPECT_EQ(HeldStatements(writer, insert), 0);
+    EXPECT_THROW(writer.Write(insert), std::exception);
+    Change("create table T (N integer, M integer)");
+    EXPECT_EQ(writer.Write(insert), 1);
+    EXPECT_EQ(HeldStatements(writer, insert), 1);
+    EXPECT_EQ(writer.FieldCount("select * from T"), 2);
+}
+
+TEST_F(KeptStatements, AKeptWriteServesAgainOnceALostConnectionIsOpenedAgain) {
+    TReader writer(db);
+    const std::string insert = "insert into T values (4)";
+    EXPECT_EQ(writer.Write(insert), 1);
+    const std::string id = writer.Read("select current_connection from rdb$database").at(0);
+    db.Run("delete from mon$attachments where mon$attachment_id = " + id + "; commit;");
+    EXPECT_THROW(writer.Write(insert), std::exception);
+    EXPECT_FALSE(writer.database.GetConnected());
+    writer.database.Close();
+    writer.database.Open();
+    EXPECT_EQ(writer.Write(insert), 1);
+    EXPECT_EQ(writer.Write(insert), 1);
+    EXPECT_EQ(HeldStatements(writer, insert), 1);
+    transaction.StartTransaction();
+    Select("select count(*) from T where N = 4");
+    EXPECT_EQ(query.Fields(0).GetAsInteger(), 3);
+    query.Close();
+    transaction.Commit();
 }
 
 }  // namespace

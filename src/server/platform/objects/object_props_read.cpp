@@ -3,10 +3,12 @@
 // its relation links with the links' property values, as nested DATASET
 // documents.
 #include <functional>
+#include <optional>
 #include <ostream>
 
 #include "common/records/dataset_writer.h"
 #include "server/db/db_errors.h"
+#include "server/platform/sql/bound_sql.h"
 #include "server/platform/sql/dataset_sql.h"
 #include "server/platform/sql/nested_dataset.h"
 #include "server/platform/sql/object_sql.h"
@@ -21,15 +23,16 @@ namespace {
 
 enum { kModeAll = 0, kModeStandard = 1, kModeSimple = 2, kModeCache = 3 };
 
-// The user's rights on the object, joined as "so".
-std::string ObjectRights4(int64_t solID, int64_t objectID) {
-    return ObjectRightsCall(solID, SqlInt(objectID)) + " so on 1=1";
-}
+using TBind = std::function<void(TIBSQL&)>;
 
-// Binds the LAST_UPDATE parameter of the cached reads (nothing without a time).
-std::function<void(TIBSQL&)> LastUpdateParam(const TDateTime* lastUpdate) {
-    if (!lastUpdate) return {};
-    return [lastUpdate](TIBSQL& q) { q.ParamByName("LAST_UPDATE").SetAsDateTime(*lastUpdate); };
+// The solution the page is read for, as every row names it.
+const char* const kSolutionColumn4 = "cast(:SOL as integer) as SOL_ID";
+// The user's rights on the object of :SOL and :OID, joined as "so".
+const std::string kObjectRights4 = "OBJECT_RIGHTS(:SOL, :OID) so on 1=1";
+
+// Binds :SOL and :OID, the object whose page is read.
+TBind ObjectParams(int64_t solID, int64_t objectID) {
+    return [solID, objectID](TIBSQL& q) { BindArgs(q, {{"SOL", solID}, {"OID", objectID}}); };
 }
 
 std::string FieldTextByName(TIBSQL& q, const char* name) {
@@ -38,17 +41,37 @@ std::string FieldTextByName(TIBSQL& q, const char* name) {
     return q.Fields(i).GetAsTrimString();
 }
 
+std::optional<int64_t> FieldIntByName(TIBSQL& q, const char* name) {
+    const int i = q.GetFieldIndex(name);
+    if (i < 0 || q.Fields(i).GetIsNull()) return std::nullopt;
+    return q.Fields(i).GetAsInt64();
+}
+
+// Binds one parameter and, with a time, LAST_UPDATE of the cached reads.
+TBind ArgParams(TSqlArg arg, const TDateTime* lastUpdate = nullptr) {
+    return [arg, lastUpdate](TIBSQL& q) {
+        BindArgs(q, {arg});
+        if (lastUpdate) q.ParamByName("LAST_UPDATE").SetAsDateTime(*lastUpdate);
+    };
+}
+
+// :PROPERTY of the values a row's property offers.
+TBind PropertyParam(TIBSQL& row) { return ArgParams({"PROPERTY", FieldIntByName(row, "PROPERTY_ID")}); }
+
 // The offered values of one 4.x property row, by mode.
 void WriteOfferedValues4(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode, const TPropertyList& cache) {
     const bool v404 = p.IsDBVersionAtLeast(4, 0, 0, 4);
     const std::string propertyID = FieldTextByName(row, "PROPERTY_ID");
     const std::string regType = v404 ? FieldTextByName(row, "REG_TYPE_ID") : "";
+    // The values' owner: the register type, else the property.
+    const TSqlArg owner = regType.empty() ? TSqlArg{"PROPERTY", FieldIntByName(row, "PROPERTY_ID")}
+                                          : TSqlArg{"REG_TYPE", FieldIntByName(row, "REG_TYPE_ID")};
     TXmlAttributes attributes;
     if (!regType.empty()) attributes.emplace_back("reg_type_id", regType);
     if (mode == kModeAll || mode == kModeStandard) {
-        const std::string sql = !regType.empty() ? "select * from REG_LIST where TYPE_ID=" + regType
-                                                 : OfferedValuesSQL4(p, propertyID, mode);
-        WriteNestedRows(p, w, "VALUES", sql, attributes);
+        const std::string sql = !regType.empty() ? "select * from REG_LIST where TYPE_ID=:REG_TYPE"
+                                                 : OfferedValuesSQL4(p, mode);
+        WriteNestedRows(p, w, "VALUES", sql, attributes, {}, ArgParams(owner));
         return;
     }
     if (mode != kModeCache) return;
@@ -58,15 +81,15 @@ void WriteOfferedValues4(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode,
     std::string values, deleted;
     if (regType.empty()) {
         values = std::string("select LAST_UPDATE, SYSTEM_FLAG, PVALUE_ID, ORDER_ID, DATA, DATA_TO, EXTENSION") +
-                 (v404 ? ", DATA_BINARY, SPECIAL" : "") + " from property_values where PROPERTY_ID=" + propertyID +
+                 (v404 ? ", DATA_BINARY, SPECIAL" : "") + " from property_values where PROPERTY_ID=:PROPERTY" +
                  (incremental ? " and LAST_UPDATE > :LAST_UPDATE" : "") + " order by PROPERTY_ID, ORDER_ID";
-        deleted = "select LAST_UPDATE, PVALUE_ID from PROPERTY_VALUES_HISTORY where PROPERTY_ID=" + propertyID +
+        deleted = "select LAST_UPDATE, PVALUE_ID from PROPERTY_VALUES_HISTORY where PROPERTY_ID=:PROPERTY"
                   " and OP=2 and LAST_UPDATE > :LAST_UPDATE";
     } else {
-        values = "select * from REG_LIST where TYPE_ID=" + regType +
+        values = std::string("select * from REG_LIST where TYPE_ID=:REG_TYPE") +
                  (incremental ? " and (LAST_UPDATE > :LAST_UPDATE or INSERTED > :LAST_UPDATE)" : "") +
                  " order by TYPE_ID, LIST_ID, NAME";
-        deleted = "select * from REG_LIST_HISTORY where TYPE_ID=" + regType + " and H_INSERTED > :LAST_UPDATE";
+        deleted = "select * from REG_LIST_HISTORY where TYPE_ID=:REG_TYPE and H_INSERTED > :LAST_UPDATE";
     }
     attributes.insert(attributes.begin(), {"cache", "data"});
     bool open = false;
@@ -78,12 +101,12 @@ void WriteOfferedValues4(TPlatform& p, TDataSetWriter& w, TIBSQL& row, int mode,
         begin();
         ForEachRow(p, deleted, [&](TIBSQL& q) {
             WriteDataSetRowXML(w, q, true, true, kDataSetRow, {{"state", "deleted"}});
-        }, LastUpdateParam(&since));
+        }, ArgParams(owner, &since));
     }
     ForEachRow(p, values, [&](TIBSQL& q) {
         begin();
         WriteDataSetRowXML(w, q, true, true);
-    }, LastUpdateParam(incremental ? &since : nullptr));
+    }, ArgParams(owner, incremental ? &since : nullptr));
     if (open) w.EndElement();
 }
 
@@ -112,8 +135,9 @@ bool TPlatform::GetObjectPropertiesByThemes(int64_t solID, const TRPL_KEY& key, 
         if (Is4x()) {
             TPropertyList cache;
             if (mode == kModeCache && input) cache.LoadFromText(*input);
-            WriteRowsWithChildren(*this, w, PropertyReadSQL4(*this, solID, key.ID, mode),
-                                  [&](TIBSQL& q) { WriteOfferedValues4(*this, w, q, mode, cache); });
+            WriteRowsWithChildren(*this, w, PropertyReadSQL4(*this, mode),
+                                  [&](TIBSQL& q) { WriteOfferedValues4(*this, w, q, mode, cache); },
+                                  ObjectParams(solID, key.ID));
             return;
         }
         const std::string columns =
@@ -137,35 +161,34 @@ namespace {
 
 // The object at the other end of a link is named (and its icon shown) only
 // when the user may read it.
-std::string ReadableTarget4(int64_t solID, const std::string& value) {
-    return "iif((select first 1 tr.R_SELECT from " + ObjectRightsCall(solID, "objt.OBJECT_ID") + " tr)=1, " +
+std::string ReadableTarget4(const std::string& value) {
+    return "iif((select first 1 tr.R_SELECT from " + ObjectRightsCall(":SOL", "objt.OBJECT_ID") + " tr)=1, " +
            value + ", null)";
 }
 
-std::string RelationHalf4(int64_t solID, int64_t objectID, bool outgoing, bool v402) {
-    const std::string self = SqlInt(objectID);
+std::string RelationHalf4(bool outgoing, bool v402) {
     std::string sql =
-        "select " + SqlInt(solID) + " as SOL_ID, objr.OREL_ID, objr.LAST_UPDATE, objr.LAST_UPDATE_UN, "
+        std::string("select ") + kSolutionColumn4 + ", objr.OREL_ID, objr.LAST_UPDATE, objr.LAST_UPDATE_UN, "
         "objr.OBJECT_ID_FROM, objr.OBJECT_ID_TO, r.RELATION_ID, r.NAME, objr.BIDIRECTIONAL, objr.STATE_FLAG, "
         "objr.SYSTEM_FLAG, objt.OBJECT_ID as TARGET_ID, " +
-        ReadableTarget4(solID, "case when ct.FIXED_NAME=0 then ct.NAME || ' ' || objt.NAME when ct.FIXED_NAME=1 "
+        ReadableTarget4("case when ct.FIXED_NAME=0 then ct.NAME || ' ' || objt.NAME when ct.FIXED_NAME=1 "
                                "then ct.NAME else objt.NAME end") +
-        " as TARGET, " + ReadableTarget4(solID, "objt.ICON_ID") + " as T_ICONS_ID, " +
+        " as TARGET, " + ReadableTarget4("objt.ICON_ID") + " as T_ICONS_ID, " +
         std::string(outgoing ? "1" : "2") +
         " as T_DIR, (select R from R_MERGE(so.R_SELECT, sr.R_SELECT, null)) as R_SELECT, "
         "(select R from R_MERGE(so.R_UPDATE, sr.R_UPDATE, null)) as R_UPDATE";
     if (v402) sql += ", crs.FLAG_ARRAY, crs.FLAG_EMPTY";
     sql += " from OBJECT_RELS objr join RELATIONS r on r.RELATION_ID=objr.RELATION_ID"
-           " left join " + ObjectRights4(solID, objectID) +
+           " left join " + kObjectRights4 +
            " left join USER_SECURITY_RELATIONS sr on sr.RELATION_ID=objr.RELATION_ID"
            " left join OBJECTS objt on objt.OBJECT_ID=" +
            std::string(outgoing ? "objr.OBJECT_ID_TO" : "objr.OBJECT_ID_FROM") +
-           " left join CLASS_MAP cmt on cmt.SOURCE_SOL_ID=" + SqlInt(solID) +
+           " left join CLASS_MAP cmt on cmt.SOURCE_SOL_ID=:SOL"
            " and cmt.DEST_SOL_ID=objt.CSOL_ID and cmt.DEST_ID=objt.CLASS_ID"
            " left join CLASSES ct on ct.SOL_ID=coalesce(cmt.SOURCE_SOL_ID, objt.CSOL_ID)"
            " and ct.CLASS_ID=coalesce(cmt.SOURCE_ID, objt.CLASS_ID)";
     if (v402)
-        sql += " left join OBJECTS objs on objs.OBJECT_ID=" + self +
+        sql += " left join OBJECTS objs on objs.OBJECT_ID=:OID"
                " left join CLASS_MAP cms on cms.SOURCE_SOL_ID=427 and cms.DEST_SOL_ID=objs.CSOL_ID"
                " and cms.DEST_ID=objs.CLASS_ID"
                " left join CLASSES cs on cs.SOL_ID=coalesce(cms.SOURCE_SOL_ID, objs.CSOL_ID)"
@@ -174,21 +197,21 @@ std::string RelationHalf4(int64_t solID, int64_t objectID, bool outgoing, bool v
                " and crs.RELATION_ID=objr.RELATION_ID";
     sql += " where coalesce(so.R_SELECT,1)=1 and coalesce(sr.R_SELECT,1)=1 and objr.STATE_FLAG=0 and ";
     if (outgoing)
-        sql += "objr.OBJECT_ID_FROM=" + self;
+        sql += "objr.OBJECT_ID_FROM=:OID";
     else
-        sql += "objr.OBJECT_ID_TO=" + self + " and objr.BIDIRECTIONAL<>0 and objr.OBJECT_ID_FROM<>" + self;
+        sql += "objr.OBJECT_ID_TO=:OID and objr.BIDIRECTIONAL<>0 and objr.OBJECT_ID_FROM<>:OID";
     return sql;
 }
 
 }  // namespace
 
-std::string PropertyReadSQL4(TPlatform& p, int64_t solID, int64_t objectID, int mode) {
+std::string PropertyReadSQL4(TPlatform& p, int mode) {
     const bool v402 = p.IsDBVersionAtLeast(4, 0, 0, 2), v404 = p.IsDBVersionAtLeast(4, 0, 0, 4);
     // All columns are every column of the value row with the listed columns
     // of the other tables: a "*" over the join would name OBJECT_ID and
     // PROPERTY_ID twice, which no DATASET row can hold.
     const bool all = mode == kModeAll;
-    std::string columns = SqlInt(solID) + " as SOL_ID, " +
+    std::string columns = std::string(kSolutionColumn4) + ", " +
                           (all ? std::string("op.*, p.NAME")
                                : std::string("op.OPROP_ID, p.NAME, op.OBJECT_ID, op.PROPERTY_ID, op.DATA, op.DATA_TO, "
                                              "op.EXTENSION, op.STATE_FLAG, op.SYSTEM_FLAG")) +
@@ -201,44 +224,43 @@ std::string PropertyReadSQL4(TPlatform& p, int64_t solID, int64_t objectID, int 
     std::string from = " from object_props op";
     if (v402)
         from += " join objects o on o.OBJECT_ID=op.OBJECT_ID"
-                " left join CLASS_MAP cm on cm.SOURCE_SOL_ID=" + SqlInt(solID) +
+                " left join CLASS_MAP cm on cm.SOURCE_SOL_ID=:SOL"
                 " and cm.DEST_SOL_ID=o.CSOL_ID and cm.DEST_ID=o.CLASS_ID"
                 " left join CLASS_PROPS cp on cp.CSOL_ID=coalesce(cm.SOURCE_SOL_ID, o.CSOL_ID)"
                 " and cp.CLASS_ID=coalesce(cm.SOURCE_ID, o.CLASS_ID) and cp.PROPERTY_ID=op.PROPERTY_ID";
     from += " left join PROPERTIES p on p.PROPERTY_ID=op.PROPERTY_ID"
-            " left join " + ObjectRights4(solID, objectID) +
+            " left join " + kObjectRights4 +
             " left join USER_SECURITY_PROPERTIES sp on sp.PROPERTY_ID=op.PROPERTY_ID";
-    return "select " + columns + from + " where op.OBJECT_ID=" + SqlInt(objectID) +
-           " and op.STATE_FLAG=0 and coalesce(so.R_SELECT,1)=1 and coalesce(sp.R_SELECT,1)=1"
+    return "select " + columns + from +
+           " where op.OBJECT_ID=:OID and op.STATE_FLAG=0 and coalesce(so.R_SELECT,1)=1 and coalesce(sp.R_SELECT,1)=1"
            " order by p.NAME collate PXW_CSY, op.OPROP_ID";
 }
 
-std::string OfferedValuesSQL4(TPlatform& p, const std::string& propertyID, int mode) {
+std::string OfferedValuesSQL4(TPlatform& p, int mode) {
     return std::string("select ") + (mode == kModeAll ? "*" : "DATA, DATA_TO, EXTENSION, ORDER_ID") +
            (mode != kModeAll && p.IsDBVersionAtLeast(4, 0, 0, 4) ? ", DATA_BINARY, SPECIAL" : "") +
-           " from property_values where PROPERTY_ID=" + propertyID + " order by PROPERTY_ID, ORDER_ID";
+           " from property_values where PROPERTY_ID=:PROPERTY order by PROPERTY_ID, ORDER_ID";
 }
 
-std::string RelationReadSQL4(TPlatform& p, int64_t solID, int64_t objectID) {
+std::string RelationReadSQL4(TPlatform& p) {
     const bool v402 = p.IsDBVersionAtLeast(4, 0, 0, 2);
-    return RelationHalf4(solID, objectID, true, v402) + " union all " + RelationHalf4(solID, objectID, false, v402);
+    return RelationHalf4(true, v402) + " union all " + RelationHalf4(false, v402);
 }
 
-std::string LinkPropertiesSQL4(int64_t solID, int64_t objectID, const std::string& linkID, int mode) {
+std::string LinkPropertiesSQL4(int mode) {
     const std::string columns = mode == kModeAll ? "*"
                                                  : "SOL_ID, ORPROP_ID, OREL_ID, OBJECT_ID, PROPERTY_ID, DATA, DATA_TO, "
                                                    "EXTENSION, STATE_FLAG, SYSTEM_FLAG, NAME, KIND, SPECIAL_KIND, "
                                                    "FIXED_VALUES, R_UPDATE";
-    return "select " + columns + " from OBJ_REL_PROPS_FOR_OBJ_REL(" + SqlInt(solID) + "," + SqlInt(objectID) + "," +
-           linkID + ",0) where R_SELECT=1";
+    return "select " + columns + " from OBJ_REL_PROPS_FOR_OBJ_REL(:SOL,:OID,:LINK,0) where R_SELECT=1";
 }
 
-std::string LinkOfferedValuesSQL4(TPlatform& p, const std::string& propertyID, int mode) {
+std::string LinkOfferedValuesSQL4(TPlatform& p, int mode) {
     return std::string("select ") +
            (mode == kModeAll ? "*"
                              : std::string("DATA, DATA_TO, EXTENSION, ORDER_ID") +
                                    (p.IsDBVersionAtLeast(4, 0, 0, 4) ? ", DATA_BINARY, SPECIAL" : "")) +
-           " from property_values where PROPERTY_ID=" + propertyID + " order by ORDER_ID";
+           " from property_values where PROPERTY_ID=:PROPERTY order by ORDER_ID";
 }
 
 bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, std::string& errorText,
@@ -246,16 +268,15 @@ bool TPlatform::GetObjectRelationsByThemes(int64_t solID, const TRPL_KEY& key, s
     if (!CheckThemeList(*this, input, errorText)) return false;
     return WriteNestedDocument(*this, out, errorText, [&](TDataSetWriter& w) {
         if (Is4x()) {
-            WriteRowsWithChildren(*this, w, RelationReadSQL4(*this, solID, key.ID), [&](TIBSQL& link) {
-                if (mode != kModeCache) {
-                    const std::string props = LinkPropertiesSQL4(solID, key.ID, FieldTextByName(link, "OREL_ID"), mode);
-                    WriteNestedRows(*this, w, "PROPERTIES", props, {}, [&](TIBSQL& prop) {
-                        if (mode != kModeAll && mode != kModeStandard) return;
-                        WriteNestedRows(*this, w, "VALUES",
-                                        LinkOfferedValuesSQL4(*this, FieldTextByName(prop, "PROPERTY_ID"), mode));
-                    });
-                }
-            });
+            WriteRowsWithChildren(*this, w, RelationReadSQL4(*this), [&](TIBSQL& link) {
+                if (mode == kModeCache) return;
+                const std::optional<int64_t> linkID = FieldIntByName(link, "OREL_ID");
+                WriteNestedRows(*this, w, "PROPERTIES", LinkPropertiesSQL4(mode), {}, [&](TIBSQL& prop) {
+                    if (mode != kModeAll && mode != kModeStandard) return;
+                    WriteNestedRows(*this, w, "VALUES", LinkOfferedValuesSQL4(*this, mode), {}, {},
+                                    PropertyParam(prop));
+                }, [&](TIBSQL& q) { BindArgs(q, {{"SOL", solID}, {"OID", key.ID}, {"LINK", linkID}}); });
+            }, ObjectParams(solID, key.ID));
             return;
         }
         const std::string k = SqlKey(key);

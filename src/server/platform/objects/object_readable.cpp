@@ -9,7 +9,11 @@
 namespace kx {
 
 std::string ObjectRightsCall(int64_t solID, const std::string& object) {
-    return "OBJECT_RIGHTS(" + std::to_string(solID) + ", " + object + ")";
+    return ObjectRightsCall(std::to_string(solID), object);
+}
+
+std::string ObjectRightsCall(const std::string& solution, const std::string& object) {
+    return "OBJECT_RIGHTS(" + solution + ", " + object + ")";
 }
 
 TObjectReadable ObjectReadable(TPlatform& p, int64_t solID, const TRPL_KEY& object) {

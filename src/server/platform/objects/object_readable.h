@@ -16,6 +16,8 @@ enum class TObjectReadable { Missing, Denied, Readable };
 // (an id, or a column of the statement) as every read decides them: his and
 // his group's object and class rows.
 std::string ObjectRightsCall(int64_t solID, const std::string& object);
+// The same with the solution as SQL text (a parameter such as ":SOL").
+std::string ObjectRightsCall(const std::string& solution, const std::string& object);
 
 TObjectReadable ObjectReadable(TPlatform& p, int64_t solID, const TRPL_KEY& object);
 // Raises EDBError (no matching record, access denied) unless readable.

@@ -14,10 +14,9 @@ namespace {
 
 void CheckRow(TPlatform& p, const std::string& table, const std::string& idColumn,
               const std::string& reader, int64_t id) {
-    int64_t exists = 0;
-    if (!SelectInt(p, "select 1 from " + table + " where " + idColumn + "=" + SqlInt(id), exists)) return;
-    TPlatformSQL q(p, "select R_UPDATE from " + reader + "(0," + SqlInt(id) + ")");
-    q.ExecQuery();
+    if (!ExistsBound(p, "select 1 from " + table + " where " + idColumn + "=:ID", {{"ID", id}})) return;
+    TBoundSQL statement(p, "select R_UPDATE from " + reader + "(0,:ID)", {{"ID", id}});
+    TIBSQL& q = statement.Run();
     const bool readable = q.GetOpen() && !q.Eof();
     const bool denied = !readable || (!q.Fields(0).GetIsNull() && q.Fields(0).GetAsInteger() != 1);
     q.Close();

@@ -1,9 +1,11 @@
 // Object reads: record, system data, children (by themes), full name (the
 // path: object_path.cpp).
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "server/db/db_errors.h"
+#include "server/platform/sql/bound_sql.h"
 #include "server/platform/sql/object_sql.h"
 #include "server/platform/platform.h"
 
@@ -30,20 +32,28 @@ bool SelectOneText(TPlatform& p, const std::string& sql, std::string& errorText,
     });
 }
 
+// The rows of a select whose parameters args set, within the transaction
+// pattern.
+bool BoundSelectToStream(TPlatform& p, const std::string& sql, TSqlArgs args, std::ostream& out, bool asText,
+                         std::string& errorText) {
+    return RunInOwnTransaction(p, errorText, true, [&] {
+        WriteBoundSelect(p, sql, [&](TIBSQL& q) { BindArgs(q, args); }, out, asText);
+        return true;
+    });
+}
+
 }  // namespace
 
 bool TPlatform::GetObject(int64_t solID, const TRPL_KEY& key, std::ostream& out, bool asText,
                           std::string& errorText) {
-    std::string sql;
-    if (Is4x()) {
-        sql = "select * from objects_by_key(" + ObjectArgs(*this, solID, key) + ") O";
-    } else {
-        sql = std::string("select ") + kObjectColumns3 +
-              ", (select path from class_path(O.CLASSES_DB,O.CLASSES_ID,' ')) as CLASS_NAME, "
-              "(select 1 from dbversion where o.parent_objects_db is not null and (select rpl_guid_db from "
-              "objects_by_key(o.parent_objects_db,o.parent_objects_id)) is null) as SECURITY_ROOT from "
-              "objects_by_key(" + ObjectArgs(*this, solID, key) + ") O";
-    }
+    if (Is4x())
+        return BoundSelectToStream(*this, "select * from objects_by_key(:SOL,:OID) O",
+                                   {{"SOL", solID}, {"OID", key.ID}}, out, asText, errorText);
+    const std::string sql = std::string("select ") + kObjectColumns3 +
+                            ", (select path from class_path(O.CLASSES_DB,O.CLASSES_ID,' ')) as CLASS_NAME, "
+                            "(select 1 from dbversion where o.parent_objects_db is not null and (select rpl_guid_db "
+                            "from objects_by_key(o.parent_objects_db,o.parent_objects_id)) is null) as SECURITY_ROOT "
+                            "from objects_by_key(" + ObjectArgs(*this, solID, key) + ") O";
     return SelectToStream(*this, sql, out, asText, errorText);
 }
 
@@ -60,12 +70,13 @@ bool TPlatform::GetObjectChildrenByThemes(int64_t solID, const TRPL_KEY* parent,
                                           const std::string* themes) {
     errorText.clear();
     if (Is4x()) {
-        const std::string parentText = SqlInt(solID) + "," + (parent ? SqlInt(parent->ID) : "NULL");
         const std::string sql =
             "select SOL_ID,OBJECT_ID,PARENT_ID,CSOL_ID,CLASS_ID,ICON_ID,NAME,O_NAME,ORDER_ID,LOCATED,"
             "LOCATED_UN,LAST_UPDATE, LAST_UPDATE_UN,LOCKED_UN,R_SECURED,STATE_FLAG,SYSTEM_FLAG,HAS_CHILDREN,"
-            "CLASS_NAME,IS_JOINED,R_SELECT,R_UPDATE,R_MOVE  from object_children(" + parentText + ",0) OBJ";
-        if (SelectToStream(*this, sql, out, asText, errorText)) return true;
+            "CLASS_NAME,IS_JOINED,R_SELECT,R_UPDATE,R_MOVE  from object_children(:SOL,:PARENT,0) OBJ";
+        const std::optional<int64_t> parentID = parent ? std::optional<int64_t>(parent->ID) : std::nullopt;
+        if (BoundSelectToStream(*this, sql, {{"SOL", solID}, {"PARENT", parentID}}, out, asText, errorText))
+            return true;
         errorText = "getObjectChildrenByThemes: " + errorText;
         return false;
     }

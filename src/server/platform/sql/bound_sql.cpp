@@ -4,15 +4,18 @@
 
 namespace kx {
 
-TBoundSQL::TBoundSQL(TPlatform& platform, const std::string& sql, TSqlArgs args)
-    : q_(platform, sql) {
+void BindArgs(TIBSQL& sql, TSqlArgs args) {
     for (const TSqlArg& arg : args) {
-        TIBXSQLVAR& param = q_.ParamByName(arg.name);
+        TIBXSQLVAR& param = sql.ParamByName(arg.name);
         if (arg.value)
             param.SetAsInt64(*arg.value);
         else
             param.SetNull();
     }
+}
+
+TBoundSQL::TBoundSQL(TPlatform& platform, const std::string& sql, TSqlArgs args) : q_(platform, sql) {
+    BindArgs(q_, args);
 }
 
 TIBSQL& TBoundSQL::Run() {

@@ -23,6 +23,9 @@ struct TSqlArg {
 };
 using TSqlArgs = std::initializer_list<TSqlArg>;
 
+// Sets the statement's parameters.
+void BindArgs(TIBSQL& sql, TSqlArgs args);
+
 // A prepared statement with its parameters set; Run executes it (a SELECT
 // opens its cursor on the first row).
 class TBoundSQL {

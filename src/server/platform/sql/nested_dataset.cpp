@@ -40,19 +40,19 @@ bool WriteNestedDocument(TPlatform& platform, std::ostream* out, std::string& er
 
 void WriteNestedRows(TPlatform& platform, TDataSetWriter& writer, const std::string& element,
                      const std::string& sql, const TXmlAttributes& attributes,
-                     const std::function<void(TIBSQL&)>& inner) {
+                     const std::function<void(TIBSQL&)>& inner, const std::function<void(TIBSQL&)>& bind) {
     bool open = false;
     ForEachRow(platform, sql, [&](TIBSQL& q) {
         if (!open) writer.BeginElement(element, attributes);
         open = true;
         WriteRowWithChildren(writer, q, inner);
-    });
+    }, bind);
     if (open) writer.EndElement();
 }
 
 void WriteRowsWithChildren(TPlatform& platform, TDataSetWriter& writer, const std::string& sql,
-                           const std::function<void(TIBSQL&)>& inner) {
-    ForEachRow(platform, sql, [&](TIBSQL& q) { WriteRowWithChildren(writer, q, inner); });
+                           const std::function<void(TIBSQL&)>& inner, const std::function<void(TIBSQL&)>& bind) {
+    ForEachRow(platform, sql, [&](TIBSQL& q) { WriteRowWithChildren(writer, q, inner); }, bind);
 }
 
 }  // namespace kx

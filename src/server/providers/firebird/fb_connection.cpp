@@ -323,7 +323,7 @@ void Connection::LetDefinitionsChange() {
     }
     // Cursors of earlier reads ended with it.
     for (auto& [name, cursor] : cursors_)
-        if (cursor->KeepsStatement()) cursor->EndOfTransaction();
+        if (cursor->InRead()) cursor->EndOfTransaction();
     readTr_ = 0;
 }
 
@@ -349,8 +349,6 @@ const kx_field_list* Connection::OpenCursor(const std::string& name, const std::
         throw FbError("The statement returns no rows: " + sql);
     statement->BindParams(callback, userData);
     statement->Execute();
-    // Only reads keep their statements: the read transaction stays open,
-    // so closing the cursor leaves the statement ready to run again.
     auto cursor = std::make_unique<Cursor>(std::move(statement), reading_);
     const kx_field_list* fields = cursor->FieldList();
     cursors_[name] = std::move(cursor);
@@ -364,9 +362,9 @@ void Connection::CloseCursor(const std::string& name) {
         lastCursor_ = nullptr;
         lastCursorName_.clear();
     }
-    const bool keep = it->second->KeepsStatement() && !lost_;
     auto statement = it->second->Release();
-    if (statement && statement->CloseCursor() && keep) kept_.Keep(std::move(statement));
+    // A statement whose cursor the engine would not close goes.
+    if (statement && statement->CloseCursor() && !lost_) kept_.Keep(std::move(statement));
     cursors_.erase(it);
 }
 
@@ -396,11 +394,14 @@ int32_t Connection::Execute(const std::string& sql, kx_param_callback callback, 
     }
     if (statement->Type() == isc_info_sql_stmt_start_trans)
         throw FbError("SET TRANSACTION is not supported here: " + sql);
-    if (statement->Type() == isc_info_sql_stmt_ddl && !SetsRole(sql)) definitions_ = true;
+    const bool definition = statement->Type() == isc_info_sql_stmt_ddl;
+    if (definition && !SetsRole(sql)) definitions_ = true;
+    // What this connection keeps would hold what the statement changes in use.
+    if (definition) kept_.Clear();
     statement->BindParams(callback, userData);
     statement->Execute();
     int32_t rows = statement->RowsAffected();
-    statement->CloseCursor();
+    if (statement->CloseCursor() && !definition && !lost_) kept_.Keep(std::move(statement));
     return rows;
 }
 

@@ -20,9 +20,9 @@ namespace kx::fb {
 // A result set under a cursor name, positioned on its current row.
 class Cursor {
 public:
-    // keep: the statement may serve again once the cursor closes.
-    Cursor(std::unique_ptr<Statement> statement, bool keep);
-    bool KeepsStatement() const { return keep_; }
+    // inRead: opened in the connection's kept read transaction.
+    Cursor(std::unique_ptr<Statement> statement, bool inRead);
+    bool InRead() const { return inRead_; }
     const kx_field_list* FieldList() const {
         return reinterpret_cast<const kx_field_list*>(fieldList_.data());
     }
@@ -46,7 +46,7 @@ private:
     std::vector<std::vector<char>> values_;
     std::vector<int> types_;
     bool eof_ = false;
-    bool keep_ = false;
+    bool inRead_ = false;
     size_t hint_ = 0;
 };
 
@@ -130,7 +130,8 @@ private:
     bool lost_ = false;
     bool definitions_ = false;  // tr_ ran a definition statement
     std::unique_ptr<Statement> prepared_;  // by fetch_params, for the next use
-    // Statements of reads in the kept read transaction, ready to run again.
+    // Statements that ran, their cursors closed, ready to run again in any
+    // transaction: a statement handle outlives the transaction it ran in.
     StatementCache kept_;
     std::unordered_map<std::string, std::unique_ptr<Cursor>> cursors_;
     Cursor* lastCursor_ = nullptr;

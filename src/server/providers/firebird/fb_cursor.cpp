@@ -59,7 +59,8 @@ T Read(const char* p) {
 
 }  // namespace
 
-Cursor::Cursor(std::unique_ptr<Statement> statement, bool keep) : statement_(std::move(statement)), keep_(keep) {
+Cursor::Cursor(std::unique_ptr<Statement> statement, bool inRead)
+    : statement_(std::move(statement)), inRead_(inRead) {
     const int n = statement_->OutCount();
     fieldList_.assign(sizeof(int32_t) + sizeof(kx_field_entry) * static_cast<size_t>(n) + 8, 0);
     auto* list = reinterpret_cast<kx_field_list*>(fieldList_.data());

@@ -1,6 +1,6 @@
 #pragma once
 // The prepared statements a connection keeps between uses, by their SQL
-// text: a read that comes again runs without a new prepare. A few only,
+// text: a statement that comes again runs without a new prepare. A few only,
 // the least recently used going first; each one holds the engine's
 // existence lock on what it reads, so the owner empties the cache before
 // definitions change and when the attachment ends.
@@ -15,7 +15,10 @@ namespace kx::fb {
 
 class StatementCache {
 public:
-    static constexpr size_t kDefaultCapacity = 16;
+    // A clerk's session runs some 35 texts that do not change (logging in,
+    // the object, its edit page, history, children, saving a value); room
+    // for them and for a few that come once, such as searches.
+    static constexpr size_t kDefaultCapacity = 48;
 
     explicit StatementCache(size_t capacity = kDefaultCapacity) : capacity_(capacity) {}
 
