@@ -346,6 +346,61 @@ TEST_F(SchemaRules, RightsOfUsersAndLevelsOfRoles) {
     EXPECT_EQ(Value("SELECT DBTYPE FROM DBVERSION", kBob), "TEST");
 }
 
+TEST_F(SchemaRules, ChildrenOfAFolderAreReadAsObjectsAndShowAHiddenParent) {
+    const std::string company = NewObject(1, "NULL", 1, 1, "Acme");
+    const std::string secret = NewObject(1, "NULL", 1, 1, "Secret");
+    const std::string jan = NewObject(1, company, 1, 2, "Jan");
+    const std::string ida = NewObject(1, company, 1, 2, "Ida");
+    const std::string eva = NewObject(1, secret, 1, 2, "Eva");
+    Script("INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) VALUES ('BOB', " + secret + ", 0);\n"
+         "INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) VALUES ('BOB', " + ida + ", 0);");
+
+    struct Case {
+        Login login;
+        std::string parent;
+        std::string children;  // object ids with SECURITY_ROOT, in order
+    };
+    const Case cases[] = {
+        {kBobServer, company, jan + ":<null>"},
+        {kBobServer, secret, eva + ":1"},  // readable below a parent he may not read
+        {kBobServer, "NULL", company + ":<null>"},
+        {Login{}, secret, eva + ":<null>"},
+        {Login{}, company, jan + ":<null> " + ida + ":<null>"},
+    };
+    for (const Case& c : cases) {
+        std::string seen;
+        for (auto& row : Rows("SELECT * FROM OBJECT_CHILDREN(1, " + c.parent + ", 0)", c.login)) {
+            seen += (seen.empty() ? "" : " ") + row["OBJECT_ID"] + ":" + row["SECURITY_ROOT"];
+            // a child is answered as the object itself is
+            EXPECT_EQ(row, Rows("SELECT * FROM OBJECTS_BY_KEY(1, " + row["OBJECT_ID"] + ")", c.login).at(0));
+        }
+        EXPECT_EQ(seen, c.children) << c.login.user << " below " << c.parent;
+    }
+}
+
+// The records of OBJECTS a statement of the session reads through indices.
+std::string ObjectReadsSql() {
+    return "SELECT COALESCE(SUM(R.MON$RECORD_IDX_READS), 0) FROM MON$TABLE_STATS T "
+           "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+           "JOIN MON$ATTACHMENTS A ON A.MON$STAT_ID = T.MON$STAT_ID "
+           "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = 'OBJECTS'";
+}
+
+TEST_F(SchemaRules, AFolderDecidesItsOwnReadRightOnceForAllItsChildren) {
+    const std::string company = NewObject(1, "NULL", 1, 1, "Acme");
+    constexpr int kChildren = 12;
+    std::string hidden;
+    for (int i = 0; i < kChildren; ++i) hidden = NewObject(1, company, 1, 2, "P" + std::to_string(i));
+    Exec("INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) VALUES ('BOB', " + hidden + ", 0)");
+
+    // Each child's record is read for its row and for its rights; the folder's once.
+    const long before = std::stol(Value(ObjectReadsSql(), kBobServer));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM OBJECT_CHILDREN(1, " + company + ", 0)", kBobServer),
+              std::to_string(kChildren - 1));
+    const long reads = std::stol(Value(ObjectReadsSql(), kBobServer)) - before;
+    EXPECT_LE(reads, 2 * kChildren + 1);
+}
+
 TEST_F(SchemaRules, ClassTreeBoundsFollowInsertsInAnyOrderMovesAndDeletes) {
     // a child before its parent (imports), many children, a move, deletes
     std::string script =
