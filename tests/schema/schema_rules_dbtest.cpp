@@ -346,6 +346,67 @@ TEST_F(SchemaRules, RightsOfUsersAndLevelsOfRoles) {
     EXPECT_EQ(Value("SELECT DBTYPE FROM DBVERSION", kBob), "TEST");
 }
 
+TEST_F(SchemaRules, ChildrenOfAFolderAreReadAsObjectsAndShowAHiddenParent) {
+    const std::string company = NewObject(1, "NULL", 1, 1, "Acme");
+    const std::string secret = NewObject(1, "NULL", 1, 1, "Secret");
+    const std::string jan = NewObject(1, company, 1, 2, "Jan");
+    const std::string ida = NewObject(1, company, 1, 2, "Ida");
+    const std::string eva = NewObject(1, secret, 1, 2, "Eva");
+    Script("INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) VALUES ('BOB', " + secret + ", 0);\n"
+         "INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) VALUES ('BOB', " + ida + ", 0);\n"
+         "INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_UPDATE) VALUES ('BOB', 1, 2, 0);");
+
+    struct Case {
+        Login login;
+        std::string parent;
+        std::string children;  // object id, SECURITY_ROOT and R_UPDATE of each, in order
+    };
+    const Case cases[] = {
+        {kBobServer, company, jan + ":<null>:0"},
+        {kBobServer, secret, eva + ":1:0"},  // readable below a parent he may not read
+        {kBobServer, "NULL", company + ":<null>:1"},
+        {Login{}, secret, eva + ":<null>:1"},
+        {Login{}, company, jan + ":<null>:1 " + ida + ":<null>:1"},
+    };
+    for (const Case& c : cases) {
+        std::string seen;
+        for (auto& row : Rows("SELECT * FROM OBJECT_CHILDREN(1, " + c.parent + ", 0)", c.login)) {
+            seen += (seen.empty() ? "" : " ") + row["OBJECT_ID"] + ":" + row["SECURITY_ROOT"] + ":" + row["R_UPDATE"];
+            // a child is answered as the object itself is
+            EXPECT_EQ(row, Rows("SELECT * FROM OBJECTS_BY_KEY(1, " + row["OBJECT_ID"] + ")", c.login).at(0));
+        }
+        EXPECT_EQ(seen, c.children) << c.login.user << " below " << c.parent;
+    }
+}
+
+// The records of a table that the session's statements have read through indices.
+std::string IndexReadsSql(const std::string& table) {
+    return "SELECT COALESCE(SUM(R.MON$RECORD_IDX_READS), 0) FROM MON$TABLE_STATS T "
+           "JOIN MON$RECORD_STATS R ON R.MON$STAT_ID = T.MON$RECORD_STAT_ID "
+           "JOIN MON$ATTACHMENTS A ON A.MON$STAT_ID = T.MON$STAT_ID "
+           "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND T.MON$TABLE_NAME = '" + table + "'";
+}
+
+TEST_F(SchemaRules, AFolderDecidesItsReadRightAndTheRightsOfEachClassOnceForAllItsChildren) {
+    const std::string company = NewObject(1, "NULL", 1, 1, "Acme");
+    constexpr int kChildren = 12;
+    std::string hidden;
+    for (int i = 0; i < kChildren; ++i) hidden = NewObject(1, company, 1, 2, "P" + std::to_string(i));
+    Script("INSERT INTO SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT) VALUES ('BOB', " + hidden + ", 0);\n"
+           "INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_UPDATE) VALUES ('BOB', 1, 2, 0);");
+
+    std::map<std::string, long> reads;
+    const char* const tables[] = {"OBJECTS", "SECURITY_CLASSES"};
+    for (const char* t : tables) reads[t] = -std::stol(Value(IndexReadsSql(t), kBobServer));
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM OBJECT_CHILDREN(1, " + company + ", 0) WHERE R_UPDATE = 0", kBobServer),
+              std::to_string(kChildren - 1));
+    for (const char* t : tables) reads[t] += std::stol(Value(IndexReadsSql(t), kBobServer));
+    // Each child's record is read to find it and for its row, the folder's once for its rights;
+    // the class's row of the children once.
+    EXPECT_LE(reads["OBJECTS"], 2 * kChildren + 1);
+    EXPECT_EQ(reads["SECURITY_CLASSES"], 1);
+}
+
 TEST_F(SchemaRules, ClassTreeBoundsFollowInsertsInAnyOrderMovesAndDeletes) {
     // a child before its parent (imports), many children, a move, deletes
     std::string script =

@@ -215,5 +215,45 @@ TEST(RightsUpgrade, TheServersRoleGrantedToPublicIsLeftToTheServersLoginAlone) {
               "CLERK");
 }
 
+// How many inputs a procedure of the database takes.
+std::string Inputs(const std::string& db, const std::string& procedure) {
+    return QueryValue(db, "select count(*) from RDB$PROCEDURE_PARAMETERS where RDB$PROCEDURE_NAME = '" + procedure +
+                              "' and RDB$PARAMETER_TYPE = 0");
+}
+
+// A database from before the folder's children had their rights decided once per
+// folder and class: OBJECTS_BY_KEY and OBJECT_RIGHTS take two inputs, there is no
+// OBJECT_CLASS_RIGHTS. The upgrade brings the new declarations in the order their
+// callers need.
+TEST(RightsUpgrade, AnOlderDatabaseGetsTheRightsThatAFolderDecidesOnceForItsChildren) {
+    kx::test::TempDir dir;
+    const std::string db = kx::test::CreateSchemaDatabase(dir.path(), {}, "older.fdb");
+    // Callers first: a body that passes the new inputs goes before the declaration loses them.
+    for (const char* caller : {"OBJECT_CHILDREN", "OBJECTS_BY_KEY", "OBJECT_RIGHTS"}) ExecSql(db, EmptyBody(caller));
+    ExecSql(db, "DROP PROCEDURE OBJECT_CLASS_RIGHTS");
+    for (const char* reader : {"OBJECTS_BY_KEY", "OBJECT_RIGHTS"})
+        ExecSql(db, std::regex_replace(EmptyBody(reader), std::regex(",\\s*I_\\w+ SMALLINT = NULL"), ""));
+    ASSERT_EQ(Inputs(db, "OBJECTS_BY_KEY"), "2");
+    ASSERT_EQ(Inputs(db, "OBJECT_RIGHTS"), "2");
+    // A top object of a class whose rows let the connection's user read but not change it.
+    for (const char* sql :
+         {"INSERT INTO OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) VALUES (5, 0, -9999, 'Samples')",
+          "INSERT INTO OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID) VALUES (0, 5, 0)",
+          "INSERT INTO SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_UPDATE) VALUES ('SYSDBA', 0, -9999, 0)"})
+        ExecSql(db, sql);
+
+    std::string output;
+    for (int run = 1; run <= 2; ++run) {  // a second run changes nothing and succeeds
+        SCOPED_TRACE(run);
+        ASSERT_EQ(kx::test::RunSchemer({"--log", dir.str(), db}, &output), 0) << output;
+        EXPECT_EQ(Inputs(db, "OBJECTS_BY_KEY"), "7");
+        EXPECT_EQ(Inputs(db, "OBJECT_RIGHTS"), "6");
+        EXPECT_EQ(Inputs(db, "OBJECT_CLASS_RIGHTS"), "3");
+        EXPECT_EQ(QueryValue(db, "select list(OBJECT_ID || ':' || R_SELECT || R_UPDATE) from OBJECT_CHILDREN(0, 0, 0)"),
+                  "5:10");
+        EXPECT_EQ(Privileges(db, "PUBLIC", "OBJECT_CLASS_RIGHTS"), "X");
+    }
+}
+
 }  // namespace
 }  // namespace kx::schemer
