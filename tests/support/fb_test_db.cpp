@@ -123,6 +123,11 @@ void SetForcedWrites(const std::string& database, bool on) {
     if (r.exitCode != 0) throw std::runtime_error("gfix -write failed on " + database + ":\n" + r.output);
 }
 
+void SweepDatabase(const std::string& database) {
+    const ProcessResult r = RunFirebirdTool({"gfix", "-sweep", "-user", "SYSDBA", database});
+    if (r.exitCode != 0) throw std::runtime_error("gfix -sweep failed on " + database + ":\n" + r.output);
+}
+
 FbTestDb::FbTestDb(const TempDir& dir, const std::string& name)
     : dir_(dir.path()), path_((dir.path() / name).string()) {
     kx::PrepareEmbeddedFirebird();

@@ -44,6 +44,12 @@ using IsqlRow = std::map<std::string, std::string>;
 // templates do without them: a test's database outlives no power cut, and
 // each of its commits would otherwise wait for the disk.
 void SetForcedWrites(const std::string& database, bool on);
+// Sweeps the database (gfix -sweep) while no other program holds it: the old
+// record versions a setup left are gone before a server and a test's own
+// connections share the file. Their readers would otherwise collect them
+// from two processes at once, and the engine can then leave a reader of the
+// other process waiting for ever on a page lock the server never gives up.
+void SweepDatabase(const std::string& database);
 
 // Runs the isql-fb script (UTF-8, "set bail on" in front) from a file in dir
 // with the login and database arguments; its output, or std::runtime_error

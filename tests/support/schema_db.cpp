@@ -115,6 +115,12 @@ void MakeTemplate(const fs::path& cached, const std::string& schemaFile, const S
     }
     if (!options.solution.empty())
         RunSetup({"--log", work.string(), "--solution", options.solution, db.string()}, work, "solution");
+    try {
+        SweepDatabase(db.string());
+    } catch (...) {
+        fs::remove_all(work);
+        throw;
+    }
     std::error_code ec;
     fs::rename(db, cached, ec);
     fs::remove_all(work, ec);

@@ -26,6 +26,7 @@ protected:
                                        &output),
                   0)
             << output;
+        kx::test::SweepDatabase(database);
     }
 
     void SetUp() override {
