@@ -21,7 +21,9 @@ struct TReader {
         database.Open();
         transaction.ReadsOnly = true;
     }
-    // Runs the select in one read and hands its open result to use.
+    // Runs the statement in a transaction of its own (read-only as the
+    // transaction is set) and hands its open result to use; a write
+    // transaction that fails is rolled back.
     template <class Use>
     auto InRead(const std::string& sql, Use&& use) {
         transaction.StartTransaction();
@@ -35,7 +37,10 @@ struct TReader {
             transaction.Commit();
             return result;
         } catch (...) {
-            transaction.Commit();
+            if (transaction.ReadsOnly)
+                transaction.Commit();
+            else
+                transaction.Rollback();
             throw;
         }
     }
@@ -53,20 +58,7 @@ struct TReader {
     // Runs a statement in a write transaction of its own; the rows it affected.
     int Write(const std::string& sql) {
         transaction.ReadsOnly = false;
-        transaction.StartTransaction();
-        try {
-            query.Close();
-            query.SetSQL(sql);
-            query.Prepare();
-            query.ExecQuery();
-            const int rows = query.RowsAffected;
-            query.Close();
-            transaction.Commit();
-            return rows;
-        } catch (...) {
-            transaction.Rollback();
-            throw;
-        }
+        return InRead(sql, [](TIBSQL& q) { return q.RowsAffected; });
     }
     TIBDatabase database;
     TIBTransaction transaction{&database};
