@@ -1,9 +1,13 @@
-// A level of 5,000 children that the real server sent for one object, shown
+// A level of 10,000 children that the real server sent for one object, shown
 // in the objects window's tree and sorted by level index, next to reading
-// the same stream with libxml2's reader alone (the floor of any reading).
+// the same stream with libxml2's reader alone (the floor of any reading);
+// and the first rows of that level painted by the window's tree against a
+// bare QTreeView filled from the same reply.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <libxml/xmlreader.h>
 
 #include "client/core/client_test_helpers.h"
@@ -11,6 +15,7 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/objects/objects_window.h"
 #include "common/files/folders.h"
+#include "common/xml/xml_utils.h"
 #include "support/fb_test_db.h"
 #include "support/folder_roots.h"
 #include "support/protocol_exchange.h"
@@ -21,7 +26,9 @@ namespace {
 
 using namespace kx;
 
-constexpr int kChildren = 5000;
+constexpr int kChildren = 10000;
+// Both trees paint their first rows into a pane of this size.
+constexpr int kPaneWidth = 600, kPaneHeight = 800;
 const char* const kPassword = "bench-pw";
 
 QApplication& App() {
@@ -117,6 +124,73 @@ void BM_LevelShownSorted(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kChildren);
 }
 BENCHMARK(BM_LevelShownSorted)->Unit(benchmark::kMillisecond);
+
+// The same answer without its rows: merged, it empties the level.
+std::string WithoutRows(const std::string& stream) {
+    const size_t first = stream.find("<R>"), last = stream.rfind("</R>");
+    if (first == std::string::npos || last == std::string::npos) return stream;
+    return stream.substr(0, first) + stream.substr(last + 4);
+}
+
+// From the answer to its first rows painted, into a level that held none.
+void BM_LevelFirstRowsInTheWindow(benchmark::State& state) {
+    Setup& s = TheSetup();
+    if (!s.ready) {
+        state.SkipWithError("no server level");
+        return;
+    }
+    TPrcResponse response;
+    response.StreamName = s.window->StreamName;
+    const std::string empty = WithoutRows(s.window->Stream);
+    TVirtualStringTree* tree = s.window->vstTree;
+    tree->resize(kPaneWidth, kPaneHeight);
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.window->AwaitedLevels.AddNode(s.parent);
+        response.Stream = empty;
+        s.window->TfrmObjects4::ProcessStream(response);
+        if (s.parent->ChildCount() != 0) state.SkipWithError("level not emptied");
+        state.ResumeTiming();
+        s.window->AwaitedLevels.AddNode(s.parent);
+        response.Stream = s.window->Stream;
+        s.window->TfrmObjects4::ProcessStream(response);
+        benchmark::DoNotOptimize(tree->grab());
+        if (s.parent->ChildCount() != kChildren) state.SkipWithError("level not shown");
+    }
+    state.SetItemsProcessed(state.iterations() * kChildren);
+}
+BENCHMARK(BM_LevelFirstRowsInTheWindow)->Unit(benchmark::kMillisecond);
+
+// The floor of the above: the answer parsed, its names put into a model
+// under one expanded item and the first rows painted by a bare QTreeView.
+void BM_LevelFirstRowsInABareTreeView(benchmark::State& state) {
+    Setup& s = TheSetup();
+    if (!s.ready) {
+        state.SkipWithError("no server level");
+        return;
+    }
+    const std::string& stream = s.window->Stream;
+    QTreeView view;
+    view.setHeaderHidden(true);
+    view.resize(kPaneWidth, kPaneHeight);
+    for (auto _ : state) {
+        QStandardItemModel model;
+        auto* parent = new QStandardItem(QStringLiteral("Parent"));
+        model.appendRow(parent);
+        const XmlDocument doc = LoadXMLDocumentFromStream(stream);
+        QList<QStandardItem*> rows;
+        for (const XmlNode& row : doc.root().children("R"))
+            rows.append(new QStandardItem(QString::fromStdString(row.child("NAME").text())));
+        parent->appendRows(rows);
+        view.setModel(&model);
+        view.expand(model.index(0, 0));
+        benchmark::DoNotOptimize(view.grab());
+        if (rows.size() != kChildren) state.SkipWithError("rows missing");
+        view.setModel(nullptr);
+    }
+    state.SetItemsProcessed(state.iterations() * kChildren);
+}
+BENCHMARK(BM_LevelFirstRowsInABareTreeView)->Unit(benchmark::kMillisecond);
 
 void BM_LevelReaderAlone(benchmark::State& state) {
     Setup& s = TheSetup();
