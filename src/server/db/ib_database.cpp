@@ -79,11 +79,27 @@ void TIBDatabase::OpenWith(bool create) {
     if (!library_) library_ = std::make_unique<TDBLIBRARY>(connect);
     if (library_->ProviderKind() == "msql" && connect.rfind("DATABASE_NAME=", 0) == 0)
         connect.erase(0, 14);
-    bool ok = create ? library_->CreateDatabase(handle_, connect)
-                     : library_->OpenDatabase(handle_, connect);
-    CheckDBResult(ok, library_.get(),
-                  (create ? "DB create error: " : "DB open error: ") + ConnectString(false));
-    file_ = LocalDatabaseFileIdentity(GetDatabaseName(), true);
+    // The file is looked at before the engine opens it and again after: a
+    // file renamed over the path meanwhile leaves unknown which of the two
+    // the connection holds, and writes into an unlinked file would be lost
+    // though answered. Such a connection opens again.
+    for (int attempt = 0;; ++attempt) {
+        TDbFileIdentity looked = LocalDatabaseFileIdentity(GetDatabaseName(), true);
+        const bool ok = create ? library_->CreateDatabase(handle_, connect)
+                               : library_->OpenDatabase(handle_, connect);
+        CheckDBResult(ok, library_.get(),
+                      (create ? "DB create error: " : "DB open error: ") + ConnectString(false));
+        if (!looked.Known) looked = LocalDatabaseFileIdentity(GetDatabaseName(), true);
+        if (!IsDatabaseFileReplaced(looked, GetDatabaseName(), TDbFileIdentity::TClock::now() + kDbFileLookInterval)) {
+            file_ = std::move(looked);
+            return;
+        }
+        library_->CloseDatabase(handle_);
+        handle_ = 0;
+        if (create || attempt == 2)
+            throw EDatabaseError("The database file " + GetDatabaseName() +
+                                 " was replaced while it was being opened; open it again.");
+    }
 }
 
 void TIBDatabase::Open() { OpenWith(false); }
