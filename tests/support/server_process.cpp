@@ -89,10 +89,16 @@ TServerProcess::~TServerProcess() {
         std::lock_guard lock(LiveMutex());
         Live().erase(this);
     }
-    if (pid_ > 0 && !exitCode_) {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
+    // Asked to stop first: a server killed while it attaches can leave the
+    // engine's shared user mapping locked, and every later attachment on the
+    // machine then waits for ever. Killed only when it does not stop.
+    if (pid_ > 0 && !exitCode_ && Running()) {
+        ::kill(pid_, SIGTERM);
+        if (!WaitExit(kStopWait)) {
+            ::kill(pid_, SIGKILL);
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+        }
     }
     if (pidfd_ >= 0) ::close(pidfd_);
 }

@@ -41,6 +41,8 @@ struct TServerStart {
 class TServerProcess {
 public:
     static constexpr std::chrono::milliseconds kStartWait{30000};
+    // How long a server left running at the end of a test may take to stop.
+    static constexpr std::chrono::milliseconds kStopWait{3000};
 
     TServerProcess();
     // A server still running is killed.
