@@ -107,12 +107,18 @@ Setup& TheSetup() {
     return setup;
 }
 
-void BM_LevelShownSorted(benchmark::State& state) {
+// The shared set-up, or null with the benchmark skipped when the server gave no level.
+Setup* ReadySetup(benchmark::State& state) {
     Setup& s = TheSetup();
-    if (!s.ready) {
-        state.SkipWithError("no server level");
-        return;
-    }
+    if (s.ready) return &s;
+    state.SkipWithError("no server level");
+    return nullptr;
+}
+
+void BM_LevelShownSorted(benchmark::State& state) {
+    Setup* ready = ReadySetup(state);
+    if (!ready) return;
+    Setup& s = *ready;
     TPrcResponse response;
     response.StreamName = s.window->StreamName;
     for (auto _ : state) {
@@ -134,11 +140,9 @@ std::string WithoutRows(const std::string& stream) {
 
 // From the answer to its first rows painted, into a level that held none.
 void BM_LevelFirstRowsInTheWindow(benchmark::State& state) {
-    Setup& s = TheSetup();
-    if (!s.ready) {
-        state.SkipWithError("no server level");
-        return;
-    }
+    Setup* ready = ReadySetup(state);
+    if (!ready) return;
+    Setup& s = *ready;
     TPrcResponse response;
     response.StreamName = s.window->StreamName;
     const std::string empty = WithoutRows(s.window->Stream);
@@ -164,11 +168,9 @@ BENCHMARK(BM_LevelFirstRowsInTheWindow)->Unit(benchmark::kMillisecond);
 // The floor of the above: the answer parsed, its names put into a model
 // under one expanded item and the first rows painted by a bare QTreeView.
 void BM_LevelFirstRowsInABareTreeView(benchmark::State& state) {
-    Setup& s = TheSetup();
-    if (!s.ready) {
-        state.SkipWithError("no server level");
-        return;
-    }
+    Setup* ready = ReadySetup(state);
+    if (!ready) return;
+    Setup& s = *ready;
     const std::string& stream = s.window->Stream;
     QTreeView view;
     view.setHeaderHidden(true);
@@ -193,11 +195,9 @@ void BM_LevelFirstRowsInABareTreeView(benchmark::State& state) {
 BENCHMARK(BM_LevelFirstRowsInABareTreeView)->Unit(benchmark::kMillisecond);
 
 void BM_LevelReaderAlone(benchmark::State& state) {
-    Setup& s = TheSetup();
-    if (!s.ready) {
-        state.SkipWithError("no server level");
-        return;
-    }
+    Setup* ready = ReadySetup(state);
+    if (!ready) return;
+    Setup& s = *ready;
     const std::string& stream = s.window->Stream;
     for (auto _ : state) {
         xmlTextReaderPtr reader = xmlReaderForMemory(stream.data(), static_cast<int>(stream.size()), "objectChildren",
