@@ -20,7 +20,7 @@ constexpr int kTexts = 1000;  // requests of a command, taken in turns
 constexpr int kSearches = 50;  // different name starts searched
 constexpr int kStandardMode = 1;  // the edit page's read mode
 using TParams = std::vector<TFbStatement::TParam>;
-using TNamedValues = std::map<std::string, int64_t>;
+using TNamedValues = std::map<std::string, TFbStatement::TParam>;
 
 // The server's named parameters (:SOL, :OID, ...) as positional ones; their
 // values in order.
@@ -156,13 +156,14 @@ TClerkCommand EditRelations(const TWorkloadDb& db, const TServerTexts& t) {
     return c;
 }
 
-TClerkCommand Search(const TWorkloadDb& db, const std::vector<std::string>& statements) {
+TClerkCommand Search(const TWorkloadDb& db, const std::vector<TServerSearch>& statements) {
     // Each search reads every name: fewer of them as the records grow.
     TClerkCommand c = Command("searchByName", "searchResult",
                               static_cast<int>(std::max<int64_t>(50, 1000 * 10000 / db.Records)));
     for (size_t n = 0; n < kSearches; ++n) c.Texts.push_back("search " + SearchParams(n, db) + "\r\n");
     c.Floor = [statements](TFloorConn& f, size_t n) {
-        InRequest(f, [&] { f.Statement(statements[n % statements.size()]).Run({}); });
+        const TServerSearch& search = statements[n % statements.size()];
+        InRequest(f, [&] { RunNamed(f, search.Sql, TNamedValues(search.Words.begin(), search.Words.end())); });
     };
     return c;
 }
@@ -273,7 +274,8 @@ TServerTexts ReadServerTexts(const TWorkloadDb& db, const std::string& user, con
     for (const std::string& params : searches) {
         TSearchEngine4 search(p);
         if (!search.ParseParams(params, error)) throw std::runtime_error(error);
-        t.Search.push_back(search.BuildStatement());
+        const std::string sql = search.BuildStatement();
+        t.Search.push_back({sql, search.WordParams()});
     }
     TFilterEngine4 sheet(p);
     std::ostringstream out;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fbclient/fb_statement.h"
@@ -47,9 +48,14 @@ struct TClerkCommand {
 
 // The statement texts that the platform builds for one object, read once
 // from its own builders by a platform logged in as user.
+struct TServerSearch {
+    std::string Sql;
+    std::vector<std::pair<std::string, std::string>> Words;  // its parameters' values
+};
 struct TServerTexts {
     std::string Properties, Offered, Relations, LinkProperties, LinkOffered, Sheet;
-    std::vector<std::string> Search, History;
+    std::vector<std::string> History;
+    std::vector<TServerSearch> Search;
 };
 TServerTexts ReadServerTexts(const TWorkloadDb& db, const std::string& user, const std::vector<std::string>& searches,
                              const std::string& sheetTemplate);

@@ -113,13 +113,32 @@ bool TSearchEngine4::ParseParams(const std::string& params, std::string& error) 
     return true;
 }
 
+bool TSearchEngine4::WordIsBound(size_t i) const {
+    // A pattern keeps its literal: the engine uses an index for "like" only
+    // when it sees the pattern's start.
+    return !(Wildcards && HasWildcard(Words[i])) && Words[i].size() <= kBoundWordSize;
+}
+
+std::string TSearchEngine4::WordValue(size_t i) const {
+    const bool contains = !(Wildcards && HasWildcard(Words[i])) && !StartWith && CaseSensitive;
+    return contains ? "%" + Words[i] + "%" : Words[i];
+}
+
+std::vector<std::pair<std::string, std::string>> TSearchEngine4::WordParams() const {
+    std::vector<std::pair<std::string, std::string>> params;
+    for (size_t i = 0; i < Words.size(); ++i) {
+        if (WordIsBound(i)) params.emplace_back("W" + std::to_string(i), WordValue(i));
+        if (Match == TMatch::Exact) break;
+    }
+    return params;
+}
+
 std::string TSearchEngine4::WordCondition(const std::string& column) const {
     const char* connector = Match == TMatch::Any ? " or " : " and ";
     std::string text;
     for (size_t i = 0; i < Words.size(); ++i) {
-        const std::string& word = Words[i];
-        std::string col = column, op, literal = word;
-        if (Wildcards && HasWildcard(word)) {
+        std::string col = column, op;
+        if (Wildcards && HasWildcard(Words[i])) {
             op = "like";
             if (!CaseSensitive) col = "LOWER(" + column + ")";
         } else if (StartWith) {
@@ -127,12 +146,16 @@ std::string TSearchEngine4::WordCondition(const std::string& column) const {
             if (!CaseSensitive) col = "LOWER(" + column + ")";
         } else if (CaseSensitive) {
             op = "like";
-            literal = "%" + word + "%";
         } else {
             op = "containing";
         }
+        // The words go in as parameters, so that every search of the same
+        // shape is one statement the connection keeps prepared.
+        const std::string value = WordIsBound(i) ? "cast(:W" + std::to_string(i) + " as varchar(" +
+                                                       std::to_string(kBoundWordSize) + "))"
+                                                 : SqlQuoted(WordValue(i));
         if (i > 0) text += connector;
-        text += "(" + col + " " + op + " " + SqlQuoted(literal) + ") " + kCRLF;
+        text += "(" + col + " " + op + " " + value + ") " + kCRLF;
         if (Match == TMatch::Exact) break;
     }
     return text;
@@ -340,6 +363,8 @@ bool TSearchEngine4::Search(const std::string& params, std::ostream& out, std::s
             w.BeginDocument("SEARCH", {{"maxrecs", std::to_string(Count)}, {"skiprecs", std::to_string(Skip)}});
             if (!sql.empty()) {
                 TPlatformSQL q(p_, sql);
+                for (const auto& [name, value] : WordParams())
+                    if (q.FindParam(name)) q.ParamByName(name).SetAsString(value);
                 q.ExecQuery();
                 std::string lastObject, lastDetail;
                 bool object = false, details = false;

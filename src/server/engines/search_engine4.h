@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <iosfwd>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/records/rpl_key.h"
 #include "common/text/param_list.h"
@@ -40,12 +42,19 @@ public:
     StringList Words;
 
     std::string WordCondition(const std::string& column) const;
+    // The values of the words' parameters (:W0, :W1, ...) of the statement,
+    // by name; a pattern with wildcards and an overlong word stay literals.
+    std::vector<std::pair<std::string, std::string>> WordParams() const;
     std::string ClassNameCondition();
     std::string ObjectStatement(TKind kind);
     std::string PropertyStatement() const;
     std::string RelationStatement(TKind kind) const;
 
 private:
+    // The longest word that goes in as a parameter (characters of its cast).
+    static constexpr size_t kBoundWordSize = 1000;
+    bool WordIsBound(size_t i) const;
+    std::string WordValue(size_t i) const;
     std::string Head() const;
     std::string Filters(bool withProperty) const;
 

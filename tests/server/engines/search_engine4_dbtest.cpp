@@ -102,9 +102,11 @@ TEST_F(Search4, NameStartsIgnoreLetterCaseOfCzechLetters) {
     }
 }
 
-// The plan the engine makes for a search, without running it.
+// The plan the engine makes for a search, without running it; the words'
+// parameters stay parameters, as the server prepares them.
 std::string Plan(const std::string& database, const std::string& sql) {
-    return FbTestDb(FbTestDb::ExistingFile{}, database).Run("set planonly on;\n" + sql + ";\n");
+    return FbTestDb(FbTestDb::ExistingFile{}, database)
+        .Run("set planonly on;\n" + std::regex_replace(sql, std::regex(":W\\d+\\b"), "?") + ";\n");
 }
 
 TEST_F(Search4, NameStartsAreReadThroughTheIndexOfLowerNames) {
@@ -125,6 +127,42 @@ TEST_F(Search4, NameStartsAreReadThroughTheIndexOfLowerNames) {
         EXPECT_TRUE(std::regex_search(plan, std::regex(R"(OBJ (ORDER \w+ )?INDEX \(IDX_OBJECTS_LOWER_NAME)")))
             << params << "\n" << plan;
     }
+}
+
+TEST_F(Search4, SearchesOfOneShapeAreOneStatementWhateverTheirWords) {
+    // Every text the connection has not seen is prepared anew: the words go
+    // in as parameters, a pattern and an overlong word as literals.
+    const std::string longWord(1200, 'x');
+    struct Case {
+        const char* first;
+        const char* second;
+        bool same;
+    };
+    const Case cases[] = {
+        {"text=Abc,StartWith=1", "text=Xyz,StartWith=1", true},
+        {"text=Abc Def,StartWith=1", "text=Ghi Jkl,StartWith=1", true},
+        {"text=Abc", "text=Other", true},
+        {"text=Abc,Case=1", "text=Other,Case=1", true},
+        {"\"text=Abc Def\",match=exact", "\"text=Xyz Uvw\",match=exact", true},
+        {"text=Ab*", "text=Xy*", false},
+    };
+    const auto statement = [&](const std::string& params) {
+        TSearchEngine4 engine(p);
+        EXPECT_TRUE(engine.ParseParams("SOL_ID=1,scope=name," + params, error)) << error;
+        return engine.BuildStatement();
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(statement(c.first) == statement(c.second), c.same) << c.first << " / " << c.second;
+    EXPECT_EQ(statement("text=Abc").find("abc"), std::string::npos) << "no word in the text";
+    EXPECT_NE(statement("text=" + longWord).find(longWord), std::string::npos) << "longer than its parameter";
+    // And they find what they found as literals; a word longer than any
+    // name finds nothing, without an error.
+    ASSERT_TRUE(Run("SOL_ID=1,text=" + longWord + ",\"scope=name,properties\"")) << error;
+    EXPECT_EQ(Ids(), "");
+    ASSERT_TRUE(Run("SOL_ID=1,text=bc fir,Case=1,scope=name")) << error;
+    EXPECT_EQ(Ids(), Id(abc));
+    ASSERT_TRUE(Run("SOL_ID=1,text=ABD,StartWith=1,scope=name")) << error;
+    EXPECT_EQ(Ids(), Id(abd));
 }
 
 TEST_F(Search4, ErrorsAndEmptyScope) {
