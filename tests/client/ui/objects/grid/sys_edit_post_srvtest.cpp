@@ -314,6 +314,10 @@ TEST_P(SysEditPostServer, AClickEditsTheValueAndTheKeysPostOrDropWhatWasTyped) {
     ASSERT_TRUE(WaitUntil([&] { return w.SysEditLoaded && ValueRow(w, "900") != nullptr; }));
     EXPECT_EQ(w.vstSysEdit->Text(ValueRow(w, "900"), 1), "tri");
     EXPECT_EQ(IsqlValue("select data from object_props where oprop_id=900"), "tri");
+    // A person lets Ctrl go; a chord of the test alone leaves it held for
+    // the application, and the next test's trees would select by Ctrl+click.
+    QTest::keyRelease(w.vstSysEdit, Qt::Key_Control);
+    EXPECT_EQ(QApplication::keyboardModifiers(), Qt::NoModifier);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, SysEditPostServer, ::testing::Values(SchemaGeneration::V4), test::GenerationName);
