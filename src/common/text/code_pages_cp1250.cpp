@@ -105,6 +105,12 @@ std::string ToCp1250(std::string_view utf8, bool strict) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t pos = 0; pos < utf8.size();) {
+        // Every value the server reads passes here: a run of ASCII is the
+        // same bytes in both and goes over whole.
+        size_t ascii = pos;
+        while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80) ++ascii;
+        out.append(utf8, pos, ascii - pos);
+        if ((pos = ascii) == utf8.size()) break;
         const char32_t cp = NextCodePoint(utf8, pos, strict);
         char byte;
         if (CodePointToCp1250(cp, byte)) {
