@@ -73,7 +73,12 @@ bool ObjectAttribute(TItemTerms& t) {
     const std::string& tag = t.item.Tag;
     if (tag == "OBJECT_CLASS") {
         const TRPL_KEY k = t.K1();
-        t.Line(" (OC.SOL_ID=" + std::to_string(k.DbID) + " and OC.CLASS_ID =" + std::to_string(k.ID) + ") ");
+        // OC is O's own class, joined by these columns: the same terms on O
+        // let the engine read the class's objects through its index instead
+        // of every object of the tree.
+        const std::string db = std::to_string(k.DbID), id = std::to_string(k.ID);
+        t.Line(" (OC.SOL_ID=" + db + " and OC.CLASS_ID =" + id + " and O.CSOL_ID=" + db + " and O.CLASS_ID=" + id +
+               ") ");
     } else if (tag == "OBJECT_IS_OF_CLASS") {
         const TRPL_KEY k = t.K1();
         int64_t l = 0, r = 0;

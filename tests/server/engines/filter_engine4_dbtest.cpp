@@ -3,11 +3,13 @@
 // the errors of a run.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <sstream>
 
 #include "common/text/date_time.h"
 #include "filter_db_fixture.h"
 #include "server/engines/filter_engine4.h"
+#include "support/fb_test_db.h"
 
 namespace kx::test {
 namespace {
@@ -97,6 +99,29 @@ TEST_F(FilterSheet, DiagnosticSqlAndBoundValues) {
         << inSql;
     EXPECT_EQ(Param(doc, "INPUT_0_2"), "O'Brien");
     EXPECT_EQ(RowIds(doc), std::to_string(smithers) + "," + std::to_string(brien));
+}
+
+TEST_F(FilterSheet, AClassConditionReadsTheObjectsOfItsClassThroughTheirIndex) {
+    // Among a hundred objects of another class the engine chooses by the
+    // indices it has; the sheet's rows stay those of the class.
+    Sql("INSERT INTO CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) VALUES (1, 2, 'Company', 2)");
+    Sql("execute block as declare i integer = 0; declare o integer; begin while (i < 100) do begin "
+        "o = gen_id(RPL_OBJECTS_ID, 1); "
+        "insert into OBJECTS (OBJECT_ID, CSOL_ID, CLASS_ID, NAME) values (:o, 1, 2, 'Company ' || :i); "
+        "insert into OBJECT_TREE (SOL_ID, OBJECT_ID, PARENT_ID) values (1, :o, 0); i = i + 1; end end");
+    TFilterEngine4 engine(p);
+    std::ostringstream out;
+    std::string name, fields;
+    ASSERT_TRUE(engine.GetObjectsSheet(Filter("<OBJECT_CLASS><CLASS key=\"1,1\"/></OBJECT_CLASS>"), Sol(), name,
+                                       fields, out, error, warning))
+        << error;
+    std::set<std::string> rows;
+    const XmlDocument doc = XmlDocument::LoadMemory(out.str());
+    for (const XmlNode& r : doc.select("/DATASET/R/OBJECT_ID")) rows.insert(r.text());
+    EXPECT_EQ(rows, (std::set<std::string>{std::to_string(smith), std::to_string(smithers), std::to_string(brien),
+                                           std::to_string(jones)}));
+    const std::string plan = FbTestDb(FbTestDb::ExistingFile{}, db).Run("set planonly on;\n" + engine.LastSQL() + ";\n");
+    EXPECT_NE(plan.find("O INDEX (FK_OBJECTS_CLASSES)"), std::string::npos) << plan;
 }
 
 TEST_F(FilterSheet, FailingFilterStillAnswersWithErrorMessage) {
