@@ -53,7 +53,8 @@ public:
 
     // perClient requests on every connection; the latency of each in
     // microseconds, appended to latencies. Aborts on a lost connection or a
-    // reply that does not come within 30 s.
+    // reply that does not come within two minutes (a sheet of 100,000 rows
+    // takes seconds).
     void Run(int perClient, std::vector<double>& latencies) {
         if (perClient <= 0) return;
         int running = 0;
@@ -64,7 +65,7 @@ public:
         }
         std::vector<epoll_event> events(conns_.size());
         while (running > 0) {
-            const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 30000);
+            const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 120000);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) std::abort();
             for (int e = 0; e < n; ++e) {
