@@ -30,6 +30,13 @@ void AppendCell(std::string& line, std::string_view text, int width) {
     int chars = 0;
     size_t pos = 0;
     while (pos < text.size() && chars < width) {
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        if (lead < 0x80) {  // most of every table: one byte, one character
+            line += lead < 0x20 ? ' ' : static_cast<char>(lead);
+            ++pos;
+            ++chars;
+            continue;
+        }
         const size_t start = pos;
         try {
             DecodeUtf8(text, pos);
@@ -39,10 +46,7 @@ void AppendCell(std::string& line, std::string_view text, int width) {
             ++chars;
             continue;
         }
-        if (pos - start == 1 && static_cast<unsigned char>(text[start]) < 0x20)
-            line += ' ';
-        else
-            line.append(text, start, pos - start);
+        line.append(text, start, pos - start);
         ++chars;
     }
     line.append(static_cast<size_t>(width - chars) + 1, ' ');

@@ -37,11 +37,13 @@ TEST(TextTable, HeaderRuleRowsAndCellCutting) {
     table.WriteHeader();
     table.WriteRow({"1", "Žluťoučký", "(MEMO)"});
     table.WriteRow({"22", "a\r\nb", ""});
+    table.WriteRow({"3", "\xC5x\xFF", ""});  // broken sequences
     table.WriteRule();
     EXPECT_EQ(out.str(), Utf8ToCp1250("ID              NAME   NOTE \r\n"
                                       "----------------------------\r\n"
                                       "1               Žluťou (MEM \r\n"
                                       "22              a  b        \r\n"
+                                      "3               ?x?         \r\n"
                                       "----------------------------\r\n"));
 }
 
