@@ -13,9 +13,10 @@
 //   remote...    the pooled ones on a database of a private Firebird server
 //                over TCP (the same KxSrv4), x_embedded their ratios to the
 //                embedded engine's figures at the same client count
-//   redisPing    redis-server on a private loopback port and
-//                redis-benchmark -t ping_inline -n 200000 -q at 1, 10 and 50
-//                clients (Debian's redis-server and redis-tools; reported
+//   redisPing    redis-server on a private loopback port, alone and with four
+//                I/O threads (--io-threads 4 --io-threads-do-reads yes), and
+//                redis-benchmark -t ping_inline -n 200000 -q at 1, 10, 50 and
+//                200 clients (Debian's redis-server and redis-tools; reported
 //                as missing when they are not installed): the yardstick of
 //                a small request on this machine
 // The clients of one figure are served by event loops, as redis-benchmark
@@ -30,7 +31,7 @@
 // at the same client count, x_net the ratios (p50 over the floor's p50,
 // throughput over the floor's throughput), engine_p50_us the engine's,
 // rps_x_engine the throughput over the engine's; rps_x_redis is a figure's
-// throughput over Redis PING's at the same client count.
+// throughput over Redis PING's (with its I/O threads) at the same client count.
 //   idleCpu      the server's own CPU time over 10 s while N sessions, each
 //                with a pool connection opened by one request, send nothing:
 //                an idle server must not spin (cpu_percent near 0)
@@ -171,6 +172,7 @@ struct TFigures {
 std::map<int, TFigures> g_engine;
 std::map<int, TFigures> g_net;
 std::map<int, TFigures> g_redis;
+constexpr int kRedisIoThreads = 4;
 
 TFigures Summarize(std::vector<double>& latencies, double seconds) {
     std::sort(latencies.begin(), latencies.end());
@@ -220,11 +222,14 @@ bool HasProgram(const std::string& name) {
 // run.
 class TRedis {
 public:
-    TRedis() {
+    // ioThreads above one: Redis's own I/O threads, reading too.
+    explicit TRedis(int ioThreads) {
         port_ = kx::test::FreeLoopbackPort();
         const std::string port = std::to_string(port_);
         std::vector<std::string> args = {"redis-server", "--port", port, "--bind", "127.0.0.1", "--save", "",
                                          "--appendonly", "no", "--protected-mode", "no", "--loglevel", "warning"};
+        if (ioThreads > 1)
+            args.insert(args.end(), {"--io-threads", std::to_string(ioThreads), "--io-threads-do-reads", "yes"});
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -286,7 +291,9 @@ void BM_redisPing(benchmark::State& state) {
         state.SkipWithError("redis-server or redis-benchmark is missing (Debian packages redis-server, redis-tools)");
         return;
     }
-    static TRedis redis;
+    const int ioThreads = static_cast<int>(state.range(1));
+    static TRedis plain(1), threaded(kRedisIoThreads);
+    TRedis& redis = ioThreads > 1 ? threaded : plain;
     if (!redis.Running()) {
         state.SkipWithError("redis-server did not start");
         return;
@@ -306,7 +313,8 @@ void BM_redisPing(benchmark::State& state) {
     state.counters["p50_us"] = f.P50;
     state.counters["one_thread_req_per_s"] = benchmark::Counter(one.Rps);
     state.counters["load_threads"] = threads;
-    g_redis[clients] = f;
+    // The yardstick of the server's figures: Redis with its I/O threads.
+    if (ioThreads > 1) g_redis[clients] = f;
 }
 
 TTarget Embedded() { return {"bench", kPassword}; }
@@ -457,7 +465,12 @@ void BM_idleCpu(benchmark::State& state) {
 }
 
 BENCHMARK(BM_idleCpu)->Arg(0)->Arg(10)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_redisPing)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_redisPing)
+    ->ArgsProduct({{1, 10, 50, 200}, {1, kRedisIoThreads}})
+    ->ArgNames({"clients", "io_threads"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_engineFloor)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_getDateTime)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pooled)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
