@@ -101,9 +101,12 @@ TEST_P(ReadOnlyReads, StartNoTransactionOfTheirOwn) {
     const long long first = next();
     for (int round = 0; round < kRounds; ++round) ExpectEverywhere(probes, &TProbe::before, "reading");
     const long long started = next() - first;
-    // Reads made 2 * 3 * kRounds requests; the direct query above starts one
-    // transaction, a pool connection new to the round one more.
-    EXPECT_LT(started, kRounds) << started << " transactions for " << 6 * kRounds << " reads";
+    // Reads made 2 * 3 * kRounds requests, each of which started one before.
+    // The count is the database's: the direct query above and the server's
+    // own work start a few (6 here), and a background login of the server
+    // that falls into the rounds (its scheduler's, its text extraction's)
+    // some more (13 seen once in CI).
+    EXPECT_LT(started, 3 * kRounds) << started << " transactions for " << 6 * kRounds << " reads";
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, ReadOnlyReads, ::testing::Values(SchemaGeneration::V4, SchemaGeneration::V3),
