@@ -113,14 +113,16 @@ bool TSearchEngine4::ParseParams(const std::string& params, std::string& error) 
     return true;
 }
 
+bool TSearchEngine4::IsPattern(size_t i) const { return Wildcards && HasWildcard(Words[i]); }
+
 bool TSearchEngine4::WordIsBound(size_t i) const {
     // A pattern keeps its literal: the engine uses an index for "like" only
     // when it sees the pattern's start.
-    return !(Wildcards && HasWildcard(Words[i])) && Words[i].size() <= kBoundWordSize;
+    return !IsPattern(i) && Words[i].size() <= kBoundWordSize;
 }
 
 std::string TSearchEngine4::WordValue(size_t i) const {
-    const bool contains = !(Wildcards && HasWildcard(Words[i])) && !StartWith && CaseSensitive;
+    const bool contains = !IsPattern(i) && !StartWith && CaseSensitive;
     return contains ? "%" + Words[i] + "%" : Words[i];
 }
 
@@ -138,7 +140,7 @@ std::string TSearchEngine4::WordCondition(const std::string& column) const {
     std::string text;
     for (size_t i = 0; i < Words.size(); ++i) {
         std::string col = column, op;
-        if (Wildcards && HasWildcard(Words[i])) {
+        if (IsPattern(i)) {
             op = "like";
             if (!CaseSensitive) col = "LOWER(" + column + ")";
         } else if (StartWith) {

@@ -53,6 +53,7 @@ public:
 private:
     // The longest word that goes in as a parameter (characters of its cast).
     static constexpr size_t kBoundWordSize = 1000;
+    bool IsPattern(size_t i) const;  // a word with wildcards, when they are on
     bool WordIsBound(size_t i) const;
     std::string WordValue(size_t i) const;
     std::string Head() const;
