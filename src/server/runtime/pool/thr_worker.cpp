@@ -8,6 +8,8 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace kx {
 namespace {
@@ -15,17 +17,47 @@ namespace {
 // About a client's turn between an answer and its next request.
 constexpr std::chrono::microseconds kAwakeForNextUnit{200};
 
+// The kernel's scheduling attributes (their first version: glibc has no
+// wrapper for sched_setattr).
+struct TSchedAttr {
+    uint32_t Size = sizeof(TSchedAttr);
+    uint32_t Policy = 0;
+    uint64_t Flags = 0;
+    int32_t Nice = 0;
+    uint32_t Priority = 0;
+    uint64_t Runtime = 0;  // for the ordinary and batch policies: the slice
+    uint64_t Deadline = 0;
+    uint64_t Period = 0;
+};
+
 // Workers run at the lowest priority of the process: as batch threads,
 // which have the ordinary share of the processor but do not take the core
 // from the thread that woke them. A session's thread that hands a request to
 // a worker amid its turn finishes the turn (the other sessions' lines, the
 // replies) before the worker runs beside or after it.
+// Their slice is the shortest the kernel gives. With a worker per session,
+// two hundred clerks make two hundred workers ready at once; in the ordinary
+// slices of a few milliseconds a request that wakes behind twenty others on
+// a core waits for all their slices, one that wakes first does not, and the
+// slowest hundredth of the answers took seven times the middle one. In short
+// slices every request gets its share in turn, as a thread that never sleeps
+// does. Kernels without slices of their own keep the ordinary one.
 void TakeWorkerPriority() {
+    TSchedAttr attr;
+    attr.Policy = SCHED_BATCH;
+    attr.Runtime = kWorkerSliceNs;
+    if (syscall(SYS_sched_setattr, 0, &attr, 0) == 0) return;
     sched_param param{};
     pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);  // refused: the ordinary priority
 }
 
 }  // namespace
+
+uint64_t ThreadSliceNs() {
+    TSchedAttr attr;
+    if (syscall(SYS_sched_getattr, 0, &attr, sizeof attr, 0) != 0) return 0;
+    return attr.Runtime;
+}
 
 const char* WorkerStateName(TThrWorkerState state) {
     switch (state) {

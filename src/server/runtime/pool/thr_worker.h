@@ -20,6 +20,12 @@
 
 namespace kx {
 
+// A worker's slice of the processor (the kernel's least), and the calling
+// thread's slice as the kernel tells it (0 where it has no slices of each
+// thread's own).
+constexpr uint64_t kWorkerSliceNs = 100000;
+uint64_t ThreadSliceNs();
+
 enum class TThrWorkerState : uint8_t { Starting, WaitForEvent, Working, Notify, Canceling, Error };
 const char* WorkerStateName(TThrWorkerState state);
 
