@@ -17,7 +17,11 @@ std::string CatalogFileName(const TConnectionRec& connection, int solutionId, st
     if (connection.DbVersion.a == 4) name += "_" + std::to_string(solutionId);
     for (char& c : name)
         if (c == ' ' || c == '.' || c == '/' || c == '\\') c = '_';
-    return std::string(folder) + name + std::string(extension);
+    std::string path(folder);
+    // A folder given without its closing separator still holds the file:
+    // without one, the file would land beside the folder under a longer name.
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path + name + std::string(extension);
 }
 
 }  // namespace kx

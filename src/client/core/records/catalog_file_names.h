@@ -9,7 +9,8 @@ namespace kx {
 
 struct TConnectionRec;
 
-// folder (with its trailing '/') + the name + extension (with its dot).
+// folder + the name + extension (with its dot); a folder without its
+// trailing '/' gets one.
 std::string CatalogFileName(const TConnectionRec& connection, int solutionId, std::string_view folder,
                             std::string_view extension);
 

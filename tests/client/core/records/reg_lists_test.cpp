@@ -273,7 +273,9 @@ TEST(CodeListCacheTest, FileNames) {
                                            {"4050", 3, 0, "a_b_x_y.rld"}}) {
         const auto rec = test::Connection("a.b", c.port, "x y", c.major);
         EXPECT_EQ(TRegLists::GetFileName(*rec, c.solution, "/cache/"), "/cache/" + c.name);
+        EXPECT_EQ(TRegLists::GetFileName(*rec, c.solution, "/cache"), "/cache/" + c.name) << "inside the folder";
     }
+    EXPECT_EQ(TRegLists::GetFileName(*test::Connection("a.b", "4050", "x y", 3), 0, ""), "a_b_x_y.rld");
 }
 
 }  // namespace
