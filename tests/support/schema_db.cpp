@@ -64,14 +64,9 @@ void AddFolder(Hasher& hash, const fs::path& folder) {
     }
 }
 
-std::string TemplateKey(const std::string& schemaFile, const SchemaDbOptions& options) {
-    Hasher hash;
-    hash.Add("without synchronous writes");
-    AddFolder(hash, fs::path(schemaFile).parent_path());
-    if (!options.solution.empty()) {
-        hash.Add("solution");
-        AddFolder(hash, options.solution);
-    }
+// The setup program and the libraries it loads (the engine's provider among
+// them), by their sizes and times.
+void AddSetupPrograms(Hasher& hash) {
     for (const auto& e : fs::directory_iterator(std::string(KX_BINARY_DIR) + "/bin")) {
         std::string name = e.path().filename().string();
         if (name == "schemer" || name.find(".so") != std::string::npos) {
@@ -80,6 +75,17 @@ std::string TemplateKey(const std::string& schemaFile, const SchemaDbOptions& op
                      std::to_string(e.last_write_time().time_since_epoch().count()));
         }
     }
+}
+
+std::string TemplateKey(const std::string& schemaFile, const SchemaDbOptions& options) {
+    Hasher hash;
+    hash.Add("without synchronous writes");
+    AddFolder(hash, fs::path(schemaFile).parent_path());
+    if (!options.solution.empty()) {
+        hash.Add("solution");
+        AddFolder(hash, options.solution);
+    }
+    AddSetupPrograms(hash);
     hash.Add(schemaFile);
     char buf[40];
     std::snprintf(buf, sizeof buf, "%s-%016llx", options.use.c_str(), static_cast<unsigned long long>(hash.h));
@@ -127,6 +133,14 @@ void MakeTemplate(const fs::path& cached, const std::string& schemaFile, const S
 }
 
 }  // namespace
+
+std::string SetupProgramsKey() {
+    Hasher hash;
+    AddSetupPrograms(hash);
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(hash.h));
+    return buf;
+}
 
 std::string CreateSchemaDatabase(const fs::path& folder, const SchemaDbOptions& options, const std::string& name) {
     PrepareEmbeddedFirebird();

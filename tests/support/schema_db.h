@@ -36,6 +36,10 @@ std::string SchemaFile(SchemaGeneration generation);
 std::string CreateSchemaDatabase(const std::filesystem::path& folder, const SchemaDbOptions& options = {},
                                  const std::string& name = "test.fdb");
 
+// A key that changes with the setup program and the libraries of the build
+// it loads: for what they make once per build.
+std::string SetupProgramsKey();
+
 // Runs the setup program (build/bin/schemer) with these arguments; returns
 // its exit status and its standard output and error in output.
 int RunSchemer(const std::vector<std::string>& args, std::string* output = nullptr);

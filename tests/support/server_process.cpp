@@ -18,6 +18,7 @@
 #include "support/language_files.h"
 #include "support/line_client.h"
 #include "support/listening_port.h"
+#include "support/security_db_seed.h"
 
 extern char** environ;
 
@@ -130,6 +131,7 @@ void TServerProcess::Launch(const TServerStart& start) {
     if (start.CopyLanguages) {
         CopyLanguageFiles(temp_ / "Langs");
     }
+    if (!start.NewAccounts) SeedSecurityDatabase(CommonDir());
     std::vector<std::string> args{ProgramPath().string()};
     args.insert(args.end(), start.Args.begin(), start.Args.end());
     const std::vector<std::string> env = Environment(Root(), start);

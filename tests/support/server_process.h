@@ -36,6 +36,10 @@ struct TServerStart {
     std::vector<std::string> Env;
     // Copy the language files of the build into <temp>/Langs.
     bool CopyLanguages = false;
+    // The server makes the engine's security database in its common folder
+    // itself, as on a new machine; otherwise it finds a copy of one made
+    // once per build there (SeedSecurityDatabase).
+    bool NewAccounts = false;
 };
 
 class TServerProcess {

@@ -56,9 +56,13 @@ protected:
     }
 
     // Starts the server with this environment; a client logged in as SYSDBA.
-    void StartAndLogin(const std::vector<std::string>& env, TLineClient& client) {
+    // Where the server keeps its accounts, and how it makes them, is what
+    // these tests are about: unless seeded, no security database is put in
+    // its common folder before it starts.
+    void StartAndLogin(const std::vector<std::string>& env, TLineClient& client, bool seeded = false) {
         test::TServerStart start;
         start.Env = env;
+        start.NewAccounts = !seeded;
         ASSERT_TRUE(server.Start(start)) << server.Error();
         ASSERT_TRUE(client.Connect(server.Port()));
         ASSERT_TRUE(client.ReadLine());
@@ -116,6 +120,22 @@ TEST_F(EngineAccounts, AnAccountOutlivesTheEngineRootAndEveryProgramOfTheDataSee
         {"FIREBIRD=" + roots[0].parent_path().string(), "LC_ALL=C.UTF-8"});
     EXPECT_NE(isql.output.find(kAccount), std::string::npos) << isql.output;
     EXPECT_EQ(Ask(client, "9 sqlExec drop user " + kAccount).find("commandFail"), std::string::npos);
+}
+
+// The copy of the security database that a test server starts with is one
+// the engine takes accounts into, and it stays the server's own.
+TEST_F(EngineAccounts, ASeededSecurityDatabaseTakesAccounts) {
+    TLineClient client;
+    StartAndLogin({}, client, true);
+    const fs::path kept = server.CommonDir() / "Firebird" / "security3.fdb";
+    ASSERT_TRUE(fs::exists(kept));
+    // The server makes its own under a lock of that name.
+    EXPECT_FALSE(fs::exists(kept.string() + ".lock")) << "the server found the copy ready";
+    const auto before = fs::last_write_time(kept);
+    MakeAccount(client, kAccount);
+    EXPECT_EQ(AccountsNamed(client, kAccount), "1");
+    EXPECT_EQ(Ask(client, "9 sqlExec drop user " + kAccount).find("commandFail"), std::string::npos);
+    EXPECT_NE(fs::last_write_time(kept), before) << "the server writes its accounts into the copy";
 }
 
 // A security database that an earlier version kept in its root in the
