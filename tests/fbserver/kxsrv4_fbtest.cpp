@@ -327,9 +327,12 @@ TEST_F(KxSrv4OnServer, NoRoleLetsAUserAttachedDirectlyReadWhatIsHiddenOrWriteKep
             const std::string written = direct("update OBJECTS set NAME = 'PwnedDirect'");
             EXPECT_EQ(written.rfind("!", 0), 0u) << written;
             EXPECT_NE(direct("update TEMPLATES set NAME = 'PwnedDirect'").rfind("!", 0), std::string::npos);
+            // The definitions are the designers' alone, whatever role names them.
+            EXPECT_EQ(direct("update CLASSES set NAME = 'PwnedDirect'").rfind("!", 0), 0u);
         }
     }
     EXPECT_EQ(Value("select count(*) from OBJECTS where NAME = 'PwnedDirect';"), "0");
+    EXPECT_EQ(Value("select count(*) from CLASSES where NAME = 'PwnedDirect';"), "0");
 
     // Through the server both log in, read what their rights show and write.
     for (const TUser& user : {TUser{"CLERK", "clerkpw", "VaultValue"}, TUser{"JOE", "joepw", "Secret"}}) {

@@ -141,6 +141,9 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables
     for (const char* table : {"MESSAGES", "SELECTIONS"})
         ExecSql(db, std::string("GRANT SELECT, INSERT, UPDATE, DELETE ON ") + table + " TO PUBLIC");
     ExecSql(db, "GRANT SELECT ON MESSAGES_HISTORY TO PUBLIC");
+    ExecSql(db, "GRANT DESIGN TO ALICE");
+    ExecSql(db, "GRANT DBADMIN TO ADA");
+    ExecSql(db, "GRANT POWER TO JOE");
     ASSERT_EQ(Privileges(db, "PUBLIC", "OBJECTS"), "DISU");
     ASSERT_EQ(QueryValue(db, "select count(*) from RDB$ROLES where RDB$ROLE_NAME = 'KXSERVER'"), "0");
 
@@ -156,8 +159,12 @@ TEST(RightsUpgrade, AnOlderDatabaseGetsTheServersRoleAndPublicLosesTheKeptTables
         EXPECT_EQ(Privileges(db, "KXSERVER", table), "DISU");
         for (const char* role : {"POWER", "DESIGN", "DESIGN_SQL"}) EXPECT_EQ(Privileges(db, role, table), "") << role;
     }
-    // A designer's SQL keeps his rights on the definitions through the companion role.
-    EXPECT_EQ(Privileges(db, "PUBLIC", "DESIGN_SQL"), "M");
+    // A designer's SQL keeps his rights on the definitions through the companion role,
+    // which designers and administrators alone hold.
+    EXPECT_EQ(Privileges(db, "PUBLIC", "DESIGN_SQL"), "");
+    EXPECT_EQ(Privileges(db, "ALICE", "DESIGN_SQL"), "M");
+    EXPECT_EQ(Privileges(db, "ADA", "DESIGN_SQL"), "M");
+    EXPECT_EQ(Privileges(db, "JOE", "DESIGN_SQL"), "");
     for (const char* table : {"CLASSES", "CLASS_CN_CHILDREN", "CLASS_MAP"})
         EXPECT_EQ(Privileges(db, "DESIGN_SQL", table), "DISU") << table;
     for (const char* table : kHistoryTables) {

@@ -89,6 +89,8 @@ public:
 private:
     bool Walk(std::string& error);
     void RunStep();
+    // Throws the refusal of Hooks.checkStatement.
+    void CheckStatement(const std::string& text);
     void RunStatement(TIBSQL& q, const std::string& text);
     void TakeRow(TIBSQL& q, bool hasRow);
     void ForSelect();
@@ -103,7 +105,13 @@ private:
     std::vector<int> rowNumbers_;
 };
 
+void TRunDBSTemplate::TRun::CheckStatement(const std::string& text) {
+    const std::string refusal = owner_.Hooks.checkStatement ? owner_.Hooks.checkStatement(text) : std::string();
+    if (!refusal.empty()) throw EDBError(refusal);
+}
+
 void TRunDBSTemplate::TRun::RunStatement(TIBSQL& q, const std::string& text) {
+    CheckStatement(text);
     q.Close();
     q.SetSQL(text);
     q.Prepare();
@@ -163,6 +171,7 @@ void TRunDBSTemplate::TRun::ForSelect() {
 }
 
 void TRunDBSTemplate::TRun::RunScript(const std::string& text) {
+    CheckStatement(text);
     TIBScript script(sql_.Database, sql_.Transaction);
     script.SetText(text);
     script.ExecuteScript();

@@ -27,6 +27,8 @@ struct TRunDBSHooks {
     std::function<std::string(const TDBSetupTemplate&, const std::string& dbVersion)> checkVersion;
     // MAIL_TO: a non-empty answer ends the run with that error text.
     std::function<std::string(const TDBSetupTemplate&)> mailTo;
+    // Before each statement: a non-empty answer refuses it with that error text.
+    std::function<std::string(const std::string& statement)> checkStatement;
 };
 
 inline constexpr std::string_view kTemplateNotValidText = "Template is not valid or not found.";

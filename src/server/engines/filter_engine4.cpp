@@ -15,6 +15,7 @@
 #include "server/db/db_errors.h"
 #include "server/engines/filter_conditions.h"
 #include "server/platform/engine_hooks.h"
+#include "server/platform/objects/object_readable.h"
 #include "server/engines/filter_operators.h"
 #include "server/platform/sql/dataset_sql.h"
 #include "server/platform/sql/object_sql.h"
@@ -217,8 +218,9 @@ bool TFilterEngine4::Execute(const std::string& templateStream, std::ostream& ou
             run.w->WriteCData(sql);
             run.w->EndElement();
         }
-        if (messages_.empty()) {
-            run.main = std::make_unique<TIBSQL>(p_.Database.get(), p_.Transaction.get());
+        TPlatform* on = messages_.empty() ? MainStatementPlatform(run, sql, error) : nullptr;
+        if (on) {
+            run.main = std::make_unique<TIBSQL>(on->Database.get(), on->Transaction.get());
             run.main->SetSQL(sql);
             bool prepared = false;
             try {
@@ -263,6 +265,7 @@ bool TFilterEngine4::Execute(const std::string& templateStream, std::ostream& ou
         error += "\\n" + OneLineError(e.what());
     }
     std::string ignored;
+    if (run.userTransaction) run.userTransaction->FinishRead(true, ignored);
     transaction.FinishRead(true, ignored);
     if (!run.w) return false;
     if (diagnostic) {
@@ -276,6 +279,26 @@ bool TFilterEngine4::Execute(const std::string& templateStream, std::ostream& ou
     return completed;
 }
 
+TPlatform* TFilterEngine4::MainStatementPlatform(TRun& run, const std::string& sql, std::string& error) {
+    if (!run.tpl.IsSQLOnly()) return &p_;
+    // The text is the user's own: with his rights, not the server's.
+    TPlatform* own = p_.ClientSqlPlatform(error);
+    if (!own || own == &p_) return own;
+    own->GuardUserSql(sql);
+    run.userSql = true;
+    run.userTransaction = std::make_unique<TOwnTransaction>(*own, TOwnTransaction::TMode::ReadOnly);
+    return own;
+}
+
+bool TFilterEngine4::RowObjectHidden(TRun& run, const std::string& id) {
+    // The columns' values are read with the server's rights: a row of the
+    // user's own SQL names an object they may show only when he may read it.
+    if (!run.userSql || run.objectId < 0 || id.empty()) return false;
+    char* end = nullptr;
+    const long long objectId = std::strtoll(id.c_str(), &end, 10);
+    return ObjectReadable(p_, solId_, {solId_, objectId}) == TObjectReadable::Denied;
+}
+
 void TFilterEngine4::FetchRows(TRun& run) {
     TIBSQL& q = *run.main;
     run.hasAccess = q.GetFieldIndex("HAS_ACCESS");
@@ -285,6 +308,7 @@ void TFilterEngine4::FetchRows(TRun& run) {
         if (run.hasAccess >= 0 && q.Fields(run.hasAccess).GetAsInt64() != 1) continue;
         if (run.hasPAccess >= 0 && q.Fields(run.hasPAccess).GetAsInt64() != 1) continue;
         const std::string id = run.objectId >= 0 ? q.Fields(run.objectId).GetAsString() : "";
+        if (RowObjectHidden(run, id)) continue;
         if (run.objectId >= 0 && run.rows > 0 && id == run.lastObjectId) continue;
         run.lastObjectId = id;
         ++run.rows;

@@ -54,6 +54,10 @@ private:
     bool Execute(const std::string& templateStream, std::ostream& out, bool diagnostic, bool tree,
                  const std::string& anchor, const std::string& subtitle, std::string& name, std::string& fields,
                  std::string& error);
+    // Where the main statement runs: the session's connection, or for a
+    // hand-written SQL of a non-administrator his own (nullptr with error).
+    TPlatform* MainStatementPlatform(TRun& run, const std::string& sql, std::string& error);
+    bool RowObjectHidden(TRun& run, const std::string& id);
     void FetchRows(TRun& run);
     // Tree mode (filter_tree_grid.cpp).
     void WriteHeader(TRun& run);

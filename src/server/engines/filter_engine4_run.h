@@ -9,11 +9,16 @@
 #include "common/templates/filters/filter_template.h"
 #include "server/db/ib_sql.h"
 #include "server/engines/filter_engine4.h"
+#include "server/platform/sql/object_sql.h"
 
 namespace kx {
 
 struct TFilterEngine4::TRun {
     TFilterTemplate tpl;
+    // A non-administrator's hand-written SQL runs on his own connection, in a
+    // read-only transaction there (before main, so that main goes first).
+    bool userSql = false;
+    std::unique_ptr<TOwnTransaction> userTransaction;
     std::unique_ptr<TIBSQL> main;
     std::unique_ptr<TDataSetWriter> w;
     StringList selectList, extraFields, joins, where;

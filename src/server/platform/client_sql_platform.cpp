@@ -8,7 +8,8 @@
 #include "common/text/text_case.h"
 #include "server/db/ib_sql.h"
 #include "server/platform/sql/object_sql.h"
-#include "server/platform/sql/sql_statement_text.h"
+#include "server/db/db_errors.h"
+#include "server/platform/sql/user_sql_guard.h"
 #include "server/platform/templates/stored_templates3.h"
 #include "server/platform/templates/templates_engine4.h"
 
@@ -25,6 +26,7 @@ std::unique_ptr<TPlatform> TPlatform::OpenRoleLess(const std::string& userName, 
                                                    const std::string& role, std::string& errorText) {
     auto sql = std::make_unique<TPlatform>(Client);
     sql->WithoutServerRole = true;
+    sql->GuardsUserSql_ = true;
     sql->ClientSqlRole = role;
     sql->CheckServerKind = CheckServerKind;
     sql->ClientUFD = ClientUFD;
@@ -54,47 +56,14 @@ TPlatform* TPlatform::ClientSqlPlatform(std::string& errorText) {
         const std::string role = AsciiUpperCase(LoginRole_) == "DESIGN" ? "DESIGN_SQL" : "";
         ClientSql_ = OpenRoleLess(LoginArgs_.userName, LoginArgs_.password, role, errorText);
         if (!ClientSql_) return nullptr;
-        ClientSql_->SqlHost_ = this;
     }
     return JoinExplicitTransaction(*ClientSql_);
 }
 
-TPlatform* TPlatform::HostFor(const std::string& sql, std::string_view params) {
-    if (!SqlHost_ || SqlHost_->TransactionID.empty() || !SqlHost_->InTransaction()) return nullptr;
-    std::string statement = sql;
-    if (statement.empty()) {
-        const std::optional<XmlDocument> doc = LoadParamDocument(params);
-        if (doc) statement = ParamDocumentSQL(*doc);
-    }
-    TakeRowRangePrefix(statement);
-    // Other statements (procedures, blocks, settings) stay here: the engine
-    // checks what runs inside them only as they run.
-    return GetSQLStatementKind(statement) == sqkOther ? nullptr : SqlHost_;
-}
-
-bool TPlatform::RunOnHost(TPlatform& host, std::string& errorText, const std::function<bool()>& run) {
-    // The role this connection was opened with, not what its SQL may have set since.
-    if (!host.ActAsRole(LoginRole_.empty() ? std::string("NONE") : LoginRole_, errorText)) return false;
-    host.RightsCheck_ = this;
-    const bool ok = run();
-    host.RightsCheck_ = nullptr;
-    std::string roleError;
-    if (host.ActAsRole(host.ActsForUser_ ? host.ActingRole_ : host.LoginRole_, roleError)) return ok;
-    errorText = roleError;
-    return false;
-}
-
-bool TPlatform::ActAsRole(const std::string& role, std::string& errorText) {
-    if (!ActsForUser_) return SetRole(role, errorText);
-    // The server's login keeps its role (its rights are the server's); the
-    // schema's rules look at the role it acts with.
-    try {
-        SetSessionContext("KX_ROLE", role);
-    } catch (const std::exception& e) {
-        errorText = e.what();
-        return false;
-    }
-    return true;
+void TPlatform::GuardUserSql(const std::string& sql) const {
+    if (!GuardsUserSql_) return;
+    const std::string refusal = UserSqlRefusal(sql);
+    if (!refusal.empty()) throw EDBError(refusal);
 }
 
 TPlatform* TPlatform::WriterSqlPlatform(const std::string& userName, std::string& errorText) {

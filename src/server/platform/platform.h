@@ -62,11 +62,14 @@ public:
     // DESIGN_SQL, which keeps his rights on the definition tables), which
     // reads the tables the server's commands keep only through the views
     // filtered by the user's rights and writes none of them. Inside this
-    // platform's explicit transaction its selects and writes run in that
-    // transaction once its engine has accepted them under his rights, other
-    // statements in one of its own that ends with it. nullptr with the reason
-    // when it cannot be opened.
+    // platform's explicit transaction its statements run in a transaction of
+    // its own that commits and rolls back with it (it does not see what the
+    // commands of that transaction wrote before their commit). nullptr with
+    // the reason when it cannot be opened.
     TPlatform* ClientSqlPlatform(std::string& errorText);
+    // On the connection of a non-administrator's text: throws EDBError with
+    // the refusal when sql holds what he may not run (user_sql_guard.h).
+    void GuardUserSql(const std::string& sql) const;
     // The connection for the SQL of the stored template that the parameter
     // text names (location, SOL_ID, extension, else the given one): the
     // server's rights when an administrator or the setup wrote it, else the
@@ -754,31 +757,9 @@ private:
     // The role the connection holds after Login (the server's or the user's own).
     std::string LoginRole_;
     std::unique_ptr<TPlatform> ClientSql_;
-    // On the client's SQL connection: the platform it serves. Inside that
-    // platform's explicit transaction the client's selects and writes run in
-    // that transaction, so that they see what its commands wrote there (and
-    // the commands what they wrote); each statement is first prepared here,
-    // where the engine checks it against the user's own rights.
-    TPlatform* SqlHost_ = nullptr;
-    // On the serving platform while it runs such a statement: the client's
-    // SQL connection that prepares each statement first.
-    TPlatform* RightsCheck_ = nullptr;
-    // SqlHost_ when its explicit transaction is open and the statement (sql,
-    // else the one of the parameter document; after a row-range prefix) is a
-    // select, insert, update or delete; else nullptr.
-    TPlatform* HostFor(const std::string& sql, std::string_view params = {});
-    // Runs one of this connection's statements on the host: under the role
-    // this connection was opened with, which the schema's rules of a client's
-    // SQL look at, with the rights check of PrepareQuery; then the host's own
-    // role again.
-    bool RunOnHost(TPlatform& host, std::string& errorText, const std::function<bool()>& run);
-    bool SetRole(const std::string& role, std::string& errorText);
-    // SetRole; on the server's login acting for the user, the role it acts
-    // with (empty: none of the user's, the server's own).
-    bool ActAsRole(const std::string& role, std::string& errorText);
-    // Prepares the statement alone: the engine refuses what the rights of
-    // this connection do not allow.
-    void CheckRights(const std::string& sql);
+    // On a connection that runs a non-administrator's text (OpenRoleLess):
+    // every statement is looked at before the engine sees it (user_sql_guard.h).
+    bool GuardsUserSql_ = false;
     // The connection for SQL that another user stored (WriterSqlPlatform).
     std::unique_ptr<TPlatform> WriterSql_;
     // Both connections above: closed; their transactions rolled back.

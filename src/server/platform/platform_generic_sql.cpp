@@ -80,7 +80,7 @@ bool InFramedList(const std::string& framed, std::string_view name) {
 // ---------------------------------------------------------------- pattern
 
 void TPlatform::PrepareQuery(const std::string& sql) {
-    if (RightsCheck_) RightsCheck_->CheckRights(sql);
+    GuardUserSql(sql);
     Query->Close();
     Query->SetSQL(sql);
     Query->Prepare();
@@ -134,9 +134,6 @@ bool TPlatform::WriteSelect(const std::string& text, TRowRange range, const XmlN
 bool TPlatform::SqlSelect(const std::string& sql, std::ostream& out, std::string& errorText, bool asText,
                           bool* isEmpty, bool takeWholeText) {
     errorText.clear();
-    if (TPlatform* host = HostFor(sql))
-        return RunOnHost(*host, errorText,
-                         [&] { return host->SqlSelect(sql, out, errorText, asText, isEmpty, takeWholeText); });
     return RunOwned(errorText, false, [&] {
         std::string text = sql;
         const TRowRange range = takeWholeText ? TRowRange{} : TakeRowRangePrefix(text);
@@ -147,9 +144,6 @@ bool TPlatform::SqlSelect(const std::string& sql, std::ostream& out, std::string
 bool TPlatform::SqlSelectParams(const std::string& sql, std::string_view params, std::ostream& out,
                                 std::string& errorText, bool asText, bool withTypes) {
     errorText.clear();
-    if (TPlatform* host = HostFor(sql, params))
-        return RunOnHost(*host, errorText,
-                         [&] { return host->SqlSelectParams(sql, params, out, errorText, asText, withTypes); });
     return RunOwned(errorText, false, [&] {
         const std::optional<XmlDocument> doc = LoadParamDocument(params);
         std::string text = sql;
@@ -203,8 +197,6 @@ std::string TPlatform::SelectValue(const std::string& sql) {
 
 bool TPlatform::SqlExec(const std::string& sql, std::string& resultText) {
     resultText.clear();
-    if (TPlatform* host = HostFor(sql))
-        return RunOnHost(*host, resultText, [&] { return host->SqlExec(sql, resultText); });
     return RunOwned(resultText, true, [&] {
         PrepareQuery(sql);
         Query->ExecQuery();
@@ -215,27 +207,12 @@ bool TPlatform::SqlExec(const std::string& sql, std::string& resultText) {
 
 bool TPlatform::SqlExecParams(const std::string& sql, std::string_view params, std::string& resultText) {
     resultText.clear();
-    if (TPlatform* host = HostFor(sql, params))
-        return RunOnHost(*host, resultText, [&] { return host->SqlExecParams(sql, params, resultText); });
     return RunOwned(resultText, true, [&] {
         const std::optional<XmlDocument> doc = LoadParamDocument(params);
         PrepareQuery(sql.empty() && doc ? ParamDocumentSQL(*doc) : sql);
         FillParamsFromRow(*Query, doc ? ParamDocumentRow(*doc) : XmlNode());
         Query->ExecQuery();
         resultText = std::to_string(Query->RowsAffected);
-        return true;
-    });
-}
-
-bool TPlatform::SetRole(const std::string& role, std::string& errorText) {
-    const std::string name = role.empty() ? std::string("NONE") : AsciiUpperCase(role);
-    if (!IsSqlIdentifier(name)) {
-        errorText = "Invalid role name: " + role;
-        return false;
-    }
-    return RunOwned(errorText, false, [&] {
-        PrepareQuery("SET ROLE " + name);
-        Query->ExecQuery();
         return true;
     });
 }
@@ -253,11 +230,6 @@ void TPlatform::SetSessionContext(const std::string& name, const std::string& va
         return true;
     });
     if (!ok) throw EDatabaseError(errorText);
-}
-
-void TPlatform::CheckRights(const std::string& sql) {
-    PrepareQuery(sql);
-    Query->Close();
 }
 
 // ---------------------------------------------------------------- records
@@ -352,6 +324,12 @@ bool TPlatform::ExecScriptStream(std::string_view script, std::string& errorText
 
 bool TPlatform::ExecScript(const std::string& script, std::string& errorText) {
     errorText.clear();
+    try {
+        GuardUserSql(script);
+    } catch (const EDBError& e) {
+        errorText = e.what();
+        return false;
+    }
     const bool own = StartTransaction();
     Script->SetText(script);
     Script->Terminator = ";";

@@ -160,7 +160,7 @@ void TSecurityEngine4::ListUsers(std::string& out) {
         ForEachRow(
             p_,
             "select first 1 RDB$RELATION_NAME from RDB$USER_PRIVILEGES where RDB$USER = :UF and "
-            "RDB$PRIVILEGE = 'M' and RDB$RELATION_NAME <> 'KXSERVER'",
+            "RDB$PRIVILEGE = 'M' and RDB$RELATION_NAME not in ('KXSERVER', 'DESIGN_SQL')",
             [&](TIBSQL& q) { row.Role = TrimWhiteSpace(Text(q, 0)); }, TBinds{.User = row.Name});
     // The engine's administrator may do everything without a role granted.
     for (TRow& row : rows)

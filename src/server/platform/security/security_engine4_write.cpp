@@ -72,6 +72,27 @@ bool IsRealRole(const std::string& role) {
     return !r.empty() && r != "PUBLIC";
 }
 
+// The roles a user of that role holds: a designer's and an administrator's
+// SQL runs with the companion role DESIGN_SQL, which nobody else holds.
+std::vector<std::string> RolesWith(const std::string& role) {
+    const std::string r = AsciiUpperCase(TrimWhiteSpace(role));
+    if (!IsRealRole(r)) return {};
+    if (r == "DESIGN" || r == "DBADMIN") return {r, "DESIGN_SQL"};
+    return {r};
+}
+
+// Grants the user what RolesWith(role) gives and revokes every other role he holds.
+void GiveRoles(TPlatform& p, const std::string& user, const std::string& role) {
+    const std::vector<std::string> held = RolesOf(p, user), wanted = RolesWith(role);
+    const auto in = [](const std::vector<std::string>& list, const std::string& r) {
+        return std::find(list.begin(), list.end(), r) != list.end();
+    };
+    for (const std::string& r : held)
+        if (!in(wanted, r)) ExecCount(p, "revoke " + Identifier(r) + " from " + Identifier(user));
+    for (const std::string& r : wanted)
+        if (!in(held, r)) ExecCount(p, "grant " + Identifier(r) + " to " + Identifier(user));
+}
+
 // The row of SECURITY_USERS: every field, or only those the entry gives.
 void WriteUserRow(TPlatform& p, const TScUser& u, bool exists, bool onlyGiven) {
     struct TField {
@@ -141,12 +162,7 @@ bool TSecurityEngine4::UpdateUsers(const XmlNode& section, std::string& errorTex
             case 1: {
                 if (!u.MissingIsGroup && isUser && !u.MissingPassword && !TrimWhiteSpace(u.Password).empty())
                     accounts.push_back({u.UserName, u.Password, listed});
-                const std::vector<std::string> roles = RolesOf(p_, u.UserName);
-                const std::string role = u.MissingRole ? std::string() : AsciiUpperCase(TrimWhiteSpace(u.Role));
-                for (const std::string& held : roles)
-                    if (held != role) ExecCount(p_, "revoke " + Identifier(held) + " from " + Identifier(u.UserName));
-                if (IsRealRole(role) && std::find(roles.begin(), roles.end(), role) == roles.end())
-                    ExecCount(p_, "grant " + Identifier(role) + " to " + Identifier(u.UserName));
+                GiveRoles(p_, u.UserName, u.MissingRole ? std::string() : u.Role);
                 WriteUserRow(p_, u, exists, true);
                 WriteUISetting(p_, u);
                 break;
@@ -160,8 +176,7 @@ bool TSecurityEngine4::UpdateUsers(const XmlNode& section, std::string& errorTex
                     }
                     accounts.push_back({u.UserName, u.Password, false});
                 }
-                if (isUser && IsRealRole(u.Role))
-                    ExecCount(p_, "grant " + Identifier(u.Role) + " to " + Identifier(u.UserName));
+                if (isUser) GiveRoles(p_, u.UserName, u.Role);
                 WriteUserRow(p_, u, exists, false);
                 WriteUISetting(p_, u);
                 break;

@@ -12,6 +12,7 @@
 #include "common/text/text_case.h"
 #include "server/dbsetup/run_dbs_template.h"
 #include "server/platform/platform.h"
+#include "server/platform/sql/user_sql_guard.h"
 
 namespace kx {
 
@@ -115,6 +116,7 @@ bool TPlatform::ExecuteDbsScript(const std::string& reference, const std::string
     if (name.empty()) name = "script";
     TRunDBSTemplate runner;
     SetRunnerHooks(runner, hooks, name);
+    if (GuardsUserSql_) runner.Hooks.checkStatement = [](const std::string& statement) { return UserSqlRefusal(statement); };
     std::vector<std::pair<std::string, std::string>> variables;
     std::string done;
     const bool ok = runner.RunTemplate(*Query, DBVersion, text, params, errorText, done, &variables);

@@ -54,6 +54,7 @@ bool TOwnTransaction::FinishRead(bool ok, std::string& errorText) {
 
 TPlatformSQL::TPlatformSQL(TPlatform& platform, const std::string& sql)
     : TIBSQL(platform.Database.get(), platform.Transaction.get()) {
+    platform.GuardUserSql(sql);
     SetSQL(sql);
     Prepare();
 }

@@ -58,7 +58,9 @@ bool LoadTemplate(TPlatform& platform, const std::string& params, TQueryRun& run
 bool UseWritersRights(TPlatform& platform, const std::string& params, TQueryRun& run, std::string& errorText) {
     TPlatform* sql = platform.TemplateSqlPlatform(params, std::string(kQueryExtension), errorText);
     if (sql == nullptr) return false;
-    if (sql != &platform) run.Engine.SetDatabase(sql->GetDatabase());
+    if (sql == &platform) return true;
+    run.Engine.SetDatabase(sql->GetDatabase());
+    run.Engine.UserText = true;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "server/platform/templates/query_engine.h"
 
+#include "server/platform/sql/user_sql_guard.h"
+
 #include <unistd.h>
 
 #include <atomic>
@@ -187,6 +189,8 @@ void TQueryEngine::WriteResult(std::string& out) {
         if (state_ == qesCancelled) break;
         const std::string text = TrimWhiteSpace(statement.text());
         if (GetSQLStatementKind(text) != 1) throw EDBError("noSelectStatement");
+        const std::string refusal = UserText ? UserSqlRefusal(text) : std::string();
+        if (!refusal.empty()) throw EDBError(refusal);
         const std::string started = NowText();
         TIBSQL sql(database_, transaction_.get());
         sql.SetSQL(text);

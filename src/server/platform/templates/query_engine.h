@@ -67,6 +67,8 @@ public:
     bool DescribeColumns = false;  // no column descriptions are written either way
     bool ServerRun = true;
     bool AskNoParams = false;
+    // The statements are a non-administrator's text (user_sql_guard.h).
+    bool UserText = false;
 
     TDoneEvent OnDone;
     TNeedParamsEvent OnNeedParams;

@@ -84,10 +84,20 @@ TEST_F(SecurityEngine4Db, ANewUserGetsRowRoleSettingAndAccount) {
     ASSERT_TRUE(p.UpdateSecurity(
         "", Doc("<USERS><USER name=\"" + user + "\" state=\"1\"><ROLE>DESIGN</ROLE></USER></USERS>"), error))
         << error;
+    // A designer holds the companion role of his SQL too, and it is not shown as his role.
     EXPECT_EQ(Count("select RDB$RELATION_NAME from RDB$USER_PRIVILEGES where RDB$USER = '" + user +
-                    "' and RDB$PRIVILEGE = 'M'"), 1u);
+                    "' and RDB$PRIVILEGE = 'M'"), 2u);
     EXPECT_EQ(Count("select 1 from RDB$USER_PRIVILEGES where RDB$USER = '" + user + "' and RDB$RELATION_NAME = 'DESIGN'"),
               1u);
+    EXPECT_EQ(Count("select 1 from RDB$USER_PRIVILEGES where RDB$USER = '" + user +
+                    "' and RDB$RELATION_NAME = 'DESIGN_SQL'"), 1u);
+    EXPECT_NE(Security("scope=none,user=" + user).find("<ROLE>DESIGN</ROLE>"), std::string::npos);
+    // Back to an advanced user: the companion goes with the role.
+    ASSERT_TRUE(p.UpdateSecurity(
+        "", Doc("<USERS><USER name=\"" + user + "\" state=\"1\"><ROLE>POWER</ROLE></USER></USERS>"), error))
+        << error;
+    EXPECT_EQ(Count("select RDB$RELATION_NAME from RDB$USER_PRIVILEGES where RDB$USER = '" + user +
+                    "' and RDB$PRIVILEGE = 'M'"), 1u);
     ASSERT_TRUE(p.UpdateSecurity("", Doc("<USERS><USER name=\"" + user + "\" state=\"3\"/></USERS>"), error)) << error;
     EXPECT_EQ(Count("select 1 from RDB$USER_PRIVILEGES where RDB$USER = '" + user + "'"), 0u);
     EXPECT_EQ(Count("select 1 from SECURITY_USERS where USER_NAME = '" + user + "'"), 0u);

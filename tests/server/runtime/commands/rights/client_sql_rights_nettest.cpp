@@ -223,7 +223,9 @@ TEST_P(ClientSqlRights, AClerksSqlReadsTheKeptTablesOnlyByHisRights) {
 TEST_P(ClientSqlRights, ADesignersSqlWritesTheDefinitionsAndNoneOfTheKeptTables) {
     const std::string hidden = NewObject("Hidden");
     Restrict(hidden, "select");
+    // As the users' administration makes a designer: his role and its companion.
     Sql("GRANT DESIGN TO BOB");
+    Sql("GRANT DESIGN_SQL TO BOB");
     TLineClient designer;
     LogIn(designer, "clerk", "bob", ",role=DESIGN");
     const struct {
