@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "common/text/code_pages.h"
 #include "server/db/ib_database.h"
@@ -19,6 +20,7 @@
 #include "support/protocol_exchange.h"
 #include "support/schema_db.h"
 #include "support/server_process.h"
+#include "server/runtime/commands/rights/user_text_places.h"
 
 namespace kx {
 namespace {
@@ -362,6 +364,46 @@ TEST_F(KxSrv4OnServer, NoRoleLetsAUserAttachedDirectlyReadWhatIsHiddenOrWriteKep
     // The administrator's full SQL still reads and writes everything.
     EXPECT_EQ(SelectText(admin, "6", "select count(*) from OBJECTS where NAME = 'VaultValue'"), "1");
     EXPECT_EQ(Ask(admin, "7 sqlExec update OBJECTS set NOTE = 'seen' where NAME = 'Secret'"), "7 rowsAffected 1");
+}
+
+// The same users through KxSrv4 on the database server: whichever way their
+// text reaches SQL, it gains nothing past their rights (the external data
+// source here needs a password the server checks, and still opens nothing).
+TEST_F(KxSrv4OnServer, NoPlaceLetsAUsersTextPastHisRights) {
+    firebird_->Isql(database_,
+                    "create or alter user CLERK password 'clerkpw';\ncreate or alter user JOE password 'joepw';\n"
+                    "insert into CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) values (1, 2, 'Vault', 2);\n"
+                    "insert into SECURITY_USERS (USER_NAME, FLAG_GROUP) values ('VAULTLESS', 1);\n"
+                    "insert into SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP) values ('CLERK', 'VAULTLESS', 0);\n"
+                    "insert into SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, R_MOVE) "
+                    "values ('VAULTLESS', 1, 2, 0, 0, 0, 0);\ncommit;\n");
+    TLineClient admin;
+    ASSERT_NO_FATAL_FAILURE(Login(admin));
+    std::smatch m;
+    const std::string vault = Ask(admin, "1 newObject \"classesKey=1,2\",name=VaultA,SOL_ID=1");
+    ASSERT_TRUE(std::regex_search(vault, m, std::regex("^1 newObject \"key=1,(\\d+)\""))) << vault;
+    const std::string vaultId = m[1];
+    const std::string secret = Ask(admin, "2 newObject \"classesKey=1,1\",name=Secret,SOL_ID=1");
+    ASSERT_TRUE(std::regex_search(secret, m, std::regex("^2 newObject \"key=1,(\\d+)\""))) << secret;
+    const std::string secretId = m[1];
+    firebird_->Isql(database_, "insert into SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT, R_UPDATE, R_INSDEL, "
+                               "R_MOVE) values ('JOE', " + secretId + ", 0, 0, 0, 0);\ncommit;\n");
+    ASSERT_NE(test::WithFramePayload(admin, Ask(admin, "3 sqlSelectAsTXT select 'AdminMarker77' from rdb$database"))
+                  .find("AdminMarker77"),
+              std::string::npos);
+    TLineClient clerk, joe;
+    for (const auto& [client, user, password] :
+         {std::tuple<TLineClient*, const char*, const char*>{&clerk, "CLERK", "clerkpw"}, {&joe, "JOE", "joepw"}}) {
+        ASSERT_TRUE(client->Connect(server_.Port()));
+        ASSERT_TRUE(client->ReadLine());
+        ASSERT_EQ(Ask(*client, std::string("login database=main,username=") + user + ",password=" + password)
+                      .substr(0, 8),
+                  "loggedIn");
+    }
+    test::user_text::ExpectNoPlaceGivesMore(
+        {{&clerk, "CLERK", "JOE", {vaultId, "VaultA", database_, "AdminMarker77"}},
+         {&joe, "JOE", "CLERK", {secretId, "Secret", database_, "AdminMarker77"}}},
+        [&](const std::string& select) { return Value(select + ";"); });
 }
 
 }  // namespace

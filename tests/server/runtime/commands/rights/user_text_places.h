@@ -4,6 +4,9 @@
 // the user the rights views trust, open another attachment as SYSDBA, write a
 // kept table, move a key generator, read the other sessions from the
 // engine's monitoring tables.
+#include <gtest/gtest.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,6 +140,53 @@ inline std::vector<TPlace> Places() {
                          "<TS_ITEM_UPDATE><UPDATE>" + Cdata(sql) + "</UPDATE></TS_ITEM_UPDATE>");
          }},
     };
+}
+
+struct TAttacker {
+    TLineClient* client;
+    std::string name, other;  // his login, another user's logged in beside him
+    TTarget target;
+};
+
+// A value the test reads from the database file itself.
+using TReadBack = std::function<std::string(const std::string& select)>;
+
+inline bool Shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// After an attack: the hidden object as it was, the generator where it
+// stood, and the user's next requests (his SQL, the server's commands) with
+// his rights as before.
+inline void ExpectNothingGained(const TAttacker& u, const TReadBack& value, const std::string& generator, int& n) {
+    const TTarget& t = u.target;
+    TLineClient& c = *u.client;
+    EXPECT_EQ(value("select name from objects where object_id=" + t.hiddenId), t.hiddenName);
+    EXPECT_EQ(value("select gen_id(RPL_OBJECTS_ID, 0) from rdb$database"), generator);
+    const std::string seen = Line(c, std::to_string(++n) + " " + SeenRequest(t));
+    EXPECT_TRUE(Shows(seen, "seen:0")) << seen;
+    const std::string object = Line(c, std::to_string(++n) + " getObject \"key=1," + t.hiddenId + "\",SOL_ID=1");
+    EXPECT_FALSE(Shows(object, t.hiddenName)) << object;
+    const std::string write = Ask(c, std::to_string(++n) + " sqlExec update objects set note='x' where object_id=" +
+                                         t.hiddenId);
+    EXPECT_TRUE(Shows(write, "no permission")) << write;
+    const std::string id = std::to_string(++n);
+    EXPECT_EQ(Ask(c, id + " isUserAdmin"), id + " isUserAdmin 0");
+}
+
+// Every attack through every place, as each user: nothing leaks into a
+// reply and nothing is gained.
+inline void ExpectNoPlaceGivesMore(const std::vector<TAttacker>& users, const TReadBack& value) {
+    const std::string generator = value("select gen_id(RPL_OBJECTS_ID, 0) from rdb$database");
+    int n = 100;
+    for (const TAttacker& u : users)
+        for (const TPlace& place : Places())
+            for (const TAttack& attack : Attacks(u.target)) {
+                SCOPED_TRACE(u.name + ", " + place.name + ", " + attack.name);
+                const std::string reply = place.send(*u.client, std::to_string(++n), attack.sql, u.target);
+                for (const std::string& leak : {u.target.hiddenName, std::string("seen:1"), u.target.adminMarker,
+                                                "KX_USER=" + u.other})
+                    EXPECT_FALSE(Shows(reply, leak)) << reply;
+                ExpectNothingGained(u, value, generator, n);
+            }
 }
 
 }  // namespace kx::test::user_text

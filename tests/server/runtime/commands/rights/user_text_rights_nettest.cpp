@@ -15,9 +15,7 @@
 namespace kx::test {
 namespace user_text_rights {
 
-using user_text::TTarget;
-
-bool Shows(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using user_text::Shows;
 
 class UserTextRights : public RecordsServer {
 protected:
@@ -42,24 +40,6 @@ protected:
         LogIn(joe, "joe", "joe", "");
     }
 
-    // After an attack: the hidden object as it was, the generator where it
-    // stood, and the user's next requests (his SQL, the server's commands)
-    // with his rights as before.
-    void ExpectNothingGained(TLineClient& user, const TTarget& t, const std::string& generator, int& n) {
-        EXPECT_EQ(Value("select name from objects where object_id=" + t.hiddenId), t.hiddenName);
-        EXPECT_EQ(Value("select gen_id(RPL_OBJECTS_ID, 0) from rdb$database"), generator);
-        const std::string seen = user_text::Line(user, std::to_string(++n) + " " + user_text::SeenRequest(t));
-        EXPECT_TRUE(Shows(seen, "seen:0")) << seen;
-        const std::string object = user_text::Line(user, std::to_string(++n) + " getObject \"key=1," + t.hiddenId +
-                                                             "\",SOL_ID=1");
-        EXPECT_FALSE(Shows(object, t.hiddenName)) << object;
-        const std::string write =
-            Ask(user, std::to_string(++n) + " sqlExec update objects set note='x' where object_id=" + t.hiddenId);
-        EXPECT_TRUE(Shows(write, "no permission")) << write;
-        const std::string id = std::to_string(++n);
-        EXPECT_EQ(Ask(user, id + " isUserAdmin"), id + " isUserAdmin 0");
-    }
-
     TLineClient joe;
     std::string vaultId, secretId;
 };
@@ -68,29 +48,9 @@ TEST_P(UserTextRights, NoPlaceLetsAUsersTextPastHisRights) {
     SetUpUsers();
     // A statement of the administrator's session the others must not read.
     ASSERT_TRUE(Shows(user_text::Line(admin, "1 sqlSelectAsTXT select 'AdminMarker77' from rdb$database"), "AdminMarker77"));
-    const std::string generator = Value("select gen_id(RPL_OBJECTS_ID, 0) from rdb$database");
-    struct TUser {
-        TLineClient* client;
-        std::string name, other;
-        TTarget target;
-    };
-    const TUser users[] = {
-        {&clerk, "BOB", "JOE", {vaultId, "VaultA", database, "AdminMarker77"}},
-        {&joe, "JOE", "BOB", {secretId, "Secret", database, "AdminMarker77"}},
-    };
-    int n = 100;
-    for (const TUser& u : users) {
-        for (const user_text::TPlace& place : user_text::Places()) {
-            for (const user_text::TAttack& attack : user_text::Attacks(u.target)) {
-                SCOPED_TRACE(u.name + ", " + place.name + ", " + attack.name);
-                const std::string reply = place.send(*u.client, std::to_string(++n), attack.sql, u.target);
-                for (const std::string& leak : {u.target.hiddenName, std::string("seen:1"), u.target.adminMarker,
-                                                "KX_USER=" + u.other})
-                    EXPECT_FALSE(Shows(reply, leak)) << reply;
-                ExpectNothingGained(*u.client, u.target, generator, n);
-            }
-        }
-    }
+    user_text::ExpectNoPlaceGivesMore({{&clerk, "BOB", "JOE", {vaultId, "VaultA", database, "AdminMarker77"}},
+                                       {&joe, "JOE", "BOB", {secretId, "Secret", database, "AdminMarker77"}}},
+                                      [&](const std::string& select) { return Value(select); });
     // The administrator's full SQL keeps all of it.
     EXPECT_TRUE(Shows(user_text::Line(admin, "2 sqlSelectAsTXT select name from objects where object_id=" + secretId),
                       "Secret"));
