@@ -251,9 +251,6 @@ bool TPlatform::LoginCheckVersion(std::string& errorText, std::string& dbVersion
         return false;
     }
     if (!failure.empty()) errorText += "\\n" + failure;
-    // The level is the login's: decided now, before any text of the user
-    // runs, and kept until the next login.
-    if (Is4x() && !WithoutServerRole) IsUserAdmin();
     return true;
 }
 
