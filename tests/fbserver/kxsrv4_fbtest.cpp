@@ -96,6 +96,29 @@ protected:
         return rows.empty() ? "<no row>" : rows[0].begin()->second;
     }
 
+    // The logins CLERK, whose group may not read the class Vault (one object
+    // of it named vaultName), and JOE, to whom the object Secret is denied;
+    // admin logged in as the administrator.
+    void AddClerkAndJoe(TLineClient& admin, const std::string& vaultName, std::string& vaultId, std::string& secretId) {
+        firebird_->Isql(database_,
+                        "create or alter user CLERK password 'clerkpw';\ncreate or alter user JOE password 'joepw';\n"
+                        "insert into CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) values (1, 2, 'Vault', 2);\n"
+                        "insert into SECURITY_USERS (USER_NAME, FLAG_GROUP) values ('VAULTLESS', 1);\n"
+                        "insert into SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP) values ('CLERK', 'VAULTLESS', "
+                        "0);\ninsert into SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, "
+                        "R_MOVE) values ('VAULTLESS', 1, 2, 0, 0, 0, 0);\ncommit;\n");
+        ASSERT_NO_FATAL_FAILURE(Login(admin));
+        std::smatch m;
+        const std::string vault = Ask(admin, "1 newObject \"classesKey=1,2\",name=" + vaultName + ",SOL_ID=1");
+        ASSERT_TRUE(std::regex_search(vault, m, std::regex("^1 newObject \"key=1,(\\d+)\""))) << vault;
+        vaultId = m[1];
+        const std::string secret = Ask(admin, "2 newObject \"classesKey=1,1\",name=Secret,SOL_ID=1");
+        ASSERT_TRUE(std::regex_search(secret, m, std::regex("^2 newObject \"key=1,(\\d+)\""))) << secret;
+        secretId = m[1];
+        firebird_->Isql(database_, "insert into SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT, R_UPDATE, R_INSDEL, "
+                                   "R_MOVE) values ('JOE', " + secretId + ", 0, 0, 0, 0);\ncommit;\n");
+    }
+
     static TFirebirdServer* firebird_;
     TServerProcess server_;
     std::string file_, database_;
@@ -286,26 +309,12 @@ std::string DirectValue(const std::string& database, const std::string& user, co
 // every role the database has: they read nothing hidden and write no kept
 // table. Through KxSrv4 the same logins work and see what their rights show.
 TEST_F(KxSrv4OnServer, NoRoleLetsAUserAttachedDirectlyReadWhatIsHiddenOrWriteKeptTables) {
-    firebird_->Isql(database_,
-                    "create or alter user CLERK password 'clerkpw';\ncreate or alter user JOE password 'joepw';\n"
-                    "grant POWER to JOE;\n"
-                    "insert into CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) values (1, 2, 'Vault', 2);\n"
-                    "insert into SECURITY_USERS (USER_NAME, FLAG_GROUP) values ('VAULTLESS', 1);\n"
-                    "insert into SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP) values ('CLERK', 'VAULTLESS', 0);\n"
-                    "insert into SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, R_MOVE) "
-                    "values ('VAULTLESS', 1, 2, 0, 0, 0, 0);\ncommit;\n");
+    firebird_->Isql(database_, "grant POWER to JOE;\ncommit;\n");
     TLineClient admin;
-    ASSERT_NO_FATAL_FAILURE(Login(admin));
-    std::smatch m;
-    const std::string vault = Ask(admin, "1 newObject \"classesKey=1,2\",name=VaultValue,SOL_ID=1");
-    ASSERT_TRUE(std::regex_search(vault, m, std::regex("^1 newObject \"key=1,(\\d+)\""))) << vault;
-    const std::string vaultId = m[1];
-    const std::string secret = Ask(admin, "2 newObject \"classesKey=1,1\",name=Secret,SOL_ID=1");
-    ASSERT_TRUE(std::regex_search(secret, m, std::regex("^2 newObject \"key=1,(\\d+)\""))) << secret;
-    const std::string secretId = m[1];
+    std::string vaultId, secretId;
+    ASSERT_NO_FATAL_FAILURE(AddClerkAndJoe(admin, "VaultValue", vaultId, secretId));
     ASSERT_EQ(Ask(admin, "3 newObject \"classesKey=1,1\",name=Open,SOL_ID=1").substr(0, 12), "3 newObject ");
-    firebird_->Isql(database_, "insert into SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT, R_UPDATE, R_INSDEL, "
-                               "R_MOVE) values ('JOE', " + secretId + ", 0, 0, 0, 0);\ncommit;\n");
+    std::smatch m;
 
     std::vector<std::string> roles{""};
     for (const auto& row : firebird_->Query(database_, "select trim(RDB$ROLE_NAME) R from RDB$ROLES;"))
@@ -370,24 +379,9 @@ TEST_F(KxSrv4OnServer, NoRoleLetsAUserAttachedDirectlyReadWhatIsHiddenOrWriteKep
 // text reaches SQL, it gains nothing past their rights (the external data
 // source here needs a password the server checks, and still opens nothing).
 TEST_F(KxSrv4OnServer, NoPlaceLetsAUsersTextPastHisRights) {
-    firebird_->Isql(database_,
-                    "create or alter user CLERK password 'clerkpw';\ncreate or alter user JOE password 'joepw';\n"
-                    "insert into CLASSES (SOL_ID, CLASS_ID, NAME, FIXED_NAME) values (1, 2, 'Vault', 2);\n"
-                    "insert into SECURITY_USERS (USER_NAME, FLAG_GROUP) values ('VAULTLESS', 1);\n"
-                    "insert into SECURITY_USERS (USER_NAME, GROUP_NAME, FLAG_GROUP) values ('CLERK', 'VAULTLESS', 0);\n"
-                    "insert into SECURITY_CLASSES (USER_NAME, SOL_ID, CLASS_ID, R_SELECT, R_UPDATE, R_INSDEL, R_MOVE) "
-                    "values ('VAULTLESS', 1, 2, 0, 0, 0, 0);\ncommit;\n");
     TLineClient admin;
-    ASSERT_NO_FATAL_FAILURE(Login(admin));
-    std::smatch m;
-    const std::string vault = Ask(admin, "1 newObject \"classesKey=1,2\",name=VaultA,SOL_ID=1");
-    ASSERT_TRUE(std::regex_search(vault, m, std::regex("^1 newObject \"key=1,(\\d+)\""))) << vault;
-    const std::string vaultId = m[1];
-    const std::string secret = Ask(admin, "2 newObject \"classesKey=1,1\",name=Secret,SOL_ID=1");
-    ASSERT_TRUE(std::regex_search(secret, m, std::regex("^2 newObject \"key=1,(\\d+)\""))) << secret;
-    const std::string secretId = m[1];
-    firebird_->Isql(database_, "insert into SECURITY_OBJECTS (USER_NAME, OBJECT_ID, R_SELECT, R_UPDATE, R_INSDEL, "
-                               "R_MOVE) values ('JOE', " + secretId + ", 0, 0, 0, 0);\ncommit;\n");
+    std::string vaultId, secretId;
+    ASSERT_NO_FATAL_FAILURE(AddClerkAndJoe(admin, "VaultA", vaultId, secretId));
     ASSERT_NE(test::WithFramePayload(admin, Ask(admin, "3 sqlSelectAsTXT select 'AdminMarker77' from rdb$database"))
                   .find("AdminMarker77"),
               std::string::npos);
