@@ -10,6 +10,10 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 packages="$1" layers="$2"
 fail() { echo "package installation: $*" >&2; exit 1; }
+# A check that falls short is named at the end; the run goes on, so that one
+# run shows every shortfall.
+shortfalls=()
+short() { echo "package installation: $*" >&2; shortfalls+=("$*"); }
 settings=/etc/kartex4 state=/var/lib/kartex4 unit=/lib/systemd/system/kartex4-server.service
 
 mount -t tmpfs none "$layers"
@@ -37,9 +41,10 @@ check_settings() {
 }
 
 # The server as its unit runs it, on a loopback port of its own; a login and
-# a select with the password of the password file.
+# a select with the password of the password file. serve_login REFUSAL:
+# the login is to be refused with a reason that holds REFUSAL.
 serve_login() {
-  local port server
+  local port server answered=0
   port="$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')"
   printf '[Server]\nPort=%s\nAddr=127.0.0.1\n' "$port" > "$settings/ProductSrv.ini"
   chown root:kartex4 "$settings/ProductSrv.ini"
@@ -47,15 +52,39 @@ serve_login() {
   unshare --mount python3 "$here/package_sandbox.py" "$unit" /usr/bin/KxSrv4 > "$layers/server.out" 2>&1 &
   server=$!
   trap 'kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true' EXIT
-  python3 "$here/package_login.py" "$port" "$settings/SYSDBA.password" ||
-    { cat "$layers/server.out" /var/log/kartex4/Logs/KxSrv4.log >&2 || true; fail "the installed server did not answer"; }
+  python3 "$here/package_login.py" "$port" "$settings/SYSDBA.password" "$@" || answered=$?
   [ "$(cat /run/kartex4/KxSrv4.pid)" -gt 0 ] 2>/dev/null || fail "the installed server keeps no pid file in /run/kartex4"
   kill "$server"
   wait "$server" || true
   trap - EXIT
+  if [ "$answered" -ne 0 ]; then
+    cat "$layers/server.out" /var/log/kartex4/Logs/KxSrv4.log >&2 || true
+    short "the installed server did not answer as it should${1:+ (a login refused for \"$1\")}"
+  fi
   [ -s /var/log/kartex4/Logs/KxSrv4.log ] || fail "the installed server wrote no log in /var/log/kartex4"
   [ "$(ls -A "$settings" | sort | tr '\n' ' ')" = "ProductSrv.ini SYSDBA.password conn_srv.xml " ] ||
     fail "the run wrote into the settings folder: $(ls -A "$settings")"
+}
+
+# Root lists a second database as the administrator does (kxdblist, the
+# server manager): the list stays the service's to read, and a login after
+# the next start finds its database.
+list_as_root() {
+  KX_DB_PASSWORD="$(cat "$settings/SYSDBA.password")" kxdblist second "$state/second.fdb" SYSDBA "Second" > /dev/null ||
+    short "kxdblist run as root failed"
+  [ "$(mode_of "$settings/conn_srv.xml")" = "640 root:kartex4" ] ||
+    short "kxdblist run as root turned the database list into $(mode_of "$settings/conn_srv.xml")"
+  serve_login
+}
+
+# A list the service cannot read refuses the login saying so, and the log
+# names the file and the reason.
+unreadable_list() {
+  chmod 600 "$settings/conn_srv.xml"
+  serve_login "cannot read its database list"
+  grep -q "conn_srv.xml: Permission denied" /var/log/kartex4/Logs/KxSrv4.log ||
+    short "the server's log does not name the database list it cannot read"
+  chmod 640 "$settings/conn_srv.xml"
 }
 
 dpkg_run -i "${debs[@]}"
@@ -69,6 +98,8 @@ check_settings
 [ "$(readlink "$state/PlugIns")" = "/usr/lib/kartex4/PlugIns" ] || fail "no link to the installed plug-ins"
 [ "$(stat -c '%a' "$state/Temp")" = "1777" ] || fail "the all-users Temp folder is not everyone's"
 serve_login
+list_as_root
+unreadable_list
 
 # An upgrade keeps the database and its password.
 before="$(md5sum "$settings/SYSDBA.password")"
@@ -93,4 +124,9 @@ dpkg_run -i "${debs[@]}"
 check_settings
 serve_login
 dpkg_run --purge kartex4-client kartex4-server kartex4-common
+if [ "${#shortfalls[@]}" -gt 0 ]; then
+  echo "package installation: ${#shortfalls[@]} checks fell short:" >&2
+  printf '  - %s\n' "${shortfalls[@]}" >&2
+  exit 1
+fi
 echo "installed, served a login and a select in the unit's sandbox, upgraded, purged, installed again over the kept database"
