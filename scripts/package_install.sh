@@ -87,6 +87,23 @@ unreadable_list() {
   chmod 640 "$settings/conn_srv.xml"
 }
 
+# KxSrv4 /INSTALL and /UNINSTALL run as root leave the packaged unit and its
+# alias alone, say that systemctl manages the service and fail.
+service_switches() {
+  local switch said before
+  before="$(dpkg --verify kartex4-server)"
+  for switch in /INSTALL /UNINSTALL; do
+    if said="$(KxSrv4 "$switch" 2>&1 | tr '\n' ' '; exit "${PIPESTATUS[0]}")"; then
+      short "KxSrv4 $switch succeeded on the installed system"
+    fi
+    grep -q "managed with systemctl" <<<"$said" || short "KxSrv4 $switch does not point to systemctl: $said"
+    [ "$(dpkg --verify kartex4-server)" = "$before" ] ||
+      short "KxSrv4 $switch changed the packaged files: $(dpkg --verify kartex4-server)"
+    [ "$(readlink -f /etc/systemd/system/KxServer4Service.service)" = "$(readlink -f "$unit")" ] ||
+      short "KxSrv4 $switch took the manager's name of the service"
+  done
+}
+
 dpkg_run -i "${debs[@]}"
 # What the server's first installation made.
 getent passwd kartex4 > /dev/null || fail "no user kartex4"
@@ -100,6 +117,7 @@ check_settings
 serve_login
 list_as_root
 unreadable_list
+service_switches
 
 # An upgrade keeps the database and its password.
 before="$(md5sum "$settings/SYSDBA.password")"
