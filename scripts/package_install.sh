@@ -21,7 +21,8 @@ for d in etc var usr run; do
   mkdir -p "$layers/$d/up" "$layers/$d/work"
   mount -t overlay overlay -o "lowerdir=/$d,upperdir=$layers/$d/up,workdir=$layers/$d/work" "/$d"
 done
-debs=("$packages"/kartex4-common_*.deb "$packages"/kartex4-server_*.deb "$packages"/kartex4-client_*.deb)
+server_debs=("$packages"/kartex4-common_*.deb "$packages"/kartex4-server_*.deb)
+debs=("${server_debs[@]}" "$packages"/kartex4-client_*.deb)
 dpkg_run() {
   dpkg "$@" > "$layers/dpkg.log" 2>&1 || { cat "$layers/dpkg.log" >&2; fail "dpkg $* failed"; }
 }
@@ -104,26 +105,43 @@ service_switches() {
   done
 }
 
-dpkg_run -i "${debs[@]}"
+# The plug-ins folder of the clients is the installed one, and every clerk's
+# client loads what it holds: the folder and its files are root's and no one
+# else's to write (the client's rule for code of a shared folder).
+plugins_loaded() {
+  local folder="$state/PlugIns" refused
+  if [ "$(readlink "$folder")" != "/usr/lib/kartex4/PlugIns" ]; then
+    short "$1: $folder is $(stat -c '%F %a %U:%G' "$folder" 2>&1), not the link to the installed plug-ins"
+    return
+  fi
+  refused="$(find -L "$folder/" -maxdepth 1 \( ! -user root -o -perm /022 \) -printf '%p %u %m; ')"
+  [ -z "$refused" ] || short "$1: a clerk's client refuses $refused"
+  runuser -u nobody -- sh -c "ls '$folder'/*.so" > /dev/null 2>&1 || short "$1: a clerk finds no plug-ins in $folder"
+}
+
+# The server first, run once before the client comes.
+dpkg_run -i "${server_debs[@]}"
 # What the server's first installation made.
 getent passwd kartex4 > /dev/null || fail "no user kartex4"
 [ "$(stat -c '%U' "$state/kartex4.fdb")" = "kartex4" ] || fail "the database is not the server's"
 [ -e /etc/systemd/system/multi-user.target.wants/kartex4-server.service ] || fail "the service is not enabled"
 [ -e /etc/systemd/system/KxServer4Service.service ] || fail "the manager's name of the service is missing"
 check_settings
-# What the client's made: the all-users folder.
-[ "$(readlink "$state/PlugIns")" = "/usr/lib/kartex4/PlugIns" ] || fail "no link to the installed plug-ins"
-[ "$(stat -c '%a' "$state/Temp")" = "1777" ] || fail "the all-users Temp folder is not everyone's"
 serve_login
 list_as_root
 unreadable_list
 service_switches
+# What the client's made after the server ran: the all-users folder.
+dpkg_run -i "$packages"/kartex4-client_*.deb
+plugins_loaded "the client installed after the server ran"
+[ "$(stat -c '%a' "$state/Temp")" = "1777" ] || fail "the all-users Temp folder is not everyone's"
 
 # An upgrade keeps the database and its password.
 before="$(md5sum "$settings/SYSDBA.password")"
 dpkg_run -i "$packages"/kartex4-server_*.deb
 [ "$(md5sum "$settings/SYSDBA.password")" = "$before" ] || fail "an upgrade changed the SYSDBA password"
 check_settings
+plugins_loaded "after an upgrade of the server"
 
 # A purge takes what the packages made, apart from the databases, and says so.
 dpkg_run --purge kartex4-client kartex4-server kartex4-common
@@ -141,6 +159,7 @@ dpkg_run -i "${debs[@]}"
 [ "$(md5sum "$settings/SYSDBA.password")" != "$before" ] || fail "the new install kept the purged password"
 check_settings
 serve_login
+plugins_loaded "installed again, after the server ran"
 dpkg_run --purge kartex4-client kartex4-server kartex4-common
 if [ "${#shortfalls[@]}" -gt 0 ]; then
   echo "package installation: ${#shortfalls[@]} checks fell short:" >&2

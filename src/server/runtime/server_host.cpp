@@ -193,7 +193,7 @@ int RunServerProgram(int argc, char** argv, const TServerWindowFactory& makeWind
     }
     if (switches.Install) return Install(service, switches.Silent);
     if (switches.Uninstall) return Uninstall(switches.Silent);
-    InitClientFolders();
+    NameClientFolders();
     if (service) return RunServer(TServerMode::Service);
     const std::unique_ptr<TServerWindowLoop> window = makeWindow ? makeWindow() : nullptr;
     return RunServer(TServerMode::Application, window.get());
