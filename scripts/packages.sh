@@ -102,6 +102,13 @@ compgen -G "$system/var/log/kartex4/bkpschemer*.xml" > /dev/null ||
 strays="$(cd "$system/etc/kartex4" && ls -A | grep -vxE 'ProductSrv.ini|conn_srv.xml|SYSDBA.password' || true)"
 [ -z "$strays" ] || fell_short "the run wrote into the settings folder: $strays"
 
+# Names that a shell and an administrator read without quoting, and no
+# folder that nothing uses.
+odd="$(cd "$system/var" && find log/kartex4 lib/kartex4 -name '*[^A-Za-z0-9._-]*' | paste -sd' ')"
+[ -z "$odd" ] || fell_short "the run made names that need quoting: $odd"
+empty="$(cd "$system/var" && find lib/kartex4 -mindepth 1 -type d -empty | paste -sd' ')"
+[ -z "$empty" ] || fell_short "the run left empty folders: $empty"
+
 # As dpkg installs them, where this machine lets that stay private: a mount
 # namespace with /etc, /var and /usr over throw-away layers.
 if [ "$(id -u)" -eq 0 ] && unshare --mount true 2>/dev/null; then
