@@ -34,6 +34,14 @@ cat "$lintian_report"
 if grep -E '^[EW]: .*(hardening-no-|no-manual-page|manpage-)' "$lintian_report" >/dev/null; then
   fell_short "lintian: $(grep -cE '(hardening-no-|no-manual-page|manpage-)' "$lintian_report") programs or libraries lack hardening or a manual page"
 fi
+# Misspelt words in the texts of our programs (lintian's notes), but for
+# the names that stored files or a peer rely on and so keep their spelling.
+# DEPENCY: the element name that stored forms (.ifm) hold and the form
+# reader reads; whe: not a word of ours, a piece of "where" that the
+# compiler cut out of SQL texts it stores in parts.
+kept_spellings='DEPENCY|whe'
+misspelt="$(grep -E 'spelling-error-in-' "$lintian_report" | grep -vE " ($kept_spellings) " || true)"
+[ -z "$misspelt" ] || fell_short "lintian finds misspelt words in our programs: $(cut -d' ' -f4- <<<"$misspelt" | sort -u | paste -sd';')"
 
 # The server on a machine without a desktop: nothing of X11, GL or Wayland.
 step headless python3 "$root/scripts/package_headless.py" "$packages"/kartex4-server_*.deb "$packages"/kartex4-common_*.deb ||
@@ -57,6 +65,11 @@ for program in "$system"/usr/bin/*; do
   elif warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" && [ -n "$warnings" ]; then
     fell_short "the manual page of $(basename "$program"): $warnings"
   fi
+done
+# A manual page names every option that its program's --help lists.
+page_text="$(LC_ALL=C MANWIDTH=200 man -l "$system/usr/share/man/man1/schemer.1.gz" 2>/dev/null)"
+for option in $("$system/usr/bin/schemer" --help 2>&1 | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qE -- "$option([^a-z-]|\$)" <<<"$page_text" || fell_short "the manual page of schemer leaves out $option, which schemer --help lists"
 done
 # The unit as systemd reads it, with its program taken from the unpacked
 # root; any remark of systemd-analyze (an unknown key, ...) fails the check.
