@@ -143,9 +143,13 @@ dpkg_run -i "$packages"/kartex4-server_*.deb
 check_settings
 plugins_loaded "after an upgrade of the server"
 
-# A purge takes what the packages made, apart from the databases, and says so.
-dpkg_run --purge kartex4-client kartex4-server kartex4-common
+# A purge takes what the packages made, apart from the databases, and says so;
+# the server's first leaves the client's folders and link as they were.
+dpkg_run --purge kartex4-server
 grep -q "the databases in $state stay" "$layers/dpkg.log" || fail "the purge does not say that the databases stay"
+plugins_loaded "the server purged, the client kept"
+[ "$(stat -c '%a' "$state/Temp" 2>&1)" = "1777" ] || short "the server's purge took the client's Temp folder"
+dpkg_run --purge kartex4-client kartex4-common
 for left in "$settings" /var/log/kartex4 /run/kartex4 "$state/lock" "$state/Bin" "$state/Langs" "$state/Temp" \
             "$state/PlugIns" "$state/.config" "$state/.local"; do
   [ ! -e "$left" ] || fail "a purge left $left"
