@@ -88,6 +88,18 @@ unreadable_list() {
   chmod 640 "$settings/conn_srv.xml"
 }
 
+# Settings the service cannot read: the server does not start, and its log
+# names the file and the reason.
+unreadable_settings() {
+  chmod 600 "$settings/ProductSrv.ini"
+  if timeout 60 unshare --mount python3 "$here/package_sandbox.py" "$unit" /usr/bin/KxSrv4 > "$layers/server.out" 2>&1; then
+    short "the server started on settings it cannot read"
+  fi
+  grep -q "ProductSrv.ini: Permission denied" /var/log/kartex4/Logs/KxSrv4.log ||
+    short "the server's log does not name the settings file it cannot read"
+  chmod 640 "$settings/ProductSrv.ini"
+}
+
 # KxSrv4 /INSTALL and /UNINSTALL run as root leave the packaged unit and its
 # alias alone, say that systemctl manages the service and fail.
 service_switches() {
@@ -130,6 +142,7 @@ check_settings
 serve_login
 list_as_root
 unreadable_list
+unreadable_settings
 service_switches
 # What the client's made after the server ran: the all-users folder.
 dpkg_run -i "$packages"/kartex4-client_*.deb
