@@ -1,9 +1,11 @@
 """A login and a select through the connection pool of a server of the
-packages: package_login.py PORT PASSWORD_FILE. Exits 0 when both are
-answered, else with the reason."""
+packages: package_login.py PORT PASSWORD_FILE [REFUSAL]. Exits 0 when both
+are answered, else with the reason; with REFUSAL, when the login is refused
+with a reason that holds it."""
 import socket, sys, time
 
 port, secret = int(sys.argv[1]), sys.argv[2]
+refusal = sys.argv[3] if len(sys.argv) > 3 else None
 password = open(secret).read().strip()
 deadline = time.monotonic() + 60
 while True:
@@ -29,6 +31,10 @@ def ask(text):
 greeting = line()
 assert greeting.startswith("connected "), greeting
 answer = ask("login database=kartex4,username=SYSDBA,password=" + password)
+if refusal is not None:
+    assert answer.startswith("loginFail") and refusal in answer, "login: " + answer
+    print("login refused: " + answer)
+    sys.exit(0)
 assert answer.startswith("loggedIn"), "login: " + answer
 # The select runs on a connection of the server's pool; the records
 # solution gave the new database its classes.

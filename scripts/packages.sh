@@ -34,6 +34,14 @@ cat "$lintian_report"
 if grep -E '^[EW]: .*(hardening-no-|no-manual-page|manpage-)' "$lintian_report" >/dev/null; then
   fell_short "lintian: $(grep -cE '(hardening-no-|no-manual-page|manpage-)' "$lintian_report") programs or libraries lack hardening or a manual page"
 fi
+# Misspelt words in the texts of our programs (lintian's notes), but for
+# the names that stored files or a peer rely on and so keep their spelling.
+# DEPENCY: the element name that stored forms (.ifm) hold and the form
+# reader reads; whe: not a word of ours, a piece of "where" that the
+# compiler cut out of SQL texts it stores in parts.
+kept_spellings='DEPENCY|whe'
+misspelt="$(grep -E 'spelling-error-in-' "$lintian_report" | grep -vE " ($kept_spellings) " || true)"
+[ -z "$misspelt" ] || fell_short "lintian finds misspelt words in our programs: $(cut -d' ' -f4- <<<"$misspelt" | sort -u | paste -sd';')"
 
 # The server on a machine without a desktop: nothing of X11, GL or Wayland.
 step headless python3 "$root/scripts/package_headless.py" "$packages"/kartex4-server_*.deb "$packages"/kartex4-common_*.deb ||
@@ -57,6 +65,11 @@ for program in "$system"/usr/bin/*; do
   elif warnings="$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" && [ -n "$warnings" ]; then
     fell_short "the manual page of $(basename "$program"): $warnings"
   fi
+done
+# A manual page names every option that its program's --help lists.
+page_text="$(LC_ALL=C MANWIDTH=200 man -l "$system/usr/share/man/man1/schemer.1.gz" 2>/dev/null)"
+for option in $("$system/usr/bin/schemer" --help 2>&1 | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+  grep -qE -- "$option([^a-z-]|\$)" <<<"$page_text" || fell_short "the manual page of schemer leaves out $option, which schemer --help lists"
 done
 # The unit as systemd reads it, with its program taken from the unpacked
 # root; any remark of systemd-analyze (an unknown key, ...) fails the check.
@@ -101,6 +114,13 @@ compgen -G "$system/var/log/kartex4/bkpschemer*.xml" > /dev/null ||
   fell_short "the unpacked schemer kept no log in var/log/kartex4"
 strays="$(cd "$system/etc/kartex4" && ls -A | grep -vxE 'ProductSrv.ini|conn_srv.xml|SYSDBA.password' || true)"
 [ -z "$strays" ] || fell_short "the run wrote into the settings folder: $strays"
+
+# Names that a shell and an administrator read without quoting, and no
+# folder that nothing uses.
+odd="$(cd "$system/var" && find log/kartex4 lib/kartex4 -name '*[^A-Za-z0-9._-]*' | paste -sd' ')"
+[ -z "$odd" ] || fell_short "the run made names that need quoting: $odd"
+empty="$(cd "$system/var" && find lib/kartex4 -mindepth 1 -type d -empty | paste -sd' ')"
+[ -z "$empty" ] || fell_short "the run left empty folders: $empty"
 
 # As dpkg installs them, where this machine lets that stay private: a mount
 # namespace with /etc, /var and /usr over throw-away layers.

@@ -304,16 +304,14 @@ bool ReactivateImportTriggers(TDbSession& db, TQV_Logger& log) {
 
 namespace {
 
+// A name that a shell and an administrator read without quoting, sorted by time.
 std::string RunStamp() {
     std::time_t now = std::time(nullptr);
     std::tm tm{};
     localtime_r(&now, &tm);
     char buf[32];
-    std::strftime(buf, sizeof buf, "%d.%m.%Y %H:%M:%S", &tm);
-    std::string stamp = buf;
-    for (char& c : stamp)
-        if (c == '.' || c == ':') c = '_';
-    return stamp;
+    std::strftime(buf, sizeof buf, "%Y-%m-%d_%H-%M-%S", &tm);
+    return buf;
 }
 
 class TSetupRun {
@@ -511,7 +509,7 @@ int32_t RunSetupSteps(TSchemer_Conf& conf, TQV_Logger& log, std::string& logFile
         if (!escaped) result = finished;
     }
     CloseBlocksDownTo(log, level);
-    logFileName = conf.logFolder + "inst_log_(" + stamp + ").xml";
+    logFileName = conf.logFolder + "inst_log_" + stamp + ".xml";
     Report(progress, 0, "Uložení logu " + logFileName);
     try {
         SaveLogFile(SaveToLines(log, TLogSaveOptions{false, true, 0}), logFileName);

@@ -231,7 +231,9 @@ int32_t HashPathText(std::string_view text) {
     return static_cast<int32_t>(h);
 }
 
-void InitClientFolders() {
+namespace {
+
+TClientFolders ComputeClientFolders() {
     TClientFolders f;
     std::string program = GetModuleFolder() + fs::path(GetModulePath()).filename().string();
     f.InstallKey = std::to_string(HashPathText(AsciiLowerCase(program))) + "/";
@@ -250,18 +252,26 @@ void InitClientFolders() {
     f.CommonPlugInsFolder = common + "PlugIns/";
     f.UserScriptsFolder = roam + f.InstallKey + "Scripts/";
     f.CommonScriptsFolder = common + f.InstallKey + "Scripts/";
+    return f;
+}
 
+}  // namespace
+
+void InitClientFolders() {
+    TClientFolders f = ComputeClientFolders();
     for (const std::string* folder : {&f.DesktopsFolder, &f.CacheFolder, &f.ReportsFolder, &f.TemplatesFolder,
                                       &f.LogsFolder}) {
         ForceFolder(*folder);
     }
-    ForceFolder(common + "Temp/");
+    ForceFolder(ExpandEnvStr(GetUserDataFolder(TSpecialFolder::CommonAppData)) + "Temp/");
     for (const std::string* folder : {&f.TempFolder, &f.UserPlugInsFolder, &f.CommonPlugInsFolder,
                                       &f.UserScriptsFolder, &f.CommonScriptsFolder}) {
         ForceFolder(*folder);
     }
     g_clientFolders = std::move(f);
 }
+
+void NameClientFolders() { g_clientFolders = ComputeClientFolders(); }
 
 const TClientFolders& ClientFolders() { return g_clientFolders; }
 

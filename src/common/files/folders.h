@@ -98,6 +98,11 @@ struct TClientFolders {
 // (InstallTemplatesFolder excepted). Never fails: a folder that cannot be
 // created is still set.
 void InitClientFolders();
+// Sets the same folders and creates none: for the server, which reads the
+// installation's templates through them. The all-users folders (PlugIns,
+// Temp, the scripts) are the client package's to make, and the server
+// uses no per-user folder of a client.
+void NameClientFolders();
 // The folders of the last InitClientFolders (all empty before it).
 const TClientFolders& ClientFolders();
 

@@ -87,7 +87,9 @@ void SaveEdited(const XmlDocument& doc, const std::string& fileName) {
     options.encoding = doc.encoding().empty() ? "windows-1250" : doc.encoding();
     options.indent = true;
     const std::string bytes = doc.saveMemory(options);
-    RestrictToOwner(fileName);
+    // The installed list is root's to write and the service's group's to
+    // read: the new file keeps that, only others lose their access.
+    RestrictToOwnerAndGroup(fileName);
     WriteFileAtomic(fileName, bytes, TFileAccess::Private);
 }
 
@@ -113,9 +115,18 @@ std::vector<TSrvDatabaseEntry> ReadServerDbList(const XmlDocument& doc) {
 }
 
 std::vector<TSrvDatabaseEntry> ReadServerDbListFile(const std::string& fileName) {
+    std::string error;
+    return ReadServerDbListFile(fileName, error);
+}
+
+std::vector<TSrvDatabaseEntry> ReadServerDbListFile(const std::string& fileName, std::string& error) {
+    error.clear();
+    std::error_code ec;
+    if (!std::filesystem::exists(fileName, ec) && !ec) return {};
     try {
         return ReadServerDbList(XmlDocument::LoadFile(fileName));
-    } catch (const EKxError&) {
+    } catch (const EKxError& e) {
+        error = std::string(kUnreadableDbListText) + ": " + e.what();
         return {};
     }
 }

@@ -10,7 +10,8 @@
 // manager and the setup library edit it through the operations here.
 // Entries are found by comparing attribute values in code: an alias is
 // never made part of an XPath expression. Passwords stay in their stored
-// form; the file is written for its owner only (mode 0600).
+// form; a new file is its owner's only (mode 0600), a saved one keeps its
+// owner, group and their permissions (others lose theirs).
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,9 @@ inline constexpr std::string_view kServerDbListName = "conn_srv.xml";
 // and password are the only check there is.
 inline constexpr std::string_view kEntryWithoutUserText =
     "The server's database list names no user for this database, so no login to it is accepted.";
+// The start of the reason a login is refused for when the list exists but
+// cannot be read or understood; the file's name and the cause follow.
+inline constexpr std::string_view kUnreadableDbListText = "The server cannot read its database list";
 
 struct TSrvDatabaseEntry {
     std::string Alias;
@@ -61,6 +65,9 @@ std::string GetServerDbListFileName();
 std::vector<TSrvDatabaseEntry> ReadServerDbList(const XmlDocument& doc);
 // Nothing for a missing or unreadable file.
 std::vector<TSrvDatabaseEntry> ReadServerDbListFile(const std::string& fileName);
+// The same; for a file that exists but cannot be read or is no XML, error
+// tells which file and why (kUnreadableDbListText, then the cause).
+std::vector<TSrvDatabaseEntry> ReadServerDbListFile(const std::string& fileName, std::string& error);
 // The entry with that alias (exact text), else nothing.
 std::optional<TSrvDatabaseEntry> FindServerDatabase(const std::vector<TSrvDatabaseEntry>& list,
                                                     std::string_view alias);

@@ -116,13 +116,13 @@ void WriteServerIni(TIniDocument& ini, const TServerIniSettings& s) {
 }
 
 void WriteServerIniFile(const std::string& fileName, const TServerIniSettings& settings) {
-    RestrictToOwner(fileName);
+    RestrictToOwnerAndGroup(fileName);
     IniUpdate(fileName, [&](TIniDocument& ini) { WriteServerIni(ini, settings); }, TFileAccess::Private);
 }
 
 void WriteServerIniValue(const std::string& fileName, std::string_view section, std::string_view key,
                          std::string_view value) {
-    RestrictToOwner(fileName);
+    RestrictToOwnerAndGroup(fileName);
     IniWriteString(fileName, section, key, value, TFileAccess::Private);
 }
 

@@ -56,6 +56,23 @@ bool IsSystemUnitFolder() { return ServiceUnitFolder() == kSystemUnitFolder; }
 
 std::string ServiceUnitFileName(std::string_view service) { return ServiceUnitFolder() + UnitName(service); }
 
+std::optional<std::string> PackagedServiceUnit() {
+    if (!IsSystemUnitFolder()) return std::nullopt;
+    std::error_code ec;
+    for (const char* folder : {"/usr/lib/systemd/system/", "/lib/systemd/system/"}) {
+        const std::string file = folder + UnitName(kPackagedServiceName);
+        if (std::filesystem::is_regular_file(file, ec)) return file;
+    }
+    return std::nullopt;
+}
+
+std::string PackagedServiceText(const std::string& unitFile) {
+    const std::string name(kPackagedServiceName);
+    return "The service " + name + " is the installed package's (" + unitFile +
+           "); it is managed with systemctl (systemctl enable --now " + name + ", systemctl disable --now " + name +
+           "). /INSTALL and /UNINSTALL leave it as the package installed it.";
+}
+
 std::string BuildServiceUnitText(const TServiceUnit& unit) {
     std::string text = "[Unit]\nDescription=" + unit.Description + "\nAfter=network.target\n\n[Service]\nType=simple\n";
     for (const std::string& env : unit.Environment) text += "Environment=" + QuoteUnitWord(env) + "\n";

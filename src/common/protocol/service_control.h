@@ -4,6 +4,7 @@
 // /etc/systemd/system/ unless the environment variable KX_SYSTEMD_DIR names
 // another (tests, staging). systemctl is asked only about units of the
 // system folder; in any other folder a unit is just a file.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,17 @@ public:
 
 inline constexpr std::string_view kServerServiceName = "KxServer4Service";
 inline constexpr std::string_view kSystemUnitFolder = "/etc/systemd/system/";
+
+// The unit that the server's package installs, with the manager's name
+// (kServerServiceName) as its alias.
+inline constexpr std::string_view kPackagedServiceName = "kartex4-server";
+
+// The packaged unit's file, when the unit folder is the system's and the
+// package's unit is installed: the service is then the package's, managed
+// with systemctl, and no unit of ours is written or removed over it.
+std::optional<std::string> PackagedServiceUnit();
+// What the server says when asked to install or remove its service there.
+std::string PackagedServiceText(const std::string& unitFile);
 
 // What a unit runs.
 struct TServiceUnit {

@@ -185,9 +185,15 @@ int RunServerProgram(int argc, char** argv, const TServerWindowFactory& makeWind
     std::signal(SIGPIPE, SIG_IGN);
     const TServerSwitches switches = ParseServerSwitches(std::vector<std::string>(argv + 1, argv + argc));
     const bool service = IniReadBool(GetServerIniFileName(), "Server", "Service", false);
+    if (switches.Install || switches.Uninstall) {
+        if (const auto packaged = PackagedServiceUnit()) {
+            std::fprintf(stderr, "%s\n", PackagedServiceText(*packaged).c_str());
+            return 1;
+        }
+    }
     if (switches.Install) return Install(service, switches.Silent);
     if (switches.Uninstall) return Uninstall(switches.Silent);
-    InitClientFolders();
+    NameClientFolders();
     if (service) return RunServer(TServerMode::Service);
     const std::unique_ptr<TServerWindowLoop> window = makeWindow ? makeWindow() : nullptr;
     return RunServer(TServerMode::Application, window.get());

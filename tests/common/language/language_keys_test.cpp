@@ -124,7 +124,7 @@ const std::vector<TVariableLookup> kVariableLookups = {
       "STR_BOA_12_INFO_1", "STR_BOA_12_INFO_2", "STR_BOA_12_INFO_3"}},
     // The server's fixed refusals of a login, explained.
     {"client/core/connections/login_refusal.cpp", "",
-     {"STR_LOGIN_BADPASSWORD", "STR_LOGIN_UNKNOWNDB", "STR_LOGIN_NOSERVERUSER"}},
+     {"STR_LOGIN_BADPASSWORD", "STR_LOGIN_UNKNOWNDB", "STR_LOGIN_NOSERVERUSER", "STR_LOGIN_UNREADABLELIST"}},
     {"client/core/reminders/reminder_times.cpp", "",
      {"RM_DDURATION_DAYS", "RM_DDURATION_HRS", "RM_DDURATION_MIN", "RM_DURATION_DAYS", "RM_DURATION_HRS",
       "RM_DURATION_MIN", "RM_TODAY"}},

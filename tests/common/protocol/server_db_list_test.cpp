@@ -145,6 +145,25 @@ TEST(ServerDbList, OtherRootsAndBrokenFilesGiveAnEmptyList) {
                     .empty());
 }
 
+TEST(ServerDbList, AListThatCannotBeReadSaysWhichFileAndWhy) {
+    test::TempDir temp;
+    test::WriteFile(temp / "broken.xml", "<CONNECTIONS><CONNECTION server=\"localhost\">");
+    fs::create_directory(temp / "folder.xml");
+    struct Case {
+        const char* name;
+        bool refused;
+    };
+    for (const Case& c : {Case{"none.xml", false}, Case{"broken.xml", true}, Case{"folder.xml", true}}) {
+        const std::string file = (temp / c.name).string();
+        std::string error = "left from before";
+        EXPECT_TRUE(ReadServerDbListFile(file, error).empty()) << c.name;
+        EXPECT_EQ(!error.empty(), c.refused) << c.name << ": " << error;
+        if (!c.refused) continue;
+        EXPECT_EQ(error.rfind(std::string(kUnreadableDbListText) + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(file), std::string::npos) << error;
+    }
+}
+
 TEST_F(ServerDbListTest, FingerprintFollowsTheFileContent) {
     const auto before = ServerDbListFingerprint(file());
     ASSERT_TRUE(before.has_value());

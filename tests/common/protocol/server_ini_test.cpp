@@ -103,13 +103,13 @@ TEST(ServerIni, NewFileHoldsTheManagerKeysForItsOwnerOnly) {
     EXPECT_EQ(text.find("Left="), std::string::npos) << "no window position yet";
 }
 
-TEST(ServerIni, RewritingAReadableFileRestrictsItToItsOwner) {
+TEST(ServerIni, RewritingAFileEveryoneReadsKeepsItFromOthers) {
     test::TempDir temp;
     const fs::path file = temp / "ProductSrv.ini";
     test::WriteFile(file, "[Server]\nPort=4050\n");
     fs::permissions(file, fs::perms(0644));
     WriteServerIniValue(file.string(), "SMTP", "Password", "3808917C4FCB6B4544F2");
-    EXPECT_EQ(ModeOf(file), 0600);
+    EXPECT_EQ(ModeOf(file), 0640);
     EXPECT_EQ(ReadServerIniFile(file.string()).SmtpPasswordPlain(), "smtp heslo");
 }
 

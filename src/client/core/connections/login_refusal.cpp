@@ -23,6 +23,9 @@ constexpr TKnownRefusal kKnownRefusals[] = {
     {"names no user for this database", "STR_LOGIN_NOSERVERUSER",
      "Server přihlášení odmítl: v seznamu databází serveru nemá tato databáze zadaného uživatele. Požádejte správce "
      "serveru, aby ho doplnil."},
+    {"cannot read its database list", "STR_LOGIN_UNREADABLELIST",
+     "Server přihlášení odmítl: nemůže přečíst svůj seznam databází. Požádejte správce serveru, aby seznam opravil "
+     "nebo mu jeho čtení umožnil; důvod je zapsán v logu serveru."},
 };
 
 }  // namespace

@@ -125,8 +125,11 @@ std::string TServerCommands::LoginToDatabase(TWSClientInstance& session, const S
     rec.UserName = Cut(ParamValue(list, "username"), 50);
     // Only the databases of the server's list are opened: a client never
     // names a file or a server of its own choosing.
-    const std::optional<TSrvDatabaseEntry> entry =
-        FindServerDatabase(ReadServerDbListFile(GetServerDbListFileName()), rec.Alias);
+    // A list it cannot read is the refusal's reason, not an unknown alias.
+    std::string listError;
+    const std::vector<TSrvDatabaseEntry> databases = ReadServerDbListFile(GetServerDbListFileName(), listError);
+    if (!listError.empty()) return listError;
+    const std::optional<TSrvDatabaseEntry> entry = FindServerDatabase(databases, rec.Alias);
     if (!entry) return std::string(kInvalidAliasText);
     rec.Database = entry->Database;
     rec.CommonDatabase = entry->IsCommonDb();

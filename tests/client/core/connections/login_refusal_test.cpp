@@ -17,6 +17,8 @@ TEST(LoginRefusal, KnownServerTextsAreExplainedOthersAreLeft) {
         {"Invalid alias or don't defined databaze platform.", "Server přihlášení odmítl: databázi tohoto názvu nezná."},
         {"The server's database list names no user for this database, so no login to it is accepted.",
          "Server přihlášení odmítl: v seznamu databází serveru nemá tato databáze zadaného uživatele."},
+        {"The server cannot read its database list: cannot open /etc/kartex4/conn_srv.xml: Permission denied",
+         "Server přihlášení odmítl: nemůže přečíst svůj seznam databází."},
         {"THR_POOL_LOGIN_FAIL", ""},
         {"Špatné jméno nebo heslo", ""},
         {"", ""},

@@ -267,7 +267,7 @@ void AdvGridCompImport(TScriptEngine& engine) {
     DeclareGridCheckBoxesAndImages(unit, cls);
     DeclareGridEvents(unit, engine, cls);
     DeclareGridEditors(unit, engine, cls);
-    unit.Method(cls, "function Search(s: string): Integer;", [](TScriptCall& c) {
+    unit.Method(cls, "function Search(Text: string): Integer;", [](TScriptCall& c) {
         const QList<QTableWidgetItem*> found = Grid(c).findItems(QString::fromStdString(c.Arg(1).s), Qt::MatchContains);
         c.Result() = TScriptValue::Int(found.isEmpty() ? -1 : found.front()->row());
     });

@@ -93,7 +93,7 @@ std::string TfrmUFDForm::EvaluateSimpleScript(int kind, const std::string& text)
     if (kind == 3) {
         const std::string value = GeneralParser->EvaluateText(text);
         if (value.empty() && KartexConf().ufdDebugSimpleExpression)
-            ReportError("RecalcComponent_new", "EXPRESION result is null: " + text);
+            ReportError("RecalcComponent_new", "EXPRESSION result is null: " + text);
         return value;
     }
     const TExprNumberRead read = ReadNumberValue(*NumberParser, text);
@@ -112,10 +112,10 @@ std::string TfrmUFDForm::EvaluateHintExpression(const std::string& text) {
     try {
         const std::string value = GeneralParser->EvaluateText(text);
         if (!value.empty()) return value;
-        if (KartexConf().ufdDebugSimpleExpression) ReportError("RecalcComponent_old", "EXPRESION  error: " + text);
+        if (KartexConf().ufdDebugSimpleExpression) ReportError("RecalcComponent_old", "EXPRESSION  error: " + text);
     } catch (const std::exception& e) {
         if (KartexConf().ufdDebugSimpleExpression)
-            ReportError("RecalcComponent_old", "EXPRESION  exception: " + text + "\\n" + ClassNameOfObject(e) + ": " +
+            ReportError("RecalcComponent_old", "EXPRESSION  exception: " + text + "\\n" + ClassNameOfObject(e) + ": " +
                                                    e.what());
     }
     return text;
@@ -199,7 +199,7 @@ void TfrmUFDForm::RecalcComponent(TCalculatedComponent& entry) {
                     value = EvaluateSimpleScript(entry.ScriptKind, text);
                 } catch (const std::exception& e) {
                     if (KartexConf().ufdDebugSimpleExpression)
-                        ReportError(place, "EXPRESION  exception: " + text + "\r\n" + ClassNameOfObject(e) + ": " +
+                        ReportError(place, "EXPRESSION  exception: " + text + "\r\n" + ClassNameOfObject(e) + ": " +
                                                e.what());
                 }
             }
