@@ -1,7 +1,8 @@
 """The main menu as the administrator uses it, in both interfaces: every entry the rights of a
 4.x database give him is offered, the time sheet, filters, selections and locks open from
 Zobrazit, the default home page names the entries he has; Zobrazit → Rozhraní nabídky takes the
-navigation bar and its pages away while the menu keeps every entry, and Zobrazit → Rozhraní
+navigation bar and its pages away while the menu keeps every entry and the tool bar's solutions
+button names the solution and offers the solutions, and Zobrazit → Rozhraní
 záložky brings them back without a restart."""
 
 import os
@@ -41,8 +42,22 @@ def home_page_top(j):
     return None
 
 
+def solutions_tool_button(j, main, caption):
+    """The menu interface's tool bar names the active solution as the multifunction button did; its arrow
+    offers the solutions of the journey's database."""
+    button = j.find(role="push button", within=main, test=lambda n: n.name == caption and menu_rights.on_screen(j, n))
+    x, y, w, h = j.extents(button)
+    j.click_at(x + w - 5, y + h // 2)
+    j.check(lambda: any("(localhost\\journey)" in (i.name or "") for m in j.popup_menus()
+                        for i in j.find_all(lambda n: n.roleName == "menu item", within=m)),
+            "the tool bar's solutions button offers the solutions of the journey's database")
+    j.shot("menu-interface-solutions")
+    j.key("Escape")
+
+
 def switch_interfaces(j, main):
     j.check(lambda: navigation_shown(j, main), "the panel interface shows the navigation bar and its pages")
+    caption = j.find(test=lambda n: "Multifunkční ovladač" in (n.description or "")).name
     j.menu("Zobrazit", "Rozhraní nabídky")
     j.check(lambda: not navigation_shown(j, main), "Zobrazit → Rozhraní nabídky takes the navigation bar away")
     j.shot("menu-interface")
@@ -59,6 +74,7 @@ def switch_interfaces(j, main):
         maximise(j, journey.HOME_PAGE)
     j.check(fills, "the maximised home page fills the menu interface's work area")
     j.shot("menu-interface-maximised")
+    solutions_tool_button(j, main, caption)
     # The menu interface has no panels: its menu keeps every entry but the desktop link.
     menu_rights.check_menus(j, main, "SYSDBA (menu interface)", LEVEL, panels=False)
     j.menu("Zobrazit", "Rozhraní záložky")
