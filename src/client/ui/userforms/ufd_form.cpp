@@ -333,6 +333,11 @@ void TfrmUFDForm::TimerWaitTimer() {
                 ReportError("TimerWaitTimer", e.what());
             }
         }
+        if (SayWhenNotFound)
+            ShowMessage(mtError,
+                        LangFormat("MT_USERFORM_NOTFOUND", {TemplateLocation},
+                                   "Formulář nelze otevřít: šablona formuláře \"%s\" nebyla nalezena."),
+                        {});
         const bool oldAsk = DoNotAskToSave;
         const int oldCancel = KartexConf().NewObjectCancel;
         DoNotAskToSave = true;
