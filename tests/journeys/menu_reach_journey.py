@@ -42,11 +42,14 @@ def home_page_top(j):
     return None
 
 
+def solutions_tool(j, main, caption):
+    return j.find(role="push button", within=main, test=lambda n: n.name == caption and menu_rights.on_screen(j, n))
+
+
 def solutions_tool_button(j, main, caption):
     """The menu interface's tool bar names the active solution as the multifunction button did; its arrow
     offers the solutions of the journey's database."""
-    button = j.find(role="push button", within=main, test=lambda n: n.name == caption and menu_rights.on_screen(j, n))
-    x, y, w, h = j.extents(button)
+    x, y, w, h = j.extents(solutions_tool(j, main, caption))
     j.click_at(x + w - 5, y + h // 2)
     j.check(lambda: any("(localhost\\journey)" in (i.name or "") for m in j.popup_menus()
                         for i in j.find_all(lambda n: n.roleName == "menu item", within=m)),
@@ -61,13 +64,15 @@ def switch_interfaces(j, main):
     j.menu("Zobrazit", "Rozhraní nabídky")
     j.check(lambda: not navigation_shown(j, main), "Zobrazit → Rozhraní nabídky takes the navigation bar away")
     j.shot("menu-interface")
-    # The home page opened maximised: it fills the menu interface's work area, up to the menu bar;
-    # where it does not, the person maximises it there.
-    menu_bottom = sum(j.extents(menu_rights.top_menu(j, main, "Zobrazit"))[1::2])
+    # The home page opened maximised: it fills the menu interface's work area, up to the tool bar below
+    # the menu bar; where it does not, the person maximises it there.
+    menu_bottom = max(sum(j.extents(menu_rights.top_menu(j, main, "Zobrazit"))[1::2]),
+                      sum(j.extents(solutions_tool(j, main, caption))[1::2]))
 
     def fills():
         top = home_page_top(j)
-        return top is not None and top <= menu_bottom + 40
+        # Below the tool bar only the strip of window tabs (some 35 pixels) lies above it.
+        return top is not None and top <= menu_bottom + 48
     try:
         j.poll("the maximised home page to fill the larger work area", fills, 3.0)
     except journey.JourneyFailed:

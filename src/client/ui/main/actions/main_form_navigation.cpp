@@ -71,6 +71,8 @@ void TfrmMain::FillFixedActionPanels() {
 void TfrmMain::RetranslateActionPanels() { actionPanels_->Retranslate(); }
 
 void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
+    // Above the panel interface's bar, so the window tabs follow either one.
+    CreateMenuToolBar(layout);
     tbMainFncs = new QWidget(this);
     tbMainFncs->setObjectName("tbMainFncs");
     auto* row = new QHBoxLayout(tbMainFncs);
@@ -136,7 +138,6 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     mi_NaviSize = miView_->addAction(QString());
     mi_NaviSize->setObjectName("mi_NaviSize");
     connect(mi_NaviSize, &QAction::triggered, this, [this] { mi_NaviSizeClick(); });
-    CreateMenuToolBar(layout);
     const auto make = [this](QAction*& action, const char* name, const TLangKey& caption,
                              void (TfrmMain::*run)()) {
         action = miView_->addAction(QString());
