@@ -42,13 +42,12 @@ def solutions(j):
 def other_databases(j):
     """The databases not logged in wait in the menu's "?" submenu, each named by its server and alias."""
     j.open_solutions_menu()
-    j.click(j.popup_item("?"))
-    want = ["localhost\\%s" % alias for alias in OTHER_ALIASES]
-    for name in want:
-        j.popup_item(name)
+    submenu = j.popup_item("?")
+    j.click(submenu)
+    for alias in OTHER_ALIASES:
+        j.popup_item("localhost\\%s" % alias)
     j.shot("solutions-menu-other-databases")
-    items = [(i.name or "").strip() for m in j.popup_menus() for i in j.find_all(
-        lambda n: n.roleName == "menu item" and "localhost" in (n.name or ""), within=m)]
+    items = [(i.name or "").strip() for i in submenu.children if i.roleName == "menu item"]
     j.check(len(items) == len(set(items)), "each other database has a name of its own (%r)" % items)
     j.key("Escape")
     j.key("Escape")
