@@ -1,5 +1,6 @@
 """The main window as a new administrator sees it: the multifunction button names
-the solution the login works in and the one he picks; the options dialog names
+the solution the login works in and the one he picks, and names the other databases of its
+menu by server and alias; the options dialog names
 its first page at once; the server console's side bar shows its captions whole;
 the home page editor offers the administrator's buttons to him and the user's to a
 user; and the language switch puts the whole main window into English and back
@@ -15,6 +16,8 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 SOLUTION = os.path.join(HERE, "..", "..", "data", "solutions", "kartoteka")
 MAIN = "Kartex4 4.0.3.0"
 KARTOTEKA = "KARTOTEKA, Kartotéka"
+# More entries of the server's list, on the same server as the journey's database.
+OTHER_ALIASES = ["journey_druha", "journey_treti"]
 COLOURS_CZ = ["Datová okna", "Témata", "Správa zabezpečení", "Hlavní okno", "Pozadí časového plánu"]
 COLOURS_EN = ["Data windows", "Themes", "Security manager", "Main window", "Time sheet background"]
 
@@ -33,6 +36,21 @@ def solutions(j):
     j.check(lambda: solutions_button(j).name == KARTOTEKA,
             "the chosen solution stays on the button (it reads %r)" % solutions_button(j).name)
     j.shot("solutions-button")
+    other_databases(j)
+
+
+def other_databases(j):
+    """The databases not logged in wait in the menu's "?" submenu, each named by its server and alias."""
+    j.open_solutions_menu()
+    submenu = j.popup_item("?")
+    j.click(submenu)
+    for alias in OTHER_ALIASES:
+        j.popup_item("localhost\\%s" % alias)
+    j.shot("solutions-menu-other-databases")
+    items = [(i.name or "").strip() for i in submenu.children if i.roleName == "menu item"]
+    j.check(len(items) == len(set(items)), "each other database has a name of its own (%r)" % items)
+    j.key("Escape")
+    j.key("Escape")
 
 
 def options(j):
@@ -162,6 +180,8 @@ def connections_beside_shortcuts(j, main):
 
 
 def steps(j):
+    for alias in OTHER_ALIASES:
+        j.list_database(alias, "SYSDBA", j.password)
     j.start_server()
     j.start_client()
     desktop_item(j)

@@ -1,7 +1,8 @@
 """The main menu as the administrator uses it, in both interfaces: every entry the rights of a
 4.x database give him is offered, the time sheet, filters, selections and locks open from
 Zobrazit, the default home page names the entries he has; Zobrazit → Rozhraní nabídky takes the
-navigation bar and its pages away while the menu keeps every entry, and Zobrazit → Rozhraní
+navigation bar and its pages away while the menu keeps every entry and the tool bar's solutions
+button names the solution and offers the solutions, and Zobrazit → Rozhraní
 záložky brings them back without a restart."""
 
 import os
@@ -41,24 +42,44 @@ def home_page_top(j):
     return None
 
 
+def solutions_tool(j, main, caption):
+    return j.find(role="push button", within=main, test=lambda n: n.name == caption and menu_rights.on_screen(j, n))
+
+
+def solutions_tool_button(j, main, caption):
+    """The menu interface's tool bar names the active solution as the multifunction button did; its arrow
+    offers the solutions of the journey's database."""
+    x, y, w, h = j.extents(solutions_tool(j, main, caption))
+    j.click_at(x + w - 5, y + h // 2)
+    j.check(lambda: any("(localhost\\journey)" in (i.name or "") for m in j.popup_menus()
+                        for i in j.find_all(lambda n: n.roleName == "menu item", within=m)),
+            "the tool bar's solutions button offers the solutions of the journey's database")
+    j.shot("menu-interface-solutions")
+    j.key("Escape")
+
+
 def switch_interfaces(j, main):
     j.check(lambda: navigation_shown(j, main), "the panel interface shows the navigation bar and its pages")
+    caption = j.find(test=lambda n: "Multifunkční ovladač" in (n.description or "")).name
     j.menu("Zobrazit", "Rozhraní nabídky")
     j.check(lambda: not navigation_shown(j, main), "Zobrazit → Rozhraní nabídky takes the navigation bar away")
     j.shot("menu-interface")
-    # The home page opened maximised: it fills the menu interface's work area, up to the menu bar;
-    # where it does not, the person maximises it there.
-    menu_bottom = sum(j.extents(menu_rights.top_menu(j, main, "Zobrazit"))[1::2])
+    # The home page opened maximised: it fills the menu interface's work area, up to the tool bar below
+    # the menu bar; where it does not, the person maximises it there.
+    menu_bottom = max(sum(j.extents(menu_rights.top_menu(j, main, "Zobrazit"))[1::2]),
+                      sum(j.extents(solutions_tool(j, main, caption))[1::2]))
 
     def fills():
         top = home_page_top(j)
-        return top is not None and top <= menu_bottom + 40
+        # Below the tool bar only the strip of window tabs (some 35 pixels) lies above it.
+        return top is not None and top <= menu_bottom + 48
     try:
         j.poll("the maximised home page to fill the larger work area", fills, 3.0)
     except journey.JourneyFailed:
         maximise(j, journey.HOME_PAGE)
     j.check(fills, "the maximised home page fills the menu interface's work area")
     j.shot("menu-interface-maximised")
+    solutions_tool_button(j, main, caption)
     # The menu interface has no panels: its menu keeps every entry but the desktop link.
     menu_rights.check_menus(j, main, "SYSDBA (menu interface)", LEVEL, panels=False)
     j.menu("Zobrazit", "Rozhraní záložky")

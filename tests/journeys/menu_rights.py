@@ -67,6 +67,8 @@ ENTRIES = [
     ("Zobrazit", "Zástupce plochy", ALL),
     # Not named by the rights: every user has it.
     ("Zobrazit", "Zámky", ALL),
+    # The saved desktops: left off while there is none (the journeys save none).
+    ("Zobrazit", "Plochy", NEVER),
 ]
 # Offered in the panel interface only.
 PANEL_ONLY = {"Zástupce plochy"}

@@ -1,7 +1,8 @@
 """A user form reached by its start command, as a shortcut or another program runs it:
 `Kartex4 /C system.showUserForm "key=...;tmplLocation=...;editable=1"` opens the form of that
 location on that object, as the administrator and as a clerk (an advanced user); a command without
-the form's location says so in its box, naming the parameter. The user's typed value is stored
+the form's location says so in its box, naming the parameter, and one whose location names no form
+says that. The user's typed value is stored
 (isql reads it back)."""
 
 import os
@@ -58,6 +59,20 @@ def location_missing(j, who):
     j.wait_gone("Chyba")
 
 
+def form_not_found(j, who):
+    """A stale shortcut: its location names no form; the user is told so, no window stays."""
+    run(j, 'system.showUserForm key=386,%d;tmplLocation=Zadny_formular;editable=1' % HORSE_ID)
+    box = j.window("Chyba", journey.START_WAIT)
+    text = " ".join(j.text_of(box).split())
+    j.check("Zadny_formular" in text and "nebyla nalezena" in text,
+            "%s: the box says the location names no form (%r)" % (who, text))
+    j.shot(who + "-form-not-found")
+    j.click(j.find("OK", "push button", box))
+    j.wait_gone("Chyba")
+    j.poll("%s: no empty form window stays" % who,
+           lambda: not any((w.name or "").startswith("?") for w in j.windows()))
+
+
 def steps(j):
     make_clerk(j)
     j.start_server()
@@ -65,6 +80,7 @@ def steps(j):
     j.login_as()
     form_opens(j, "sysdba", "Hnědka")
     location_missing(j, "sysdba")
+    form_not_found(j, "sysdba")
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
     j.start_client()

@@ -118,6 +118,11 @@ void TDesktopManager::ComboChanged() {
 void TDesktopManager::UpdateDesktopList() {
     std::error_code ec;
     const bool folder = !directory_.empty() && fs::is_directory(directory_, ec);
+    // A menu with no desktop to offer is left off, not shown empty.
+    if (menu_ && !folder) {
+        menu_->clear();
+        menu_->menuAction()->setVisible(false);
+    }
     if (!comboBox_ && !(menu_ && folder)) return;
     const bool wasActive = active_;
     active_ = false;
@@ -142,6 +147,7 @@ void TDesktopManager::UpdateDesktopList() {
             item->setActionGroup(group);
             connect(item, &QAction::triggered, this, [this, name] { SetDesktopName(name); });
         }
+        menu_->menuAction()->setVisible(!names.empty());
     }
     if (!fileName_.empty()) SelectInList(fs::path(fileName_).stem().string());
     if (comboBox_)

@@ -19,6 +19,7 @@
 #include "client/ui/views/view_tree_window.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -448,6 +449,7 @@ void TfrmMain::ApplyInterfaceStyle(int style) {
     mi_RTM_Style->setText(ToQString(style == 0 ? LangConst("MI_RTM_STYLE_MENU", "Rozhraní nabídky")
                                                : LangConst("MI_RTM_STYLE_TABS", "Rozhraní záložky")));
     if (tbMainFncs) tbMainFncs->setVisible(style == 0);
+    if (dpRTM4A) dpRTM4A->setVisible(style != 0);
     // The work area grew or shrank by the navigation bar: the maximised
     // windows fill it again, or they would cover the bar that came back.
     if (created_) FitMaximisedWindows();

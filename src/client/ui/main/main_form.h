@@ -39,6 +39,7 @@ class QLineEdit;
 class QSplitter;
 class QVBoxLayout;
 class QStatusBar;
+class QToolBar;
 
 namespace kx {
 
@@ -496,6 +497,7 @@ public:
     // --- Navigation panel and rights ---
     // The panel interface's navigation panel and pages above the work area.
     void CreateNavigation(QVBoxLayout& layout);
+    void CreateMenuToolBar(QVBoxLayout& layout);
     // The solutions button (and tbSOLs) for the session and its solution.
     void UpdateSolutionsButton(TKartexOpenDatabase* session, const TKX_Solution* solution);
     // The solutions button for the current session and its active solution ("Připojit" without one).
@@ -593,6 +595,8 @@ public:
     // The navigation pages with their action panels.
     TActionPanels& ActionPanels() const { return *actionPanels_; }
     QWidget *tbMainFncs = nullptr, *PanelNavi = nullptr;
+    // The menu interface's tool bar, with the solutions combo button.
+    QToolBar* dpRTM4A = nullptr;
     TX2_GlowButton* bSolutionsButton = nullptr;
     QLineEdit* edFullText = nullptr;
     QAction *mi_NaviSize = nullptr, *acClassesN2 = nullptr, *tbSOLs = nullptr;

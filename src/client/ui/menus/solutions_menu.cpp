@@ -218,7 +218,8 @@ bool CheckItems(QMenu& menu, const std::function<bool(const TMenuItemTag*)>& che
 }  // namespace
 
 std::string SolutionItemCaption(const TKartexOpenDatabase& session, const TKX_Solution* solution) {
-    const std::string display = ConnectionDisplayName(session.Connection);
+    // The alias too, logged in or not: databases of one server differ by it alone.
+    const std::string display = ConnectionDisplayName(session.Connection, kLocalServerName, true);
     if (!solution) return display + std::string(kCaptionTail);
     return solution->ShortName + " - " + solution->Name + " (" + display + ")" + std::string(kCaptionTail);
 }

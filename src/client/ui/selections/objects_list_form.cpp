@@ -389,7 +389,8 @@ void TObjectsListForm::UpdateActions() {
     const size_t selected = vstObjects->SelectedNodes().size();
     const bool one = connected && focused && selected <= 1 && focused->StateFlag == 0;
     actEditObject->setEnabled(one);
-    actGotoObject->setEnabled(one);
+    // The objects browser is for users above level 0 (their menu has no Objekty).
+    actGotoObject->setEnabled(one && OpenDatabase && OpenDatabase->GetSecurityLevel() > 0);
     actDelObject->setEnabled(connected && selected > 0);
     actUndeleteObject->setEnabled(UndeleteEnabled());
     actRefreshDetails->setEnabled(RefreshEnabled());
@@ -420,7 +421,8 @@ void TObjectsListForm::EditObject() {
 
 void TObjectsListForm::GotoObject() {
     const long row = FocusedRow();
-    if (row < 0 || !Connection || ConnectionBusy(Connection->Socket.get())) return;
+    UpdateActions();
+    if (row < 0 || !actGotoObject->isEnabled() || ConnectionBusy(Connection->Socket.get())) return;
     auto request = std::make_unique<TOMS_Request>("showObject");
     request->Params.push_back("key=" + std::to_string(GetSolId()) + "," + std::to_string(Rows[size_t(row)].Data.Key.ID));
     ExecuteRequest(request);

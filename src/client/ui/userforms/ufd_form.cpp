@@ -326,6 +326,12 @@ void TfrmUFDForm::TimerWaitTimer() {
     const int tag = TimerWaitTag;
     switch (tag) {
     case uwNotFound: {
+        // Before the object's forms are read again, so the box is not left under the form that follows.
+        if (SayWhenNotFound)
+            ShowMessage(mtError,
+                        LangFormat("MT_USERFORM_NOTFOUND", {TemplateLocation},
+                                   "Formulář nelze otevřít: šablona formuláře \"%s\" nebyla nalezena."),
+                        {});
         if (TKartexOpenDatabase* session = Session()) {
             try {
                 session->RequestOpenObjectReloadForms(IsNew, ObjectKey);

@@ -271,6 +271,9 @@ public:
     double CreateTime = 0;
     bool PauseExpressions = false, DoNotChangeModifiedColors = false, DoNotAskToSave = false;
     bool Loading = false, CloseRequested = false, PlacementPending = false, ScriptedCalculation = false;
+    // A form a command asked for by its location says when the server has none there
+    // (a stale shortcut would otherwise do nothing at all).
+    bool SayWhenNotFound = false;
     std::string FormFileBase, FormFilesFolder, PostToFileName;
     std::unique_ptr<TCachedUserFormTemplate> Template;
     std::unique_ptr<TMappingList> Mappings;

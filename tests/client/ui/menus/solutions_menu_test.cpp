@@ -38,7 +38,7 @@ struct TOfflineSession {
     std::unique_ptr<TKartexOpenDatabase> session;
 };
 
-std::string Display(const TOfflineSession& s) { return ConnectionDisplayName(&s.rec); }
+std::string Display(const TOfflineSession& s) { return ConnectionDisplayName(&s.rec, kLocalServerName, true); }
 
 // "S" for a solution item, "K" for a session item, "T:<type>[...]" for a
 // type submenu, "-" for a line.
@@ -79,6 +79,21 @@ TEST(SolutionsMenu, TestSessionWithTwoSolutionsGetsATestSubmenuOfTwoRadioItems) 
     }
     items[1]->trigger();
     EXPECT_EQ(clicked, 1);
+}
+
+// Databases not logged in have no type yet: in their submenu each is named by
+// its server and alias, so that two of one server differ.
+TEST(SolutionsMenu, DatabasesOfOneServerAreToldApartByTheirAliases) {
+    TOfflineSession first("journey", "", 0), second("journey_joe", "", 0), other("journey", "", 0);
+    other.rec.Server = "localhost";
+    QMenu menu;
+    for (TOfflineSession* s : {&first, &second, &other}) BuildSolutionsMenu(menu, *s->session, {});
+    ASSERT_EQ(Shape(menu), "T:[K-K-K]");
+    std::vector<std::string> captions;
+    for (const QAction* item : menu.actions().last()->menu()->actions())
+        if (!item->isSeparator()) captions.push_back(item->text().toStdString());
+    EXPECT_EQ(captions, (std::vector<std::string>{"srv\\journey   ", "srv\\journey_joe   ",
+                                                  std::string(kLocalServerName) + "\\journey   "}));
 }
 
 TEST(SolutionsMenu, BuildingTwiceKeepsOneItemPerSolutionAndNoDoubleLines) {

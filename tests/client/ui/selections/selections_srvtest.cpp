@@ -272,6 +272,25 @@ TEST_P(SelectionsWindowServer, CopiedObjectsArePastedIntoAnotherSelection) {
     InternalClipboard().Clear();
 }
 
+// Objekty → "Ukázat v prohlížeči objektů" opens the objects browser, which a user
+// of level 0 does not have: for him the entry is disabled and sends nothing.
+TEST_P(SelectionsWindowServer, ShowingInTheObjectsBrowserNeedsALevelAboveZero) {
+    for (const int level : {0, 1, 3}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        session->DbInfo.SecurityLevel = level;
+        auto w = Open<TRequestingSelections>(rec);
+        w->LoadObjects("<DATASET><R><SOL_ID>1</SOL_ID><OBJECT_ID>10</OBJECT_ID><NAME>Alfa</NAME></R></DATASET>",
+                       ooReplace);
+        w->FocusRow(0);
+        w->UpdateActions();
+        EXPECT_EQ(w->actGotoObject->isEnabled(), level > 0);
+        w->actGotoObject->setEnabled(true);  // a stale state: the click checks again
+        w->actGotoObject->trigger();
+        ASSERT_EQ(w->requests.size(), level > 0 ? 1u : 0u);
+        if (level > 0) EXPECT_EQ(w->requests.front()->GetName(), "system.showObject");
+    }
+}
+
 TEST_P(SelectionsWindowServer, PrintTakesTheSelectedRowsWhenTwoOrMoreAreSelected) {
     auto w = Open<TRequestingSelections>(rec);
     w->LoadObjects("<DATASET><R><SOL_ID>1</SOL_ID><OBJECT_ID>10</OBJECT_ID><NAME>Alfa</NAME></R>"

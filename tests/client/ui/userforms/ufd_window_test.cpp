@@ -57,7 +57,10 @@ public:
     }
     void ShowMessage(uint8_t, const std::string& text, const std::string& detail) override {
         boxes.push_back(detail.empty() ? text : text + "|" + detail);
+        if (closedBoxes) closedBoxes->push_back(boxes.back());
     }
+    // Where the messages go too, for a window that closes itself.
+    std::vector<std::string>* closedBoxes = nullptr;
     // Sent commands are recorded and never answered.
     int SendCommand(const std::string& command, const std::string& params, const std::string&) override {
         sent.push_back(command + " " + params);
@@ -300,6 +303,30 @@ TEST_F(UserFormWindow, AFormNotFoundClosesWithoutTheQuestion) {
     reply.Event = "objectFormNotFound";
     watched->ProcessCommand(reply);
     EXPECT_TRUE(test::WaitUntil([&] { return watched.isNull(); }));
+}
+
+// Opened by the object's own list, a form the server no longer has closes
+// silently (the list is read again); asked for by a command's location, it
+// says in one line that the location names no form.
+TEST_F(UserFormWindow, AFormNotFoundSaysSoOnlyWhenACommandAskedForIt) {
+    for (const bool command : {false, true}) {
+        SCOPED_TRACE(command ? "a command's location" : "the object's form");
+        std::vector<std::string> shown;
+        auto form = std::make_unique<TTestForm>();
+        form->closedBoxes = &shown;
+        form->OpenForm(nullptr, {1, 42}, {}, "Kůň", true, {}, "Nic/Takovy", "CZ");
+        form->SayWhenNotFound = command;
+        QPointer<TTestForm> watched = form.release();
+        TPrcResponse reply;
+        reply.Event = "objectFormNotFound";
+        watched->ProcessCommand(reply);
+        EXPECT_TRUE(test::WaitUntil([&] { return watched.isNull(); }));
+        if (command)
+            EXPECT_EQ(shown, std::vector<std::string>{
+                                 "Formulář nelze otevřít: šablona formuláře \"Nic/Takovy\" nebyla nalezena."});
+        else
+            EXPECT_TRUE(shown.empty()) << shown.front();
+    }
 }
 
 TEST_F(UserFormWindow, WithoutAConnectionAModifiedFormClosesWithoutAsking) {

@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QScreen>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -70,6 +71,8 @@ void TfrmMain::FillFixedActionPanels() {
 void TfrmMain::RetranslateActionPanels() { actionPanels_->Retranslate(); }
 
 void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
+    // Above the panel interface's bar, so the window tabs follow either one.
+    CreateMenuToolBar(layout);
     tbMainFncs = new QWidget(this);
     tbMainFncs->setObjectName("tbMainFncs");
     auto* row = new QHBoxLayout(tbMainFncs);
@@ -135,9 +138,6 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     mi_NaviSize = miView_->addAction(QString());
     mi_NaviSize->setObjectName("mi_NaviSize");
     connect(mi_NaviSize, &QAction::triggered, this, [this] { mi_NaviSizeClick(); });
-    tbSOLs = new QAction(this);
-    tbSOLs->setObjectName("tbSOLs");
-    addAction(tbSOLs);
     const auto make = [this](QAction*& action, const char* name, const TLangKey& caption,
                              void (TfrmMain::*run)()) {
         action = miView_->addAction(QString());
@@ -160,6 +160,26 @@ void TfrmMain::CreateNavigation(QVBoxLayout& layout) {
     UpdateSolutionsButton(nullptr, nullptr);
 }
 
+
+// The menu interface has no navigation panel: its tool bar's combo button
+// takes the solutions button's part (a click as the button's, the arrow its menu).
+void TfrmMain::CreateMenuToolBar(QVBoxLayout& layout) {
+    dpRTM4A = new QToolBar(this);
+    dpRTM4A->setObjectName("dpRTM4A");
+    dpRTM4A->setMovable(false);
+    tbSOLs = new QAction(this);
+    tbSOLs->setObjectName("tbSOLs");
+    connect(tbSOLs, &QAction::triggered, this, [this] { bSolutionsClick(); });
+    auto* button = new QToolButton(dpRTM4A);
+    button->setObjectName("tbSOLsButton");
+    button->setDefaultAction(tbSOLs);
+    button->setPopupMode(QToolButton::MenuButtonPopup);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    dpRTM4A->addWidget(button);
+    connect(bSolutions, &QAction::enabledChanged, tbSOLs, &QAction::setEnabled);
+    dpRTM4A->setVisible(InterfaceStyle != 0);
+    layout.addWidget(dpRTM4A);
+}
 
 namespace {
 TConnectionRec* SelectedConnection(const TfrmMain& main) {

@@ -17,6 +17,7 @@
 #include "client/ui/main/commands/command_executor.h"
 #include "client/ui/pickers/class_popup.h"
 #include "client/ui/search/search_window.h"
+#include "client/ui/userforms/ufd_form.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
 
@@ -164,10 +165,11 @@ struct TSystemHandlers {
         StringList lines;
         for (const std::string& line : TextLines(run.Call.Extra))
             if (!TrimWhiteSpace(line).empty()) lines.push_back(line);
-        const TQVC_Form* form = ex.main_.OpenUserForm(session, key, JoinCommaQuoted(lines), run.Alias("key"),
+        TQVC_Form* form = ex.main_.OpenUserForm(session, key, JoinCommaQuoted(lines), run.Alias("key"),
                                                       run.IntParam("opennew", 0), run.Param("editable") == "1",
                                                       run.Trimmed("tmplUserName"), location, run.Trimmed("tmplLangid"));
-        if (!form) run.Fail(crFailed);
+        if (!form) return run.Fail(crFailed);
+        if (auto* userForm = qobject_cast<TfrmUFDForm*>(form)) userForm->SayWhenNotFound = true;
     }
 
     static void LinkRelationTo(TCommandExecutor& ex, TCommandRun& run) {

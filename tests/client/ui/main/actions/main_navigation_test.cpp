@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include <algorithm>
 #include <functional>
@@ -230,6 +231,33 @@ TEST_F(MainNavigationRights, EveryActionOfTheRightsIsOnTheMenuAtItsLevels) {
         ASSERT_NE(action, nullptr) << name;
         EXPECT_TRUE(main->ViewMenu()->actions().contains(action)) << name;
     }
+}
+
+// The menu interface has no navigation panel: its tool bar's combo button is the
+// solutions button there (its caption, its menu, its click), and only there.
+TEST_F(MainNavigationRights, MenuInterfaceOffersTheSolutionsButtonOnItsToolBar) {
+    main->show();
+    const auto button = [&]() -> QToolButton* {
+        for (QToolButton* b : main->findChildren<QToolButton*>())
+            if (b->defaultAction() == main->tbSOLs) return b;
+        return nullptr;
+    };
+    for (const int style : {1, 0, 1}) {
+        SCOPED_TRACE("interface " + std::to_string(style));
+        main->ApplyInterfaceStyle(style);
+        QToolButton* b = button();
+        ASSERT_NE(b, nullptr) << "tbSOLs is on no tool bar";
+        EXPECT_EQ(b->isVisible(), style == 1);
+        EXPECT_EQ(main->tbMainFncs->isVisible(), style == 0);
+        EXPECT_EQ(b->text().toStdString(), "Připojit");
+        EXPECT_EQ(b->defaultAction()->menu(), main->pumSolutions);
+        EXPECT_EQ(b->popupMode(), QToolButton::MenuButtonPopup);
+    }
+    // A click is the solutions button's: with no database chosen it opens the connections.
+    int opened = 0;
+    QObject::connect(main->acConnections, &QAction::triggered, [&] { ++opened; });
+    button()->click();
+    EXPECT_EQ(opened, 1);
 }
 
 TEST_F(MainNavigationRights, ButtonOrderNeedsASessionWithASolution) {

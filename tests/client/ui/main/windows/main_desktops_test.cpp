@@ -67,6 +67,31 @@ TEST_F(MainLayoutDesktops, DesktopsPopupCopiesTheDesktopsMenu) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Zobrazit → Plochy is offered only while it holds a desktop.
+TEST_F(MainLayoutDesktops, DesktopsMenuIsLeftOffWhileItHoldsNothing) {
+    const std::string folder = ClientFolders().DesktopsFolder;
+    ASSERT_NE(main->miDesktop, nullptr);
+    QAction* entry = main->miDesktop->menuAction();
+    struct TCase {
+        const char* Name;
+        std::string Directory, File;
+        bool Offered;
+    };
+    const TCase cases[] = {
+        {"no folder", "", "", false},
+        {"an empty folder", folder, "", false},
+        {"the last desktop alone", folder, "_Last_.dsk", false},
+        {"a saved desktop", folder, "Sklad.dsk", true},
+        {"no folder again", "", "", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (!c.File.empty()) test::WriteFile(folder + c.File, "[Special.Misc]\r\n");
+        main->DesktopManager()->SetDirectory(c.Directory);
+        EXPECT_EQ(entry->isVisible(), c.Offered);
+    }
+}
+
 TEST_F(MainLayoutDesktops, ShortcutItemsLeaveTheWindowsMenusAndToolBar) {
     QWidget window;
     auto* menu = new QMenu(&window);
