@@ -160,6 +160,9 @@ int RunServer(TServerMode mode, TServerWindowLoop* window) {
     }
     // Caught before the port opens: a stop sent at once still closes cleanly.
     if (!daemon->Start()) {
+        // Started by hand, the terminal says why too (the log may be another
+        // server's, or where nobody looks).
+        std::fprintf(stderr, "KxSrv4: %s\n", daemon->StartError().c_str());
         daemon->Stop();
         return 1;
     }

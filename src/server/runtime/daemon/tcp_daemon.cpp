@@ -93,6 +93,7 @@ bool TTcpDaemon::Start() {
     if (busy_) return active_;
     busy_ = true;
     active_ = false;
+    startError_.clear();
     OpenServerLog();
     LoadFilterExtensionFiles();
     SetBooleanTexts(ServerText(srv_text::Yes), ServerText(srv_text::No));
@@ -103,7 +104,14 @@ bool TTcpDaemon::Start() {
         Accept();
         StartServices();
     } catch (const std::exception& e) {
-        WriteServerLog(e.what(), log_level::Error);
+        if (!active_) {
+            // Also into a log that another server of this folder holds.
+            std::lock_guard lock(logLock_);
+            log_.WriteEvenUnopened(e.what(), log_level::Error);
+            startError_ = "cannot listen on " + settings_.Addr + ":" + settings_.Port + ": " + e.what();
+        } else {
+            WriteServerLog(e.what(), log_level::Error);
+        }
         std::error_code ignored;
         acceptor_.close(ignored);
     }

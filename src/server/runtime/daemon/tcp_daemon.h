@@ -83,6 +83,9 @@ public:
     // daemon cannot listen again.
     void JoinSessions();
     bool Active() const { return active_; }
+    // Why the last Start did not listen ("bind: Address already in use"),
+    // with the address and port it tried; empty after a start that listened.
+    const std::string& StartError() const { return startError_; }
     // The port actually listened on (the setting may be 0 in tests).
     uint16_t ListeningPort() const;
 
@@ -169,6 +172,7 @@ private:
     int64_t connectionCounter_ = 0;
     bool busy_ = false;
     bool active_ = false;
+    std::string startError_;
     asio::ip::tcp::acceptor acceptor_;
     // Accepting after a shortage of descriptors or memory: the current
     // delay (zero while accepting works), the refusals since the last
