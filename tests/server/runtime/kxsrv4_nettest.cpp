@@ -329,6 +329,10 @@ TEST(KxSrv4, InstallWritesTheServiceUnitAndUninstallRemovesIt) {
     EXPECT_NE(text.find("ExecStart=\"" + fs::canonical(TServerProcess::ProgramPath()).string() + "\"\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("Environment=\"KX_PROGRAM_DIR=" + server.ProgramDir().string() + "\"\n"), std::string::npos) << text;
+    // A descriptor for every client, in this unit and in the packaged one.
+    EXPECT_NE(text.find("\nLimitNOFILE=524288\n"), std::string::npos) << text;
+    const std::string packaged = test::ReadFile(fs::path(KX_SOURCE_DIR) / "packaging" / "kartex4-server.service");
+    EXPECT_NE(packaged.find("\nLimitNOFILE=524288\n"), std::string::npos) << packaged;
 
     // The autostart value of the program goes too.
     {

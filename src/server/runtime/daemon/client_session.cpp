@@ -21,6 +21,7 @@ TWSClientInstance::TWSClientInstance(TTcpDaemon& daemon, TIoThread& thread, asio
       thread_(thread),
       socket_(std::move(socket)),
       inactivity_(socket_.get_executor()),
+      loginLimit_(socket_.get_executor()),
       stall_(socket_.get_executor()),
       limits_(limits),
       reader_(limits.MaxLineLength) {
@@ -124,6 +125,12 @@ void TWSClientInstance::Prepare(int64_t connectionNumber, TDateTime daemonStartT
 void TWSClientInstance::Start(std::string_view greeting) {
     SendReply("connected", greeting, "");
     RestartInactivityTimer();
+    if (limits_.LoginLimitMs > 0) {
+        loginLimit_.expires_after(std::chrono::milliseconds(limits_.LoginLimitMs));
+        loginLimit_.async_wait([weak = weak_from_this()](const std::error_code& error) {
+            if (auto self = weak.lock()) self->OnLoginLimit(error);
+        });
+    }
     Read();
 }
 
@@ -431,6 +438,19 @@ void TWSClientInstance::OnInactive(const std::error_code& error) {
     Abort();
 }
 
+void TWSClientInstance::PassedLogin() {
+    passedLogin_ = true;
+    loginLimit_.cancel();
+}
+
+// Commands allowed before login do not stretch the time: only a login does.
+void TWSClientInstance::OnLoginLimit(const std::error_code& error) {
+    if (error || passedLogin_ || IsLoggedIn() || !socket_.is_open() || closing_) return;
+    daemon_.ReportLoginLimit(*this, limits_.LoginLimitMs);
+    ResetDataStream();
+    Abort();
+}
+
 // ---- closing -------------------------------------------------------------------------
 
 void TWSClientInstance::Close() {
@@ -450,6 +470,7 @@ void TWSClientInstance::Shutdown() {
 void TWSClientInstance::Abort() {
     closing_ = true;
     inactivity_.cancel();
+    loginLimit_.cancel();
     stall_.cancel();
     if (!socket_.is_open()) return;
     FlushJournal();
@@ -465,6 +486,7 @@ void TWSClientInstance::NotifyClosed(const std::error_code& error) {
     closed_ = true;
     closing_ = true;
     inactivity_.cancel();
+    loginLimit_.cancel();
     stall_.cancel();
     FlushJournal();
     if (socket_.is_open()) {

@@ -75,6 +75,9 @@ struct TSessionLimits {
     // (0: never); a single large frame that the client reads never is.
     size_t MaxQueuedOutput = 256 * 1024;
     int64_t OutputStallMs = 60000;
+    // From the greeting until the first login; then the session is closed
+    // (0: never).
+    int64_t LoginLimitMs = 30000;
     // Commands handed to the pool whose answers have not come yet: at this
     // many the session takes no more input until some have come, so a
     // client cannot pile up work (and the answers to it) faster than it
@@ -175,6 +178,8 @@ public:
     void JournalWritten() { ScheduleTurnEnd(); }
 
     void RestartInactivityTimer();
+    // The session has logged in: the login time no longer runs for it.
+    void PassedLogin();
     // Sends what is queued, then closes (the daemon's deferred close).
     void Close();
     // Closes at once; queued output is lost.
@@ -211,6 +216,7 @@ private:
     // Takes the bytes the socket took off the front of the output.
     void TakeWritten(size_t bytes);
     void OnInactive(const std::error_code& error);
+    void OnLoginLimit(const std::error_code& error);
     void ArmInactivityTimer(std::chrono::steady_clock::duration wait);
     void Shutdown();
     void NotifyClosed(const std::error_code& error);
@@ -220,6 +226,9 @@ private:
     asio::ip::tcp::socket socket_;
     asio::steady_timer inactivity_;
     bool inactivityArmed_ = false;
+    // Runs from the greeting until the first login.
+    asio::steady_timer loginLimit_;
+    bool passedLogin_ = false;
     // Runs while the output is full: since when the client took none of it.
     asio::steady_timer stall_;
     bool stallArmed_ = false;

@@ -102,6 +102,7 @@ void TServerCommands::Login(TWSClientInstance& session, const std::string& param
         stored = &(sessions_[&session] = std::move(state));
     }
     session.LoginRec.LoggedIn = 1;
+    session.PassedLogin();
     if (daemon_.Settings().LogClientActions && session.Journal() == nullptr) {
         std::string error;
         if (!session.OpenJournal(error))
