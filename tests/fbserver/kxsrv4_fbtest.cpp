@@ -170,7 +170,7 @@ TEST_F(KxSrv4OnServer, AFirebirdServerThatGoesAwayIsAFailureReplyAndItsReturnNee
     ASSERT_TRUE(firebird_->Stop());
 
     // Each request answers a failure reply with the engine's text, in seconds.
-    const std::regex lost("\\d+ command(Fail|Exception) .*Error Code: \\d+.*");
+    const std::regex lost("\\d+ commandFail .*Error Code: \\d+.*");
     const auto asked = std::chrono::steady_clock::now();
     client.SendLine("2 sqlSelectAsTXT select 1 from RDB$DATABASE");
     const std::string pooled = client.ReadLine(20s).value_or("<nothing>");
@@ -205,7 +205,7 @@ TEST_F(KxSrv4OnServer, ASessionFromBeforeAnOutageGoesOnOnceTheServerIsBack) {
     ASSERT_TRUE(firebird_->Stop());
     // A statement refused on the lost connection, or one whose connection was
     // found lost as it ran: either way the engine's own words.
-    const std::regex failed("\\d+ command(Fail|Exception) .*Error Code: \\d+.*");
+    const std::regex failed("\\d+ commandFail .*Error Code: \\d+.*");
     for (const std::string id : {"2", "3"}) {
         const std::string reply = Ask(client, id + " sqlSelectAsTXT select 1 from RDB$DATABASE");
         EXPECT_TRUE(std::regex_match(reply, failed)) << reply;
@@ -226,6 +226,50 @@ TEST_F(KxSrv4OnServer, ASessionFromBeforeAnOutageGoesOnOnceTheServerIsBack) {
     EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 7;"), "1");
 }
 
+// One failure, one reply family: while the server is away every request,
+// pooled or answered on the session's own connection, reading or writing,
+// the first to meet the lost connection and those after it, is answered
+// commandFail with the engine's words, never commandException.
+TEST_F(KxSrv4OnServer, EveryRequestOfAnOutageIsACommandFailWithTheEnginesWords) {
+    TLineClient client;
+    Login(client);
+    // Requests sent together open several pooled connections, each of
+    // which meets the outage on its own.
+    constexpr int kTogether = 6;
+    const auto sendTogether = [&](int first) {
+        std::string lines;
+        for (int i = 0; i < kTogether; ++i)
+            lines += std::to_string(first + i) + " sqlSelectAsTXT select 1 from RDB$DATABASE\r\n";
+        ASSERT_TRUE(client.Send(lines));
+    };
+    sendTogether(1);
+    for (int i = 0; i < kTogether; ++i) {
+        const std::string header = client.ReadLine().value_or("<nothing>");
+        ASSERT_NE(header.find(" stream "), std::string::npos) << header;
+        test::FramePayload(client, header);
+    }
+    ASSERT_TRUE(firebird_->Stop());
+    const std::regex failed("\\d+ commandFail .*Error Code: \\d+.*");
+    sendTogether(11);
+    for (int i = 0; i < kTogether; ++i) {
+        const std::string reply = client.ReadLine(20s).value_or("<nothing>");
+        EXPECT_TRUE(std::regex_match(reply, failed)) << reply;
+    }
+    int id = 20;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string command :
+             {"sqlSelectAsTXT select 1 from RDB$DATABASE", "sqlExec insert into DURABLE_ROWS (N) values (2)",
+              "getObject \"key=1,1\",SOL_ID=1", "newObject \"classesKey=1,1\",name=Lost,SOL_ID=1",
+              "deleteTemplate location=x,SOL_ID=1"}) {
+            SCOPED_TRACE(command);
+            const std::string reply = Ask(client, std::to_string(id++) + " " + command);
+            EXPECT_TRUE(std::regex_match(reply, failed)) << reply;
+        }
+    }
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    EXPECT_EQ(SelectText(client, std::to_string(id), "select count(*) from DURABLE_ROWS"), "0");
+}
+
 // An ordinary user's SQL runs on a second connection of his login; it too is
 // opened anew once the server is back, and keeps his rights.
 TEST_F(KxSrv4OnServer, AClerksSqlConnectionComesBackAfterAnOutageWithHisRights) {
@@ -243,7 +287,7 @@ TEST_F(KxSrv4OnServer, AClerksSqlConnectionComesBackAfterAnOutageWithHisRights) 
     const std::string count = "select count(*) from V_OBJECTS where NAME = 'Seen'";
     ASSERT_EQ(SelectText(clerk, "2", count), "1");
     ASSERT_TRUE(firebird_->Stop());
-    const std::regex failed("\\d+ command(Fail|Exception) .*Error Code: \\d+.*");
+    const std::regex failed("\\d+ commandFail .*Error Code: \\d+.*");
     const std::string lost = Ask(clerk, "3 sqlSelectAsTXT " + count);
     EXPECT_TRUE(std::regex_match(lost, failed)) << lost;
 
