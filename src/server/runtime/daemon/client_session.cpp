@@ -2,6 +2,7 @@
 
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <future>
 #include <vector>
 
@@ -136,10 +137,12 @@ void TWSClientInstance::Start(std::string_view greeting) {
 
 void TWSClientInstance::Read() {
     if (!socket_.is_open() || closing_) return;
-    if (InputHeld()) {
-        inputPaused_.store(true, std::memory_order_relaxed);
-        return;
-    }
+    // Paused whenever held, also with a read under way (looking ahead): the
+    // next answer resumes the input.
+    const bool held = InputHeld();
+    inputPaused_.store(held, std::memory_order_relaxed);
+    if (readPending_ || (held && !CanLookAhead())) return;
+    readPending_ = true;
     socket_.async_read_some(asio::buffer(input_), [self = shared_from_this()](const std::error_code& error,
                                                                               size_t count) {
         self->OnRead(error, count);
@@ -147,6 +150,7 @@ void TWSClientInstance::Read() {
 }
 
 void TWSClientInstance::OnRead(const std::error_code& error, size_t count) {
+    readPending_ = false;
     if (error) {
         NotifyClosed(error == asio::error::eof || error == asio::error::operation_aborted ? std::error_code() : error);
         return;
@@ -157,10 +161,42 @@ void TWSClientInstance::OnRead(const std::error_code& error, size_t count) {
     TakeInput();
 }
 
+// Only while the pool's answers hold the input: a client that does not
+// read its replies gets nothing more read.
+bool TWSClientInstance::CanLookAhead() const {
+    return !OutputFull() && framesToEnd_ == 0 && reader_.InLineMode() && reader_.Pending() < kLookAheadBytes;
+}
+
+// The complete lines waiting behind the held input, up to the first that
+// might announce a data stream (its bytes would not be lines): a logout or
+// disconnect among them lets them all through.
+void TWSClientInstance::LookAhead() {
+    if (framesToEnd_ > 0) return;
+    const std::string_view pending = reader_.PendingLines();
+    size_t frames = 0;
+    for (size_t at = 0;;) {
+        const size_t end = pending.find("\r\n", at);
+        if (end == std::string_view::npos || end - at > reader_.MaxLineLength()) return;
+        ++frames;
+        const std::string line = LineFromWire(TrimRequestLine(pending.substr(at, end - at)));
+        at = end + 2;
+        if (line.empty()) continue;
+        switch (daemon_.KindOfLine(line)) {
+            case TTcpDaemon::TLineKind::Plain: continue;
+            case TTcpDaemon::TLineKind::MayAnnounceStream: return;
+            case TTcpDaemon::TLineKind::EndsSession: framesToEnd_ = frames; return;
+        }
+    }
+}
+
 // Handles the frames received so far and reads on, unless the client's
 // unread output stops both.
 void TWSClientInstance::TakeInput() {
     HandleFrames();
+    if (InputHeld() && !OutputFull()) {
+        LookAhead();
+        if (!InputHeld()) HandleFrames();
+    }
     data_.Received = reader_.StreamReceived();
     Read();
 }
@@ -205,6 +241,9 @@ void TWSClientInstance::OnStall(const std::error_code& error) {
 void TWSClientInstance::HandleFrames() {
     TLineReader::TFrame frame;
     while (Connected() && !InputHeld() && reader_.Next(frame)) {
+        // Counted before the frame is handled: the logout's own frame ends
+        // the look-ahead.
+        if (framesToEnd_ > 0) --framesToEnd_;
         switch (frame.Kind) {
             case TLineReader::TFrameKind::Line:
                 data_.Line = LineFromWire(TrimRequestLine(frame.Data));
@@ -390,6 +429,12 @@ void TWSClientInstance::AdvanceDelivered() {
     std::lock_guard lock(deliveredLock_);
     if (deliveredCounter_ >= requested) throw EInternalError("Delivered counter is not below the request counter");
     ++deliveredCounter_;
+}
+
+void TWSClientInstance::SkipUndelivered() {
+    const int64_t requested = requestCounter_.load();
+    std::lock_guard lock(deliveredLock_);
+    deliveredCounter_ = std::max<int64_t>(deliveredCounter_, requested);
 }
 
 // ---- journal and timer -------------------------------------------------------------

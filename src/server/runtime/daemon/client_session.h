@@ -150,6 +150,10 @@ public:
     // Input waits until the client has read its replies (or the pool has
     // answered enough of its commands).
     bool InputPaused() const { return inputPaused_.load(std::memory_order_relaxed); }
+    // A logout (or disconnect) waits in the input behind the commands now
+    // handled: they are let through at once, and what of them would go to
+    // the pool is dropped, as the logout drops the session's work there.
+    bool EndingAhead() const { return framesToEnd_ > 0; }
 
     // Frames; nothing when the session is not connected. The stream's whole
     // content is sent.
@@ -168,6 +172,9 @@ public:
     int64_t NextRequestNumber();
     int64_t LastDeliveredNumber();
     void AdvanceDelivered();
+    // The requests asked for so far count as delivered: the pool dropped
+    // them (a logout), and a later login's results follow on.
+    void SkipUndelivered();
 
     bool OpenJournal(std::string& error);
     // Writes what the journal holds and closes it.
@@ -200,7 +207,13 @@ private:
     void TakeInput();
     void HandleFrames();
     bool OutputFull() const { return queuedBytes_ > limits_.MaxQueuedOutput; }
-    bool InputHeld() const { return OutputFull() || pooledAwaited_ >= TSessionLimits::kMaxAwaitedAnswers; }
+    bool InputHeld() const {
+        return OutputFull() || (pooledAwaited_ >= TSessionLimits::kMaxAwaitedAnswers && framesToEnd_ == 0);
+    }
+    // While the input waits for the pool's answers, the lines behind are
+    // still read (up to kLookAheadBytes) and looked at for a logout.
+    bool CanLookAhead() const;
+    void LookAhead();
     void ResumeInput();
     void WatchFullOutput();
     void ArmStallTimer(std::chrono::steady_clock::duration wait);
@@ -254,6 +267,10 @@ private:
     std::vector<std::function<void()>> spareMail_;
     std::atomic<uint64_t> poolEpoch_{0};
     int pooledAwaited_ = 0;
+    // Frames up to and including a logout found ahead; 0: none found.
+    size_t framesToEnd_ = 0;
+    bool readPending_ = false;
+    static constexpr size_t kLookAheadBytes = 64 * 1024;
     mutable std::mutex listingLock_;
     TListing listing_;
 

@@ -413,6 +413,17 @@ void TTcpDaemon::HandleDataStream(TWSClientInstance& session) {
     session.ResetDataStream();
 }
 
+TTcpDaemon::TLineKind TTcpDaemon::KindOfLine(std::string_view text) const {
+    static const int32_t logout = CommandNameHash("logout");
+    static const int32_t disconnect = CommandNameHash("disconnect");
+    const TRequestLine line = SplitRequestLine(text);
+    const int32_t hash = CommandNameHash(line.Command);
+    if (hash == logout || hash == disconnect) return TLineKind::EndsSession;
+    const TCommandRoute* route = routes_.Find(hash);
+    if ((route && route->OnStream) || BareStreamSize(line.Params)) return TLineKind::MayAnnounceStream;
+    return TLineKind::Plain;
+}
+
 void TTcpDaemon::HandleLineTooLong(TWSClientInstance& session, std::string_view head) {
     const TRequestLine line = SplitRequestLine(TrimRequestLine(head));
     const FormatArg limit[] = {static_cast<int64_t>(settings_.MaxLineLength)};

@@ -135,6 +135,10 @@ public:
     void HandleCommandLine(TWSClientInstance& session);
     void HandleDataStream(TWSClientInstance& session);
     void HandleLineTooLong(TWSClientInstance& session, std::string_view head);
+    // What a command line waiting in a session's input would do, as far as
+    // looking ahead needs to know (any thread).
+    enum class TLineKind { Plain, MayAnnounceStream, EndsSession };
+    TLineKind KindOfLine(std::string_view line) const;
     // The session's client took none of its full output for the time-out
     // (the session is aborted).
     void ReportStalledOutput(TWSClientInstance& session, size_t queued, int64_t waitedMs);

@@ -104,6 +104,9 @@ void TServerCommands::Queue(TWSClientInstance& session, const std::string& name,
         session.SendReply("commandFail", "UnknownCommand: \"" + name + "\"", requestId);
         return;
     }
+    // A logout waits right behind: what it would drop from the pool at once
+    // does not go there (a write that has not started is not run).
+    if (session.EndingAhead()) return;
     // Read after the pool gave up on the session and before its close: the
     // pool holds nothing of it any more, so the answer is in order.
     if (const TSessionState* state = State(session); state != nullptr && !state->PoolFailure.empty()) {
@@ -195,6 +198,10 @@ void TServerCommands::SessionCancelled(TPoolSession s) {
     // The session itself is cancelling on its thread, or the daemon for it:
     // the pointer is alive.
     static_cast<TWSClientInstance*>(const_cast<void*>(s))->NextPoolEpoch();
+}
+
+void TServerCommands::UndeliveredDropped(TPoolSession s) {
+    static_cast<TWSClientInstance*>(const_cast<void*>(s))->SkipUndelivered();
 }
 
 void TServerCommands::KeyFailed(TPoolSession s) {

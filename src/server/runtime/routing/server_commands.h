@@ -53,6 +53,7 @@ public:
     void DeliverResult(TConnRequest& request, int kind) override;
     void KeyFailed(TPoolSession session) override;
     void SessionCancelled(TPoolSession session) override;
+    void UndeliveredDropped(TPoolSession session) override;
     std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) override;
 
 private:
