@@ -270,6 +270,55 @@ TEST_F(KxSrv4OnServer, EveryRequestOfAnOutageIsACommandFailWithTheEnginesWords) 
     EXPECT_EQ(SelectText(client, std::to_string(id), "select count(*) from DURABLE_ROWS"), "0");
 }
 
+// A session's transaction lost in an outage of a few seconds: every request
+// of it fails with the one text that names it, nothing is written outside it,
+// and its commit or rollback answers that it was lost; then the session
+// starts a new one.
+TEST_F(KxSrv4OnServer, ATransactionLostInAnOutageFailsItsRequestsAndWritesNothingOnItsOwn) {
+    TLineClient client;
+    Login(client);
+    // The pool's connection is open.
+    ASSERT_EQ(SelectText(client, "0", "select count(*) from DURABLE_ROWS"), "0");
+    ASSERT_EQ(Ask(client, "1 startTransaction"), "1 transactionStarted");
+    ASSERT_EQ(Ask(client, "2 sqlExec insert into DURABLE_ROWS (N) values (1)"), "2 rowsAffected 1");
+    ASSERT_TRUE(firebird_->Stop());
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    const std::regex lost("\\d+ commandFail .*[Tt]ransaction 1 .*lost.*");
+    for (const std::string line : {"3 sqlExec insert into DURABLE_ROWS (N) values (3)",
+                                   "4 sqlExec insert into DURABLE_ROWS (N) values (4)",
+                                   "1 sqlSelectAsTXT select count(*) from DURABLE_ROWS"}) {
+        SCOPED_TRACE(line);
+        const std::string reply = test::WithFramePayload(client, Ask(client, line));
+        EXPECT_TRUE(std::regex_match(reply, lost)) << reply;
+    }
+    // A request outside the transaction goes to the pool as ever: its
+    // connection, lost in the outage too, is opened anew once it has failed.
+    std::string outside;
+    for (int attempt = 0; attempt < 3 && outside != "0"; ++attempt) {
+        outside = SelectText(client, "5", "select count(*) from DURABLE_ROWS");
+        EXPECT_EQ(outside.find("Transaction 1"), std::string::npos) << outside;
+    }
+    EXPECT_EQ(outside, "0");
+    const std::string rolledBack = Ask(client, "6 rollbackTransaction");
+    EXPECT_TRUE(std::regex_match(rolledBack, std::regex("6 transactionRolledback .*[Tt]ransaction 1 .*lost.*")))
+        << rolledBack;
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS;"), "0");
+
+    // A new transaction, and a commit of one that was lost.
+    EXPECT_EQ(Ask(client, "7 startTransaction"), "7 transactionStarted");
+    EXPECT_EQ(Ask(client, "8 sqlExec insert into DURABLE_ROWS (N) values (8)"), "8 rowsAffected 1");
+    ASSERT_TRUE(firebird_->Stop());
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    const std::string committed = Ask(client, "9 commitTransaction");
+    EXPECT_TRUE(std::regex_match(committed, std::regex("9 transactionCommitFailed .*[Tt]ransaction 7 .*lost.*")))
+        << committed;
+    EXPECT_EQ(Ask(client, "10 startTransaction"), "10 transactionStarted");
+    EXPECT_EQ(Ask(client, "11 sqlExec insert into DURABLE_ROWS (N) values (11)"), "11 rowsAffected 1");
+    EXPECT_EQ(Ask(client, "12 commitTransaction"), "12 transactionCommited");
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS;"), "1");
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 11;"), "1");
+}
+
 // An ordinary user's SQL runs on a second connection of his login; it too is
 // opened anew once the server is back, and keeps his rights.
 TEST_F(KxSrv4OnServer, AClerksSqlConnectionComesBackAfterAnOutageWithHisRights) {

@@ -38,6 +38,14 @@ public:
     using EKxError::EKxError;
 };
 
+// A command the session's state refuses (its transaction was lost): the
+// daemon answers commandFail with the text and journals it, without taking
+// it for a fault of the server.
+class ESessionRefusal : public EKxError {
+public:
+    using EKxError::EKxError;
+};
+
 // A broken promise between the pool and a session's counters.
 class EInternalError : public EKxError {
 public:

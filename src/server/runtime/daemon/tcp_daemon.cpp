@@ -444,6 +444,12 @@ void TTcpDaemon::Queue(TWSClientInstance& session, const std::string& name, cons
 
 void TTcpDaemon::ReportCommandException(TWSClientInstance& session, const std::exception& error,
                                         const std::string& requestId) {
+    if (dynamic_cast<const ESessionRefusal*>(&error) != nullptr) {
+        WriteClientLog(error.what(), log_level::Warning, &session, journal_kind::Request);
+        session.ResetDataStream();
+        session.SendReply(kCommandFail, error.what(), requestId);
+        return;
+    }
     const std::string text = ServerText(srv_text::ClientException) + ClassNameOf(error) + ": " + error.what();
     WriteServerLog(text + UserAndAddress(session), log_level::Error);
     WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
