@@ -319,6 +319,49 @@ TEST_F(KxSrv4OnServer, ATransactionLostInAnOutageFailsItsRequestsAndWritesNothin
     EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 11;"), "1");
 }
 
+// The pool's connections of a session are opened only after its own login,
+// and slowly while SLOW_ATTACH holds a row: the server's second attachment
+// waits in the database's connect trigger.
+const char kSlowPoolAttach[] = R"(
+create table SLOW_ATTACH (ON_ integer);
+insert into SLOW_ATTACH (ON_) values (1);
+set term ^;
+create trigger SLOW_SECOND_ATTACH on connect as
+declare n integer = 0;
+begin
+  if (exists(select 1 from SLOW_ATTACH) and exists(select 1 from MON$ATTACHMENTS
+        where MON$ATTACHMENT_ID <> current_connection and MON$SYSTEM_FLAG = 0
+        and MON$REMOTE_PROCESS containing 'KxSrv4')) then
+    while (n < 50000000) do n = n + 1;
+end^
+set term ;^
+commit;
+)";
+
+// A session whose pool has no connection yet when the server goes away:
+// the write it sent is answered with the reason, then the session hears
+// that the pool could not log in for it; it stays, logged out, and logs in
+// again once the server is back, as a new session would.
+TEST_F(KxSrv4OnServer, ASessionWhosePoolCannotLogInInAnOutageHearsWhyAndLogsInAgain) {
+    firebird_->Isql(database_, kSlowPoolAttach);
+    TLineClient client;
+    Login(client);
+    ASSERT_TRUE(client.SendLine("5 sqlExec insert into DURABLE_ROWS (N) values (5)"));
+    ASSERT_TRUE(firebird_->Stop());
+    const std::string answered = client.ReadLine(30s).value_or("<nothing>");
+    EXPECT_TRUE(std::regex_match(answered, std::regex("5 commandFail .*Error Code: \\d+.*"))) << answered;
+    EXPECT_EQ(client.ReadLine(30s), "loginFail THR_POOL_LOGIN_FAIL");
+    // Logged out, not closed.
+    EXPECT_EQ(Ask(client, "6 getSessionID").substr(0, 12), "6 sessionID ");
+
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    firebird_->Isql(database_, "delete from SLOW_ATTACH;\ncommit;\n");
+    EXPECT_EQ(Ask(client, "login database=main,username=SYSDBA,password=" + firebird_->Password()).substr(0, 8),
+              "loggedIn");
+    EXPECT_EQ(Ask(client, "7 sqlExec insert into DURABLE_ROWS (N) values (7)"), "7 rowsAffected 1");
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS;"), "1");
+}
+
 // An ordinary user's SQL runs on a second connection of his login; it too is
 // opened anew once the server is back, and keeps his rights.
 TEST_F(KxSrv4OnServer, AClerksSqlConnectionComesBackAfterAnOutageWithHisRights) {

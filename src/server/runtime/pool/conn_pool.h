@@ -105,8 +105,9 @@ public:
     // session's lock in the pool): its later results follow the last one
     // it asked for, not the dropped ones.
     virtual void UndeliveredDropped(TPoolSession) {}
-    // The session's connections could not log in and every request that
-    // waited for them has been delivered as failed (under the pool's locks).
+    // The session's connections could not log in: every request that
+    // waited for them has been delivered as failed, then the login failure
+    // (under the pool's locks).
     virtual void KeyFailed(TPoolSession) {}
     virtual std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) = 0;
 };

@@ -256,8 +256,13 @@ void TServerCommands::UndeliveredDropped(TPoolSession s) {
 
 void TServerCommands::KeyFailed(TPoolSession s) {
     const TTcpDaemon::TSession session = daemon_.FindClient(static_cast<const TWSClientInstance*>(s));
-    // Behind the failures of the requests that waited for the connection.
-    if (session != nullptr) session->Deliver([session] { session->Close(); });
+    // Behind the failures of the requests that waited for the connection
+    // and the login failure: the session is logged out and stays, to log in
+    // again once the database lets it.
+    if (session != nullptr)
+        session->Deliver([this, session] {
+            if (session->IsLoggedIn()) Logout(*session, false);
+        });
 }
 
 void TServerCommands::SendResult(TWSClientInstance& s, TConnRequest& request, int kind, uint64_t epoch) {

@@ -89,7 +89,8 @@ private:
     void Login(TWSClientInstance& session, const std::string& params);
     std::string LoginToDatabase(TWSClientInstance& session, const StringList& params, TSessionState& state);
     std::string LoggedInText(TWSClientInstance& session, const TSessionState& state);
-    void Logout(TWSClientInstance& session);
+    // reply false: no loggedOut (the pool's login failure has told the client).
+    void Logout(TWSClientInstance& session, bool reply = true);
     // The session's own connection, dropped by the database server (an
     // outage, a restart), is opened anew as at the login; EDatabaseError
     // with the login's text while the server does not answer.

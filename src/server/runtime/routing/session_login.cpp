@@ -191,9 +191,9 @@ std::string TServerCommands::LoggedInText(TWSClientInstance& session, const TSes
     return text;
 }
 
-void TServerCommands::Logout(TWSClientInstance& session) {
+void TServerCommands::Logout(TWSClientInstance& session, bool reply) {
     std::string error;
-    if (session.Connected()) session.SendReply("loggedOut", "", "");
+    if (reply && session.Connected()) session.SendReply("loggedOut", "", "");
     try {
         CancelClient(session);
     } catch (const std::exception& e) {
