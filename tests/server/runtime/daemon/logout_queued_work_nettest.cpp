@@ -68,7 +68,8 @@ const std::string kSlower = "sqlSelectAsTXT select count(*) from RDB$TYPES a, RD
 TEST_F(LogoutBehindWork, LoggedOutComesAtOnceAndTheQueuedWorkIsNeitherRunNorAnswered) {
     // How long one slow select takes here.
     const auto asked = Clock::now();
-    const std::string one = Ask(client, "1 " + kSlow);
+    ASSERT_TRUE(client.SendLine("1 " + kSlow));
+    const std::string one = client.ReadLine(60s).value_or("<nothing>");
     ASSERT_NE(one.find(" stream "), std::string::npos) << one;
     test::FramePayload(client, one);
     const auto slow = Clock::now() - asked;

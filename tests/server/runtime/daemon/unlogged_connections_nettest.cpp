@@ -74,7 +74,7 @@ TEST_F(UnloggedConnections, MoreIdleConnectionsThanAServicesOldLimitLeaveTheCler
 
 TEST_F(UnloggedConnections, AConnectionThatDoesNotLogInWithinTheLoginTimeIsClosedALoggedInOneStays) {
     TServerStart start;
-    start.ServerLines = "LoginTimeout=1\n";
+    start.ServerLines = "LoginTimeout=2\n";
     ASSERT_TRUE(server.Start(start)) << server.Error();
     TLineClient clerk, silent, asking;
     LogIn(clerk);
@@ -94,7 +94,7 @@ TEST_F(UnloggedConnections, AConnectionThatDoesNotLogInWithinTheLoginTimeIsClose
         server.WaitExit(20ms);
         log = server.ReadLog();
     }
-    EXPECT_TRUE(std::regex_search(log, std::regex(";0;Closed [12] connections? that did not log in within 1 s, the last "
+    EXPECT_TRUE(std::regex_search(log, std::regex(";0;Closed [12] connections? that did not log in within 2 s, the last "
                                                   "from 127\\.0\\.0\\.1")))
         << log;
 }
