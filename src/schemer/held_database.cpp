@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
@@ -18,22 +19,43 @@ constexpr const char* kOthers =
     "trim(coalesce(MON$USER, '')) as USER_NAME from MON$ATTACHMENTS "
     "where MON$ATTACHMENT_ID <> current_connection and coalesce(MON$SYSTEM_FLAG, 0) = 0";
 
-std::string Holder(const std::string& process, int pid, const std::string& user) {
-    std::string program = std::filesystem::path(process).filename().string();
-    if (program.empty()) program = "neznámý program";
-    return program + " (pid " + std::to_string(pid) + ", uživatel " + user + ")";
+// One program attached under one or more users, on one or more attachments.
+struct THolder {
+    std::string Program;
+    int Pid = 0;
+    std::vector<std::string> Users;
+    int Attachments = 0;
+};
+
+std::string ProgramName(const std::string& process) {
+    const std::string program = std::filesystem::path(process).filename().string();
+    return program.empty() ? "neznámý program" : program;
+}
+
+// "KxSrv4 (pid 12, uživatel SYSDBA)", "KxSrv4 (pid 12, uživatelé CLERK a
+// SYSDBA, 5 připojení)".
+std::string HolderText(const THolder& h) {
+    std::string users;
+    for (size_t i = 0; i < h.Users.size(); ++i)
+        users += (i == 0 ? "" : i + 1 == h.Users.size() ? " a " : ", ") + h.Users[i];
+    std::string text = h.Program + " (pid " + std::to_string(h.Pid) + ", " +
+                       (h.Users.size() > 1 ? "uživatelé " : "uživatel ") + users;
+    if (h.Attachments > 1) text += ", " + std::to_string(h.Attachments) + " připojení";
+    return text + ")";
 }
 
 std::string Listed(const std::vector<std::string>& holders) {
     std::string text;
-    for (const auto& h : holders) text += (text.empty() ? "" : ", ") + h;
+    for (const auto& h : holders) text += (text.empty() ? "" : "; ") + h;
     return text;
 }
 
 }  // namespace
 
 std::vector<std::string> OtherAttachments(TDbSession& db) {
-    std::vector<std::string> holders;
+    // A server holds a database on many attachments (its sessions, its
+    // pool's connections): each program is named once, in the order first seen.
+    std::vector<THolder> found;
     const int own = static_cast<int>(getpid());
     db.InOwnTransaction([&] {
         TIBSQL& q = db.Query();
@@ -43,11 +65,18 @@ std::vector<std::string> OtherAttachments(TDbSession& db) {
         for (; q.GetOpen() && !q.GetEOF(); q.Next()) {
             const int pid = q.FieldByName("PID").GetAsInteger();
             if (pid == own) continue;
-            holders.push_back(Holder(q.FieldByName("PROCESS").GetAsTrimString(), pid,
-                                     q.FieldByName("USER_NAME").GetAsTrimString()));
+            const std::string program = ProgramName(q.FieldByName("PROCESS").GetAsTrimString());
+            const std::string user = q.FieldByName("USER_NAME").GetAsTrimString();
+            auto it = std::find_if(found.begin(), found.end(),
+                                   [&](const THolder& h) { return h.Pid == pid && h.Program == program; });
+            if (it == found.end()) it = found.insert(found.end(), THolder{program, pid, {}, 0});
+            ++it->Attachments;
+            if (std::find(it->Users.begin(), it->Users.end(), user) == it->Users.end()) it->Users.push_back(user);
         }
         q.Close();
     });
+    std::vector<std::string> holders;
+    for (const THolder& h : found) holders.push_back(HolderText(h));
     return holders;
 }
 

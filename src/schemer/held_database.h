@@ -14,8 +14,9 @@ namespace kx::schemer {
 
 class TDbSession;
 
-// The other programs' attachments, one line each ("KxSrv4 (pid 12, uživatel
-// SYSDBA)"); the setup's own process and the engine's own work are left out.
+// The other programs attached, one line each however many attachments a
+// program holds ("KxSrv4 (pid 12, uživatel SYSDBA, 4 připojení)"); the
+// setup's own process and the engine's own work are left out.
 std::vector<std::string> OtherAttachments(TDbSession& db);
 
 // true once no other program holds the database; false, with the holders in

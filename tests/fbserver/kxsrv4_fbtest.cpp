@@ -195,7 +195,7 @@ TEST_F(KxSrv4OnServer, AFirebirdServerThatGoesAwayIsAFailureReplyAndItsReturnNee
     ASSERT_TRUE(firebird_->Stop());
 
     // Each request answers a failure reply with the engine's text, in seconds.
-    const std::regex lost("\\d+ command(Fail|Exception) .*Error Code: \\d+.*");
+    const std::regex lost("\\d+ commandFail .*Error Code: \\d+.*");
     const auto asked = std::chrono::steady_clock::now();
     client.SendLine("2 sqlSelectAsTXT select 1 from RDB$DATABASE");
     const std::string pooled = client.ReadLine(20s).value_or("<nothing>");
@@ -230,7 +230,7 @@ TEST_F(KxSrv4OnServer, ASessionFromBeforeAnOutageGoesOnOnceTheServerIsBack) {
     ASSERT_TRUE(firebird_->Stop());
     // A statement refused on the lost connection, or one whose connection was
     // found lost as it ran: either way the engine's own words.
-    const std::regex failed("\\d+ command(Fail|Exception) .*Error Code: \\d+.*");
+    const std::regex failed("\\d+ commandFail .*Error Code: \\d+.*");
     for (const std::string id : {"2", "3"}) {
         const std::string reply = Ask(client, id + " sqlSelectAsTXT select 1 from RDB$DATABASE");
         EXPECT_TRUE(std::regex_match(reply, failed)) << reply;
@@ -251,6 +251,142 @@ TEST_F(KxSrv4OnServer, ASessionFromBeforeAnOutageGoesOnOnceTheServerIsBack) {
     EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 7;"), "1");
 }
 
+// One failure, one reply family: while the server is away every request,
+// pooled or answered on the session's own connection, reading or writing,
+// the first to meet the lost connection and those after it, is answered
+// commandFail with the engine's words, never commandException.
+TEST_F(KxSrv4OnServer, EveryRequestOfAnOutageIsACommandFailWithTheEnginesWords) {
+    TLineClient client;
+    Login(client);
+    // Requests sent together open several pooled connections, each of
+    // which meets the outage on its own.
+    constexpr int kTogether = 6;
+    const auto sendTogether = [&](int first) {
+        std::string lines;
+        for (int i = 0; i < kTogether; ++i)
+            lines += std::to_string(first + i) + " sqlSelectAsTXT select 1 from RDB$DATABASE\r\n";
+        ASSERT_TRUE(client.Send(lines));
+    };
+    sendTogether(1);
+    for (int i = 0; i < kTogether; ++i) {
+        const std::string header = client.ReadLine().value_or("<nothing>");
+        ASSERT_NE(header.find(" stream "), std::string::npos) << header;
+        test::FramePayload(client, header);
+    }
+    ASSERT_TRUE(firebird_->Stop());
+    const std::regex failed("\\d+ commandFail .*Error Code: \\d+.*");
+    sendTogether(11);
+    for (int i = 0; i < kTogether; ++i) {
+        const std::string reply = client.ReadLine(20s).value_or("<nothing>");
+        EXPECT_TRUE(std::regex_match(reply, failed)) << reply;
+    }
+    int id = 20;
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string command :
+             {"sqlSelectAsTXT select 1 from RDB$DATABASE", "sqlExec insert into DURABLE_ROWS (N) values (2)",
+              "getObject \"key=1,1\",SOL_ID=1", "newObject \"classesKey=1,1\",name=Lost,SOL_ID=1",
+              "deleteTemplate location=x,SOL_ID=1"}) {
+            SCOPED_TRACE(command);
+            const std::string reply = Ask(client, std::to_string(id++) + " " + command);
+            EXPECT_TRUE(std::regex_match(reply, failed)) << reply;
+        }
+    }
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    EXPECT_EQ(SelectText(client, std::to_string(id), "select count(*) from DURABLE_ROWS"), "0");
+}
+
+// A session's transaction lost in an outage of a few seconds: every request
+// of it fails with the one text that names it, nothing is written outside it,
+// and its commit or rollback answers that it was lost; then the session
+// starts a new one.
+TEST_F(KxSrv4OnServer, ATransactionLostInAnOutageFailsItsRequestsAndWritesNothingOnItsOwn) {
+    TLineClient client;
+    Login(client);
+    // The pool's connection is open.
+    ASSERT_EQ(SelectText(client, "0", "select count(*) from DURABLE_ROWS"), "0");
+    ASSERT_EQ(Ask(client, "1 startTransaction"), "1 transactionStarted");
+    ASSERT_EQ(Ask(client, "2 sqlExec insert into DURABLE_ROWS (N) values (1)"), "2 rowsAffected 1");
+    ASSERT_TRUE(firebird_->Stop());
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    const std::regex lost("\\d+ commandFail .*[Tt]ransaction 1 .*lost.*");
+    for (const std::string line : {"3 sqlExec insert into DURABLE_ROWS (N) values (3)",
+                                   "4 sqlExec insert into DURABLE_ROWS (N) values (4)",
+                                   "1 sqlSelectAsTXT select count(*) from DURABLE_ROWS"}) {
+        SCOPED_TRACE(line);
+        const std::string reply = test::WithFramePayload(client, Ask(client, line));
+        EXPECT_TRUE(std::regex_match(reply, lost)) << reply;
+    }
+    // A request outside the transaction goes to the pool as ever: its
+    // connection, lost in the outage too, is opened anew once it has failed.
+    std::string outside;
+    for (int attempt = 0; attempt < 3 && outside != "0"; ++attempt) {
+        outside = SelectText(client, "5", "select count(*) from DURABLE_ROWS");
+        EXPECT_EQ(outside.find("Transaction 1"), std::string::npos) << outside;
+    }
+    EXPECT_EQ(outside, "0");
+    const std::string rolledBack = Ask(client, "6 rollbackTransaction");
+    EXPECT_TRUE(std::regex_match(rolledBack, std::regex("6 transactionRolledback .*[Tt]ransaction 1 .*lost.*")))
+        << rolledBack;
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS;"), "0");
+
+    // A new transaction, and a commit of one that was lost.
+    EXPECT_EQ(Ask(client, "7 startTransaction"), "7 transactionStarted");
+    EXPECT_EQ(Ask(client, "8 sqlExec insert into DURABLE_ROWS (N) values (8)"), "8 rowsAffected 1");
+    ASSERT_TRUE(firebird_->Stop());
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    const std::string committed = Ask(client, "9 commitTransaction");
+    EXPECT_TRUE(std::regex_match(committed, std::regex("9 transactionCommitFailed .*[Tt]ransaction 7 .*lost.*")))
+        << committed;
+    EXPECT_EQ(Ask(client, "10 startTransaction"), "10 transactionStarted");
+    EXPECT_EQ(Ask(client, "11 sqlExec insert into DURABLE_ROWS (N) values (11)"), "11 rowsAffected 1");
+    EXPECT_EQ(Ask(client, "12 commitTransaction"), "12 transactionCommited");
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS;"), "1");
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS where N = 11;"), "1");
+}
+
+// The pool's connections of a session are opened only after its own login,
+// and slowly while SLOW_ATTACH holds a row: the server's second attachment
+// waits in the database's connect trigger.
+const char kSlowPoolAttach[] = R"(
+create table SLOW_ATTACH (ON_ integer);
+insert into SLOW_ATTACH (ON_) values (1);
+set term ^;
+create trigger SLOW_SECOND_ATTACH on connect as
+declare n integer = 0;
+begin
+  if (exists(select 1 from SLOW_ATTACH) and exists(select 1 from MON$ATTACHMENTS
+        where MON$ATTACHMENT_ID <> current_connection and MON$SYSTEM_FLAG = 0
+        and MON$REMOTE_PROCESS containing 'KxSrv4')) then
+    while (n < 50000000) do n = n + 1;
+end^
+set term ;^
+commit;
+)";
+
+// A session whose pool has no connection yet when the server goes away:
+// the write it sent is answered with the reason, then the session hears
+// that the pool could not log in for it; it stays, logged out, and logs in
+// again once the server is back, as a new session would.
+TEST_F(KxSrv4OnServer, ASessionWhosePoolCannotLogInInAnOutageHearsWhyAndLogsInAgain) {
+    firebird_->Isql(database_, kSlowPoolAttach);
+    TLineClient client;
+    Login(client);
+    ASSERT_TRUE(client.SendLine("5 sqlExec insert into DURABLE_ROWS (N) values (5)"));
+    ASSERT_TRUE(firebird_->Stop());
+    const std::string answered = client.ReadLine(30s).value_or("<nothing>");
+    EXPECT_TRUE(std::regex_match(answered, std::regex("5 commandFail .*Error Code: \\d+.*"))) << answered;
+    EXPECT_EQ(client.ReadLine(30s), "loginFail THR_POOL_LOGIN_FAIL");
+    // Logged out, not closed.
+    EXPECT_EQ(Ask(client, "6 getSessionID").substr(0, 12), "6 sessionID ");
+
+    ASSERT_TRUE(firebird_->Start()) << firebird_->Error();
+    firebird_->Isql(database_, "delete from SLOW_ATTACH;\ncommit;\n");
+    EXPECT_EQ(Ask(client, "login database=main,username=SYSDBA,password=" + firebird_->Password()).substr(0, 8),
+              "loggedIn");
+    EXPECT_EQ(Ask(client, "7 sqlExec insert into DURABLE_ROWS (N) values (7)"), "7 rowsAffected 1");
+    EXPECT_EQ(Value("select count(*) from DURABLE_ROWS;"), "1");
+}
+
 // An ordinary user's SQL runs on a second connection of his login; it too is
 // opened anew once the server is back, and keeps his rights.
 TEST_F(KxSrv4OnServer, AClerksSqlConnectionComesBackAfterAnOutageWithHisRights) {
@@ -268,7 +404,7 @@ TEST_F(KxSrv4OnServer, AClerksSqlConnectionComesBackAfterAnOutageWithHisRights) 
     const std::string count = "select count(*) from V_OBJECTS where NAME = 'Seen'";
     ASSERT_EQ(SelectText(clerk, "2", count), "1");
     ASSERT_TRUE(firebird_->Stop());
-    const std::regex failed("\\d+ command(Fail|Exception) .*Error Code: \\d+.*");
+    const std::regex failed("\\d+ commandFail .*Error Code: \\d+.*");
     const std::string lost = Ask(clerk, "3 sqlSelectAsTXT " + count);
     EXPECT_TRUE(std::regex_match(lost, failed)) << lost;
 

@@ -36,6 +36,9 @@ struct TServerStart {
     std::vector<std::string> Env;
     // Copy the language files of the build into <temp>/Langs.
     bool CopyLanguages = false;
+    // The soft limit of open files the server starts with (systemd gives a
+    // service 1024 unless its unit says otherwise); without it the test's own.
+    std::optional<uint64_t> OpenFilesLimit;
     // The server makes the engine's security database in its common folder
     // itself, as on a new machine; otherwise it finds a copy of one made
     // once per build there (SeedSecurityDatabase).

@@ -56,6 +56,12 @@ public:
     size_t StreamReceived() const { return stream_.size(); }
     // Bytes received and not yet handed out.
     size_t Pending() const { return buffer_.size() - start_; }
+    // Those bytes while they are read as lines (not inside a stream or a
+    // refused line): whoever looks ahead at the coming lines reads them here.
+    std::string_view PendingLines() const {
+        if (mode_ != TMode::Lines || dropping_) return {};
+        return std::string_view(buffer_).substr(start_);
+    }
     size_t MaxLineLength() const { return maxLineLength_; }
 
 private:

@@ -27,6 +27,16 @@ int64_t ReadByteCount(const TIniDocument& ini, std::string_view key, int64_t def
     return value;
 }
 
+// A count of seconds where 0 switches the limit off; def when missing, not
+// a number or negative.
+int64_t ReadSeconds(const TIniDocument& ini, std::string_view key, int64_t def) {
+    const std::string text = ini.ReadString(kServer, key, "");
+    int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || value < 0) return def;
+    return value;
+}
+
 void ReadServerSection(const TIniDocument& ini, TServerIniSettings& s) {
     s.AdminPass = ini.ReadString(kServer, "AdminPass", s.AdminPass);
     s.Encoding = ini.ReadString(kServer, "Encoding", s.Encoding);
@@ -44,6 +54,7 @@ void ReadServerSection(const TIniDocument& ini, TServerIniSettings& s) {
     s.MaxStreamSize = ReadByteCount(ini, "MaxStreamSize", s.MaxStreamSize);
     s.MaxQueuedOutput = ReadByteCount(ini, "MaxQueuedOutput", s.MaxQueuedOutput);
     s.QueuedOutputTimeout = ReadByteCount(ini, "QueuedOutputTimeout", s.QueuedOutputTimeout);
+    s.LoginTimeout = ReadSeconds(ini, "LoginTimeout", s.LoginTimeout);
 }
 
 void ReadOtherSections(const TIniDocument& ini, TServerIniSettings& s) {

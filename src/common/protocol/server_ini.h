@@ -23,6 +23,7 @@ inline constexpr int64_t kDefaultMaxLineLength = 8 * 1024 * 1024;
 inline constexpr int64_t kDefaultMaxDataStreamSize = 256 * 1024 * 1024;
 inline constexpr int64_t kDefaultMaxQueuedOutput = 256 * 1024;
 inline constexpr int64_t kDefaultQueuedOutputTimeout = 60;
+inline constexpr int64_t kDefaultLoginTimeout = 30;
 
 struct TServerIniSettings {
     // [Server]
@@ -48,6 +49,10 @@ struct TServerIniSettings {
     // seconds is disconnected.
     int64_t MaxQueuedOutput = kDefaultMaxQueuedOutput;
     int64_t QueuedOutputTimeout = kDefaultQueuedOutputTimeout;
+    // Seconds a connection may stay without logging in, from its greeting;
+    // then it is closed (0: never), so that idle sockets of anyone who
+    // reaches the port do not pile up.
+    int64_t LoginTimeout = kDefaultLoginTimeout;
 
     // [SMTP]
     std::string SmtpServer;

@@ -78,7 +78,9 @@ std::string BuildServiceUnitText(const TServiceUnit& unit) {
     for (const std::string& env : unit.Environment) text += "Environment=" + QuoteUnitWord(env) + "\n";
     text += "ExecStart=" + QuoteUnitWord(unit.ExecPath);
     for (const std::string& arg : unit.Arguments) text += " " + QuoteUnitWord(arg);
-    text += "\nKillSignal=SIGTERM\nRestart=on-failure\n\n[Install]\nWantedBy=multi-user.target\n";
+    text += "\nKillSignal=SIGTERM\nRestart=on-failure\n";
+    if (unit.OpenFilesLimit > 0) text += "LimitNOFILE=" + std::to_string(unit.OpenFilesLimit) + "\n";
+    text += "\n[Install]\nWantedBy=multi-user.target\n";
     return text;
 }
 

@@ -4,6 +4,7 @@
 // /etc/systemd/system/ unless the environment variable KX_SYSTEMD_DIR names
 // another (tests, staging). systemctl is asked only about units of the
 // system folder; in any other folder a unit is just a file.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,7 @@ struct TServiceUnit {
     std::string ExecPath;                 // the program, absolute
     std::vector<std::string> Arguments;   // after the program
     std::vector<std::string> Environment; // NAME=value lines for the service
+    uint64_t OpenFilesLimit = 0;          // LimitNOFILE; 0: the system's default
 };
 
 // The unit folder with a trailing "/".

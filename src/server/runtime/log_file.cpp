@@ -44,6 +44,20 @@ std::unique_ptr<TLogFile> TLogFile::Create(const std::string& fileName, std::str
     return file;
 }
 
+bool TLogFile::AppendOnce(const std::string& fileName, std::string_view bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(fileName).parent_path(), ec);
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0640);
+    if (fd < 0) return false;
+    // O_APPEND: the one write lands whole after what the holder wrote.
+    ssize_t n = -1;
+    do {
+        n = ::write(fd, bytes.data(), bytes.size());
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n == static_cast<ssize_t>(bytes.size());
+}
+
 TLogFile::TLogFile(std::string fileName, int fd, int64_t size) : fileName_(std::move(fileName)), fd_(fd), size_(size) {}
 
 TLogFile::~TLogFile() { ::close(fd_); }

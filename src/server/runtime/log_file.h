@@ -24,6 +24,10 @@ public:
 
     // Writes the bytes whole; false on a write error.
     bool Append(std::string_view bytes);
+    // One write of the bytes at the end of the file (created when missing),
+    // whoever holds it: a line of a process that cannot have the file
+    // beside the lines of the one that has it. False when it failed.
+    static bool AppendOnce(const std::string& fileName, std::string_view bytes);
     int64_t Size() const { return size_; }
     const std::string& FileName() const { return fileName_; }
 

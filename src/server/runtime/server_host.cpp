@@ -3,6 +3,8 @@
 #include <asio/io_context.hpp>
 #include <asio/signal_set.hpp>
 
+#include <sys/resource.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +35,8 @@ namespace {
 constexpr std::string_view kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr std::string_view kAutostartValue = "KxServer4";
 constexpr std::string_view kServiceDisplayName = "Brandel4 - Server";
+// The open files a service unit of the server allows (a client each).
+constexpr uint64_t kServiceOpenFilesLimit = 524288;
 
 std::string OneLine(std::string text) {
     for (size_t at = 0; (at = text.find("\r\n", at)) != std::string::npos;) text.replace(at, 2, " ");
@@ -59,6 +63,20 @@ void Say(bool silent, const std::string& text) {
     if (!silent) std::fprintf(stdout, "%s\n", text.c_str());
 }
 
+// Every client holds a descriptor: the soft limit a service or a shell
+// gives (often 1024) is raised to the hard one, so that the server serves
+// as many clients as the system lets it.
+void RaiseOpenFilesLimit() {
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+    const rlim_t wanted = limit.rlim_max;
+    limit.rlim_cur = wanted;
+    if (::setrlimit(RLIMIT_NOFILE, &limit) == 0 || wanted != RLIM_INFINITY) return;
+    // An unlimited hard limit: as far as the kernel goes.
+    limit.rlim_cur = 1 << 20;
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+}
+
 // While the server listens, the manager finds it by its pid file.
 struct TPidFileGuard {
     TPidFileGuard() { WriteServerPidFile(); }
@@ -71,6 +89,7 @@ TServiceUnit ServerUnit() {
     TServiceUnit unit;
     unit.Description = std::string(kServiceDisplayName);
     unit.ExecPath = GetModulePath();
+    unit.OpenFilesLimit = kServiceOpenFilesLimit;
     for (const char* name : {"KX_PROGRAM_DIR", "KX_USER_DIR", "KX_COMMON_DIR"})
         if (const char* value = std::getenv(name); value && *value) unit.Environment.push_back(std::string(name) + "=" + value);
     return unit;
@@ -160,6 +179,9 @@ int RunServer(TServerMode mode, TServerWindowLoop* window) {
     }
     // Caught before the port opens: a stop sent at once still closes cleanly.
     if (!daemon->Start()) {
+        // Started by hand, the terminal says why too (the log may be another
+        // server's, or where nobody looks).
+        std::fprintf(stderr, "KxSrv4: %s\n", daemon->StartError().c_str());
         daemon->Stop();
         return 1;
     }
@@ -194,6 +216,7 @@ int RunServerProgram(int argc, char** argv, const TServerWindowFactory& makeWind
     if (switches.Install) return Install(service, switches.Silent);
     if (switches.Uninstall) return Uninstall(switches.Silent);
     NameClientFolders();
+    RaiseOpenFilesLimit();
     if (service) return RunServer(TServerMode::Service);
     const std::unique_ptr<TServerWindowLoop> window = makeWindow ? makeWindow() : nullptr;
     return RunServer(TServerMode::Application, window.get());

@@ -34,10 +34,25 @@ bool TServerLog::Open(const std::string& fileName, std::string& error) {
     return file_ != nullptr;
 }
 
+namespace {
+
+std::string ServerLogLine(std::string_view text, int level) {
+    return LogTimeText() + ";" + std::to_string(level) + ";" + LogLineText(text) + "\r\n";
+}
+
+}  // namespace
+
 void TServerLog::Write(std::string_view text, int level) {
     if (!file_ || text.empty()) return;
-    const std::string line = LogTimeText() + ";" + std::to_string(level) + ";" + LogLineText(text) + "\r\n";
-    if (!file_->Append(line)) file_.reset();
+    if (!file_->Append(ServerLogLine(text, level))) file_.reset();
+}
+
+void TServerLog::WriteEvenUnopened(std::string_view text, int level) {
+    if (file_ || fileName_.empty() || text.empty()) {
+        Write(text, level);
+        return;
+    }
+    TLogFile::AppendOnce(fileName_, ServerLogLine(text, level));
 }
 
 std::string JournalFolder(std::string_view logBase, TDateTime date) {

@@ -57,6 +57,9 @@ public:
     // Nothing without an open file or with an empty text; a write error
     // closes the log.
     void Write(std::string_view text, int level);
+    // Writes the line also when the log could not be opened (another
+    // server holds the file): why a start failed is never lost.
+    void WriteEvenUnopened(std::string_view text, int level);
 
 private:
     std::unique_ptr<TLogFile> file_;

@@ -73,6 +73,7 @@ TDaemonSettings MakeDaemonSettings(const TServerSettings& settings) {
     d.MaxStreamSize = static_cast<size_t>(settings.Ini.MaxStreamSize);
     d.MaxQueuedOutput = static_cast<size_t>(settings.Ini.MaxQueuedOutput);
     d.OutputStallMs = std::min<int64_t>(settings.Ini.QueuedOutputTimeout, INT32_MAX) * 1000;
+    d.LoginLimitMs = std::min<int64_t>(settings.Ini.LoginTimeout, INT32_MAX) * 1000;
     d.IOThreads = settings.IOThreads;
     return d;
 }

@@ -38,6 +38,7 @@ TEST(ServerIni, MissingFileGivesEveryDefault) {
     EXPECT_EQ(s.MaxStreamSize, 256 * 1024 * 1024);
     EXPECT_EQ(s.MaxQueuedOutput, 256 * 1024);
     EXPECT_EQ(s.QueuedOutputTimeout, 60);
+    EXPECT_EQ(s.LoginTimeout, 30);
     EXPECT_EQ(s.SmtpServer, "");
     EXPECT_EQ(s.SmtpPort, "25");
     EXPECT_EQ(s.MailFrom, kDefaultMailFrom);
@@ -65,6 +66,7 @@ TEST(ServerIni, ReadsEveryKeyOfTheGoldenFile) {
     EXPECT_EQ(s.MaxStreamSize, 1048576);
     EXPECT_EQ(s.MaxQueuedOutput, 131072);
     EXPECT_EQ(s.QueuedOutputTimeout, 90);
+    EXPECT_EQ(s.LoginTimeout, 45);
     EXPECT_EQ(s.SmtpPort, "587");
     EXPECT_EQ(s.AdminPass, "0A29AF557D9451E673EA093A") << "kept in the stored form";
     EXPECT_EQ(s.AdminPassword(), "Admin-Heslo1");

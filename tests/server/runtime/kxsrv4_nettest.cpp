@@ -17,6 +17,7 @@
 #include "common/files/version_info.h"
 #include "common/text/code_pages.h"
 #include "server/runtime/daemon/version_texts.h"
+#include "support/fb_test_db.h"
 #include "support/folder_roots.h"
 #include "support/line_client.h"
 #include "support/server_db_entry.h"
@@ -100,6 +101,48 @@ TEST(KxSrv4, ATakenPortEndsTheProgramWithTheReasonInItsLog) {
     EXPECT_TRUE(std::regex_search(server.ReadLog(), std::regex(kTime + ";2;bind: Address already in use\r\n")))
         << server.ReadLog();
     EXPECT_EQ(server.ReadLog().find("Server spuštěn"), std::string::npos);
+}
+
+// The program run by hand in a folder of its own (Bin, User, Common under
+// root), its terminal's output caught.
+test::ProcessResult RunByHand(const fs::path& root) {
+    return test::RunProcess({TServerProcess::ProgramPath().string()},
+                            {"KX_PROGRAM_DIR=" + (root / "Bin").string(), "KX_USER_DIR=" + (root / "User").string(),
+                             "KX_COMMON_DIR=" + (root / "Common").string(), "LC_ALL=C"},
+                            std::chrono::seconds(60));
+}
+
+// A second server started by hand on the port of a running one, in that
+// one's folder or in a folder of its own: it ends with exit code 1, its
+// terminal says why, and so does its log, the first server's log included;
+// the first one serves on.
+TEST(KxSrv4, ASecondServerOnAPortInUseSaysWhyOnItsTerminalAndInItsLog) {
+    TServerProcess first;
+    ASSERT_TRUE(first.Start()) << first.Error();
+    const std::string port = std::to_string(first.Port());
+    const std::string reason = "bind: Address already in use";
+
+    const test::ProcessResult same = RunByHand(first.Root());
+    EXPECT_EQ(same.exitCode, 1) << same.output;
+    EXPECT_NE(same.output.find(reason), std::string::npos) << same.output;
+    EXPECT_NE(same.output.find("127.0.0.1:" + port), std::string::npos) << same.output;
+    EXPECT_TRUE(std::regex_search(first.ReadLog(), std::regex(kTime + ";2;" + reason + "\r\n"))) << first.ReadLog();
+
+    test::TempDir other;
+    for (const char* dir : {"Bin", "User", "Common"}) fs::create_directories(other / dir);
+    test::WriteFile(other / "Bin" / "ProductSrv.ini", "[Server]\nPort=" + port + "\nAddr=127.0.0.1\n");
+    const test::ProcessResult beside = RunByHand(other.path());
+    EXPECT_EQ(beside.exitCode, 1) << beside.output;
+    EXPECT_NE(beside.output.find(reason), std::string::npos) << beside.output;
+    const std::string log = test::ReadFile(other / "Common" / "Logs" / "KxSrv4.log");
+    EXPECT_TRUE(std::regex_search(log, std::regex(kTime + ";2;" + reason + "\r\n"))) << log;
+
+    // The first server still greets and stops cleanly, its log whole.
+    TLineClient client;
+    ASSERT_TRUE(client.Connect(first.Port()));
+    EXPECT_EQ(client.ReadLine(), "connected " + ExpectedBanner());
+    EXPECT_EQ(first.Stop(), 0);
+    EXPECT_TRUE(std::regex_search(first.ReadLog(), std::regex(";0;Ukončení serveru end\r\n$"))) << first.ReadLog();
 }
 
 TEST(KxSrv4, ASettingsFileThatCannotBeReadEndsTheStartWithTheReasonInItsLog) {
@@ -286,6 +329,10 @@ TEST(KxSrv4, InstallWritesTheServiceUnitAndUninstallRemovesIt) {
     EXPECT_NE(text.find("ExecStart=\"" + fs::canonical(TServerProcess::ProgramPath()).string() + "\"\n"), std::string::npos)
         << text;
     EXPECT_NE(text.find("Environment=\"KX_PROGRAM_DIR=" + server.ProgramDir().string() + "\"\n"), std::string::npos) << text;
+    // A descriptor for every client, in this unit and in the packaged one.
+    EXPECT_NE(text.find("\nLimitNOFILE=524288\n"), std::string::npos) << text;
+    const std::string packaged = test::ReadFile(fs::path(KX_SOURCE_DIR) / "packaging" / "kartex4-server.service");
+    EXPECT_NE(packaged.find("\nLimitNOFILE=524288\n"), std::string::npos) << packaged;
 
     // The autostart value of the program goes too.
     {

@@ -29,6 +29,7 @@ TEST(ServerSettings, NoFilesGiveEveryDefault) {
     EXPECT_EQ(d.MaxStreamSize, 256u * 1024 * 1024);
     EXPECT_EQ(d.MaxQueuedOutput, 256u * 1024);
     EXPECT_EQ(d.OutputStallMs, 60000);
+    EXPECT_EQ(d.LoginLimitMs, 30000);
     EXPECT_EQ(d.IOThreads, 0) << "from the cores";
     EXPECT_EQ(s.Ini.Encoding, "windows-1250");
     EXPECT_EQ(s.Ini.LogPath, "");
@@ -49,7 +50,7 @@ TEST(ServerSettings, FormatsComeFromTheServerFileAsAProgramAndFromTheUserFileAsA
     test::TestFolderRoots roots;
     const std::string server = (roots.program() / "ProductSrv.ini").string();
     const std::string product = (roots.user() / "Bin" / "Product.ini").string();
-    test::WriteFile(server, "[Server]\nDisconnectInactive=0\nLibrary=\nMaxQueuedOutput=4096\nQueuedOutputTimeout=5\n[Kartex]\nFloatFormat=#0.000\n");
+    test::WriteFile(server, "[Server]\nDisconnectInactive=0\nLibrary=\nMaxQueuedOutput=4096\nQueuedOutputTimeout=5\nLoginTimeout=0\n[Kartex]\nFloatFormat=#0.000\n");
     test::WriteFile(product, "[Misc]\nLanguage=english.xml\nXMLIndent=1\n[Kartex]\nFloatFormat=0.0\nTimeFormat=hh:nn\n");
     const TServerSettings program = ReadServerSettings(server, product, false);
     EXPECT_EQ(program.FloatFormat, "#0.000");
@@ -60,6 +61,7 @@ TEST(ServerSettings, FormatsComeFromTheServerFileAsAProgramAndFromTheUserFileAsA
     EXPECT_EQ(MakeDaemonSettings(program).InactivityLimitMs, 0) << "0 switches the inactivity limit off";
     EXPECT_EQ(MakeDaemonSettings(program).MaxQueuedOutput, 4096u);
     EXPECT_EQ(MakeDaemonSettings(program).OutputStallMs, 5000);
+    EXPECT_EQ(MakeDaemonSettings(program).LoginLimitMs, 0) << "0 switches the login time off";
     const TServerSettings service = ReadServerSettings(server, product, true);
     EXPECT_EQ(service.FloatFormat, "0.0");
     EXPECT_EQ(service.TimeFormat, "hh:nn");

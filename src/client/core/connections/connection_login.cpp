@@ -111,6 +111,18 @@ void TConnectionsManager::Login(TConnectionRec& rec, bool useTypedCredentials) {
             socket->CloseDelayed();
             return;
         }
+        // The server closes a connection that does not log in within its
+        // login time: after a dialog open longer, the login goes out on a
+        // new connection with what was typed.
+        if (!IsConnected(socket)) {
+            UseTypedCredentials = true;
+            LastUser = login.UserName.str();
+            LastPassword = login.Password.str();
+            LastRole = login.Role.str();
+            LastServer = CredentialsServer(rec);
+            PostReconnect(rec);
+            return;
+        }
     }
     if (UseTypedCredentials) {
         UseTypedCredentials = false;

@@ -7,7 +7,9 @@
 // ever, even once there is room again. So the file keeps some room of its
 // own past its end, which nothing else can take; when that room can no longer
 // be renewed, statements that write are refused before they reach the engine
-// (with a text saying why) and taken again as soon as there is room.
+// (with a text naming the room wanted and the room there is) and taken again
+// as soon as there is room. The engine's security database, a file of a few
+// pages that grows by an account's rows, keeps a room of its own size.
 #include <chrono>
 #include <memory>
 #include <mutex>
@@ -27,14 +29,23 @@ public:
     // Throws the refusal when the room past the file's end cannot be kept.
     void CheckBeforeWrite();
 
-    // The room kept past the end of the file.
+    // The room kept past the end of a database file.
     static constexpr long long kRoomBytes = 16LL * 1024 * 1024;
+    // The room past the end of the engine's security database.
+    static constexpr long long kSecurityRoomBytes = 1LL * 1024 * 1024;
+
+    // "16 MB", "12,5 MB", "0 MB": megabytes with one decimal, as Czech texts write them.
+    static std::string MegabytesText(long long bytes);
 
 private:
-    explicit DatabaseRoom(int fd) : fd_(fd) {}
+    DatabaseRoom(int fd, long long roomBytes) : fd_(fd), roomBytes_(roomBytes) {}
     bool Renew();
+    // The refusal: the room kept, what of it the disk still has to give, and
+    // what the disk has free.
+    std::string RefusalText();
 
     int fd_;
+    long long roomBytes_;
     std::mutex lock_;
     std::chrono::steady_clock::time_point renewed_{};
     bool enough_ = true;

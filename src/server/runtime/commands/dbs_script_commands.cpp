@@ -79,7 +79,7 @@ void TServerCommands::AddDbsScriptCommands(TCommandRoutes& routes) {
             return;
         }
         if (!p->ExecuteDbsScript(d.StreamParams, TrimWhiteSpace(data), false, done, error, ServerDbsScriptHooks())) {
-            s.SendReply(kSqlTxtFailed, done.starts_with('%') ? "%" + error : error, d.StreamRequestId);
+            ReplyTransactionFailure(s, kSqlTxtFailed, done.starts_with('%') ? "%" + error : error, d.StreamRequestId);
             return;
         }
         s.SendReply("sqlTxtDone", done, d.StreamRequestId);
@@ -94,7 +94,7 @@ void TServerCommands::AddDbsScriptCommands(TCommandRoutes& routes) {
         }
         const TDbsScriptMsgResult run = RunDbsScriptMsg(*p, d.StreamParams, data);
         if (!run.Ok) {
-            s.SendReply(kMsgFailed, run.Error, d.StreamRequestId);
+            ReplyTransactionFailure(s, kMsgFailed, run.Error, d.StreamRequestId);
             return;
         }
         s.SendStream(run.Message, run.Condition.empty() ? "dbsScriptMsgDone" : "dbsScriptMsgDone " + run.Condition,

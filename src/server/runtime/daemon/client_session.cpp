@@ -2,6 +2,7 @@
 
 #include <asio/post.hpp>
 
+#include <algorithm>
 #include <future>
 #include <vector>
 
@@ -21,6 +22,7 @@ TWSClientInstance::TWSClientInstance(TTcpDaemon& daemon, TIoThread& thread, asio
       thread_(thread),
       socket_(std::move(socket)),
       inactivity_(socket_.get_executor()),
+      loginLimit_(socket_.get_executor()),
       stall_(socket_.get_executor()),
       limits_(limits),
       reader_(limits.MaxLineLength) {
@@ -124,15 +126,23 @@ void TWSClientInstance::Prepare(int64_t connectionNumber, TDateTime daemonStartT
 void TWSClientInstance::Start(std::string_view greeting) {
     SendReply("connected", greeting, "");
     RestartInactivityTimer();
+    if (limits_.LoginLimitMs > 0) {
+        loginLimit_.expires_after(std::chrono::milliseconds(limits_.LoginLimitMs));
+        loginLimit_.async_wait([weak = weak_from_this()](const std::error_code& error) {
+            if (auto self = weak.lock()) self->OnLoginLimit(error);
+        });
+    }
     Read();
 }
 
 void TWSClientInstance::Read() {
     if (!socket_.is_open() || closing_) return;
-    if (InputHeld()) {
-        inputPaused_.store(true, std::memory_order_relaxed);
-        return;
-    }
+    // Paused whenever held, also with a read under way (looking ahead): the
+    // next answer resumes the input.
+    const bool held = InputHeld();
+    inputPaused_.store(held, std::memory_order_relaxed);
+    if (readPending_ || (held && !CanLookAhead())) return;
+    readPending_ = true;
     socket_.async_read_some(asio::buffer(input_), [self = shared_from_this()](const std::error_code& error,
                                                                               size_t count) {
         self->OnRead(error, count);
@@ -140,6 +150,7 @@ void TWSClientInstance::Read() {
 }
 
 void TWSClientInstance::OnRead(const std::error_code& error, size_t count) {
+    readPending_ = false;
     if (error) {
         NotifyClosed(error == asio::error::eof || error == asio::error::operation_aborted ? std::error_code() : error);
         return;
@@ -150,10 +161,42 @@ void TWSClientInstance::OnRead(const std::error_code& error, size_t count) {
     TakeInput();
 }
 
+// Only while the pool's answers hold the input: a client that does not
+// read its replies gets nothing more read.
+bool TWSClientInstance::CanLookAhead() const {
+    return !OutputFull() && framesToEnd_ == 0 && reader_.InLineMode() && reader_.Pending() < kLookAheadBytes;
+}
+
+// The complete lines waiting behind the held input, up to the first that
+// might announce a data stream (its bytes would not be lines): a logout or
+// disconnect among them lets them all through.
+void TWSClientInstance::LookAhead() {
+    if (framesToEnd_ > 0) return;
+    const std::string_view pending = reader_.PendingLines();
+    size_t frames = 0;
+    for (size_t at = 0;;) {
+        const size_t end = pending.find("\r\n", at);
+        if (end == std::string_view::npos || end - at > reader_.MaxLineLength()) return;
+        ++frames;
+        const std::string line = LineFromWire(TrimRequestLine(pending.substr(at, end - at)));
+        at = end + 2;
+        if (line.empty()) continue;
+        switch (daemon_.KindOfLine(line)) {
+            case TTcpDaemon::TLineKind::Plain: continue;
+            case TTcpDaemon::TLineKind::MayAnnounceStream: return;
+            case TTcpDaemon::TLineKind::EndsSession: framesToEnd_ = frames; return;
+        }
+    }
+}
+
 // Handles the frames received so far and reads on, unless the client's
 // unread output stops both.
 void TWSClientInstance::TakeInput() {
     HandleFrames();
+    if (InputHeld() && !OutputFull()) {
+        LookAhead();
+        if (!InputHeld()) HandleFrames();
+    }
     data_.Received = reader_.StreamReceived();
     Read();
 }
@@ -198,6 +241,9 @@ void TWSClientInstance::OnStall(const std::error_code& error) {
 void TWSClientInstance::HandleFrames() {
     TLineReader::TFrame frame;
     while (Connected() && !InputHeld() && reader_.Next(frame)) {
+        // Counted before the frame is handled: the logout's own frame ends
+        // the look-ahead.
+        if (framesToEnd_ > 0) --framesToEnd_;
         switch (frame.Kind) {
             case TLineReader::TFrameKind::Line:
                 data_.Line = LineFromWire(TrimRequestLine(frame.Data));
@@ -385,6 +431,12 @@ void TWSClientInstance::AdvanceDelivered() {
     ++deliveredCounter_;
 }
 
+void TWSClientInstance::SkipUndelivered() {
+    const int64_t requested = requestCounter_.load();
+    std::lock_guard lock(deliveredLock_);
+    deliveredCounter_ = std::max<int64_t>(deliveredCounter_, requested);
+}
+
 // ---- journal and timer -------------------------------------------------------------
 
 bool TWSClientInstance::OpenJournal(std::string& error) {
@@ -431,6 +483,19 @@ void TWSClientInstance::OnInactive(const std::error_code& error) {
     Abort();
 }
 
+void TWSClientInstance::PassedLogin() {
+    passedLogin_ = true;
+    loginLimit_.cancel();
+}
+
+// Commands allowed before login do not stretch the time: only a login does.
+void TWSClientInstance::OnLoginLimit(const std::error_code& error) {
+    if (error || passedLogin_ || IsLoggedIn() || !socket_.is_open() || closing_) return;
+    daemon_.ReportLoginLimit(*this, limits_.LoginLimitMs);
+    ResetDataStream();
+    Abort();
+}
+
 // ---- closing -------------------------------------------------------------------------
 
 void TWSClientInstance::Close() {
@@ -450,6 +515,7 @@ void TWSClientInstance::Shutdown() {
 void TWSClientInstance::Abort() {
     closing_ = true;
     inactivity_.cancel();
+    loginLimit_.cancel();
     stall_.cancel();
     if (!socket_.is_open()) return;
     FlushJournal();
@@ -465,6 +531,7 @@ void TWSClientInstance::NotifyClosed(const std::error_code& error) {
     closed_ = true;
     closing_ = true;
     inactivity_.cancel();
+    loginLimit_.cancel();
     stall_.cancel();
     FlushJournal();
     if (socket_.is_open()) {

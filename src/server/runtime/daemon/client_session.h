@@ -38,6 +38,14 @@ public:
     using EKxError::EKxError;
 };
 
+// A command the session's state refuses (its transaction was lost): the
+// daemon answers commandFail with the text and journals it, without taking
+// it for a fault of the server.
+class ESessionRefusal : public EKxError {
+public:
+    using EKxError::EKxError;
+};
+
 // A broken promise between the pool and a session's counters.
 class EInternalError : public EKxError {
 public:
@@ -75,6 +83,9 @@ struct TSessionLimits {
     // (0: never); a single large frame that the client reads never is.
     size_t MaxQueuedOutput = 256 * 1024;
     int64_t OutputStallMs = 60000;
+    // From the greeting until the first login; then the session is closed
+    // (0: never).
+    int64_t LoginLimitMs = 30000;
     // Commands handed to the pool whose answers have not come yet: at this
     // many the session takes no more input until some have come, so a
     // client cannot pile up work (and the answers to it) faster than it
@@ -147,6 +158,10 @@ public:
     // Input waits until the client has read its replies (or the pool has
     // answered enough of its commands).
     bool InputPaused() const { return inputPaused_.load(std::memory_order_relaxed); }
+    // A logout (or disconnect) waits in the input behind the commands now
+    // handled: they are let through at once, and what of them would go to
+    // the pool is dropped, as the logout drops the session's work there.
+    bool EndingAhead() const { return framesToEnd_ > 0; }
 
     // Frames; nothing when the session is not connected. The stream's whole
     // content is sent.
@@ -165,6 +180,9 @@ public:
     int64_t NextRequestNumber();
     int64_t LastDeliveredNumber();
     void AdvanceDelivered();
+    // The requests asked for so far count as delivered: the pool dropped
+    // them (a logout), and a later login's results follow on.
+    void SkipUndelivered();
 
     bool OpenJournal(std::string& error);
     // Writes what the journal holds and closes it.
@@ -175,6 +193,8 @@ public:
     void JournalWritten() { ScheduleTurnEnd(); }
 
     void RestartInactivityTimer();
+    // The session has logged in: the login time no longer runs for it.
+    void PassedLogin();
     // Sends what is queued, then closes (the daemon's deferred close).
     void Close();
     // Closes at once; queued output is lost.
@@ -195,7 +215,13 @@ private:
     void TakeInput();
     void HandleFrames();
     bool OutputFull() const { return queuedBytes_ > limits_.MaxQueuedOutput; }
-    bool InputHeld() const { return OutputFull() || pooledAwaited_ >= TSessionLimits::kMaxAwaitedAnswers; }
+    bool InputHeld() const {
+        return OutputFull() || (pooledAwaited_ >= TSessionLimits::kMaxAwaitedAnswers && framesToEnd_ == 0);
+    }
+    // While the input waits for the pool's answers, the lines behind are
+    // still read (up to kLookAheadBytes) and looked at for a logout.
+    bool CanLookAhead() const;
+    void LookAhead();
     void ResumeInput();
     void WatchFullOutput();
     void ArmStallTimer(std::chrono::steady_clock::duration wait);
@@ -211,6 +237,7 @@ private:
     // Takes the bytes the socket took off the front of the output.
     void TakeWritten(size_t bytes);
     void OnInactive(const std::error_code& error);
+    void OnLoginLimit(const std::error_code& error);
     void ArmInactivityTimer(std::chrono::steady_clock::duration wait);
     void Shutdown();
     void NotifyClosed(const std::error_code& error);
@@ -220,6 +247,9 @@ private:
     asio::ip::tcp::socket socket_;
     asio::steady_timer inactivity_;
     bool inactivityArmed_ = false;
+    // Runs from the greeting until the first login.
+    asio::steady_timer loginLimit_;
+    bool passedLogin_ = false;
     // Runs while the output is full: since when the client took none of it.
     asio::steady_timer stall_;
     bool stallArmed_ = false;
@@ -245,6 +275,10 @@ private:
     std::vector<std::function<void()>> spareMail_;
     std::atomic<uint64_t> poolEpoch_{0};
     int pooledAwaited_ = 0;
+    // Frames up to and including a logout found ahead; 0: none found.
+    size_t framesToEnd_ = 0;
+    bool readPending_ = false;
+    static constexpr size_t kLookAheadBytes = 64 * 1024;
     mutable std::mutex listingLock_;
     TListing listing_;
 

@@ -77,6 +77,7 @@ TTcpDaemon::TTcpDaemon(asio::io_context& io, TDaemonSettings settings, StringLis
       acceptor_(io),
       acceptRetry_(io),
       stopGrace_(io),
+      unloggedReport_(io),
       ioThreads_(std::make_unique<TIoThreads>(IoThreadCount(settings_.IOThreads))) {}
 
 TTcpDaemon::~TTcpDaemon() {
@@ -93,6 +94,7 @@ bool TTcpDaemon::Start() {
     if (busy_) return active_;
     busy_ = true;
     active_ = false;
+    startError_.clear();
     OpenServerLog();
     LoadFilterExtensionFiles();
     SetBooleanTexts(ServerText(srv_text::Yes), ServerText(srv_text::No));
@@ -103,7 +105,14 @@ bool TTcpDaemon::Start() {
         Accept();
         StartServices();
     } catch (const std::exception& e) {
-        WriteServerLog(e.what(), log_level::Error);
+        if (!active_) {
+            // Also into a log that another server of this folder holds.
+            std::lock_guard lock(logLock_);
+            log_.WriteEvenUnopened(e.what(), log_level::Error);
+            startError_ = "cannot listen on " + settings_.Addr + ":" + settings_.Port + ": " + e.what();
+        } else {
+            WriteServerLog(e.what(), log_level::Error);
+        }
         std::error_code ignored;
         acceptor_.close(ignored);
     }
@@ -175,6 +184,8 @@ void TTcpDaemon::Listen() {
 void TTcpDaemon::Stop() {
     if (acceptor_.is_open() && !busy_) {
         busy_ = true;
+        unloggedReport_.cancel();
+        WriteUnloggedCloses(false);
         const std::string shutdown = ServerText(srv_text::ServerShutdown);
         WriteServerLog(shutdown + " begin", log_level::Info);
         const std::vector<TSession> sessions = Clients();
@@ -292,7 +303,8 @@ TSessionLimits TTcpDaemon::SessionLimits() const {
                           .MaxStreamSize = settings_.MaxStreamSize,
                           .InactivityMs = settings_.InactivityLimitMs,
                           .MaxQueuedOutput = settings_.MaxQueuedOutput,
-                          .OutputStallMs = settings_.OutputStallMs};
+                          .OutputStallMs = settings_.OutputStallMs,
+                          .LoginLimitMs = settings_.LoginLimitMs};
 }
 
 // On the session's thread.
@@ -401,6 +413,17 @@ void TTcpDaemon::HandleDataStream(TWSClientInstance& session) {
     session.ResetDataStream();
 }
 
+TTcpDaemon::TLineKind TTcpDaemon::KindOfLine(std::string_view text) const {
+    static const int32_t logout = CommandNameHash("logout");
+    static const int32_t disconnect = CommandNameHash("disconnect");
+    const TRequestLine line = SplitRequestLine(text);
+    const int32_t hash = CommandNameHash(line.Command);
+    if (hash == logout || hash == disconnect) return TLineKind::EndsSession;
+    const TCommandRoute* route = routes_.Find(hash);
+    if ((route && route->OnStream) || BareStreamSize(line.Params)) return TLineKind::MayAnnounceStream;
+    return TLineKind::Plain;
+}
+
 void TTcpDaemon::HandleLineTooLong(TWSClientInstance& session, std::string_view head) {
     const TRequestLine line = SplitRequestLine(TrimRequestLine(head));
     const FormatArg limit[] = {static_cast<int64_t>(settings_.MaxLineLength)};
@@ -421,6 +444,12 @@ void TTcpDaemon::Queue(TWSClientInstance& session, const std::string& name, cons
 
 void TTcpDaemon::ReportCommandException(TWSClientInstance& session, const std::exception& error,
                                         const std::string& requestId) {
+    if (dynamic_cast<const ESessionRefusal*>(&error) != nullptr) {
+        WriteClientLog(error.what(), log_level::Warning, &session, journal_kind::Request);
+        session.ResetDataStream();
+        session.SendReply(kCommandFail, error.what(), requestId);
+        return;
+    }
     const std::string text = ServerText(srv_text::ClientException) + ClassNameOf(error) + ": " + error.what();
     WriteServerLog(text + UserAndAddress(session), log_level::Error);
     WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
@@ -434,6 +463,45 @@ void TTcpDaemon::ReportStalledOutput(TWSClientInstance& session, size_t queued, 
                              std::to_string(waitedMs) + " ms; the client is disconnected";
     WriteServerLog(text + UserAndAddress(session), log_level::Error);
     WriteClientLog(text, log_level::Error, &session, journal_kind::Request);
+}
+
+void TTcpDaemon::ReportLoginLimit(const TWSClientInstance& session, int64_t limitMs) {
+    bool first = false;
+    {
+        std::lock_guard lock(unloggedLock_);
+        ++unloggedClosed_;
+        unloggedLastAddress_ = session.PeerAddress();
+        unloggedLimitMs_ = limitMs;
+        first = !unloggedWindow_;
+        unloggedWindow_ = true;
+    }
+    if (first) asio::post(io_, [this] { WriteUnloggedCloses(true); });
+}
+
+// On the main thread: what was counted since the last line, then a minute
+// without a line (rearm false: the last line, at the stop).
+void TTcpDaemon::WriteUnloggedCloses(bool rearm) {
+    std::string text;
+    {
+        std::lock_guard lock(unloggedLock_);
+        if (unloggedClosed_ == 0 || !rearm) unloggedWindow_ = false;
+        if (unloggedClosed_ == 0) return;
+        text = "Closed " + std::to_string(unloggedClosed_) + (unloggedClosed_ == 1 ? " connection" : " connections") +
+               " that did not log in within " + std::to_string(unloggedLimitMs_ / 1000) + " s, the last from " +
+               unloggedLastAddress_;
+        unloggedClosed_ = 0;
+    }
+    WriteServerLog(text, log_level::Info);
+    if (!rearm) return;
+    unloggedReport_.expires_after(std::chrono::seconds(60));
+    unloggedReport_.async_wait([this](const std::error_code& error) {
+        if (error) {
+            std::lock_guard lock(unloggedLock_);
+            unloggedWindow_ = false;
+            return;
+        }
+        WriteUnloggedCloses(true);
+    });
 }
 
 std::string TTcpDaemon::UserAndAddress(const TWSClientInstance& session) {

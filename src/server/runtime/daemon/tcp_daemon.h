@@ -48,6 +48,9 @@ struct TDaemonSettings {
     size_t MaxStreamSize = 256 * 1024 * 1024;
     size_t MaxQueuedOutput = 256 * 1024;  // per session, see TSessionLimits
     int64_t OutputStallMs = 60000;        // 0: never
+    // A connection that has not logged in this long after its greeting is
+    // closed; 0: never.
+    int64_t LoginLimitMs = 30000;
     // After Stop, how long the sessions may still send what they have queued.
     int64_t StopGraceMs = 2000;
     // Threads that run the sessions; 0: from the number of cores.
@@ -83,6 +86,9 @@ public:
     // daemon cannot listen again.
     void JoinSessions();
     bool Active() const { return active_; }
+    // Why the last Start did not listen ("bind: Address already in use"),
+    // with the address and port it tried; empty after a start that listened.
+    const std::string& StartError() const { return startError_; }
     // The port actually listened on (the setting may be 0 in tests).
     uint16_t ListeningPort() const;
 
@@ -129,9 +135,17 @@ public:
     void HandleCommandLine(TWSClientInstance& session);
     void HandleDataStream(TWSClientInstance& session);
     void HandleLineTooLong(TWSClientInstance& session, std::string_view head);
+    // What a command line waiting in a session's input would do, as far as
+    // looking ahead needs to know (any thread).
+    enum class TLineKind { Plain, MayAnnounceStream, EndsSession };
+    TLineKind KindOfLine(std::string_view line) const;
     // The session's client took none of its full output for the time-out
     // (the session is aborted).
     void ReportStalledOutput(TWSClientInstance& session, size_t queued, int64_t waitedMs);
+    // The session did not log in within the login time (it is closed). The
+    // log gets the first such close at once and the later ones counted,
+    // one line a minute at most: a flood of them does not fill it.
+    void ReportLoginLimit(const TWSClientInstance& session, int64_t limitMs);
     void OnClientDisconnect(TWSClientInstance& session, const std::error_code& error);
 
     // " [User: <name>, IP:<address>] " of a session, for the server log.
@@ -169,6 +183,7 @@ private:
     int64_t connectionCounter_ = 0;
     bool busy_ = false;
     bool active_ = false;
+    std::string startError_;
     asio::ip::tcp::acceptor acceptor_;
     // Accepting after a shortage of descriptors or memory: the current
     // delay (zero while accepting works), the refusals since the last
@@ -178,6 +193,15 @@ private:
     int64_t acceptRefusals_ = 0;
     std::chrono::steady_clock::time_point acceptReportedAt_{};
     asio::steady_timer stopGrace_;
+    // Connections closed for the login time and not yet in the log (any
+    // thread, under unloggedLock_); the timer (main thread) writes them.
+    void WriteUnloggedCloses(bool rearm);
+    std::mutex unloggedLock_;
+    int64_t unloggedClosed_ = 0;
+    std::string unloggedLastAddress_;
+    int64_t unloggedLimitMs_ = 0;
+    bool unloggedWindow_ = false;
+    asio::steady_timer unloggedReport_;
     // Declared before the sessions: they go first.
     std::unique_ptr<TIoThreads> ioThreads_;
     mutable std::mutex clientsLock_;

@@ -323,6 +323,7 @@ bool TConnPool::CancelClient(TPoolSession session, std::string& progress) {
         for (auto& [key, item] : work->Items) item->Cancelled = true;
         progress += " 3 45";
         work->DropRequests();
+        host_.UndeliveredDropped(session);
         progress += " 6";
         for (auto& [key, item] : work->Items) {
             item->Current = nullptr;

@@ -101,8 +101,13 @@ public:
     // The session's work is being dropped (under the pool's locks): what was
     // delivered before and has not reached the session yet is stale.
     virtual void SessionCancelled(TPoolSession) {}
-    // The session's connections could not log in and every request that
-    // waited for them has been delivered as failed (under the pool's locks).
+    // Requests of the session were dropped without an answer (under the
+    // session's lock in the pool): its later results follow the last one
+    // it asked for, not the dropped ones.
+    virtual void UndeliveredDropped(TPoolSession) {}
+    // The session's connections could not log in: every request that
+    // waited for them has been delivered as failed, then the login failure
+    // (under the pool's locks).
     virtual void KeyFailed(TPoolSession) {}
     virtual std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) = 0;
 };

@@ -91,6 +91,18 @@ void TConnPool::FailKey(TSessionWork& work, const TItemPtr& item, const std::str
     std::vector<TItemPtr> others;
     for (auto it = from; it != to; ++it) others.push_back(it->second);
     for (const TItemPtr& other : others) RemoveItem(work, other);
+    // The requests that waited for a connection are answered first, with
+    // the reason; then the session hears that the pool could not log in.
+    work.ForEachQueued([&](TConnRequest* request) {
+        if (request->Key != key) return true;
+        request->Failed = true;
+        request->ReplyName = "commandFail";
+        request->ReplyText = text;
+        work.FailQueued(request);
+        return true;
+    });
+    DropConnects([&key](const TConnRequest& connect) { return connect.Key == key; });
+    DeliverResults(work);
     auto connect = std::make_unique<TConnRequest>();
     connect->Session = item->Session;
     connect->ConnectOnly = true;
@@ -102,18 +114,6 @@ void TConnPool::FailKey(TSessionWork& work, const TItemPtr& item, const std::str
         host_.DeliverResult(*connect, kPoolFailure);
     } catch (...) {
     }
-    work.ForEachQueued([&](TConnRequest* request) {
-        if (request->Key != key) return true;
-        request->Failed = true;
-        request->ReplyName = "commandFail";
-        request->ReplyText = text;
-        work.FailQueued(request);
-        return true;
-    });
-    DropConnects([&key](const TConnRequest& connect) { return connect.Key == key; });
-    // The failures go out now, right behind the login failure; then the
-    // session is closed.
-    DeliverResults(work);
     host_.KeyFailed(item->Session);
     WakeManager();
 }

@@ -1,6 +1,7 @@
 #include "server/runtime/pool/dm_worker.h"
 
 #include "common/protocol/line_protocol.h"
+#include "server/db/db_errors.h"
 #include "server/platform/platform.h"
 
 namespace kx {
@@ -244,7 +245,24 @@ void TThrBaseDMWorker::DoWork() {
         guard.Result().ReplyText.clear();
     }
     if (!RenewLostConnection()) return;
-    if (ExecuteCommand()) {
+    bool executed = false;
+    try {
+        executed = ExecuteCommand();
+    } catch (const EDatabaseError& e) {
+        // The engine refused the command where no handler caught it (a lost
+        // connection at the start of a transaction): the failure the
+        // handlers and the session's own connection answer for the same
+        // error, with the engine's words.
+        {
+            TResultGuard guard(*this);
+            guard.Result().Stream.clear();
+            guard.Result().ReplyName = "commandFail";
+            guard.Result().ReplyText = OneLineError(e.what());
+        }
+        ReportFailure();
+        return;
+    }
+    if (executed) {
         std::unique_lock guard(connLock_);
         stored_ = TDMW_State::Result;
     }

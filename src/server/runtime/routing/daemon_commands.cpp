@@ -62,10 +62,13 @@ void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
             return;
         }
         p->TransactionID = l.RequestId;
+        if (TSessionState* state = State(s)) state->Transaction = {.Open = true, .Lost = false, .Id = l.RequestId};
         s.SendReply("transactionStarted", "", l.RequestId);
         daemon_.WriteClientLog(l.Command, log_level::Security, &s, journal_kind::Sql);
     }));
     routes.Add(Route("commitTransaction", false, [this](TWSClientInstance& s, const TRequestLine& l) {
+        // A lost transaction ends here: the commit answers that nothing of it was written.
+        if (EndLostTransaction(s, "transactionCommitFailed", l.RequestId)) return;
         TPlatform* p = SessionPlatform(s);
         if (p == nullptr || !p->InTransaction()) {
             s.SendReply("noActiveTransaction", "", l.RequestId);
@@ -73,14 +76,18 @@ void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
         }
         std::string error;
         if (!p->Commit(error)) {
+            if (EndLostTransaction(s, "transactionCommitFailed", l.RequestId)) return;
             s.SendReply("transactionCommitFailed", error, l.RequestId);
             return;
         }
         p->TransactionID.clear();
+        if (TSessionState* state = State(s)) state->Transaction = {};
         s.SendReply("transactionCommited", "", l.RequestId);
         daemon_.WriteClientLog(l.Command, log_level::Security, &s, journal_kind::Sql);
     }));
     routes.Add(Route("rollbackTransaction", false, [this](TWSClientInstance& s, const TRequestLine& l) {
+        // Nothing of a lost transaction was written: it is rolled back.
+        if (EndLostTransaction(s, "transactionRolledback", l.RequestId)) return;
         TPlatform* p = SessionPlatform(s);
         if (p == nullptr || !p->InTransaction()) {
             s.SendReply("noActiveTransaction", "", l.RequestId);
@@ -88,10 +95,12 @@ void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
         }
         std::string error;
         if (!p->RollbackWithError(error)) {
+            if (EndLostTransaction(s, "transactionRolledback", l.RequestId)) return;
             s.SendReply("transactionRollBackFailed", error, l.RequestId);
             return;
         }
         p->TransactionID.clear();
+        if (TSessionState* state = State(s)) state->Transaction = {};
         s.SendReply("transactionRolledback", "", l.RequestId);
         daemon_.WriteClientLog(l.Command, log_level::Security, &s, journal_kind::Sql);
     }));
@@ -105,7 +114,7 @@ void TServerCommands::AddDaemonCommands(TCommandRoutes& routes) {
         if (p == nullptr) return;
         std::string text;
         if (!p->SqlExec(l.Params, text)) {
-            s.SendReply("commandFail", text, l.RequestId);
+            ReplyTransactionFailure(s, "commandFail", text, l.RequestId);
             return;
         }
         s.SendReply("rowsAffected", text, l.RequestId);

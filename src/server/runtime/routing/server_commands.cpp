@@ -104,6 +104,9 @@ void TServerCommands::Queue(TWSClientInstance& session, const std::string& name,
         session.SendReply("commandFail", "UnknownCommand: \"" + name + "\"", requestId);
         return;
     }
+    // A logout waits right behind: what it would drop from the pool at once
+    // does not go there (a write that has not started is not run).
+    if (session.EndingAhead()) return;
     // Read after the pool gave up on the session and before its close: the
     // pool holds nothing of it any more, so the answer is in order.
     if (const TSessionState* state = State(session); state != nullptr && !state->PoolFailure.empty()) {
@@ -117,18 +120,68 @@ void TServerCommands::Queue(TWSClientInstance& session, const std::string& name,
 TPlatform& TServerCommands::RequirePlatform(const TWSClientInstance& session) {
     TPlatform* platform = SessionPlatform(session);
     if (platform == nullptr) throw EKxError("The session is not logged in");
+    if (TransactionLost(session)) throw ESessionRefusal(LostTransactionText(session, false));
     RenewLostPlatform(session, *platform);
     return *platform;
 }
 
-TPlatform* TServerCommands::OpenTransaction(const TWSClientInstance& session) const {
+bool TServerCommands::TransactionLost(const TWSClientInstance& session) {
+    TSessionState* state = State(session);
+    if (state == nullptr || !state->Transaction.Open) return false;
+    if (state->Transaction.Lost) return true;
+    TPlatform* platform = state->Platform.get();
+    if (platform != nullptr && platform->Database->IsOpen() && platform->Database->GetConnected()) {
+        // Ended otherwise than by the client's commit or rollback (a
+        // statement of its own): nothing is lost.
+        if (!platform->InTransaction()) state->Transaction.Open = false;
+        return false;
+    }
+    state->Transaction.Lost = true;
+    if (platform != nullptr) platform->TransactionID.clear();
+    daemon_.WriteClientLog(LostTransactionText(session, true), log_level::Error,
+                           const_cast<TWSClientInstance*>(&session), journal_kind::Sql);
+    return true;
+}
+
+std::string TServerCommands::LostTransactionText(const TWSClientInstance& session, bool ended) {
+    const TSessionState* state = State(session);
+    const std::string id = state != nullptr ? state->Transaction.Id : std::string();
+    std::string text = "Transaction " + (id.empty() ? std::string() : id + " ") +
+                       "was lost with the connection to the database: nothing of it is written";
+    return ended ? text + "." : text + "; end it with commitTransaction or rollbackTransaction.";
+}
+
+bool TServerCommands::EndLostTransaction(TWSClientInstance& session, std::string_view replyName,
+                                         const std::string& requestId) {
+    if (!TransactionLost(session)) return false;
+    session.SendReply(replyName, LostTransactionText(session, true), requestId);
+    if (TSessionState* state = State(session)) state->Transaction = {};
+    daemon_.WriteClientLog(std::string(replyName), log_level::Security, &session, journal_kind::Sql);
+    return true;
+}
+
+void TServerCommands::ReplyTransactionFailure(TWSClientInstance& session, std::string_view failName,
+                                              const std::string& error, const std::string& requestId) {
+    if (TransactionLost(session)) session.SendReply(kCommandFail, LostTransactionText(session, false), requestId);
+    else session.SendReply(failName, error, requestId);
+}
+
+TPlatform* TServerCommands::OpenTransaction(const TWSClientInstance& session) {
+    if (TransactionLost(session)) throw ESessionRefusal(LostTransactionText(session, false));
     TPlatform* platform = SessionPlatform(session);
     return platform != nullptr && platform->InTransaction() ? platform : nullptr;
 }
 
-TPlatform* TServerCommands::TransactionOwner(const TWSClientInstance& session, const std::string& requestId) const {
-    TPlatform* platform = OpenTransaction(session);
-    return platform != nullptr && !requestId.empty() && platform->TransactionID == requestId ? platform : nullptr;
+TPlatform* TServerCommands::TransactionOwner(const TWSClientInstance& session, const std::string& requestId) {
+    if (TransactionLost(session)) {
+        const TSessionState* state = State(session);
+        if (state != nullptr && state->Transaction.Id == requestId)
+            throw ESessionRefusal(LostTransactionText(session, false));
+        return nullptr;
+    }
+    TPlatform* platform = SessionPlatform(session);
+    if (platform == nullptr || !platform->InTransaction()) return nullptr;
+    return !requestId.empty() && platform->TransactionID == requestId ? platform : nullptr;
 }
 
 void TServerCommands::CancelClient(TWSClientInstance& session) {
@@ -197,10 +250,19 @@ void TServerCommands::SessionCancelled(TPoolSession s) {
     static_cast<TWSClientInstance*>(const_cast<void*>(s))->NextPoolEpoch();
 }
 
+void TServerCommands::UndeliveredDropped(TPoolSession s) {
+    static_cast<TWSClientInstance*>(const_cast<void*>(s))->SkipUndelivered();
+}
+
 void TServerCommands::KeyFailed(TPoolSession s) {
     const TTcpDaemon::TSession session = daemon_.FindClient(static_cast<const TWSClientInstance*>(s));
-    // Behind the failures of the requests that waited for the connection.
-    if (session != nullptr) session->Deliver([session] { session->Close(); });
+    // Behind the failures of the requests that waited for the connection
+    // and the login failure: the session is logged out and stays, to log in
+    // again once the database lets it.
+    if (session != nullptr)
+        session->Deliver([this, session] {
+            if (session->IsLoggedIn()) Logout(*session, false);
+        });
 }
 
 void TServerCommands::SendResult(TWSClientInstance& s, TConnRequest& request, int kind, uint64_t epoch) {

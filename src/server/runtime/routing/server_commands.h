@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <unordered_map>
 
@@ -53,6 +54,7 @@ public:
     void DeliverResult(TConnRequest& request, int kind) override;
     void KeyFailed(TPoolSession session) override;
     void SessionCancelled(TPoolSession session) override;
+    void UndeliveredDropped(TPoolSession session) override;
     std::shared_ptr<TThrBaseDMWorker> CreateWorker(StringList params, TPostToOwner post) override;
 
 private:
@@ -64,6 +66,13 @@ private:
         // Why the pool could not connect for the session, which is being
         // closed; later requests get it as their failure.
         std::string PoolFailure;
+        // The transaction the client opened with startTransaction, until it
+        // ends it; lost when its connection went with it.
+        struct TOwnTransaction {
+            bool Open = false;
+            bool Lost = false;
+            std::string Id;  // the request id of its startTransaction
+        } Transaction;
     };
 
     void AddRoutes(TCommandRoutes& routes);
@@ -80,7 +89,8 @@ private:
     void Login(TWSClientInstance& session, const std::string& params);
     std::string LoginToDatabase(TWSClientInstance& session, const StringList& params, TSessionState& state);
     std::string LoggedInText(TWSClientInstance& session, const TSessionState& state);
-    void Logout(TWSClientInstance& session);
+    // reply false: no loggedOut (the pool's login failure has told the client).
+    void Logout(TWSClientInstance& session, bool reply = true);
     // The session's own connection, dropped by the database server (an
     // outage, a restart), is opened anew as at the login; EDatabaseError
     // with the login's text while the server does not answer.
@@ -112,15 +122,34 @@ private:
     // shortcut_tsp_routes.cpp: published shortcut lists and TSP runs.
     void AddShortcutAndTspCommands(TCommandRoutes& routes);
     // The session platform of a logged-in session, its connection renewed
-    // when the database server dropped it; EKxError otherwise.
+    // when the database server dropped it; EKxError otherwise, and
+    // ESessionRefusal while the client's transaction is lost (whatever runs
+    // on the session platform belongs to that transaction).
     TPlatform& RequirePlatform(const TWSClientInstance& session);
+    // Whether the client's transaction is lost: true once its connection has
+    // gone (noted, and journalled, the first time it is found).
+    bool TransactionLost(const TWSClientInstance& session);
+    // "Transaction 7 was lost with the connection to the database: ...".
+    std::string LostTransactionText(const TWSClientInstance& session, bool ended);
+    // commitTransaction or rollbackTransaction of a lost transaction: the
+    // reply (replyName and the text naming it), the transaction ended; false
+    // when the transaction is not lost.
+    bool EndLostTransaction(TWSClientInstance& session, std::string_view replyName, const std::string& requestId);
+    // A statement of the client's transaction failed with error: the reply,
+    // which names the lost transaction when that is why.
+    void ReplyTransactionFailure(TWSClientInstance& session, std::string_view failName, const std::string& error,
+                                 const std::string& requestId);
     // sql_routes.cpp: SQL and query commands that run on the session platform
     // inside the transaction it opened, and in the pool otherwise.
     void AddSqlRoutes(TCommandRoutes& routes);
-    // The session platform when its open transaction was started by requestId.
-    TPlatform* TransactionOwner(const TWSClientInstance& session, const std::string& requestId) const;
-    // The session platform when it has an open transaction.
-    TPlatform* OpenTransaction(const TWSClientInstance& session) const;
+    void ReplySelect(TWSClientInstance& session, bool ok, const std::ostringstream& out, const std::string& error,
+                     const std::string& requestId);
+    // The session platform when its open transaction was started by
+    // requestId; ESessionRefusal when that transaction is lost.
+    TPlatform* TransactionOwner(const TWSClientInstance& session, const std::string& requestId);
+    // The session platform when it has an open transaction; ESessionRefusal
+    // when the client's transaction is lost (nothing of it runs elsewhere).
+    TPlatform* OpenTransaction(const TWSClientInstance& session);
 
     TTcpDaemon& daemon_;
     mutable std::mutex sessionsLock_;

@@ -102,6 +102,7 @@ void TServerCommands::Login(TWSClientInstance& session, const std::string& param
         stored = &(sessions_[&session] = std::move(state));
     }
     session.LoginRec.LoggedIn = 1;
+    session.PassedLogin();
     if (daemon_.Settings().LogClientActions && session.Journal() == nullptr) {
         std::string error;
         if (!session.OpenJournal(error))
@@ -193,9 +194,9 @@ std::string TServerCommands::LoggedInText(TWSClientInstance& session, const TSes
     return text;
 }
 
-void TServerCommands::Logout(TWSClientInstance& session) {
+void TServerCommands::Logout(TWSClientInstance& session, bool reply) {
     std::string error;
-    if (session.Connected()) session.SendReply("loggedOut", "", "");
+    if (reply && session.Connected()) session.SendReply("loggedOut", "", "");
     try {
         CancelClient(session);
     } catch (const std::exception& e) {

@@ -22,14 +22,14 @@ constexpr std::string_view kQueryEngineNotFound = "CXQRY_ENGINE_NOT_FOUND";
 // The query commands of the newer protocol go to the pool.
 bool IsPoolQuery(std::string_view params) { return ParamValue(ParseParamsText(params), "ver") == "4.0"; }
 
-// A select's rows as an unnamed stream frame, or commandFail.
-void ReplySelect(TWSClientInstance& session, bool ok, const std::ostringstream& out, const std::string& error,
-                 const std::string& requestId) {
-    if (ok) session.SendStream(out.str(), "", TStreamKind::PackWhenCompressed, requestId);
-    else session.SendReply("commandFail", error, requestId);
-}
-
 }  // namespace
+
+// A select's rows as an unnamed stream frame, or the failure.
+void TServerCommands::ReplySelect(TWSClientInstance& session, bool ok, const std::ostringstream& out,
+                                  const std::string& error, const std::string& requestId) {
+    if (ok) session.SendStream(out.str(), "", TStreamKind::PackWhenCompressed, requestId);
+    else ReplyTransactionFailure(session, "commandFail", error, requestId);
+}
 
 void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
     for (const bool forceText : {false, true}) {
@@ -73,7 +73,7 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
         if (p == nullptr) return;
         std::string text;
         if (!p->SqlExecParams(d.StreamParams, data, text)) {
-            s.SendReply("commandFail", text, d.StreamRequestId);
+            ReplyTransactionFailure(s, "commandFail", text, d.StreamRequestId);
             return;
         }
         s.SendReply("rowsAffected", text, d.StreamRequestId);
@@ -94,11 +94,11 @@ void TServerCommands::AddSqlRoutes(TCommandRoutes& routes) {
         if (GetSQLStatementKind(text) == sqkSelect) {
             std::ostringstream out;
             if (p->SqlSelect(text, out, result, true)) s.SendStream(out.str(), "sqlTxtResult", TStreamKind::PackWhenCompressed, requestId);
-            else s.SendReply("sqlTxtFailed", result, requestId);
+            else ReplyTransactionFailure(s, "sqlTxtFailed", result, requestId);
             return;
         }
         if (!p->SqlExec(text, result)) {
-            s.SendReply("sqlTxtFailed", result, requestId);
+            ReplyTransactionFailure(s, "sqlTxtFailed", result, requestId);
             return;
         }
         s.SendReply("sqlTxtDone", "", requestId);

@@ -401,6 +401,33 @@ TEST_F(LineProtocolTest, ARefusedLoginAsksAgainAndReconnects) {
     ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn; }));
 }
 
+// The server closes a connection that has not logged in within its login
+// time: a login dialog left open longer than that logs in on a new
+// connection with what the user typed, without asking again.
+TEST_F(LineProtocolTest, ALoginDialogThatOutlastsTheServersLoginTimeLogsInOnANewConnection) {
+    rec.Alias = "DEMO";
+    rec.UserName = "jan";
+    // While the dialog is open, the server lets the connection go.
+    ui.answerLogin = [this](TLoginPart& login) {
+        if (!peer.WaitForClient()) return false;
+        peer.CloseClient();
+        if (!WaitUntil([&] { return rec.Socket->State() == wsClosed; })) return false;
+        login.Password = ScrambleText("heslo");
+        return true;
+    };
+    ASSERT_EQ(manager.ConnectDatabase(rec), 0);  // the connection asks for the password
+    ASSERT_TRUE(WaitUntil([&] { return peer.ClientCount() == 2 && peer.HasClient(); }));
+    ASSERT_EQ(peer.NextLine(), "setGui active");
+    peer.SendLine("gui active");
+    const auto line = peer.NextLine();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->rfind("login database=DEMO,username=jan,password=" + ScrambleText("heslo"), 0), 0u) << *line;
+    peer.SendLine("loggedIn \"dbVersion=4.0.3.0\"");
+    ASSERT_TRUE(WaitUntil([&] { return rec.LoginState == lsLoggedIn; }));
+    EXPECT_EQ(ui.loginMessages.size(), 1u) << "asked once";
+    EXPECT_TRUE(ui.errors.empty()) << ui.errors.front();
+}
+
 TEST_F(LineProtocolTest, AVersionConflictShowsItsBoxAndNoDialog) {
     rec.Alias = "DEMO";
     rec.UserName = "jan";

@@ -3,16 +3,22 @@
 // refused with the reason), the server answers logins and writes again once
 // the filler is gone, and nothing it said it stored is lost. The file system
 // is filled many times in a row: the engine's attachments used to wait on
-// each other for ever in some runs only.
+// each other for ever in some runs only. On a disk too small for the room a
+// database keeps past its end, the refusal names the room wanted and the
+// room there is; and the engine's small security database keeps no room of
+// a data file's size, so a small disk does not stop every login for good.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <thread>
 
+#include "common/text/code_pages.h"
 #include "support/fb_test_db.h"
 #include "support/line_client.h"
 #include "support/protocol_exchange.h"
@@ -153,6 +159,74 @@ TEST_F(FullDisk, EveryWriteIsAnsweredAndWritingResumesOnceThereIsRoom) {
             << "fill " << fill;
         ASSERT_EQ(StoredRows(), answeredStored) << "fill " << fill;
     }
+}
+
+// A disk the server meets full from its first attachment on.
+class SmallDisk : public ::testing::Test {
+protected:
+    bool Login(TLineClient& c) {
+        if (!c.Connect(server.Port()) || !c.ReadLine()) return false;
+        return test::Ask(c, "login password=" + test::kListedPassword + ",database=small,username=SYSDBA") ==
+               "loggedIn";
+    }
+
+    TServerProcess server;
+};
+
+// Bytes a file holds on its disk past its end.
+int64_t HeldPastTheEnd(const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_blocks) * 512 - static_cast<int64_t>(st.st_size);
+}
+
+TEST_F(SmallDisk, TheRefusalNamesTheRoomWantedAndTheRoomThere) {
+    SmallFileSystem disk(server.Root() / "small", "40m");
+    if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs CAP_SYS_ADMIN)";
+    const std::string made = test::CreateSchemaDatabase(server.Root(), {}, "small.fdb");
+    FbTestDb(FbTestDb::ExistingFile{}, made).Run("create table FILLER (ID integer);\ncommit;\n");
+    const std::string database = (disk.Path() / "small.fdb").string();
+    fs::copy_file(made, database);
+    fs::remove(made);
+    const fs::path filler = disk.Path() / "filler";
+    Fill(filler);
+    test::ListServerDatabase(server, "small", database, test::kListedPassword);
+    ASSERT_TRUE(server.Start()) << server.Error();
+    TLineClient c;
+    ASSERT_TRUE(Login(c));
+    const std::regex refused("1 commandFail .*Disk databáze je plný: databáze si drží za svým koncem 16 MB volného "
+                             "místa a potřebuje z disku ještě ([0-9]+(,[0-9])?) MB, volných je ([0-9]+(,[0-9])?) MB\\. "
+                             "Nic se nezapíše, dokud na disku nebude dost místa\\..*");
+    std::smatch m;
+    const std::string fullText = Cp1250ToUtf8(test::Ask(c, "1 sqlExec insert into FILLER (ID) values (1)"));
+    ASSERT_TRUE(std::regex_match(fullText, m, refused)) << fullText;
+    EXPECT_NE(m[1], "0") << fullText;
+    EXPECT_EQ(m[3], "0") << fullText;
+    // A part of the room freed: the refusal says how much is there now.
+    fs::resize_file(filler, fs::file_size(filler) - 6 * 1024 * 1024);
+    const std::string part = Cp1250ToUtf8(test::Ask(c, "1 sqlExec insert into FILLER (ID) values (1)"));
+    ASSERT_TRUE(std::regex_match(part, m, refused)) << part;
+    EXPECT_TRUE(m[3] == "6" || m[3].str().rfind("5,", 0) == 0 || m[3].str().rfind("6,", 0) == 0) << part;
+    // Room enough: the write goes in.
+    fs::remove(filler);
+    EXPECT_EQ(test::Ask(c, "2 sqlExec insert into FILLER (ID) values (2)"), "2 rowsAffected 1");
+}
+
+TEST_F(SmallDisk, TheSecurityDatabaseKeepsNoRoomOfADataFilesSize) {
+    // The engine's accounts on a disk with less room than a data file keeps.
+    SmallFileSystem disk(server.CommonDir() / "Firebird", "10m");
+    if (!disk.Mounted()) GTEST_SKIP() << "a tmpfs cannot be mounted here (needs CAP_SYS_ADMIN)";
+    const std::string database = test::CreateSchemaDatabase(server.Root(), {}, "small.fdb");
+    test::ListServerDatabase(server, "small", database, test::kListedPassword);
+    test::TServerStart start;
+    start.NewAccounts = true;
+    ASSERT_TRUE(server.Start(start)) << server.Error();
+    TLineClient c;
+    ASSERT_TRUE(Login(c)) << server.ReadLog();
+    EXPECT_EQ(test::Ask(c, "1 getDateTime").rfind("1 dateTime ", 0), 0u);
+    const fs::path security = disk.Path() / "security3.fdb";
+    ASSERT_TRUE(fs::exists(security));
+    EXPECT_LT(HeldPastTheEnd(security), 2 * 1024 * 1024);
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 // session that has read objects (the server keeps read transactions and
 // prepared statements on it) and one in the middle of a transaction that
 // wrote: an upgrade and a solution install wait for the database, say who
-// holds it and, when it is not let go, end having changed nothing. Once the
+// holds it (each program once) and, when it is not let go, end having changed nothing. Once the
 // server has gone they do their work.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <regex>
 
 #include "support/fb_test_db.h"
 #include "support/line_client.h"
@@ -72,6 +73,20 @@ protected:
         EXPECT_EQ(run.exitCode, kDatabaseHeld) << run.output;
         EXPECT_NE(run.output.find("Databázi stále používá: KxSrv4 (pid "), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("V databázi nebylo nic změněno"), std::string::npos) << run.output;
+        // The server holds the database on several attachments (its sessions
+        // and its pool's connections): it is named once, with their count.
+        const size_t at = run.output.find("Databázi stále používá: ");
+        ASSERT_NE(at, std::string::npos) << run.output;
+        const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+        EXPECT_EQ(Occurrences(line, "KxSrv4 (pid "), 1u) << line;
+        EXPECT_TRUE(std::regex_search(line, std::regex("KxSrv4 \\(pid \\d+, uživatel SYSDBA, ([2-9]|\\d\\d+) připojení\\)")))
+            << line;
+    }
+
+    static size_t Occurrences(const std::string& text, const std::string& what) {
+        size_t count = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+        return count;
     }
 
     // The sessions that held the database are answered on as before.

@@ -332,12 +332,14 @@ TEST_F(ConnPool, AConnectionThatCannotOpenFailsTheSessionsRequests) {
     pool.AddRequest(&s, "echo", "1", nullptr, "x");
     pool.AddRequest(&s, "echo", "2", nullptr, "y");
     RunUntil([&] { return host.deliveries.size() == 3; });
-    EXPECT_TRUE(host.deliveries[0].connectOnly);
-    EXPECT_EQ(host.deliveries[0].kind, kPoolFailure);
+    // The waiting requests first, with the reason; then the login failure.
+    EXPECT_EQ(host.deliveries[0].requestId, "1");
+    EXPECT_EQ(host.deliveries[0].replyName, "commandFail");
     EXPECT_NE(host.deliveries[0].replyText.find("ELoginException"), std::string::npos);
-    EXPECT_EQ(host.deliveries[1].requestId, "1");
-    EXPECT_EQ(host.deliveries[1].replyName, "commandFail");
-    EXPECT_EQ(host.deliveries[2].requestId, "2");
+    EXPECT_EQ(host.deliveries[1].requestId, "2");
+    EXPECT_TRUE(host.deliveries[2].connectOnly);
+    EXPECT_EQ(host.deliveries[2].kind, kPoolFailure);
+    EXPECT_NE(host.deliveries[2].replyText.find("ELoginException"), std::string::npos);
 }
 
 TEST_F(ConnPool, TheRequestsThatWaitedForAFailedConnectionAreAnsweredBeforeItsSessionCloses) {
@@ -355,12 +357,12 @@ TEST_F(ConnPool, TheRequestsThatWaitedForAFailedConnectionAreAnsweredBeforeItsSe
     });
     const std::vector<Delivery> answered = Of(1);
     ASSERT_EQ(answered.size(), 4u);
-    EXPECT_TRUE(answered[0].connectOnly);
-    for (size_t i = 1; i < answered.size(); ++i) {
-        EXPECT_EQ(answered[i].requestId, std::to_string(i));
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(answered[i].requestId, std::to_string(i + 1));
         EXPECT_EQ(answered[i].replyName, "commandFail");
         EXPECT_EQ(answered[i].kind, kPoolFailure);
     }
+    EXPECT_TRUE(answered[3].connectOnly);
     EXPECT_EQ(host.afterClose, 0);
 }
 

@@ -1,7 +1,7 @@
 // The real KxSrv4 on a database that lets only one attachment in at a
 // time: the session's own login works, every pool connection is refused.
 // The requests that waited for the pool are answered with their failure
-// before the server ends the session with loginFail.
+// before the server tells the session loginFail and logs it out.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +34,7 @@ set term ;^
 commit;
 )";
 
-TEST(PoolLoginFailure, TheRequestsWaitingForAConnectionThatCannotOpenAreAnsweredBeforeTheSessionCloses) {
+TEST(PoolLoginFailure, TheRequestsWaitingForAConnectionThatCannotOpenAreAnsweredBeforeTheLoginFailure) {
     TServerProcess server;
     const std::string database = test::CreateSchemaDatabase(server.Root());
     test::FbTestDb(test::FbTestDb::ExistingFile{}, database).Run(kOneAttachmentOnly);
@@ -49,13 +49,14 @@ TEST(PoolLoginFailure, TheRequestsWaitingForAConnectionThatCannotOpenAreAnswered
                             "6 sqlExec delete from SELECTIONS where 1 = 0\r\n"));
     ASSERT_EQ(client.ReadLine().value_or("<nothing>").substr(0, 8), "loggedIn");
     std::vector<std::string> replies;
-    while (auto line = client.ReadLine()) replies.push_back(*line);
-    ASSERT_EQ(replies.size(), 3u) << ::testing::PrintToString(replies);
-    EXPECT_EQ(replies[0], "loginFail THR_POOL_LOGIN_FAIL");
-    EXPECT_EQ(replies[1].substr(0, 14), "5 commandFail ");
-    EXPECT_NE(replies[1].find("Only one attachment at a time"), std::string::npos) << replies[1];
-    EXPECT_EQ(replies[2].substr(0, 14), "6 commandFail ");
-    EXPECT_TRUE(client.WaitForClose());
+    for (int i = 0; i < 3; ++i) replies.push_back(client.ReadLine().value_or("<nothing>"));
+    EXPECT_EQ(replies[0].substr(0, 14), "5 commandFail ");
+    EXPECT_NE(replies[0].find("Only one attachment at a time"), std::string::npos) << replies[0];
+    EXPECT_EQ(replies[1].substr(0, 14), "6 commandFail ");
+    EXPECT_EQ(replies[2], "loginFail THR_POOL_LOGIN_FAIL");
+    // The session stays, logged out: it may log in again.
+    EXPECT_EQ(test::Ask(client, "7 getSessionID").substr(0, 12), "7 sessionID ");
+    EXPECT_EQ(test::Ask(client, "8 getDateTime").substr(0, 14), "8 commandFail ");
 }
 
 }  // namespace
