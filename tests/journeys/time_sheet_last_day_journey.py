@@ -1,7 +1,9 @@
 """The last day a date holds in the time sheet: a planner of rooms opens the time sheet from the solution's
-home page, whose options write dates as d.m.yyyy, types 31.12.9999 into the navigator's date box and presses "→", then steps on with ">" in the
-week view and in the sheet. The client stays, with no error box, its window still on the screen; typed back
-to 4.3.2024 the week of the template's bookings shows again.
+home page, whose options write dates as d.m.yyyy, types 31.12.9999 into the navigator's date box and presses "→", then steps
+on with ">" in the week view and in the sheet; the month view is December 9999, the year view 9999 with the
+navigator still at that day. The client stays, with no error box, its window still on the screen; 4.3.2024
+typed while the year view shows is taken, and the week of the template's bookings shows again. Closed and opened again the window should come up in front, and behind another window its
+tab and its entry under Okna should bring it up (a known fault: it stays behind).
 
 Prepared as the time_sheet journey is: the solution package time_sheet_solution."""
 
@@ -12,6 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import journey  # noqa: E402
+import menu_sweep_journey as sweep  # noqa: E402
 import time_sheet_journey as sheet  # noqa: E402
 
 
@@ -46,8 +49,64 @@ def alive(j, window, what):
     j.check(lambda: len(sheet.sheet_windows(j)) == 1, "the time sheet window stays after %s" % what)
 
 
+def view_button(j, window, name):
+    return j.find(name, within=window, test=lambda n: n.roleName in ("push button", "toggle button",
+                                                                   "tool bar button", "page tab"))
+
+
+def shows_text(j, window, part):
+    return j.exists(within=window, timeout=0.5, test=lambda n: part in (n.name or ""))
+
+
+def far_views(j, window):
+    """Each view shows the period that holds 31.12.9999, and the navigator keeps that day; a date typed
+    while the year view shows is taken."""
+    j.click(view_button(j, window, "Měsíc"))
+    j.check(lambda: shows_text(j, window, "prosince 9999") is not None, "the month view is titled December 9999")
+    j.shot("month-of-the-last-day")
+    j.click(view_button(j, window, "Rok"))
+    j.check(lambda: sheet.week_shown(j, window, "31") and shows_text(j, window, "2100") is None,
+            "the year view leaves the navigator at 31 December 9999")
+    j.shot("year-of-the-last-day")
+    j.click(j.find("Kalendář", "page tab", window))
+    jump(j, window, 4, 3, 2024, "typed-in-the-year-view")
+    j.check(lambda: sheet.week_shown(j, window, "4") and shows_text(j, window, "2024") is not None,
+            "a date typed while the year view shows is taken")
+
+
 def step_on(j, window):
     j.click(j.find(">", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+
+
+def in_front(j, what):
+    """The time sheet window is the one a person sees where it stands."""
+    window = sheet.time_sheet_window(j)
+    # Known fault: the window opened a second time is no transient of the program's windows and stays
+    # behind them.
+    j.known_fault(lambda: j.sees(window, window.name), "%s brings the time sheet window to the front" % what)
+    j.shot(re.sub(r"\W+", "-", what).strip("-").lower())
+    return window
+
+
+def raised_again(j):
+    """Closed and opened again the window comes up in front; behind another window its tab and its
+    entry under Okna bring it up."""
+    window = sheet.time_sheet_window(j)
+    j.close_button(window.name)
+    j.poll("the time sheet window to close", lambda: not sheet.sheet_windows(j))
+    j.menu("Zobrazit", "Časový plán")
+    window = in_front(j, "Zobrazit → Časový plán a second time")
+    j.poll("the loading to end", lambda: j.exists("Načítám data", within=window, exact=False, timeout=0.2) is None)
+    main = j.window(sweep.MAIN)
+    objects = sweep.open_entry(j, "Zobrazit", "Objekty", r"^Objekty")
+    j.check(objects is not None and j.sees(objects, objects.name), "the objects window opens in front")
+    j.known_fault(sweep.click_tab(j, main, window.name), "the time sheet's tab makes it the active window")
+    in_front(j, "the time sheet's window tab")
+    sweep.click_tab(j, main, objects.name)
+    j.check(lambda: j.sees(objects, objects.name), "the objects window's tab brings it up again")
+    j.menu("Okna", window.name)
+    in_front(j, "Okna → the time sheet")
+    j.close_button(objects.name)
 
 
 def steps(j):
@@ -70,12 +129,12 @@ def steps(j):
     step_on(j, window)
     j.shot("sheet-at-the-last-day")
     alive(j, window, "the sheet at the last day")
-    j.click(j.find("Týden", within=window, test=lambda n: n.roleName in ("push button", "toggle button",
-                                                                         "tool bar button", "page tab")))
-    j.click(j.find("Kalendář", "page tab", window))
-    jump(j, window, 4, 3, 2024, "back-to-march")
+    far_views(j, window)
+    j.click(view_button(j, window, "Týden"))
     j.poll("the week of 4 March", lambda: sheet.week_shown(j, window, "4"))
+    j.shot("back-to-march")
     alive(j, window, "the jump back to 4.3.2024")
+    raised_again(j)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(timeout=journey.START_WAIT)
 

@@ -123,6 +123,7 @@ void TfrmTimeSheet::SendNextItemsRequest() {
             SelectItemByKey(RememberedItem->Key, RememberedItem->StartTime(), RememberedItem->EndTime());
             RememberItem(nullptr, *RememberedItem);
         }
+        ShowChosenItemInfo();
         UpdateStatus(usPanel0, readFailure_);
         return;
     }

@@ -369,6 +369,8 @@ private:
     void ZoomSheet(bool in);
     void BindPlannerFeedback(TSPBasePlanner* planner);
     void ShowSelectionInfo(TSPBasePlanner* planner);
+    // The chosen item's time as the items now read give it (a refused drag's time goes).
+    void ShowChosenItemInfo();
     void ShowDragOverInfo(TSPBasePlanner* planner, const QPoint& screenPoint);
     bool ItemsFillAllowed() const;
     // The sheet's share of the list: its range, an item shown in its cells,

@@ -2,6 +2,7 @@
 // the data cleared, the controls a template enables, the options, the views
 // and panels, the language and the connection.
 #include <QAction>
+#include <QCalendarWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
@@ -327,7 +328,9 @@ void TfrmTimeSheet::SelectView(int page) {
     TDateTime date = 0;
     std::string group;
     if (page >= 0) {
+        // Without a selection the view shows the navigator's day.
         date = StepRange(0, {});
+        if (date == 0) date = TimeSheetDate(mcNavigator->selectedDate());
         group = GetSelectedResourceName();
     } else {
         page = -page;

@@ -34,7 +34,7 @@ QString SPDayName(int qtDay, bool shortName) {
 TDateTime SPFirstOfMonth(int year, int month) {
     year += (month - 1) / 12;
     month = (month - 1) % 12 + 1;
-    return EncodeDate(year, month, 1);
+    return year > kSPLastYear ? SPLastDay() + 1 : EncodeDate(year, month, 1);
 }
 
 TDateTime SPFirstDay() { return EncodeDate(1, 1, 1); }

@@ -23,7 +23,11 @@ int SPQtDayOfPosition(int position, TSPWeekStart weekStart);
 QString SPMonthName(int month);
 QString SPMonthLabel(int month);
 QString SPDayName(int qtDay, bool shortName);
-// The first day of month (1 .. 12, months past 12 run into later years).
+// The years a view shows: those a date holds.
+inline constexpr int kSPFirstYear = 1;
+inline constexpr int kSPLastYear = 9999;
+// The first day of month (1 .. 12, months past 12 run into later years);
+// past the last year the day after the last day a date holds.
 TDateTime SPFirstOfMonth(int year, int month);
 // The first and the last day a date holds (0001-01-01, 9999-12-31): every
 // view and every range asked for stays between them.

@@ -92,13 +92,14 @@ void TSPDayPlanner::Recalc() {
         date_ -= d - w;
         if (d < w) date_ -= 7;
     }
-    // The shown days end with the last day a date holds: a week that would
-    // run past it gives way to the last whole one.
+    // The shown days end with the last day a date holds: the week holding
+    // it shows its days up to that one; days counted from the date end there
+    // by starting earlier.
     const TDateTime overshoot = std::trunc(date_) + dayCount_ - (SPLastDay() + 1);
-    if (overshoot > 0) {
-        const int step = viewMode_ != vmDays && viewMode_ != vmOneDay ? 7 : 1;
-        date_ -= std::ceil(overshoot / step) * step;
-    }
+    if (overshoot > 0 && viewMode_ != vmDays && viewMode_ != vmOneDay)
+        dayCount_ -= static_cast<int>(overshoot);
+    else if (overshoot > 0)
+        date_ -= overshoot;
     const int mps = MinutesPerSlot();
     firstActiveSlot_ = MinutesOfDay(activeStart_) / mps;
     const int endMinutes = MinutesOfDay(activeEnd_);

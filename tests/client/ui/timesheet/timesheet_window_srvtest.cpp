@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "client/ui/timesheet/editors/timesheet_editors.h"
+#include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "client/ui/timesheet/timesheet_server_test.h"
 #include "client/ui/timesheet/timesheet_window.h"
 #include "common/files/folders.h"
@@ -26,8 +27,10 @@
 #include "common/text/date_time.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/planners/month/sp_month_planner.h"
+#include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_day_planner.h"
 #include "common/ui/planners/timeline/sp_timeline_planner.h"
+#include "common/ui/planners/year/sp_year_planner.h"
 #include "support/qt/qt_wait.h"
 
 namespace kx {
@@ -152,25 +155,53 @@ TEST_F(TimeSheetWindowServer, TheCommandsTemplateShowsItsWeekAndSteppingAsksOnly
 }
 
 // The last day a date holds, typed into the navigator's date box and
-// stepped beyond in every view: each view shows what it can of it, and the
-// window goes on to another date with its items.
+// stepped beyond in every view: each view shows the period that holds the
+// typed date (up to that day), the navigator keeps it, and the window goes
+// on to another date typed in the same view, with its items.
 TEST_F(TimeSheetWindowServer, TheLastDayOfTheDateTypeShowsInEveryViewAndSteppingStopsThere) {
     Command("tmplLocation=rozvrh");
     WaitLoaded();
     const TDateTime lastDay = EncodeDate(9999, 12, 31);
-    for (int page : {tpDay, tpWeek, tpMonth, tpYear, tpTimeLine, tpSheet}) {
-        window->SelectView(-page);
-        window->dtpGoto->setDate(QDate(9999, 12, 31));
+    // The first day the view shows and the day after its last.
+    const auto shown = [&](int page) -> std::pair<TDateTime, TDateTime> {
+        switch (page) {
+        case tpDay: return {window->plDay->Date(), window->plDay->Date() + window->plDay->DayCount()};
+        case tpWeek: return {window->plWeek->Date(), window->plWeek->Date() + window->plWeek->DayCount()};
+        case tpMonth: return {window->plMonth->FirstOfMonth(), window->plMonth->RangeEnd()};
+        case tpYear: return {EncodeDate(window->plYear->Year(), 1, 1), SPFirstOfMonth(window->plYear->Year() + 1, 1)};
+        case tpTimeLine:
+            return {window->plTimeLine->StartTime(), window->plTimeLine->StartTime() + window->plTimeLine->Screen()};
+        default: return {window->Sheet->SheetStart(), window->Sheet->SheetEnd()};
+        }
+    };
+    const auto jump = [&](const QDate& date) {
+        window->dtpGoto->setDate(date);
         window->sbGoto->click();
         window->grab();
+    };
+    for (int page : {tpDay, tpWeek, tpMonth, tpYear, tpTimeLine, tpSheet}) {
+        window->SelectView(-page);
+        for (const QDate& date : {QDate(9999, 12, 31), QDate(2024, 3, 6), QDate(9999, 12, 31)}) {
+            jump(date);
+            const TDateTime day = TimeSheetDate(date);
+            const auto [first, end] = shown(page);
+            EXPECT_LE(first, day) << page << " " << date.toString().toStdString();
+            EXPECT_GT(end, day) << page << " " << date.toString().toStdString();
+            EXPECT_LE(end, lastDay + 1) << page;
+            EXPECT_EQ(TimeSheetDate(window->mcNavigator->selectedDate()), day) << page;
+            ASSERT_TRUE(test::WaitUntil([&] { return Idle(); })) << page;
+        }
         window->tbRangeNext->trigger();
         window->grab();
         EXPECT_LE(TimeSheetDate(window->mcNavigator->selectedDate()), lastDay) << page;
         ASSERT_TRUE(test::WaitUntil([&] { return Idle(); })) << page;
     }
+    // The month view's page of the last month starts with its own month.
+    window->SelectView(-tpMonth);
+    jump(QDate(9999, 12, 31));
+    EXPECT_EQ(window->plMonth->FirstOfMonth(), EncodeDate(9999, 12, 1));
     window->SelectView(-tpWeek);
-    window->dtpGoto->setDate(QDate(2024, 3, 4));
-    window->sbGoto->click();
+    jump(QDate(2024, 3, 4));
     ASSERT_TRUE(test::WaitUntil([&] { return Idle() && Titles().count("Pondělí"); }));
     EXPECT_EQ(window->plWeek->Date(), EncodeDate(2024, 3, 4));
     EXPECT_TRUE(boxes.empty()) << boxes.front();

@@ -108,16 +108,17 @@ TEST(PlannerPrint, KxPlannerPrintsEveryViewToPdf) {
     }
 }
 
-// The last day a date holds: each view shows the last of its ranges that
-// ends by that day, and prints it.
+// The last day a date holds: each view shows its range that holds that
+// day, up to the day, and prints it.
 TEST(PlannerPrint, KxPlannerPrintsTheLastDayADateHolds) {
     QTemporaryDir dir;
     struct TCase {
         const char* view;
         const char* shown;
     } cases[] = {{"day", "31. December"},
-                 {"week", "20. - 26. December 9999"},
-                 {"month", "November"},
+                 {"week", "27. - 31. December 9999"},
+                 {"month", "December"},
+                 {"year", "December"},
                  {"timeline", "31 December 9999"}};
     for (const TCase& c : cases) {
         const QString file = dir.filePath(QString(c.view) + ".pdf");

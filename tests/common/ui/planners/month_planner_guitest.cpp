@@ -175,7 +175,7 @@ TEST(MonthPlanner, RefusedMonthAndYearKeepThePage) {
         int value;
         const char* error;
     } cases[] = {{true, 13, "Invalid month value"}, {true, 0, "Invalid month value"},
-                 {false, 1899, "Invalid year value"}, {false, 2101, "Invalid year value"}};
+                 {false, 0, "Invalid year value"}, {false, 10000, "Invalid year value"}};
     for (const TCase& c : cases) {
         try {
             c.month ? f.planner->SetMonth(c.value) : f.planner->SetYear(c.value);

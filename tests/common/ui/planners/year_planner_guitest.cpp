@@ -93,7 +93,7 @@ TEST(YearPlanner, RefusedValuesKeepTheYear) {
         bool year;
         int value;
         const char* error;
-    } cases[] = {{true, 1899, "Invalid year value"}, {true, 2101, "Invalid year value"},
+    } cases[] = {{true, 0, "Invalid year value"}, {true, 10000, "Invalid year value"},
                  {false, 0, "Invalid month value"}, {false, 13, "Invalid month value"}};
     for (const TCase& c : cases) {
         try {

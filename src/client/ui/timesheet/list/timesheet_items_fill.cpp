@@ -35,7 +35,8 @@ void TfrmTimeSheet::GetViewRange(TDateTime& start, TDateTime& end) const {
             break;
         case tpYear:
             start = SPFirstOfMonth(plYear->Year(), plYear->FirstMonth());
-            end = IncMonth(start, 12);
+            // The year 9999 ends with the last day a date holds.
+            end = SPFirstOfMonth(plYear->Year() + 1, plYear->FirstMonth());
             break;
         case tpTimeLine:
             start = plTimeLine->StartTime();

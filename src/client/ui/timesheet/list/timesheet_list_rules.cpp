@@ -9,6 +9,7 @@
 #include "common/text/format_settings.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
+#include "common/ui/planners/sp_calendar.h"
 
 namespace kx {
 
@@ -42,6 +43,8 @@ std::string ItemsSummaryText(int count, TDateTime sum) {
 }
 
 std::string RangeInfoText(bool withDate, TDateTime start, TDateTime end, const TItemTimeFormats& formats) {
+    // The cells of the last day a date holds end at its last second.
+    end = std::min(end, SPDatesEnd());
     const auto settings = RegionalSettings();
     const auto date = [&](TDateTime v) { return FormatDateTime(formats.Date, v, *settings); };
     const auto time = [&](TDateTime v) { return FormatDateTime(formats.Time, v, *settings); };

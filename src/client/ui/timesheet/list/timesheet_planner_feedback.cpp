@@ -82,6 +82,14 @@ void TfrmTimeSheet::ShowSelectionInfo(TSPBasePlanner* planner) {
     }
 }
 
+void TfrmTimeSheet::ShowChosenItemInfo() {
+    if (CurrentPage() == tpSheet) {
+        if (Sheet->OnSelectionChanged) Sheet->OnSelectionChanged();
+    } else if (TSPBasePlanner* planner = CurrentPlanner()) {
+        ShowSelectionInfo(planner);
+    }
+}
+
 void TfrmTimeSheet::ShowDragOverInfo(TSPBasePlanner* planner, const QPoint& screenPoint) {
     TSPBasePlanner* from = planner->DragSourcePlanner();
     if (!from || from->SelectedCount() == 0) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/ui/planners/month/sp_month_planner.h"
+#include "common/ui/planners/sp_calendar.h"
 
 namespace kx {
 
@@ -12,6 +13,8 @@ void TSPMonthPlanner::GetCellTimes(int col, int row, TDateTime& start, TDateTime
     if (!IsValidCell(col, row) || row < 0) return;
     start = firstShown_ + (row % 6) * 7 + col % 7;
     end = start + 1;
+    // The cells after the last day a date holds are no days.
+    if (start > SPLastDay()) start = end = -1;
 }
 
 const TSPPlannerResource* TSPMonthPlanner::GetCellResource(int col, int row) const {

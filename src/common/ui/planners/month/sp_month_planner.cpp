@@ -37,15 +37,13 @@ void TSPMonthPlanner::SetMonth(int value) {
 }
 
 void TSPMonthPlanner::SetYear(int value) {
-    if (value < 1900 || value > 2100) throw ESPPlannerError("Invalid year value");
+    if (value < kSPFirstYear || value > kSPLastYear) throw ESPPlannerError("Invalid year value");
     ShowDate(EncodeDate(value, Month(), 1));
 }
 
 void TSPMonthPlanner::ShowDate(TDateTime date) {
     const TSPDate d = SPDateOf(date);
-    TDateTime first = EncodeDate(d.Year, d.Month, 1);
-    // The six weeks shown end by the last day a date holds.
-    while (first + kShownDays > SPLastDay() + 1) first = SPIncMonthWithin(first, -1);
+    const TDateTime first = EncodeDate(d.Year, d.Month, 1);
     if (first == firstOfMonth_) return;
     firstOfMonth_ = first;
     MonthLayout();
@@ -67,7 +65,8 @@ void TSPMonthPlanner::MonthLayout() {
     const TSPDate d = SPDateOf(firstOfMonth_);
     leadingDays_ = SPWeekdayPosition(firstOfMonth_, WeekStart());
     firstShown_ = firstOfMonth_ - leadingDays_;
-    rangeEnd_ = firstOfMonth_ + kShownDays;
+    // The page of the last month a date holds ends with its last day.
+    rangeEnd_ = std::min<TDateTime>(firstOfMonth_ + kShownDays, SPLastDay() + 1);
     daysOfMonth_ = DaysInMonth(d.Year, d.Month);
     firstShownDayNumber_ = SPDateOf(firstShown_).Day;
     const bool withResources = GroupBy() != grNone && Resources().Count() > 0;
@@ -160,6 +159,7 @@ void TSPMonthPlanner::DoInsertItem(TSPPlanItem* item) {
 
 std::string TSPMonthPlanner::DayLabel(int col, int row, bool wide) const {
     const int w = (row % 6) * 7 + col % 7;
+    if (firstShown_ + w > SPLastDay()) return {};
     const TSPDate shown = SPDateOf(firstOfMonth_);
     int day = 0, month = shown.Month, year = shown.Year;
     if (w < leadingDays_) {

@@ -22,7 +22,7 @@ public:
     int Month() const;
     int Year() const;
     // "Invalid month value" outside 1 to 12, "Invalid year value" outside
-    // 1900 to 2100; the shown month stays then.
+    // the years a date holds; the shown month stays then.
     void SetMonth(int value);
     void SetYear(int value);
     // Shows the month of date; nothing when it is shown already.

@@ -41,6 +41,8 @@ void TSPYearPlanner::SetYear(int value) {
     MonthLayout();
     RebuildItems();
     ShowRange();
+    // The corner names the year.
+    update();
     emit ViewChanged();
 }
 
@@ -81,7 +83,8 @@ void TSPYearPlanner::MonthLayout() {
         TMonthRow& m = months_[i];
         m.First = SPFirstOfMonth(year_, firstMonth_ + i);
         const TSPDate d = SPDateOf(m.First);
-        m.Days = DaysInMonth(d.Year, d.Month);
+        // Months after the last day a date holds stay empty rows.
+        m.Days = m.First > SPLastDay() ? 0 : DaysInMonth(d.Year, d.Month);
         m.FirstColumn = SPWeekdayPosition(m.First, WeekStart());
         m.Items->SetOrigin(m.First);
         m.Items->SetSlotLength(1.0);

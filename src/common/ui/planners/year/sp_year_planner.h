@@ -6,13 +6,10 @@
 #include <vector>
 
 #include "common/ui/planners/sp_base_planner.h"
+#include "common/ui/planners/sp_calendar.h"
 #include "common/ui/planners/sp_display_items.h"
 
 namespace kx {
-
-// The years the view shows.
-inline constexpr int kSPFirstYear = 1900;
-inline constexpr int kSPLastYear = 2100;
 
 class TSPYearPlanner : public TSPBasePlanner {
     Q_OBJECT
@@ -21,7 +18,7 @@ public:
     explicit TSPYearPlanner(QWidget* parent = nullptr);
 
     int Year() const { return year_; }
-    // "Invalid year value" outside 1900 to 2100; the year stays.
+    // "Invalid year value" outside the years a date holds; the year stays.
     void SetYear(int value);
     int FirstMonth() const { return firstMonth_; }
     // "Invalid month value" outside 1 to 12; the month stays.

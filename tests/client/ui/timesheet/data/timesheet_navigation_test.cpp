@@ -60,9 +60,9 @@ TEST(TimeSheetRequestsNavigation, StepRangeMovesByTheViewsPeriod) {
 TEST(TimeSheetRequestsNavigation, GoToDateShowsTheDateInEachView) {
     const TDateTime calendar = Day(2024, 5, 20);
     EXPECT_EQ(GoToDate(tpDay, 0, calendar, 0, spMonth).Date, calendar);
-    EXPECT_EQ(GoToDate(tpYear, Day(1850, 6, 1), calendar, 0, spMonth).Year, 1900);
+    EXPECT_EQ(GoToDate(tpYear, Day(1850, 6, 1), calendar, 0, spMonth).Year, 1850);
     EXPECT_EQ(GoToDate(tpYear, Day(2024, 6, 1), calendar, 0, spMonth).Year, 2024);
-    EXPECT_EQ(GoToDate(tpYear, Day(9999, 12, 31), calendar, 0, spMonth).Year, 2100);
+    EXPECT_EQ(GoToDate(tpYear, Day(9999, 12, 31), calendar, 0, spMonth).Year, 9999);
     EXPECT_EQ(Wire(GoToDate(tpWeek, Day(9999, 12, 31) + 3, calendar, 0, spMonth).Date), "9999-12-31 23:59:59");
     const std::string caption = GoToDate(tpMonth, Day(2024, 6, 1), calendar, 0, spMonth).MonthCaption;
     EXPECT_EQ(caption.substr(0, 3), "   ");

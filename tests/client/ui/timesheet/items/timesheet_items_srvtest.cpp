@@ -27,6 +27,7 @@
 #include "client/core/options/kartex_conf.h"
 #include "client/core/records/record_keys.h"
 #include "client/core/session/open_databases.h"
+#include "client/ui/timesheet/data/timesheet_item_texts.h"
 #include "client/ui/timesheet/data/timesheet_navigation.h"
 #include "client/ui/timesheet/editors/timesheet_editors.h"
 #include "client/ui/timesheet/items/timesheet_item_request.h"
@@ -241,6 +242,31 @@ TEST_F(TimeSheetItemsServer, ADropOfAnItemAnotherClerkChangedSinceIsRefusedAndTh
         << (Item("Porada") ? Item("Porada")->StartTime() : 0);
     EXPECT_EQ(Item("Porada")->Resource(), "Alfa");
     EXPECT_EQ(window->Sheet->CellItem(DayRow(6), 1), nullptr);
+}
+
+// Another clerk moved Porada since the week view read it: the status bar
+// showed the time its refused drag would give; the view read again, the
+// bar gives what is chosen now, not the refused time.
+TEST_F(TimeSheetItemsServer, AfterARefusedDragTheStatusBarShowsTheChosenItemAsItNowIs) {
+    window->SelectView(tpWeek);
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle(); }));
+    isql->Run("update OBJECT_PROPS set DATA = '2024-03-04 11:00:00' where OBJECT_ID = 21 and PROPERTY_ID = -901;\n"
+              "update OBJECT_PROPS set DATA = '2024-03-04 12:00:00' where OBJECT_ID = 21 and PROPERTY_ID = -902;\n"
+              "commit;\n");
+    window->plWeek->SelectItem(Item("Porada"));
+    TTSPlanItem* porada = Item("Porada");
+    // The drop a day later, as the planner makes it; its time was in the bar.
+    porada->Shift(1);
+    const std::string dropTime = FormatItemTime(*porada, false, 0, true);
+    window->StatusPanels[3]->setText(QString::fromStdString(dropTime));
+    porada->Save();
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && !boxes.empty(); }));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"1 " + LangConst("MT_ITEMCHANGEDMEANWHILE")}));
+    const TDateTime moved = EncodeDate(2024, 3, 4) + EncodeTime(11, 0, 0, 0);
+    ASSERT_TRUE(test::WaitUntil([&] { return Idle() && Item("Porada") && Item("Porada")->StartTime() == moved; }));
+    EXPECT_NE(window->StatusPanels[3]->text().toStdString(), dropTime);
+    if (const TTSPlanItem* chosen = window->CurrentItem())
+        EXPECT_EQ(window->StatusPanels[3]->text().toStdString(), FormatItemTime(*chosen, false, 0, true));
 }
 
 // A second move of an item made while its first waits for the reply goes
