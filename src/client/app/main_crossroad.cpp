@@ -95,7 +95,7 @@ void TMainCrossRoad::InstallHooks() {
 }
 
 void TMainCrossRoad::ShowDatabaseHome() {
-    homeAsked_ = true;
+    homeAsked_ = !main_.RefreshingDatabaseHome;
     controller_.SetFunction(crkInfoPage);
     controller_.SetVisible(true);
     CrossRoadChanged();
