@@ -62,6 +62,16 @@ def new_class(j, tree):
             "the refusal shows no statement")
     j.check(lambda: j.extents(editor)[2] == before[2], "the editor keeps its width (%r)" % (before,))
     j.shot("class-without-name")
+    # The errors window says it in the same words: no statement, no engine message.
+    errors = j.window("Chyby")
+    if errors is not None:
+        text = "\n".join([j.text_of(errors)] + [c.name or "" for c in j.find_all(
+            lambda n: n.roleName == "table cell", within=errors)])
+        j.check(NO_NAME in text, "the errors window lists the refusal as %r (%r)" % (NO_NAME, text[:300]))
+        j.check("INSERT INTO" not in text and "validation error" not in text,
+                "the errors window shows no statement or engine message (%r)" % text[:300])
+        j.check(lambda: j.sees(errors, "Chyby"), "the errors window shows in front")
+        j.shot("errors-after-class-without-name")
     # The user names the class and saves it: the editor closes, the class is stored.
     j.fill(j.beside("Název:", within=editor), NEW_CLASS)
     j.click(j.find("Uložit", "push button", editor))

@@ -135,7 +135,8 @@ def language(j, main):
                 "the settings panel offers %r in English" % entry)
     j.click(j.find("View", "menu item", main, test=lambda n: n.parent.roleName == "menu bar"))
     view = j.find("View", "menu item", main, test=lambda n: n.parent.roleName == "menu bar")
-    for item in ("Objects", "Crossroad", "Language", "Menu interface"):
+    for item in ("Objects", "Crossroad", "Language", "Menu interface", "Database home page", "Desktop link",
+                 "Localisation check"):
         j.check(lambda: j.exists(item, "menu item", view) is not None, "the View menu offers %r in English" % item)
     j.shot("english-view-menu")
     j.key("Escape")

@@ -90,6 +90,38 @@ def switch_interfaces(j, main):
     menu_rights.check_pages(j, main, "SYSDBA (back in the panel interface)", LEVEL)
 
 
+def database_home_page(j):
+    """Zobrazit → Domovská stránka databáze over another window: a database without a page of its
+    own brings the home page window (the program's default page) up in front of it."""
+    window = sweep.open_entry(j, "Zobrazit", "Zámky", r"^Zámky")
+    if window is None:
+        return
+    home = j.window(journey.HOME_PAGE)
+    j.check(not j.sees(home, journey.HOME_PAGE), "the locks window covers the home page")
+    j.menu("Zobrazit", "Domovská stránka databáze")
+    j.check(lambda: j.sees(home, journey.HOME_PAGE) and menu_rights.WELCOME in j.text_of(home),
+            "Zobrazit → Domovská stránka databáze brings up the database's home page")
+    j.shot("database-home-page")
+    # Its entry brings the locks window up again, and its title bar closes it.
+    window = sweep.open_entry(j, "Zobrazit", "Zámky", r"^Zámky", "Zobrazit → Zámky (again)")
+    if window is not None:
+        sweep.close_by_button(j, window, "Zámky")
+
+
+def plugin_manager(j):
+    """Zobrazit → Správa doplňků: the manager speaks Czech and lists no helper library as a refused plug-in."""
+    j.menu("Zobrazit", "Správa doplňků")
+    dialog = j.window("Správa doplňků")
+    j.check(lambda: j.exists("Nainstalované doplňky", within=dialog, timeout=0.5) is not None,
+            "the plug-in manager's list is captioned Nainstalované doplňky")
+    text = j.text_of(dialog)
+    j.check("Invalid memory management" not in text, "the plug-in manager lists no library it cannot read (%r)"
+            % text[:300])
+    j.shot("plugin-manager")
+    j.click(j.find("Zavřít", "push button", dialog))
+    j.wait_gone("Správa doplňků")
+
+
 def steps(j):
     sweep.install_solution(j)
     j.start_server()
@@ -100,6 +132,8 @@ def steps(j):
     sweep.part(j, "the administrator's action panel", menu_rights.check_pages, main, "SYSDBA", LEVEL)
     sweep.part(j, "the windows only a start command opened", menu_rights.open_new_windows, "SYSDBA")
     sweep.part(j, "the other windows new on the menu", menu_rights.open_other_windows, "SYSDBA")
+    sweep.part(j, "the database's home page", database_home_page)
+    sweep.part(j, "the plug-in manager", plugin_manager)
     sweep.part(j, "the menu interface and back", switch_interfaces, main)
     j.menu("Databáze", "Konec")
     j.wait_client_exit(journey.START_WAIT)

@@ -217,6 +217,47 @@ def click_tab(j, main, name):
         return False
 
 
+# Windows the window manager's close request (the title bar) closed used to stay
+# hidden under Okna, and the next Zobrazit entry made a second copy.
+CLOSED_BY_TITLE_BAR = [
+    ("Výběry", r"^Výběry"), ("Zámky", r"^Zámky"), ("Koš", r"^Koš"), ("Hledat", r"^Hledat"),
+    ("Záložky", r"^Záložky - "), ("Připomenutí a zprávy", r"^Připomenutí a zprávy"),
+    ("Knihovna řešení", r"^Knihovna řešení"),
+]
+
+
+def okna_lists(j, main, title, shot=None):
+    """How many entries of the Okna menu name a window titled like that (a screenshot of the open menu when named)."""
+    okna = j.find("Okna", "menu item", main, test=lambda n: n.parent.roleName == "menu bar")
+    j.click(okna)
+    j.poll("the Okna menu", lambda: j.exists("Zavřít všechna okna", within=okna, timeout=0.3) is not None)
+    items = j.find_all(lambda n: n.roleName.endswith("menu item") and re.search(title, n.name or ""), within=okna)
+    if shot:
+        j.shot(shot)
+    j.key("Escape")
+    return len(items)
+
+
+def close_by_title_bar(j, main):
+    """Each window closed by its title bar leaves Okna; its entry opens one window again."""
+    for entry, title in CLOSED_BY_TITLE_BAR:
+        what = "Zobrazit → %s" % entry
+        window = open_entry(j, "Zobrazit", entry, title)
+        if window is None:
+            continue
+        j.check(okna_lists(j, main, title) == 1, "Okna lists the open window of %s" % what)
+        if not close_by_button(j, window, what):
+            continue
+        shot = "okna-closed-" + re.sub(r"\W+", "-", entry)
+        j.check(okna_lists(j, main, title, shot) == 0, "Okna no longer lists the window of %s closed by its title bar" % what)
+        again = open_entry(j, "Zobrazit", entry, title, what + " (again)")
+        j.shot("again-" + re.sub(r"\W+", "-", entry))
+        count = okna_lists(j, main, title)
+        j.check(count == 1, "%s opens one window of its kind again (Okna lists %d)" % (what, count))
+        if again is not None:
+            close_by_button(j, again, what + " (again)")
+
+
 def switch_by_tabs(j, main):
     """Two windows in the tab strip: a click on a tab brings its window up."""
     names = []
@@ -379,6 +420,7 @@ def steps(j):
     part(j, "the Operativní sklad menu", sweep_store)
     part(j, "the Nápověda menu", sweep_help)
     part(j, "the Databáze menu", sweep_databases, main)
+    part(j, "windows closed by their title bar", close_by_title_bar, main)
     part(j, "switching windows by their tabs", switch_by_tabs, main)
     part(j, "the Okna menu", sweep_windows_menu, main)
     part(j, "the reminders popup", sweep_reminders_popup)

@@ -47,6 +47,7 @@ TMainCrossRoad::TMainCrossRoad(TfrmMain& main) : QObject(&main), main_(main) {
     if (QMenu* help = main.findChild<QMenu*>("miHelp")) help->addAction(inlineHelp);
     else main.addAction(inlineHelp);
     if (main.acCRDBHome) connect(main.acCRDBHome, &QAction::triggered, this, [this] { ShowDatabaseHome(); });
+    controller_.InfoPages.OnNoHomePage = [this] { NoDatabaseHome(); };
     InstallHooks();
 }
 
@@ -94,10 +95,19 @@ void TMainCrossRoad::InstallHooks() {
 }
 
 void TMainCrossRoad::ShowDatabaseHome() {
+    homeAsked_ = !main_.RefreshingDatabaseHome;
     controller_.SetFunction(crkInfoPage);
     controller_.SetVisible(true);
     CrossRoadChanged();
     controller_.Navigate(crkInfoPage, std::make_unique<TCrossRoadTopic>(std::string()), main_.ActiveSession());
+}
+
+void TMainCrossRoad::NoDatabaseHome() {
+    if (!homeAsked_) return;
+    homeAsked_ = false;
+    // The home page window shows the program's default page in its place.
+    if (TConnectionRec* connection = main_.GetActiveConnection(); connection && main_.Hooks.ShowHomePage)
+        main_.Hooks.ShowHomePage(*connection, false);
 }
 
 void TMainCrossRoad::CrossRoadChanged() {

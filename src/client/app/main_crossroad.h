@@ -28,8 +28,10 @@ public:
 
 private:
     void InstallHooks();
-    // The current database's home page in the information page, shown.
+    // The current database's home page in the information page, shown; a
+    // database without a page of its own brings up the home page window.
     void ShowDatabaseHome();
+    void NoDatabaseHome();
     // The controller's visibility changed: the action and the panel follow.
     void CrossRoadChanged();
     // A database became the current one: its information page and the
@@ -40,6 +42,7 @@ private:
 
     TfrmMain& main_;
     TCrossRoadInfo controller_;
+    bool homeAsked_ = false;  // the user asked for the database's home page
 };
 
 }  // namespace kx

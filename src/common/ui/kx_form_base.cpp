@@ -44,7 +44,7 @@ int TKxFormBase::ShowModal() {
 TCloseAction TKxFormBase::Close() {
     if (closing_) return caNone;
     closing_ = true;
-    TCloseAction action = caHide;
+    TCloseAction action = DefaultCloseAction();
     DoClose(action);
     closing_ = false;
     if (action == caNone) return action;

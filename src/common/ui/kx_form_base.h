@@ -61,6 +61,8 @@ public:
     void SetActiveControl(QWidget* control) { activeControl_ = control; }
 
 protected:
+    // The action a close starts from, before the close handling decides.
+    virtual TCloseAction DefaultCloseAction() const { return caHide; }
     // The close handling: runs OnClose; subclasses extend it.
     virtual void DoClose(TCloseAction& action);
     // Called first in the destructor of a subclass, so that DoClose sees a

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/language/language_manager.h"
+#include "common/text/code_pages.h"
 #include "support/temp_dir.h"
 
 namespace kx {
@@ -393,6 +394,24 @@ TEST(LanguageKeys, EveryIdentifierTheSourcesLookUpHasATextInEachLanguage) {
             EXPECT_EQ(missing, "") << project << ", " << language << " lacks:" << missing;
         }
     }
+}
+
+// The compiled language files hold windows-1250: a text with a character the
+// code page lacks would reach the user with a question mark in its place.
+TEST(LanguageKeys, EveryTextOfTheLanguageFilesIsWrittenInWindows1250) {
+    const fs::path langs = fs::path(KX_SOURCE_DIR) / "data/lang";
+    int texts = 0;
+    for (const char* file : {"czech.xml", "english.xml"}) {
+        SCOPED_TRACE(file);
+        const std::string xml = ReadText(langs / file);
+        for (size_t at = xml.find(" value=\""); at != std::string::npos; at = xml.find(" value=\"", at + 1)) {
+            const size_t start = at + 8, end = xml.find('"', start);
+            const std::string text = xml.substr(start, end - start);
+            ++texts;
+            EXPECT_EQ(Cp1250ToUtf8(Utf8ToCp1250(text)), text);
+        }
+    }
+    EXPECT_GT(texts, 1000);
 }
 
 }  // namespace

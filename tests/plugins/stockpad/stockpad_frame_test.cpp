@@ -323,7 +323,8 @@ TEST_F(StockpadFrame, TheTestHostPrintsWhyALibraryDidNotLoad) {
     EXPECT_EQ(bare.Lines[0].rfind("Library has no proper interface. ", 0), 0u) << bare.Lines[0];
     const test::TPlugHostRun abi = test::RunPlugHost({KX_WRONG_ABI_SO});
     EXPECT_EQ(abi.ExitCode, 1);
-    EXPECT_EQ(abi.Lines, std::vector<std::string>{"Invalid memory management"});
+    EXPECT_EQ(abi.Lines, std::vector<std::string>{"Invalid memory management (" +
+                                                  std::filesystem::path(KX_WRONG_ABI_SO).filename().string() + ")"});
 }
 
 }  // namespace

@@ -66,11 +66,14 @@ void TPlugInItem::Recognise() {
     const TVersionInfo info(Path);
     const auto value = [&](std::string_view key) { return TrimWhiteSpace(info.GetStringValue(key)); };
     if (AsciiLowerCase(value("IMPORT_PLUGIN")) == "yes") return;  // a data import plug-in: not ours
+    const std::string file = Path.substr(Path.find_last_of('/') + 1);
+    // A library built as no plug-in (the data box service's, which a plug-in
+    // loads from beside itself) carries no memory-manager key: not ours.
+    if (value("MM_VER").empty()) return;
     if (AsciiLowerCase(value("MM_VER")) != AsciiLowerCase(PlugInAbiKey())) {
-        VersionError = "Invalid memory management";
+        VersionError = "Invalid memory management (" + file + ")";
         return;
     }
-    const std::string file = Path.substr(Path.find_last_of('/') + 1);
     Name = file.substr(0, file.find('.'));
     DisplayName = value("ProductName");
     if (DisplayName.empty()) DisplayName = Name;

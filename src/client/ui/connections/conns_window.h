@@ -42,6 +42,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The connections it holds outlive its close: the main window frees it.
+    TCloseAction DefaultCloseAction() const override { return caHide; }
 
 private:
     void BuildMenu();

@@ -79,6 +79,10 @@ void TDatabaseInfoPages::ProcessStream(TPrcResponse& response) {
     Loaded = PendingCount <= 1;
 }
 
+void TDatabaseInfoPages::ProcessCommand(TPrcResponse& response) {
+    if (SameTextAscii(response.Event, "homePage") && response.Params == "none" && OnNoHomePage) OnNoHomePage();
+}
+
 void TDatabaseInfoPages::TakePage(TPrcResponse& response, const std::string& paramsText) {
     const std::string location = ParamValue(SplitCommaQuoted(paramsText), "location");
     int index = IndexOfPage(location);

@@ -3,6 +3,7 @@
 // from the server (pages that it renders from the database's home-page
 // templates); help and crossroad pages need no state of their own beyond
 // the help topic shown last.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,12 @@ public:
     TCrossRoadTopic* GetCurrentPage() const;
 
     void ProcessStream(TPrcResponse& response) override;
+    // "homePage none": the database has no page for the user.
+    void ProcessCommand(TPrcResponse& response) override;
+
+    // Told when the server has no home page for the user; the program's own
+    // home page takes its place.
+    std::function<void()> OnNoHomePage;
 
     std::vector<std::unique_ptr<TCrossRoadTopic>> Pages;
     bool Loaded = false;

@@ -21,7 +21,7 @@ std::string ConnectionRefusalText(const TQVC_Form& form, const TConnectionRec* c
     if (SessionSolId(session) == 0)
         return LangFormat("MT_WINDOW_NEEDS_SOLUTION", {caption, connection->Alias.str()},
                           "%s pracuje jen v řešení a v databázi %s žádné řešení nemáte. Řešení do "
-                          "databáze přidá správce z knihovny řešení (Zobrazit → Knihovna řešení).");
+                          "databáze přidá správce z knihovny řešení (nabídka Zobrazit, položka Knihovna řešení).");
     return {};
 }
 

@@ -143,6 +143,9 @@ protected:
     virtual std::unique_ptr<TQVC_Notifier> CreateNotifier();
     virtual void ProgressChanged() {}
     void DoClose(TCloseAction& action) override;
+    // A listed window is freed by its close: hidden, it would stay in the
+    // Windows menu without its connection and the menu would open another.
+    TCloseAction DefaultCloseAction() const override { return InWindowList() ? caFree : caHide; }
     void showEvent(QShowEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;

@@ -183,6 +183,9 @@ public:
             *acExport = nullptr, *acOutlookSync = nullptr, *acLoadTemplates = nullptr, *acCRDBHome = nullptr,
             *tbCRDBHome = nullptr, *miCRDBHome = nullptr, *bSolutions = nullptr, *tbAboutInfo_1 = nullptr,
             *tbAboutInfo_2 = nullptr, *bnActionSetting = nullptr, *anProgress = nullptr, *acWindowSaveDsk = nullptr;
+    // True while a reload runs acCRDBHome to refresh the crossroad's page:
+    // no window is brought up then, as it is for the user's choice.
+    bool RefreshingDatabaseHome = false;
     // The image an action shows (the "imageIndex" property).
     static int ImageIndex(const QAction* action);
     QTimer AutoRefreshTimer, TimerActiveContent;

@@ -52,23 +52,23 @@ TfrmPlugInMan::TfrmPlugInMan(TPlugInCache& cache, QWidget* parent) : QDialog(par
 }
 
 void TfrmPlugInMan::BuildFace() {
-    setWindowTitle("Plug-In Manager");
+    setWindowTitle(Qs(LangConst("AC_PLUGINMNG", "Správa doplňků")));
     auto* layout = new QVBoxLayout(this);
     auto* body = new QHBoxLayout;
     vstList = new QTreeWidget(this);
     vstList->setObjectName("vstList");
-    vstList->setHeaderLabels({"Installed plug-ins"});
+    vstList->setHeaderLabels({Qs(LangConst("PLG_MNG_INSTALLED", "Nainstalované doplňky"))});
     vstList->setSortingEnabled(true);
     vstList->sortByColumn(0, Qt::AscendingOrder);
     body->addWidget(vstList, 1);
     auto* right = new QVBoxLayout;
     lvMethods = new QTreeWidget(this);
     lvMethods->setObjectName("lvMethods");
-    lvMethods->setHeaderLabels({"Plug-In methods"});
+    lvMethods->setHeaderLabels({Qs(LangConst("PLG_MNG_METHODS", "Metody doplňku"))});
     lvMethods->setRootIsDecorated(false);
     lvMethods->setEditTriggers(QAbstractItemView::NoEditTriggers);
     right->addWidget(lvMethods, 1);
-    auto* infoCaption = new QLabel(" Plug-In info", this);
+    auto* infoCaption = new QLabel(Qs(" " + LangConst("PLG_MNG_INFO", "Informace o doplňku")), this);
     infoCaption->setObjectName("pnlInfoCaption");
     right->addWidget(infoCaption);
     mInfo = new QPlainTextEdit(this);
@@ -89,9 +89,9 @@ void TfrmPlugInMan::BuildFace() {
     errors->addWidget(MemoErrors);
     layout->addWidget(PanelErrors);
     auto* buttons = new QHBoxLayout;
-    sbConfig = new QPushButton("Configure", this);
+    sbConfig = new QPushButton(Qs(LangConst("PLG_MNG_CONFIG", "Nastavit")), this);
     sbConfig->setObjectName("sbConfig");
-    sbClose = new QPushButton("Close", this);
+    sbClose = new QPushButton(Qs(LangConst("PLG_MNG_CLOSE", "Zavřít")), this);
     sbClose->setObjectName("sbClose");
     sbClose->setDefault(true);
     buttons->addWidget(sbConfig);

@@ -22,7 +22,7 @@ class PlugInCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         test::QtApp();
-        for (const char* name : {"Quiet", "NoInit", "WrongAbi", "Master43", "NoMaster", "Importer"})
+        for (const char* name : {"Quiet", "NoInit", "WrongAbi", "Master43", "NoMaster", "Importer", "libHelper"})
             folder.Add(name, std::string(name) + ".so");
         folder.Add("Orders", "Orders.so");
         folder.Add("Orders", "sub/deeper/Orders.so");
@@ -55,8 +55,8 @@ TEST_F(PlugInCacheTest, TheScanKeepsPlugInsAndListsWhyOthersAreRefused) {
     Scan();
     std::vector<std::string> paths;
     for (const auto& item : cache.Items) paths.push_back(item->Path);
-    // Subfolders come before the folder's own files; the import plug-in and
-    // the refused ones leave no item.
+    // Subfolders come before the folder's own files; the import plug-in, the
+    // helper library and the refused ones leave no item, the helper no error.
     ASSERT_EQ(paths.size(), 4u);
     EXPECT_EQ(paths.front(), folder.Path("sub/deeper/Orders.so"));
     EXPECT_NE(std::find(paths.begin(), paths.end(), folder.Path("Orders.so")), paths.end());
@@ -66,7 +66,7 @@ TEST_F(PlugInCacheTest, TheScanKeepsPlugInsAndListsWhyOthersAreRefused) {
     std::vector<std::string> errors = cache.VersionErrors;
     std::sort(errors.begin(), errors.end());
     EXPECT_EQ(errors, (std::vector<std::string>{
-                          "Invalid memory management",
+                          "Invalid memory management (WrongAbi.so)",
                           "Zásuvný modul \"Master43\" je pro verzi programu 4.3.0.0, nikoliv pro verzi 4.0.3.0.",
                           "Zásuvný modul \"NoMaster\" nemá určenou kompatibilní verzi programu, aktuální je 4.0.3.0.",
                       }));

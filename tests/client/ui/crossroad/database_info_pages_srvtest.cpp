@@ -78,6 +78,22 @@ TEST_P(CrossRoadInfoPages, CrossRoadInfoPageAndListComeFromTheServer) {
     EXPECT_EQ(test::ReadFile(page->DisplayText), "<b>Welcome</b>");
 }
 
+// A location the database holds no page for: the server says "none" and the
+// pages tell so, so that the program's own home page can take its place.
+TEST_P(CrossRoadInfoPages, CrossRoadInfoPageThatTheDatabaseLacksIsToldAsNoHomePage) {
+    int none = 0;
+    pages.OnNoHomePage = [&] { ++none; };
+    for (const char* location : {"Domov", "Chybí"}) {
+        SCOPED_TRACE(location);
+        const int before = finished;
+        pages.RequestPage(location);
+        ASSERT_TRUE(WaitUntil([&] { return finished > before; })) << ui.AllConsole();
+    }
+    EXPECT_EQ(none, 1);
+    ASSERT_EQ(pages.Pages.size(), 1u);
+    EXPECT_EQ(pages.Pages[0]->Name, "Domov");
+}
+
 TEST_P(CrossRoadInfoPages, CrossRoadDefaultInfoPageIsStoredOn4x) {
     pages.SetDefaultInfoPage("Domov");
     if (!v4) {

@@ -192,6 +192,12 @@ TEST_F(PlugInWindows, AClientWindowHandsItsConnectionButNoPassword) {
 
 TEST_F(PlugInWindows, TheManagerShowsCategoriesDetailsAndWritesTheChoice) {
     TfrmPlugInMan manager(cache);
+    // Its captions are the language's.
+    EXPECT_EQ(manager.windowTitle().toStdString(), "Správa doplňků");
+    EXPECT_EQ(manager.vstList->headerItem()->text(0).toStdString(), "Nainstalované doplňky");
+    EXPECT_EQ(manager.lvMethods->headerItem()->text(0).toStdString(), "Metody doplňku");
+    EXPECT_EQ(manager.sbConfig->text().toStdString(), "Nastavit");
+    EXPECT_EQ(manager.sbClose->text().toStdString(), "Zavřít");
     QTreeWidget* tree = manager.vstList;
     ASSERT_EQ(tree->topLevelItemCount(), 1);  // Sklad\Příjem and sklad\Výdej share it
     QTreeWidgetItem* top = tree->topLevelItem(0);

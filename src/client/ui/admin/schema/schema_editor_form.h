@@ -53,6 +53,9 @@ public:
     // failure or a warning (shown in the main window's errors; a failed
     // save also in the window, which keeps its edits).
     void ProcessCommand(TPrcResponse& response) override;
+    // Its failures reach the errors window in its own words (ProcessCommand),
+    // not as the server's statement.
+    int GetRequesterFlag() const override { return 1; }
 
     virtual bool HoldsUnsavedChanges() const = 0;
     virtual void UpdateActions() = 0;

@@ -24,12 +24,15 @@
 #include "common/templates/template_parser.h"
 #include "common/text/quoted_pair.h"
 #include "common/ui/dialogs/message_dialog.h"
+#include "common/ui/model/lang_texts.h"
 
 namespace kx {
 namespace main_tools_detail {
 
-QAction* ToolAction(TfrmMain& main, const char* name, const std::string& caption) {
-    auto* action = new QAction(QString::fromStdString(caption), &main);
+// The caption follows a change of language.
+QAction* ToolAction(TfrmMain& main, const char* name, const TLangKey& caption) {
+    auto* action = new QAction(&main);
+    BindLangText(action, caption);
     action->setObjectName(name);
     main.addAction(action);
     return action;
@@ -103,7 +106,9 @@ void VersionInfoExecute(TfrmMain& main) {
 }
 
 void CompanionAction(TfrmMain& main, const char* name, const char* caption, const char* exeName) {
-    QAction* action = ToolAction(main, name, caption);
+    // Program names, the same in every language.
+    QAction* action = ToolAction(main, name, TLangKey{});
+    action->setText(QString::fromUtf8(caption));
     const std::string exe = exeName;
     QObject::connect(action, &QAction::triggered, &main, [exe] {
         const std::string file = CompanionProgramFile(exe);
@@ -198,7 +203,7 @@ void InstallMainTools(TfrmMain& main) {
     QAction* loadTemplates = main.acLoadTemplates;
     QObject::connect(loadTemplates, &QAction::triggered, &main,
                      [&main, loadTemplates] { mtd::LoadTemplatesExecute(main, loadTemplates); });
-    QAction* shellLink = mtd::ToolAction(main, "acCreateShellLink", LangConst("AC_CREATESHELLLINK", "Zástupce plochy"));
+    QAction* shellLink = mtd::ToolAction(main, "acCreateShellLink", LangKey("AC_CREATESHELLLINK", "Zástupce plochy"));
     QObject::connect(shellLink, &QAction::triggered, &main, [&main] { mtd::CreateShellLinkExecute(main); });
     // Only a saved desktop can be started from a link.
     const auto followDesktop = [&main, shellLink] {
@@ -206,9 +211,9 @@ void InstallMainTools(TfrmMain& main) {
     };
     followDesktop();
     if (main.ViewMenu()) QObject::connect(main.ViewMenu(), &QMenu::aboutToShow, shellLink, followDesktop);
-    QAction* langs = mtd::ToolAction(main, "acLangsDebug", LangConst("AC_LANGSDEBUG", "Kontrola lokalizace"));
+    QAction* langs = mtd::ToolAction(main, "acLangsDebug", LangKey("AC_LANGSDEBUG", "Kontrola lokalizace"));
     QObject::connect(langs, &QAction::triggered, &main, [&main, langs] { mtd::LangsDebugExecute(main, langs); });
-    QAction* version = mtd::ToolAction(main, "acVersionInfo", LangConst("AC_VERSIONINFO", "Informace o verzi"));
+    QAction* version = mtd::ToolAction(main, "acVersionInfo", LangKey("AC_VERSIONINFO", "Informace o verzi"));
     QObject::connect(version, &QAction::triggered, &main, [&main] { mtd::VersionInfoExecute(main); });
     mtd::CompanionAction(main, "acSpy", "Glimpet", "Glimpet.exe");
     mtd::CompanionAction(main, "acServerManager", "KxMngr4", "KxMngr4.exe");

@@ -24,8 +24,9 @@ namespace {
 // Actions made without a caption of their own (the panels gave them theirs).
 void GiveCaptions(TfrmMain& main) {
     BindLangText(main.acLoadTemplates, LangKey("AC_LOADTEMPLATES", "Nahrát šablony"));
-    BindLangText(main.acCRDBHome, LangKey("AC_CRDBHOME", "Domovská stránka databáze"));
-    main.acCRDBHome->setToolTip(main.acCRDBHome->text());
+    // Its hint is its caption, in the language chosen now and after a switch.
+    for (const char* property : {"text", "toolTip"})
+        BindLangText(main.acCRDBHome, LangKey("AC_CRDBHOME", "Domovská stránka databáze"), property);
 }
 
 }  // namespace

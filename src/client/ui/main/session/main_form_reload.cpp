@@ -42,7 +42,11 @@ void TfrmMain::ReloadConnection(TConnectionRec* connection) {
             ReportException(form->ClassName(), e);
         }
     }
-    if (acCRDBHome && acCRDBHome->isEnabled()) acCRDBHome->trigger();
+    if (acCRDBHome && acCRDBHome->isEnabled()) {
+        RefreshingDatabaseHome = true;
+        acCRDBHome->trigger();
+        RefreshingDatabaseHome = false;
+    }
 }
 
 }  // namespace kx

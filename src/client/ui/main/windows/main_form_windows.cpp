@@ -45,7 +45,9 @@ QString MenuCaption(const TQVC_Form& form) { return form.windowTitle().replace("
 }  // namespace
 
 void TfrmMain::miWindowsClick() {
-    const std::vector<TQVC_Form*> forms = ScreenForms(*this);
+    // A window closed by hiding (the connections window) is not open to the user.
+    std::vector<TQVC_Form*> forms = ScreenForms(*this);
+    std::erase_if(forms, [](const TQVC_Form* form) { return form->isHidden(); });
     std::vector<QAction*> items = WindowItems(*miWindows);
     for (auto form = forms.rbegin(); form != forms.rend(); ++form) {
         const auto found = std::find_if(items.begin(), items.end(), [&](QAction* i) { return FormOfItem(i) == *form; });

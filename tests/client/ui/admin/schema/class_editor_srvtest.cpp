@@ -163,7 +163,12 @@ TEST_P(ClassEditorServer, ClassEditorRefusedSaveKeepsTheWindowWithItsEdits) {
 
 // A new class saved without a name: the server's refusal reads as a
 // sentence of ours, without the statement, and the window keeps its size.
+// The errors window (fed by the connection's server errors) gets no
+// statement or engine message either.
 TEST_P(ClassEditorServer, ClassEditorNewClassWithoutANameTellsSoAndKeepsItsSize) {
+    std::vector<std::string> errors;
+    manager.OnServerError = [&](TConnectionRec&, const std::string& text, int, const std::string&,
+                                const std::string&) { errors.push_back(text); };
     QPointer<TfrmClass> editor = ShowClassEditor(nullptr, nullptr, 0, &rec, nullptr, {});
     ASSERT_TRUE(editor);
     editor->resize(620, 480);
@@ -177,6 +182,8 @@ TEST_P(ClassEditorServer, ClassEditorNewClassWithoutANameTellsSoAndKeepsItsSize)
     QApplication::processEvents();
     EXPECT_EQ(editor->size(), size);
     EXPECT_EQ(IsqlValue("select count(*) from CLASSES where NAME is null"), "0");
+    for (const std::string& text : errors) ADD_FAILURE() << "the errors window gets " << text;
+    manager.OnServerError = nullptr;
     CloseNow(editor);
 }
 
