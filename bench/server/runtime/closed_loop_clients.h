@@ -11,12 +11,15 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <memory>
 #include <string_view>
 #include <thread>
 #include <vector>
+
+#include "server/runtime/reply_check.h"
 
 namespace kx::bench {
 
@@ -29,9 +32,10 @@ public:
     // block included), taken in turns so that no two connections send the
     // same one at a time while their count divides the list's length. The
     // connections are firstIndex on of all (0: these alone) of one load.
+    // rows: every reply must hold rows (see ReplyError).
     TClosedLoopClients(const std::vector<int>& fds, std::vector<std::string> requests, size_t firstIndex = 0,
-                       size_t all = 0)
-        : requests_(std::move(requests)) {
+                       size_t all = 0, bool rows = false)
+        : requests_(std::move(requests)), rows_(rows) {
         epoll_ = epoll_create1(EPOLL_CLOEXEC);
         conns_.resize(fds.size());
         stride_ = all ? all : fds.size();
@@ -54,7 +58,7 @@ public:
     // perClient requests on every connection; the latency of each in
     // microseconds, appended to latencies. Aborts on a lost connection or a
     // reply that does not come within two minutes (a sheet of 100,000 rows
-    // takes seconds).
+    // takes seconds); a failed reply prints and ends the program.
     void Run(int perClient, std::vector<double>& latencies) {
         if (perClient <= 0) return;
         int running = 0;
@@ -87,7 +91,8 @@ private:
         size_t Index = 0;  // its place among all connections
         Clock::time_point Sent;
         std::string In;
-        size_t Payload = 0;  // stream bytes still due after the frame's line
+        std::string Line;  // the reply's first line once it is in
+        size_t Payload = 0;  // stream bytes due after the frame's line
     };
 
     void Send(TConn& c) {
@@ -99,7 +104,7 @@ private:
 
     // Reads what is there; true once the whole reply (a line, or a stream
     // frame's line and payload) is in.
-    static bool Receive(TConn& c) {
+    bool Receive(TConn& c) const {
         char chunk[65536];
         const ssize_t n = ::recv(c.Fd, chunk, sizeof chunk, 0);
         if (n <= 0) {
@@ -107,21 +112,26 @@ private:
             std::abort();
         }
         c.In.append(chunk, static_cast<size_t>(n));
-        if (c.Payload == 0) {
+        if (c.Line.empty()) {
             const size_t end = c.In.find("\r\n");
             if (end == std::string::npos) return false;
-            c.Payload = StreamSize(std::string_view(c.In).substr(0, end));
+            c.Line = c.In.substr(0, end);
+            c.Payload = StreamSize(c.Line);
             c.In.erase(0, end + 2);
-            if (c.Payload == 0) return Done(c);
         }
         if (c.In.size() < c.Payload) return false;
-        c.In.erase(0, c.Payload);
-        c.Payload = 0;
         return Done(c);
     }
 
-    static bool Done(const TConn& c) {
-        if (!c.In.empty()) std::abort();  // one reply per request, nothing after it
+    bool Done(TConn& c) const {
+        if (c.In.size() != c.Payload) std::abort();  // one reply per request, nothing after it
+        if (const std::string error = ReplyError(c.Line, c.In, rows_); !error.empty()) {
+            std::fprintf(stderr, "failed reply in the timed loop: %s\n", error.c_str());
+            std::exit(1);
+        }
+        c.In.clear();
+        c.Line.clear();
+        c.Payload = 0;
         return true;
     }
 
@@ -138,6 +148,7 @@ private:
     int epoll_ = -1;
     std::vector<std::string> requests_;
     size_t stride_ = 1;
+    bool rows_ = false;
     std::vector<TConn> conns_;
 };
 
