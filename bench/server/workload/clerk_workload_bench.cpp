@@ -5,7 +5,8 @@
 // time, at 1, 50 and 200 clients (KX_BENCH_CLIENTS="1,50,200"; 1 or even
 // counts). The requests name records drawn at random from all folders and
 // classes (record_draws.h; the seed printed, KX_BENCH_SEED sets it).
-//   floor   the statements the server runs for the command, its rights
+//   floor   (first, while no server holds the database) the statements
+//           the server runs for the command, its rights
 //           checks included, prepared once, in the transactions of the
 //           server's connections, on the pool of this process's own
 //           attachments that serves it best (side_passes.h): the engine's
@@ -135,29 +136,40 @@ void KeepTable(const TOffice& o, const std::vector<TRow>& rows) {
                 << f.Rate.Min << "\t" << f.Rate.Max << "\t" << f.P50 << "\t" << f.P99 << "\t" << f.Pool << "\n";
 }
 
-std::vector<TRow> MeasureCommand(TOffice& o, const TClerkCommand& command) {
+std::vector<int> CountsOf(const TClerkCommand& command) {
     std::vector<int> counts;
     for (int clients : ClientCounts())
         if (clients <= command.MaxClients) counts.push_back(clients);
+    return counts;
+}
+
+// The rows of the run's commands, states and counts, the floor's filled in.
+std::vector<TRow> MeasureFloors(TOffice& o) {
     std::vector<TRow> rows;
-    if (counts.empty()) return rows;
-    for (const char* state : {"warm", "cold"}) {
-        if (!Chosen("KX_BENCH_STATE", state)) continue;
-        const bool cold = state[0] == 'c';
-        std::map<int, TSideFigures> floor;
-        if (Chosen("KX_BENCH_SIDE", "floor")) {
-            std::vector<std::string> statements;
-            floor = FloorFigures(o, command, counts, cold, statements);
-            if (!cold) PrintStatements(command.Name, statements);
-        }
-        for (int clients : counts) {
-            TRow r{command.Name, state, clients, {}, floor[clients]};
-            if (Chosen("KX_BENCH_SIDE", "server")) r.Server = ServerFigures(o, command, clients, cold);
-            PrintRow(r);
-            rows.push_back(r);
+    for (const TClerkCommand& command : o.Mix) {
+        const std::vector<int> counts = CountsOf(command);
+        if (!Chosen("KX_BENCH_ONLY", command.Name) || counts.empty()) continue;
+        for (const char* state : {"warm", "cold"}) {
+            if (!Chosen("KX_BENCH_STATE", state)) continue;
+            std::map<int, TSideFigures> floor;
+            if (Chosen("KX_BENCH_SIDE", "floor")) {
+                std::vector<std::string> statements;
+                floor = FloorFigures(o, command, counts, state[0] == 'c', statements);
+                if (state[0] == 'w') PrintStatements(command.Name, statements);
+            }
+            for (int clients : counts) rows.push_back({command.Name, state, clients, {}, floor[clients]});
         }
     }
     return rows;
+}
+
+void MeasureServer(TOffice& o, std::vector<TRow>& rows) {
+    if (!Chosen("KX_BENCH_SIDE", "server")) return;
+    for (TRow& r : rows) {
+        for (const TClerkCommand& command : o.Mix)
+            if (command.Name == r.Command) r.Server = ServerFigures(o, command, r.Clients, r.State == "cold");
+        PrintRow(r);
+    }
 }
 
 }  // namespace
@@ -168,11 +180,9 @@ int main() {
     kx::PrepareEmbeddedFirebird();
     TOffice& o = Office();
     PrintHeading(o);
-    std::vector<TRow> rows;
-    for (const TClerkCommand& command : o.Mix) {
-        if (!Chosen("KX_BENCH_ONLY", command.Name)) continue;
-        for (TRow& r : MeasureCommand(o, command)) rows.push_back(r);
-    }
+    std::vector<TRow> rows = MeasureFloors(o);
+    StartServer(o);
+    MeasureServer(o, rows);
     PrintTable(rows);
     KeepTable(o, rows);
     return 0;

@@ -36,15 +36,17 @@ TOffice& Office() {
         test::SetForcedWrites(copy, o->ForcedWrites);
         for (const std::string& user : o->Db.Users)
             test::ListServerDatabase(o->Server, Alias(user), copy, test::kListedPassword, user);
-        if (!o->Server.Start()) {
-            std::fprintf(stderr, "KxSrv4 did not start: %s\n", o->Server.Error().c_str());
-            std::exit(1);
-        }
         o->Seed = SeedOfRun();
         o->Mix = ClerkMix(o->Db, o->Seed);
         return o;
     }();
     return *office;
+}
+
+void StartServer(TOffice& o) {
+    if (o.Server.Start()) return;
+    std::fprintf(stderr, "KxSrv4 did not start: %s\n", o.Server.Error().c_str());
+    std::exit(1);
 }
 
 void DropFromPageCache(const std::string& path) {

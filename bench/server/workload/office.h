@@ -23,7 +23,12 @@ struct TOffice {
     bool ForcedWrites = true;
 };
 
+// The office, its server not yet started.
 TOffice& Office();
+// The floor runs first, alone on the database: the server's attachments in
+// a process of their own would make each of its writes ask them to give up
+// the pages they hold (SuperClassic's locks across processes).
+void StartServer(TOffice& office);
 
 // The listed entry of a user's database.
 std::string Alias(const std::string& user);
