@@ -23,6 +23,13 @@
 
 namespace kx::bench {
 
+// What a connection's replies are and how one is checked.
+enum class TReplyForm {
+    Lines,  // our protocol: numbered requests, a reply of an error form fails
+    Rows,   // as Lines, and a reply without rows fails too
+    Resp,   // Redis's: requests as they are, an error reply ("-ERR ...") fails
+};
+
 class TClosedLoopClients {
 public:
     // fds: logged-in sockets with nothing left unread.
@@ -32,10 +39,9 @@ public:
     // block included), taken in turns so that no two connections send the
     // same one at a time while their count divides the list's length. The
     // connections are firstIndex on of all (0: these alone) of one load.
-    // rows: every reply must hold rows (see ReplyError).
     TClosedLoopClients(const std::vector<int>& fds, std::vector<std::string> requests, size_t firstIndex = 0,
-                       size_t all = 0, bool rows = false)
-        : requests_(std::move(requests)), rows_(rows) {
+                       size_t all = 0, TReplyForm form = TReplyForm::Lines)
+        : requests_(std::move(requests)), form_(form) {
         epoll_ = epoll_create1(EPOLL_CLOEXEC);
         conns_.resize(fds.size());
         stride_ = all ? all : fds.size();
@@ -97,7 +103,8 @@ private:
 
     void Send(TConn& c) {
         const std::string& request = requests_[(static_cast<size_t>(c.Number) * stride_ + c.Index) % requests_.size()];
-        const std::string line = std::to_string(++c.Number) + " " + request;
+        ++c.Number;
+        const std::string line = form_ == TReplyForm::Resp ? request : std::to_string(c.Number) + " " + request;
         c.Sent = Clock::now();
         if (::send(c.Fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) std::abort();
     }
@@ -116,7 +123,7 @@ private:
             const size_t end = c.In.find("\r\n");
             if (end == std::string::npos) return false;
             c.Line = c.In.substr(0, end);
-            c.Payload = StreamSize(c.Line);
+            c.Payload = form_ == TReplyForm::Resp ? 0 : StreamSize(c.Line);
             c.In.erase(0, end + 2);
         }
         if (c.In.size() < c.Payload) return false;
@@ -125,7 +132,9 @@ private:
 
     bool Done(TConn& c) const {
         if (c.In.size() != c.Payload) std::abort();  // one reply per request, nothing after it
-        if (const std::string error = ReplyError(c.Line, c.In, rows_); !error.empty()) {
+        const std::string error = form_ == TReplyForm::Resp ? (c.Line.rfind('-', 0) == 0 ? c.Line : "")
+                                                            : ReplyError(c.Line, c.In, form_ == TReplyForm::Rows);
+        if (!error.empty()) {
             std::fprintf(stderr, "failed reply in the timed loop: %s\n", error.c_str());
             std::exit(1);
         }
@@ -148,7 +157,7 @@ private:
     int epoll_ = -1;
     std::vector<std::string> requests_;
     size_t stride_ = 1;
-    bool rows_ = false;
+    TReplyForm form_;
     std::vector<TConn> conns_;
 };
 

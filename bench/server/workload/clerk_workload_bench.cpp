@@ -177,6 +177,7 @@ void MeasureServer(TOffice& o, std::vector<TRow>& rows) {
 
 int main() {
     using namespace kx::bench::workload;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // a long run shows how far it got
     kx::PrepareEmbeddedFirebird();
     TOffice& o = Office();
     PrintHeading(o);

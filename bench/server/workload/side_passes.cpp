@@ -112,7 +112,8 @@ TSideFigures ServerFigures(TOffice& o, const TClerkCommand& command, int clients
         std::vector<int> fds;
         const size_t from = conns.size() * t / threads, to = conns.size() * (t + 1) / threads;
         for (size_t i = from; i < to; ++i) fds.push_back(conns[i]->Fd());
-        loads.push_back(std::make_unique<TClosedLoopClients>(fds, command.Texts, from, conns.size(), command.Rows));
+        loads.push_back(std::make_unique<TClosedLoopClients>(fds, command.Texts, from, conns.size(),
+                                                             command.Rows ? TReplyForm::Rows : TReplyForm::Lines));
     }
     return Passes(clients, kPasses, cold, o.Db.Path, [&](int perClient, std::vector<double>& latencies) {
         return RunClosedLoopPass(loads, perClient, latencies);

@@ -71,14 +71,18 @@ TEST(WorkloadDraws, AllFoldersAndClassesFromASeedTheRunCanRepeat) {
         if (r >= kBigFolder + kSmallFolder) leaves.insert((r - kBigFolder - kSmallFolder) / kOtherFolder);
         else leaves.insert(r < kBigFolder ? -2 : -1);
         classes.insert(RecordClass(r));
-        if (n % 2 == 1) EXPECT_NE(RecordClass(r), kDeniedClass) << n;
+        if (n % 2 == 1) {
+            EXPECT_NE(RecordClass(r), kDeniedClass) << n;
+        }
     }
     // No record twice: two saves of one row at a time would conflict.
     EXPECT_EQ(std::set<int64_t>(drawn.begin(), drawn.end()).size(), drawn.size());
     // The big folder and every folder of a thousand; the small one's ten
     // records come now and then.
     for (int64_t leaf = -2; leaf < (db.Records - kBigFolder) / kOtherFolder; ++leaf)
-        if (leaf != -1) EXPECT_TRUE(leaves.count(leaf)) << leaf;
+        if (leaf != -1) {
+            EXPECT_TRUE(leaves.count(leaf)) << leaf;
+        }
     EXPECT_EQ(classes.size(), static_cast<size_t>(kClasses));
 }
 
