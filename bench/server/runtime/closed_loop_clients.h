@@ -77,7 +77,7 @@ public:
         while (running > 0) {
             const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 120000);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) std::abort();
+            if (n <= 0) Lost(n == 0 ? "no reply within two minutes" : "epoll_wait failed");
             for (int e = 0; e < n; ++e) {
                 TConn& c = conns_[events[e].data.u64];
                 if (!Receive(c)) continue;
@@ -116,7 +116,7 @@ private:
         const ssize_t n = ::recv(c.Fd, chunk, sizeof chunk, 0);
         if (n <= 0) {
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-            std::abort();
+            Lost(n == 0 ? "the server closed a connection" : "a connection failed");
         }
         c.In.append(chunk, static_cast<size_t>(n));
         if (c.Line.empty()) {
@@ -128,6 +128,11 @@ private:
         }
         if (c.In.size() < c.Payload) return false;
         return Done(c);
+    }
+
+    [[noreturn]] static void Lost(const char* what) {
+        std::fprintf(stderr, "timed loop: %s\n", what);
+        std::exit(1);
     }
 
     bool Done(TConn& c) const {

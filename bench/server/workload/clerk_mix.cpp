@@ -277,13 +277,18 @@ std::vector<TClerkCommand> ClerkMix(const TWorkloadDb& db, uint64_t seed) {
     const TServerTexts t = ReadServerTexts(db, db.Users[1], searches, kSheetTemplate);
     TClerkCommand bigFolder = Children("children10k", db.BigFolder);
     bigFolder.MaxClients = 50;
+    // 200 sheets of a tenth of the records at once: the server's workers
+    // take the cores the load's readers share, and the server lets a client
+    // go that has read nothing of its reply (6.7 MB at 100,000) for a minute.
+    TClerkCommand sheet = Sheet(t);
+    sheet.MaxClients = 50;
     return {Children("children10", db.SmallFolder),
             std::move(bigFolder),
             GetObject(drawn),
             EditProperties(drawn, t),
             EditRelations(drawn, t),
             Search(drawn, t.Search),
-            Sheet(t),
+            std::move(sheet),
             History(drawn, t),
             SaveValue(db, drawn)};
 }
