@@ -25,9 +25,8 @@ struct TOffice {
 
 // The office, its server not yet started.
 TOffice& Office();
-// The floor runs first, alone on the database: the server's attachments in
-// a process of their own would make each of its writes ask them to give up
-// the pages they hold (SuperClassic's locks across processes).
+// The floor runs first, alone on the database: no attachment of another
+// process shares its pages (SuperClassic locks them across processes).
 void StartServer(TOffice& office);
 
 // The listed entry of a user's database.
