@@ -124,13 +124,21 @@ std::map<int, TSideFigures> FloorFigures(TOffice& o, const TClerkCommand& comman
                                          bool cold, std::vector<std::string>& statements) {
     const std::vector<int> sizes = PoolSizes(counts);
     std::vector<std::unique_ptr<TFloorConn>> conns;
-    for (int t = 0; t < sizes.back(); ++t) {
-        conns.push_back(std::make_unique<TFloorConn>(o.Db.Path, o.Db.Users[static_cast<size_t>(t) % o.Db.Users.size()]));
-        command.Floor(*conns.back(), static_cast<size_t>(t));  // prepares its statements
-    }
+    // Exactly the pool's attachments: an idle one in the same process holds
+    // pages that each write would make it give up.
+    const auto resize = [&](int pool) {
+        conns.resize(std::min(conns.size(), static_cast<size_t>(pool)));
+        for (int t = static_cast<int>(conns.size()); t < pool; ++t) {
+            conns.push_back(
+                std::make_unique<TFloorConn>(o.Db.Path, o.Db.Users[static_cast<size_t>(t) % o.Db.Users.size()]));
+            command.Floor(*conns.back(), static_cast<size_t>(t));  // prepares its statements
+        }
+    };
+    resize(1);
     statements = conns.front()->Texts();
     size_t next = 0;  // the requests made so far; the next pass goes on from there
     const auto pass = [&](int pool, int perThread, std::vector<double>& latencies) {
+        resize(pool);
         const double seconds = RunThreadPass(
             pool, perThread,
             [&](int t, int n) { command.Floor(*conns[t], next + static_cast<size_t>(n) * pool + t); }, latencies);
