@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <memory>
@@ -18,7 +19,16 @@
 #include <thread>
 #include <vector>
 
+#include "server/runtime/reply_check.h"
+
 namespace kx::bench {
+
+// What a connection's replies are and how one is checked.
+enum class TReplyForm {
+    Lines,  // our protocol: numbered requests, a reply of an error form fails
+    Rows,   // as Lines, and a reply without rows fails too
+    Resp,   // Redis's: requests as they are, an error reply ("-ERR ...") fails
+};
 
 class TClosedLoopClients {
 public:
@@ -30,8 +40,8 @@ public:
     // same one at a time while their count divides the list's length. The
     // connections are firstIndex on of all (0: these alone) of one load.
     TClosedLoopClients(const std::vector<int>& fds, std::vector<std::string> requests, size_t firstIndex = 0,
-                       size_t all = 0)
-        : requests_(std::move(requests)) {
+                       size_t all = 0, TReplyForm form = TReplyForm::Lines)
+        : requests_(std::move(requests)), form_(form) {
         epoll_ = epoll_create1(EPOLL_CLOEXEC);
         conns_.resize(fds.size());
         stride_ = all ? all : fds.size();
@@ -54,7 +64,7 @@ public:
     // perClient requests on every connection; the latency of each in
     // microseconds, appended to latencies. Aborts on a lost connection or a
     // reply that does not come within two minutes (a sheet of 100,000 rows
-    // takes seconds).
+    // takes seconds); a failed reply prints and ends the program.
     void Run(int perClient, std::vector<double>& latencies) {
         if (perClient <= 0) return;
         int running = 0;
@@ -67,7 +77,7 @@ public:
         while (running > 0) {
             const int n = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 120000);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) std::abort();
+            if (n <= 0) Lost(n == 0 ? "no reply within two minutes" : "epoll_wait failed");
             for (int e = 0; e < n; ++e) {
                 TConn& c = conns_[events[e].data.u64];
                 if (!Receive(c)) continue;
@@ -87,41 +97,55 @@ private:
         size_t Index = 0;  // its place among all connections
         Clock::time_point Sent;
         std::string In;
-        size_t Payload = 0;  // stream bytes still due after the frame's line
+        std::string Line;  // the reply's first line once it is in
+        size_t Payload = 0;  // stream bytes due after the frame's line
     };
 
     void Send(TConn& c) {
         const std::string& request = requests_[(static_cast<size_t>(c.Number) * stride_ + c.Index) % requests_.size()];
-        const std::string line = std::to_string(++c.Number) + " " + request;
+        ++c.Number;
+        const std::string line = form_ == TReplyForm::Resp ? request : std::to_string(c.Number) + " " + request;
         c.Sent = Clock::now();
         if (::send(c.Fd, line.data(), line.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(line.size())) std::abort();
     }
 
     // Reads what is there; true once the whole reply (a line, or a stream
     // frame's line and payload) is in.
-    static bool Receive(TConn& c) {
+    bool Receive(TConn& c) const {
         char chunk[65536];
         const ssize_t n = ::recv(c.Fd, chunk, sizeof chunk, 0);
         if (n <= 0) {
             if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
-            std::abort();
+            Lost(n == 0 ? "the server closed a connection" : "a connection failed");
         }
         c.In.append(chunk, static_cast<size_t>(n));
-        if (c.Payload == 0) {
+        if (c.Line.empty()) {
             const size_t end = c.In.find("\r\n");
             if (end == std::string::npos) return false;
-            c.Payload = StreamSize(std::string_view(c.In).substr(0, end));
+            c.Line = c.In.substr(0, end);
+            c.Payload = form_ == TReplyForm::Resp ? 0 : StreamSize(c.Line);
             c.In.erase(0, end + 2);
-            if (c.Payload == 0) return Done(c);
         }
         if (c.In.size() < c.Payload) return false;
-        c.In.erase(0, c.Payload);
-        c.Payload = 0;
         return Done(c);
     }
 
-    static bool Done(const TConn& c) {
-        if (!c.In.empty()) std::abort();  // one reply per request, nothing after it
+    [[noreturn]] static void Lost(const char* what) {
+        std::fprintf(stderr, "timed loop: %s\n", what);
+        std::exit(1);
+    }
+
+    bool Done(TConn& c) const {
+        if (c.In.size() != c.Payload) std::abort();  // one reply per request, nothing after it
+        const std::string error = form_ == TReplyForm::Resp ? (c.Line.rfind('-', 0) == 0 ? c.Line : "")
+                                                            : ReplyError(c.Line, c.In, form_ == TReplyForm::Rows);
+        if (!error.empty()) {
+            std::fprintf(stderr, "failed reply in the timed loop: %s\n", error.c_str());
+            std::exit(1);
+        }
+        c.In.clear();
+        c.Line.clear();
+        c.Payload = 0;
         return true;
     }
 
@@ -138,6 +162,7 @@ private:
     int epoll_ = -1;
     std::vector<std::string> requests_;
     size_t stride_ = 1;
+    TReplyForm form_;
     std::vector<TConn> conns_;
 };
 

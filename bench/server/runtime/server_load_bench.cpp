@@ -31,7 +31,11 @@
 // at the same client count, x_net the ratios (p50 over the floor's p50,
 // throughput over the floor's throughput), engine_p50_us the engine's,
 // rps_x_engine the throughput over the engine's; rps_x_redis is a figure's
-// throughput over Redis PING's (with its I/O threads) at the same client count.
+// throughput over Redis PING's (with its I/O threads) through the same load
+// at the same client count (redisLoop), rps_x_redis_bench over
+// redis-benchmark's own best; both to two significant figures. The timed
+// figures are the median of five passes, pass_min/max_per_s their spread;
+// a reply of an error form in a timed pass ends the run.
 //   idleCpu      the server's own CPU time over 10 s while N sessions, each
 //                with a pool connection opened by one request, send nothing:
 //                an idle server must not spin (cpu_percent near 0)
@@ -58,6 +62,7 @@
 #include <unistd.h>
 
 #include "closed_loop_clients.h"
+#include "pass_spread.h"
 #include "common/protocol/server_db_list.h"
 #include "fbclient/fb_direct.h"
 #include "support/firebird_server.h"
@@ -163,16 +168,19 @@ bool ReadReply(TLineClient& c) {
 }
 
 struct TFigures {
-    double Rps = 0;
+    double Rps = 0;  // the median pass's, where there are passes
     double P50 = 0;
     double P99 = 0;
+    kx::bench::TSpread Passes;  // requests/s of each timed pass
 };
 
 // The floors measured earlier in the same run.
 std::map<int, TFigures> g_engine;
 std::map<int, TFigures> g_net;
 std::map<int, TFigures> g_redis;
+std::map<int, TFigures> g_redisLoop;  // Redis through our own load
 constexpr int kRedisIoThreads = 4;
+constexpr int kPasses = 5;
 
 TFigures Summarize(std::vector<double>& latencies, double seconds) {
     std::sort(latencies.begin(), latencies.end());
@@ -183,8 +191,31 @@ TFigures Summarize(std::vector<double>& latencies, double seconds) {
     return f;
 }
 
+// Passes of closed-loop load over loads, each pass's requests/s kept: the
+// figures of all of them, the throughput the median pass's.
+TFigures LoadPasses(benchmark::State& state, std::vector<std::unique_ptr<kx::bench::TClosedLoopClients>>& loads,
+                    int perClient) {
+    std::vector<double> all, rates;
+    double seconds = 0;
+    for (auto _ : state) {
+        const size_t before = all.size();
+        const double s = kx::bench::RunClosedLoopPass(loads, perClient, all);
+        state.SetIterationTime(s);
+        seconds += s;
+        rates.push_back(static_cast<double>(all.size() - before) / s);
+    }
+    TFigures f = Summarize(all, seconds);
+    f.Passes = kx::bench::Spread(rates);
+    f.Rps = f.Passes.Median;
+    return f;
+}
+
 void Report(benchmark::State& state, const TFigures& f) {
     state.counters["req_per_s"] = benchmark::Counter(f.Rps);
+    if (f.Passes.Max > 0) {
+        state.counters["pass_min_per_s"] = benchmark::Counter(f.Passes.Min);
+        state.counters["pass_max_per_s"] = benchmark::Counter(f.Passes.Max);
+    }
     state.counters["p50_us"] = f.P50;
     state.counters["p99_us"] = f.P99;
 }
@@ -205,11 +236,20 @@ void ReportAgainstFloors(benchmark::State& state, const TFigures& f, int clients
     }
 }
 
+// A ratio to two significant figures: what the passes' spread leaves of it.
+double Ratio(double over, double under) { return std::stod(kx::bench::TwoFigures(over / under)); }
+
+// The yardstick: Redis with its I/O threads through the same load
+// (rps_x_redis), and redis-benchmark's own best beside it.
 void ReportAgainstRedis(benchmark::State& state, const TFigures& f, int clients) {
-    const auto redis = g_redis.find(clients);
-    if (redis == g_redis.end()) return;
-    state.counters["redis_req_per_s"] = benchmark::Counter(redis->second.Rps);
-    state.counters["rps_x_redis"] = f.Rps / redis->second.Rps;
+    if (const auto loop = g_redisLoop.find(clients); loop != g_redisLoop.end()) {
+        state.counters["redis_req_per_s"] = benchmark::Counter(loop->second.Rps);
+        state.counters["rps_x_redis"] = Ratio(f.Rps, loop->second.Rps);
+    }
+    if (const auto own = g_redis.find(clients); own != g_redis.end()) {
+        state.counters["redis_bench_req_per_s"] = benchmark::Counter(own->second.Rps);
+        state.counters["rps_x_redis_bench"] = Ratio(f.Rps, own->second.Rps);
+    }
 }
 
 // ---- Redis on a private port -------------------------------------------------------
@@ -261,6 +301,12 @@ private:
     int port_ = 0;
 };
 
+// The yardstick's Redis, with its I/O threads.
+TRedis& ThreadedRedis() {
+    static TRedis threaded(kRedisIoThreads);
+    return threaded;
+}
+
 // redis-benchmark's own figures for PING at the client count: requests per
 // second and the p50 it prints with -q ("PING_INLINE: 123.45 requests per
 // second, p50=0.095 msec").
@@ -292,8 +338,8 @@ void BM_redisPing(benchmark::State& state) {
         return;
     }
     const int ioThreads = static_cast<int>(state.range(1));
-    static TRedis plain(1), threaded(kRedisIoThreads);
-    TRedis& redis = ioThreads > 1 ? threaded : plain;
+    static TRedis plain(1);
+    TRedis& redis = ioThreads > 1 ? ThreadedRedis() : plain;
     if (!redis.Running()) {
         state.SkipWithError("redis-server did not start");
         return;
@@ -315,6 +361,37 @@ void BM_redisPing(benchmark::State& state) {
     state.counters["load_threads"] = threads;
     // The yardstick of the server's figures: Redis with its I/O threads.
     if (ioThreads > 1) g_redis[clients] = f;
+}
+
+// Redis with its I/O threads answering PING inline through the load that
+// measures the server: the yardstick at the same cost of the client's side.
+void BM_redisLoop(benchmark::State& state) {
+    const int clients = static_cast<int>(state.range(0));
+    if (!HasProgram("redis-server")) {
+        state.SkipWithError("redis-server is missing (Debian package redis-server)");
+        return;
+    }
+    TRedis& threaded = ThreadedRedis();
+    if (!threaded.Running()) {
+        state.SkipWithError("redis-server did not start");
+        return;
+    }
+    std::vector<std::unique_ptr<TLineClient>> conns;
+    const int threads = LoadThreads(clients);
+    std::vector<std::vector<int>> fds(threads);
+    for (int i = 0; i < clients; ++i) {
+        auto c = std::make_unique<TLineClient>();
+        if (!c->Connect(static_cast<uint16_t>(threaded.Port()))) std::abort();
+        fds[static_cast<size_t>(i % threads)].push_back(c->Fd());
+        conns.push_back(std::move(c));
+    }
+    std::vector<std::unique_ptr<kx::bench::TClosedLoopClients>> loads;
+    for (const auto& group : fds)
+        loads.push_back(std::make_unique<kx::bench::TClosedLoopClients>(
+            group, std::vector<std::string>{"PING\r\n"}, 0, 0, kx::bench::TReplyForm::Resp));
+    const TFigures f = g_redisLoop[clients] = LoadPasses(state, loads, RequestsPerClient(clients));
+    Report(state, f);
+    state.counters["load_threads"] = threads;
 }
 
 TTarget Embedded() { return {"bench", kPassword}; }
@@ -353,8 +430,6 @@ TFigures Load(benchmark::State& state, const std::string& command, const TTarget
         c->SendLine("0 " + command);
         if (!ReadReply(*c)) std::abort();
     }
-    std::vector<double> all;
-    double seconds = 0;
     const long long ticksBefore = CpuTicks(server.Pid());
     const int threads = LoadThreads(clients);
     std::vector<std::vector<int>> fds(threads);
@@ -362,15 +437,11 @@ TFigures Load(benchmark::State& state, const std::string& command, const TTarget
     std::vector<std::unique_ptr<kx::bench::TClosedLoopClients>> loads;
     for (const auto& group : fds) loads.push_back(std::make_unique<kx::bench::TClosedLoopClients>(group, command));
     const long long ownTicksBefore = CpuTicks(getpid());
-    for (auto _ : state) {
-        const double s = kx::bench::RunClosedLoopPass(loads, perClient, all);
-        state.SetIterationTime(s);
-        seconds += s;
-    }
-    const TFigures f = Summarize(all, seconds);
+    const TFigures f = LoadPasses(state, loads, perClient);
     Report(state, f);
+    const double requests = static_cast<double>(perClient) * clients * static_cast<double>(state.iterations());
     const auto perRequestUs = [&](long long ticks) {
-        return 1e6 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / static_cast<double>(all.size());
+        return 1e6 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / requests;
     };
     state.counters["server_cpu_us"] = perRequestUs(CpuTicks(server.Pid()) - ticksBefore);
     state.counters["client_cpu_us"] = perRequestUs(CpuTicks(getpid()) - ownTicksBefore);
@@ -471,9 +542,10 @@ BENCHMARK(BM_redisPing)
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_redisLoop)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(kPasses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_engineFloor)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_getDateTime)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_pooled)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_getDateTime)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(kPasses)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pooled)->Arg(1)->Arg(10)->Arg(50)->Arg(200)->UseManualTime()->Iterations(kPasses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_pooledWrite)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_remotePooled)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_remotePooledWrite)->Arg(1)->Arg(10)->Arg(50)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);

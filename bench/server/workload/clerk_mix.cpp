@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 
+#include "record_draws.h"
 #include "server/engines/filter_engine4.h"
 #include "server/engines/search_engine4.h"
 #include "server/platform/objects/object_reads_sql.h"
@@ -16,7 +18,8 @@ namespace kx::bench::workload {
 
 namespace {
 
-constexpr int kTexts = 1000;  // requests of a command, taken in turns
+// Requests of a command, taken in turns: as many records drawn.
+constexpr int kTexts = 20000;
 constexpr int kSearches = 50;  // different name starts searched
 constexpr int kStandardMode = 1;  // the edit page's read mode
 using TParams = std::vector<TFbStatement::TParam>;
@@ -41,29 +44,24 @@ std::string Positional(std::string sql, const TNamedValues& values, TParams& par
     return sql;
 }
 
-// A server's statement on the floor's attachment; params get the values of
-// its named parameters in order.
-TFbStatement& Named(TFloorConn& f, const std::string& sql, const TNamedValues& values, TParams& params) {
-    return f.Statement(Positional(sql, values, params));
+[[noreturn]] void FloorFailed(const std::string& what) {
+    std::fprintf(stderr, "the floor failed: %s\n", what.c_str());
+    std::exit(1);
 }
 
-// Runs a server's statement, row called on each of its rows.
-void RunNamed(TFloorConn& f, const std::string& sql, const TNamedValues& values,
-              const std::function<void(TFbStatement&)>& row = {}) {
+// A floor's statement that must find rows, as the server's answer must.
+void RequireRows(size_t rows, const std::string& sql) {
+    if (rows == 0) FloorFailed("no row from " + sql);
+}
+
+// Runs a server's statement in the kept read transaction, row called on
+// each of its rows; the rows it found.
+size_t RunNamed(TFloorConn& f, const std::string& sql, const TNamedValues& values,
+                const std::function<void(TFbStatement&)>& row = {}) {
     TParams params;
-    TFbStatement& s = Named(f, sql, values, params);
-    if (row)
-        s.Run(params, [&](const auto&, const auto&) { row(s); });
-    else
-        s.Run(params);
-}
-
-// Record n of a command's turns: spread over the database, never of the
-// class one group may not read.
-int64_t Pick(const TWorkloadDb& db, size_t n) {
-    int64_t r = static_cast<int64_t>((n * 7919 + 13) % static_cast<size_t>(db.Records));
-    if (RecordClass(r) == kDeniedClass) r = (r + 1) % db.Records;
-    return r;
+    TFbStatement& s = f.Read(Positional(sql, values, params));
+    if (row) return s.Run(params, [&](const auto&, const auto&) { row(s); });
+    return s.Run(params);
 }
 
 std::string KeyParams(int64_t object) { return "\"key=1," + std::to_string(object) + "\",SOL_ID=1"; }
@@ -79,23 +77,22 @@ template <class Text> std::vector<std::string> Texts(Text&& text) {
     return texts;
 }
 
-TClerkCommand Command(std::string name, std::string reply, int requests) {
+TClerkCommand Command(std::string name, std::string reply) {
     TClerkCommand c;
     c.Name = std::move(name);
     c.Reply = " " + std::move(reply) + " ";
-    c.Requests = requests;
     return c;
 }
 
-// Runs one request's statements in a transaction of its own.
-template <class Body> void InRequest(TFloorConn& c, Body&& body) {
-    c.Start();
-    body();
-    c.Commit();
-}
+// The records of a run's requests: request n names Records[n % size].
+struct TDrawn {
+    std::vector<int64_t> Records;
+    int64_t At(size_t n) const { return Records[n % Records.size()]; }
+    int64_t Id(size_t n) const { return RecordId(At(n)); }
+};
 
-std::string SearchParams(size_t n, const TWorkloadDb& db) {
-    const std::string name = RecordName(Pick(db, n) / 10 * 10);
+std::string SearchParams(size_t n, const TDrawn& drawn) {
+    const std::string name = RecordName(drawn.At(n) / 10 * 10);
     return "SOL_ID=1,text=" + name.substr(0, name.size() - 1) + ",StartWith=1,scope=name";
 }
 
@@ -109,97 +106,88 @@ const char* const kChildrenSql =
     "LOCATED_UN,LAST_UPDATE, LAST_UPDATE_UN,LOCKED_UN,R_SECURED,STATE_FLAG,SYSTEM_FLAG,HAS_CHILDREN,"
     "CLASS_NAME,IS_JOINED,R_SELECT,R_UPDATE,R_MOVE  from object_children(?,?,0) OBJ";
 
-TClerkCommand Children(const std::string& name, int64_t folder, int requests) {
-    TClerkCommand c = Command(name, "objectChildren", requests);
+TClerkCommand Children(const std::string& name, int64_t folder) {
+    TClerkCommand c = Command(name, "objectChildren");
     c.Texts = {"getObjectChildren " + KeyParams(folder) + "\r\n"};
-    c.Floor = [folder](TFloorConn& f, size_t) { InRequest(f, [&] { f.Statement(kChildrenSql).Run({1, folder}); }); };
+    c.Floor = [folder](TFloorConn& f, size_t) { RequireRows(f.Read(kChildrenSql).Run({1, folder}), kChildrenSql); };
     return c;
 }
 
-TClerkCommand GetObject(const TWorkloadDb& db) {
-    TClerkCommand c = Command("getObject", "object", 4000);
-    c.Texts = Texts([&](size_t n) { return "getObject " + KeyParams(RecordId(Pick(db, n))) + "\r\n"; });
-    c.Floor = [db](TFloorConn& f, size_t n) {
-        InRequest(f, [&] { f.Statement("select * from objects_by_key(?,?) O").Run({1, RecordId(Pick(db, n))}); });
+TClerkCommand GetObject(const TDrawn& drawn) {
+    TClerkCommand c = Command("getObject", "object");
+    c.Texts = Texts([&](size_t n) { return "getObject " + KeyParams(drawn.Id(n)) + "\r\n"; });
+    c.Floor = [drawn](TFloorConn& f, size_t n) {
+        const char* sql = "select * from objects_by_key(?,?) O";
+        RequireRows(f.Read(sql).Run({1, drawn.Id(n)}), sql);
     };
     return c;
 }
 
+TClerkCommand EditProperties(const TDrawn& drawn, const TServerTexts& t) {
+    TClerkCommand c = Command("editProperties", "objectSysEdit");
+    c.Texts = Texts([&](size_t n) { return "getObjectSysEdit " + KeyParams(drawn.Id(n)) + ",properties\r\n"; });
+    c.Floor = [drawn, t](TFloorConn& f, size_t n) {
+        const size_t rows = RunNamed(f, t.Properties, {{"SOL", 1}, {"OID", drawn.Id(n)}}, [&](TFbStatement& row) {
+            RunNamed(f, t.Offered, {{"PROPERTY", row.IntColumn(row.ColumnIndex("PROPERTY_ID"))}});
+        });
+        RequireRows(rows, t.Properties);
+    };
+    return c;
+}
 
-TClerkCommand EditProperties(const TWorkloadDb& db, const TServerTexts& t) {
-    TClerkCommand c = Command("editProperties", "objectSysEdit", 2000);
-    c.Texts = Texts([&](size_t n) { return "getObjectSysEdit " + KeyParams(RecordId(Pick(db, n))) + ",properties\r\n"; });
-    c.Floor = [db, t](TFloorConn& f, size_t n) {
-        InRequest(f, [&] {
-            RunNamed(f, t.Properties, {{"SOL", 1}, {"OID", RecordId(Pick(db, n))}}, [&](TFbStatement& row) {
-                RunNamed(f, t.Offered, {{"PROPERTY", row.IntColumn(row.ColumnIndex("PROPERTY_ID"))}});
-            });
+TClerkCommand EditRelations(const TDrawn& drawn, const TServerTexts& t) {
+    TClerkCommand c = Command("editRelations", "objectSysEdit");
+    c.Texts = Texts([&](size_t n) { return "getObjectSysEdit " + KeyParams(drawn.Id(n)) + ",relations\r\n"; });
+    c.Floor = [drawn, t](TFloorConn& f, size_t n) {
+        const int64_t object = drawn.Id(n);
+        RunNamed(f, t.Relations, {{"SOL", 1}, {"OID", object}}, [&](TFbStatement& link) {
+            RunNamed(f, t.LinkProperties, {{"SOL", 1}, {"OID", object}, {"LINK", link.IntColumn(link.ColumnIndex("OREL_ID"))}},
+                     [&](TFbStatement& props) {
+                         RunNamed(f, t.LinkOffered, {{"PROPERTY", props.IntColumn(props.ColumnIndex("PROPERTY_ID"))}});
+                     });
         });
     };
     return c;
 }
 
-TClerkCommand EditRelations(const TWorkloadDb& db, const TServerTexts& t) {
-    TClerkCommand c = Command("editRelations", "objectSysEdit", 2000);
-    c.Texts = Texts([&](size_t n) { return "getObjectSysEdit " + KeyParams(RecordId(Pick(db, n))) + ",relations\r\n"; });
-    c.Floor = [db, t](TFloorConn& f, size_t n) {
-        const int64_t object = RecordId(Pick(db, n));
-        InRequest(f, [&] {
-            RunNamed(f, t.Relations, {{"SOL", 1}, {"OID", object}}, [&](TFbStatement& link) {
-                RunNamed(f, t.LinkProperties, {{"SOL", 1}, {"OID", object}, {"LINK", link.IntColumn(link.ColumnIndex("OREL_ID"))}},
-                         [&](TFbStatement& props) {
-                             RunNamed(f, t.LinkOffered, {{"PROPERTY", props.IntColumn(props.ColumnIndex("PROPERTY_ID"))}});
-                         });
-            });
-        });
-    };
-    return c;
-}
-
-TClerkCommand Search(const TWorkloadDb& db, const std::vector<TServerSearch>& statements) {
-    // Each search reads every name: fewer of them as the records grow.
-    TClerkCommand c = Command("searchByName", "searchResult",
-                              static_cast<int>(std::max<int64_t>(50, 1000 * 10000 / db.Records)));
-    for (size_t n = 0; n < kSearches; ++n) c.Texts.push_back("search " + SearchParams(n, db) + "\r\n");
+TClerkCommand Search(const TDrawn& drawn, const std::vector<TServerSearch>& statements) {
+    TClerkCommand c = Command("searchByName", "searchResult");
+    for (size_t n = 0; n < kSearches; ++n) c.Texts.push_back("search " + SearchParams(n, drawn) + "\r\n");
     c.Floor = [statements](TFloorConn& f, size_t n) {
         const TServerSearch& search = statements[n % statements.size()];
-        InRequest(f, [&] { RunNamed(f, search.Sql, TNamedValues(search.Words.begin(), search.Words.end())); });
+        RequireRows(RunNamed(f, search.Sql, TNamedValues(search.Words.begin(), search.Words.end())), search.Sql);
     };
     return c;
 }
 
-TClerkCommand Sheet(const TServerTexts& t, int64_t records) {
-    // A sheet of a tenth of all records: fewer of them as it grows.
-    TClerkCommand c = Command("filterSheet", "objectsSheet",
-                              static_cast<int>(std::max<int64_t>(20, 400 * 10000 / records)));
+TClerkCommand Sheet(const TServerTexts& t) {
+    TClerkCommand c = Command("filterSheet", "objectsSheet");
     c.Texts = {WithData("getObjectsSheet", "SOL_ID=1", kSheetTemplate)};
-    c.Floor = [t](TFloorConn& f, size_t) { InRequest(f, [&] { f.Statement(t.Sheet).Run({}); }); };
+    c.Floor = [t](TFloorConn& f, size_t) { RequireRows(f.Read(t.Sheet).Run({}), t.Sheet); };
     return c;
 }
 
-TClerkCommand History(const TWorkloadDb& db, const TServerTexts& t) {
-    TClerkCommand c = Command("history", "HistoryForObject", 2000);
-    c.Texts = Texts([&](size_t n) { return "getHistoryForObject " + KeyParams(RecordId(Pick(db, n))) + "\r\n"; });
-    c.Floor = [db, t](TFloorConn& f, size_t n) {
-        const int64_t object = RecordId(Pick(db, n));
-        InRequest(f, [&] {
-            // The readability check first, as the platform makes it.
-            f.Statement("select 1 from OBJECTS where OBJECT_ID=?").Run({object});
-            f.Statement("select R_SELECT from OBJECT_RIGHTS(?, ?)").Run({1, object});
-            for (const std::string& sql : t.History) RunNamed(f, sql, {{"SOL", 1}, {"OID", object}});
-        });
+TClerkCommand History(const TDrawn& drawn, const TServerTexts& t) {
+    TClerkCommand c = Command("history", "HistoryForObject");
+    c.Texts = Texts([&](size_t n) { return "getHistoryForObject " + KeyParams(drawn.Id(n)) + "\r\n"; });
+    c.Floor = [drawn, t](TFloorConn& f, size_t n) {
+        const int64_t object = drawn.Id(n);
+        // The readability check first, as the platform makes it.
+        f.Read("select 1 from OBJECTS where OBJECT_ID=?").Run({object});
+        f.Read("select R_SELECT from OBJECT_RIGHTS(?, ?)").Run({1, object});
+        for (const std::string& sql : t.History) RunNamed(f, sql, {{"SOL", 1}, {"OID", object}});
     };
     return c;
 }
 
-// The first value row of each of the records a save takes in turns.
-std::vector<int64_t> SavedRows(const TWorkloadDb& db) {
+// The first value row of each drawn record's property that a save writes.
+std::vector<int64_t> SavedRows(const TWorkloadDb& db, const TDrawn& drawn) {
     TFbDirect direct(db.Path, "WIN1250");
     direct.Start();
     TFbStatement row(direct.Db(), direct.Tr(), "select OPROP_ID from OBJECT_PROPS where OBJECT_ID=? and PROPERTY_ID=?");
     std::vector<int64_t> rows;
     for (size_t n = 0; n < kTexts; ++n) {
-        const int64_t r = Pick(db, n);
+        const int64_t r = drawn.At(n);
         int64_t id = 0;
         row.Run({RecordId(r), PropertyId(RecordClass(r), 1 + static_cast<int>(r % kPropertiesPerClass))},
                 [&](const auto&, const auto&) { id = row.IntColumn(0); });
@@ -210,53 +198,48 @@ std::vector<int64_t> SavedRows(const TWorkloadDb& db) {
     return rows;
 }
 
-TClerkCommand SaveValue(const TWorkloadDb& db) {
-    TClerkCommand c = Command("saveValue", "rowsAffected", 2000);
-    const std::vector<int64_t> rows = SavedRows(db);
+// A right check of the server's before it writes a row (CheckRow): the row
+// is there, and the user may update it.
+void RequireUpdatable(TFloorConn& f, const std::string& table, const std::string& column, const std::string& reader,
+                      int64_t id) {
+    const std::string exists = "select 1 from " + table + " where " + column + "=?";
+    RequireRows(f.Write(exists).Run({id}), exists);
+    TFbStatement& right = f.Write("select R_UPDATE from " + reader + "(0,?)");
+    int64_t allowed = 0;
+    right.Run({id}, [&](const auto&, const auto&) { allowed = right.IntColumn(0); });
+    if (allowed != 1) FloorFailed("no right to update " + table + " " + std::to_string(id));
+}
+
+// The save as the server's updateObjects makes it for a document of one
+// object and one changed value: in one transaction the object's right, the
+// value row's, then the value alone.
+void SaveFloor(TFloorConn& f, int64_t object, int64_t row, const std::string& data) {
+    f.Start();
+    RequireUpdatable(f, "OBJECTS", "OBJECT_ID", "objects_by_key", object);
+    RequireUpdatable(f, "OBJECT_PROPS", "OPROP_ID", "object_props_by_key", row);
+    f.Write("UPDATE OBJECT_PROPS SET DATA=? WHERE OPROP_ID =?").Run({data, row});
+    f.Commit();
+}
+
+TClerkCommand SaveValue(const TWorkloadDb& db, const TDrawn& drawn) {
+    TClerkCommand c = Command("saveValue", "rowsAffected");
+    c.Rows = false;
+    const std::vector<int64_t> rows = SavedRows(db, drawn);
     c.Texts = Texts([&](size_t n) {
         const std::string doc = "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DATASET><R>"
                                 "<SOL_ID type=\"integer\">1</SOL_ID><OBJECT_ID type=\"integer\">" +
-                                std::to_string(RecordId(Pick(db, n))) + "</OBJECT_ID><PROPS_UPDATED><R>"
+                                std::to_string(drawn.Id(n)) + "</OBJECT_ID><PROPS_UPDATED><R>"
                                 "<OPROP_ID type=\"integer\">" + std::to_string(rows[n]) + "</OPROP_ID>"
                                 "<DATA type=\"string\">Saved " + std::to_string(n) + "</DATA></R></PROPS_UPDATED></R></DATASET>";
         return WithData("updateObjects", "", doc);
     });
-    c.Floor = [rows](TFloorConn& f, size_t n) {
-        InRequest(f, [&] {
-            f.Statement("update OBJECT_PROPS set DATA=?, DATA_TO=?, EXTENSION=? where OPROP_ID=?")
-                .Run({"Saved " + std::to_string(n), "", "", rows[n % rows.size()]});
-        });
+    c.Floor = [drawn, rows](TFloorConn& f, size_t n) {
+        SaveFloor(f, drawn.Id(n), rows[n % rows.size()], "Saved " + std::to_string(n));
     };
     return c;
 }
 
 }  // namespace
-
-TFloorConn::TFloorConn(const std::string& database, const std::string& user)
-    : db_(database, "WIN1250", "SYSDBA", "KXSERVER") {
-    // The rights views read the acting user from the session's context.
-    std::string name = user;
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    db_.Start();
-    TFbStatement(db_.Db(), db_.Tr(), "select rdb$set_context('USER_SESSION', 'KX_USER', '" + name + "') from rdb$database")
-        .Run({});
-    db_.Commit();
-}
-
-TFbStatement& TFloorConn::Statement(const std::string& sql) {
-    // KX_BENCH_FLOOR_PREPARE=each prepares every statement anew, as the
-    // server does: what the prepares cost.
-    static const bool each = [] {
-        const char* v = std::getenv("KX_BENCH_FLOOR_PREPARE");
-        return v && std::string(v) == "each";
-    }();
-    auto& s = prepared_[sql];
-    if (!s || each) {
-        s.reset();
-        s = std::make_unique<TFbStatement>(db_.Db(), db_.Tr(), sql);
-    }
-    return *s;
-}
 
 TServerTexts ReadServerTexts(const TWorkloadDb& db, const std::string& user, const std::vector<std::string>& searches,
                              const std::string& sheetTemplate) {
@@ -287,21 +270,27 @@ TServerTexts ReadServerTexts(const TWorkloadDb& db, const std::string& user, con
     return t;
 }
 
-std::vector<TClerkCommand> ClerkMix(const TWorkloadDb& db) {
+std::vector<TClerkCommand> ClerkMix(const TWorkloadDb& db, uint64_t seed) {
+    const TDrawn drawn{DrawRecords(db, kTexts, seed)};
     std::vector<std::string> searches;
-    for (size_t n = 0; n < kSearches; ++n) searches.push_back(SearchParams(n, db));
+    for (size_t n = 0; n < kSearches; ++n) searches.push_back(SearchParams(n, drawn));
     const TServerTexts t = ReadServerTexts(db, db.Users[1], searches, kSheetTemplate);
-    TClerkCommand bigFolder = Children("children10k", db.BigFolder, 20);
+    TClerkCommand bigFolder = Children("children10k", db.BigFolder);
     bigFolder.MaxClients = 50;
-    return {Children("children10", db.SmallFolder, 4000),
+    // 200 sheets of a tenth of the records at once: the server's workers
+    // take the cores the load's readers share, and the server lets a client
+    // go that has read nothing of its reply (6.7 MB at 100,000) for a minute.
+    TClerkCommand sheet = Sheet(t);
+    sheet.MaxClients = 50;
+    return {Children("children10", db.SmallFolder),
             std::move(bigFolder),
-            GetObject(db),
-            EditProperties(db, t),
-            EditRelations(db, t),
-            Search(db, t.Search),
-            Sheet(t, db.Records),
-            History(db, t),
-            SaveValue(db)};
+            GetObject(drawn),
+            EditProperties(drawn, t),
+            EditRelations(drawn, t),
+            Search(drawn, t.Search),
+            std::move(sheet),
+            History(drawn, t),
+            SaveValue(db, drawn)};
 }
 
 }  // namespace kx::bench::workload

@@ -1,8 +1,9 @@
 #pragma once
 // A clerk's commands over the line protocol and, for each, the statements
-// the server runs for it, as the engine's floor: the same texts prepared
-// once on an attachment of the same user, run with the request's values in
-// a transaction per request as the server's worker does.
+// the server runs for it, as the engine's floor: the same texts, the rights
+// checks among them, prepared once on an attachment of the same user and
+// run with the request's values in the transactions the server's
+// connections use (floor_conn.h).
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,32 +12,16 @@
 #include <utility>
 #include <vector>
 
-#include "fbclient/fb_statement.h"
+#include "floor_conn.h"
 #include "workload_db.h"
 
 namespace kx::bench::workload {
 
-// One floor thread's attachment and its prepared statements.
-class TFloorConn {
-public:
-    // As the server's connections attach: its own login under its role,
-    // acting for user.
-    TFloorConn(const std::string& database, const std::string& user);
-    TFbStatement& Statement(const std::string& sql);
-    void Start() { db_.Start(); }
-    void Commit() { db_.Commit(); }
-
-private:
-    TFbDirect db_;
-    std::map<std::string, std::unique_ptr<TFbStatement>> prepared_;
-};
-
 struct TClerkCommand {
     std::string Name;
     std::string Reply;  // the reply the server gives it
-    // Requests in all at one client (more clients share them, at least
-    // two each).
-    int Requests = 2000;
+    // Its answer holds rows: a reply without any is a failure.
+    bool Rows = true;
     // Above this many clients its requests wait minutes for each other (a
     // folder of 10,000 children costs the engine most of a second).
     int MaxClients = 1000;
@@ -60,7 +45,8 @@ struct TServerTexts {
 TServerTexts ReadServerTexts(const TWorkloadDb& db, const std::string& user, const std::vector<std::string>& searches,
                              const std::string& sheetTemplate);
 
-// The mix over the database; readers log in as users of either group.
-std::vector<TClerkCommand> ClerkMix(const TWorkloadDb& db);
+// The mix over the database, its records drawn from seed (record_draws.h);
+// readers log in as users of either group.
+std::vector<TClerkCommand> ClerkMix(const TWorkloadDb& db, uint64_t seed);
 
 }  // namespace kx::bench::workload

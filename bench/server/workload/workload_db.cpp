@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fbclient/fb_direct.h"
+#include "support/fb_test_db.h"
 #include "support/made_once.h"
 #include "support/schema_db.h"
 
@@ -21,7 +22,7 @@ namespace {
 
 // Raise it when the shape of the made database changes: older caches are
 // then not taken.
-constexpr int kShapeVersion = 2;
+constexpr int kShapeVersion = 3;
 constexpr int64_t kChunk = 20000;  // records per block and transaction
 
 const char* const kSurnames[] = {"Novak",  "Svoboda", "Dvorak", "Cerny",  "Prochazka", "Kucera", "Vesely",
@@ -200,6 +201,9 @@ TWorkloadDb MadeWorkloadDb(int64_t records) {
         fs::remove_all(work);
         const std::string made = test::CreateSchemaDatabase(work, {}, "workload.fdb");
         Fill(made, records, db.Users);
+        // Filled without them (the test template's), kept as schemer makes a
+        // user's database: with them.
+        test::SetForcedWrites(made, true);
         fs::rename(made, cached);
         fs::remove_all(work);
         db.MadeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

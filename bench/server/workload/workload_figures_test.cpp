@@ -1,0 +1,90 @@
+// The workload benchmark's reckoning: what fails a reply, how passes are
+// summed up and sized, and which records the requests name.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "pass_figures.h"
+#include "record_draws.h"
+#include "server/runtime/reply_check.h"
+
+namespace kx::bench::workload {
+namespace {
+
+TEST(WorkloadReplies, ErrorFormsAndMissingRowsFail) {
+    struct TCase {
+        const char* line;
+        const char* payload;
+        bool rows;
+        bool fails;
+    } cases[] = {
+        {"7 commandFail Access denied", "", false, true},
+        {"7 commandException EAccessViolation", "", false, true},
+        {"7 rowsAffected 0/1, err=Access denied", "", false, true},
+        {"7 stream 12 objectChildren", "<DATASET/>", true, true},
+        {"7 stream 20 objectChildren", "<DATASET><R>1</R>", true, false},
+        {"7 stream 30 object", "<DATASET><R id=\"1\">", true, false},
+        {"7 rowsAffected 1", "", false, false},
+        {"7 stream 40 object", "ID    NAME\r\n----------\r\n----------\r\n", true, true},
+        {"7 stream 40 object", "ID    NAME\r\n----------\r\n1     Novak\r\n----------\r\n", true, false},
+        {"", "", false, true},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(!ReplyError(c.line, c.payload, c.rows).empty(), c.fails) << c.line << " / " << c.payload;
+}
+
+TEST(WorkloadPasses, MedianSpreadAndTwoFigures) {
+    const TSpread s = Spread({5, 1, 4, 2, 3});
+    EXPECT_EQ(s.Median, 3);
+    EXPECT_EQ(s.Min, 1);
+    EXPECT_EQ(s.Max, 5);
+    EXPECT_EQ(Spread({1, 2, 3, 10}).Median, 2.5);
+    EXPECT_EQ(TwoFigures(0.6666), "0.67");
+    EXPECT_EQ(TwoFigures(1.234), "1.2");
+    EXPECT_EQ(TwoFigures(15.4), "15");
+    EXPECT_EQ(TwoFigures(0.0999), "0.10");
+}
+
+TEST(WorkloadPasses, APassTakesASecondOrAThousandRequests) {
+    // A round of 1 request per client that took 10 ms: a second is 120 rounds.
+    EXPECT_EQ(PassRequestsPerClient(0.01, 1), 120);
+    // At 200 clients a thousand requests come first.
+    EXPECT_EQ(PassRequestsPerClient(0.001, 200), 5);
+    // A round longer than a second is a pass.
+    EXPECT_EQ(PassRequestsPerClient(3.0, 50), 1);
+}
+
+TEST(WorkloadDraws, AllFoldersAndClassesFromASeedTheRunCanRepeat) {
+    TWorkloadDb db;
+    db.Records = 100000;
+    const auto drawn = DrawRecords(db, 20000, 42);
+    EXPECT_EQ(drawn, DrawRecords(db, 20000, 42));
+    EXPECT_NE(drawn, DrawRecords(db, 20000, 43));
+    std::set<int64_t> leaves;
+    std::set<int> classes;
+    for (size_t n = 0; n < drawn.size(); ++n) {
+        const int64_t r = drawn[n];
+        ASSERT_GE(r, 0);
+        ASSERT_LT(r, db.Records + kSmallFolder);
+        // The big folder's records come first, then the small one's, then
+        // those of a thousand.
+        if (r >= kBigFolder + kSmallFolder) leaves.insert((r - kBigFolder - kSmallFolder) / kOtherFolder);
+        else leaves.insert(r < kBigFolder ? -2 : -1);
+        classes.insert(RecordClass(r));
+        if (n % 2 == 1) {
+            EXPECT_NE(RecordClass(r), kDeniedClass) << n;
+        }
+    }
+    // No record twice: two saves of one row at a time would conflict.
+    EXPECT_EQ(std::set<int64_t>(drawn.begin(), drawn.end()).size(), drawn.size());
+    // The big folder and every folder of a thousand; the small one's ten
+    // records come now and then.
+    for (int64_t leaf = -2; leaf < (db.Records - kBigFolder) / kOtherFolder; ++leaf)
+        if (leaf != -1) {
+            EXPECT_TRUE(leaves.count(leaf)) << leaf;
+        }
+    EXPECT_EQ(classes.size(), static_cast<size_t>(kClasses));
+}
+
+}  // namespace
+}  // namespace kx::bench::workload
