@@ -147,6 +147,7 @@ bool TFilterEngine4::GetInlineObjectsSheet(const std::string& templateStream, co
                                            std::string& warning) {
     bool diagnostic = false;
     if (!StartSheet(params, diagnostic, name, fields, error, warning)) return false;
+    if (!ParamValue(ParseParamsText(params), "location").empty()) storedParams_ = params;
     if (Execute(templateStream, out, false, true, anchor, subtitle, name, fields, error)) {
         warning = MessageLines();
         return true;
@@ -281,8 +282,10 @@ bool TFilterEngine4::Execute(const std::string& templateStream, std::ostream& ou
 
 TPlatform* TFilterEngine4::MainStatementPlatform(TRun& run, const std::string& sql, std::string& error) {
     if (!run.tpl.IsSQLOnly()) return &p_;
-    // The text is the user's own: with his rights, not the server's.
-    TPlatform* own = p_.ClientSqlPlatform(error);
+    // The text is the user's own, or a stored one its writer's: with their
+    // rights, not the server's.
+    TPlatform* own = storedParams_.empty() ? p_.ClientSqlPlatform(error)
+                                           : p_.TemplateSqlPlatform(storedParams_, "flt", error);
     if (!own || own == &p_) return own;
     own->GuardUserSql(sql);
     run.userSql = true;

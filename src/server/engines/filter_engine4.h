@@ -87,6 +87,9 @@ private:
     int64_t solId_ = 0;
     StringList messages_;
     std::string lastSQL_;
+    // The parameters of a sheet whose template is stored (they name its
+    // location): its own SQL runs with the rights of its writer.
+    std::string storedParams_;
 };
 
 }  // namespace kx

@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "common/xml/xml_document.h"
+#include "inline_template.h"
 #include "records_server_fixture.h"
 #include "support/fb_test_db.h"
 #include "support/temp_dir.h"
@@ -103,19 +104,6 @@ std::string ReadMht(const std::string& mht) {
         "for p in m.walk():\n"
         "  if p.get_content_type()=='text/html': print(p.get_payload(decode=True).decode('utf-8','replace'))\n";
     return RunProcess({"python3", "-c", script, file.string()}).output;
-}
-
-// Stores the filter template under the name and puts our tree grid style
-// where the server looks for it.
-void StoreInlineTemplate(TLineClient& admin, const std::filesystem::path& root, const std::string& location,
-                         const std::string& tpl) {
-    ASSERT_EQ(AskWithData(admin, "2 uploadTemplate", "location=" + location + ",extension=flt,SOL_ID=1", tpl)
-                  .substr(0, 19),
-              "2 templateUploaded ");
-    const std::filesystem::path style = root / "Templates" / "TreeGrid.xsl";
-    if (std::filesystem::exists(style)) return;
-    std::filesystem::create_directories(style.parent_path());
-    std::filesystem::copy_file(std::filesystem::path(KX_SOURCE_DIR) / "data" / "Templates" / "TreeGrid.xsl", style);
 }
 
 TEST_P(SheetCommands, InlineSheetIsAnMhtPage) {

@@ -9,6 +9,7 @@
 #include <regex>
 #include <string>
 
+#include "server/runtime/commands/inline_template.h"
 #include "server/runtime/commands/records_server_fixture.h"
 #include "server/runtime/commands/rights/user_text_places.h"
 
@@ -130,6 +131,22 @@ TEST_P(UserTextRights, AFiltersOwnRowsShowNoColumnsOfAHiddenObject) {
     EXPECT_FALSE(Shows(sheet, "TargetOfSecret")) << sheet;
     const std::string forAdmin = user_text::Data(admin, "2 getObjectsSheet", "SOL_ID=1", tpl);
     EXPECT_TRUE(Shows(forAdmin, "TargetOfSecret")) << forAdmin;
+}
+
+// A stored filter's own SQL runs with the rights of the user who wrote it,
+// whoever runs it: the administrator's reads every object, JOE's only what
+// his rights show.
+TEST_P(UserTextRights, AStoredFiltersOwnSqlRunsWithItsWritersRights) {
+    SetUpUsers();
+    const std::string tpl = "<FILTER name=\"f\"><SQL><![CDATA[select sol_id, object_id, name from object_tree "
+                            "join objects using (object_id) where sol_id = 1]]></SQL></FILTER>";
+    StoreInlineTemplate(admin, server.Root(), "ByAdmin", tpl);
+    const std::string byAdmin = Ask(joe, "3 inlineObjectsSheet location=ByAdmin,extension=flt,SOL_ID=1");
+    EXPECT_TRUE(Shows(byAdmin, "3 stream ")) << byAdmin;
+    if (Shows(byAdmin, " stream ")) FramePayload(joe, byAdmin);
+    StoreInlineTemplate(joe, server.Root(), "ByJoe", tpl);
+    const std::string byJoe = Ask(joe, "4 inlineObjectsSheet location=ByJoe,extension=flt,SOL_ID=1");
+    EXPECT_TRUE(Shows(byJoe, "no permission")) << byJoe;
 }
 
 INSTANTIATE_TEST_SUITE_P(NewGeneration, UserTextRights, ::testing::Values(SchemaGeneration::V4), GenerationName);
