@@ -223,7 +223,7 @@ QWidget* TfrmTimeSheet::CreateNavigator() {
     connect(mcNavigator, &QCalendarWidget::clicked, this,
             [this](const QDate& date) { GoToDate(GetSelectedResourceName(), TimeSheetDate(date)); });
     connect(sbGoto, &QToolButton::clicked, this,
-            [this] { GoToDate(GetSelectedResourceName(), TimeSheetDate(dtpGoto->date())); });
+            [this] { GoToDate(GetSelectedResourceName(), TimeSheetDate(TTypedDateEntry::Taken(dtpGoto).date())); });
     return pTmpl;
 }
 

@@ -26,14 +26,18 @@ std::vector<QDateTimeEdit::Section> NumberSections(const QDateTimeEdit& edit) {
     return out;
 }
 
+int FullWidth(const QDateTimeEdit& edit) {
+    int width = 0;
+    for (auto s : NumberSections(edit)) width += SectionWidth(edit, s);
+    return width;
+}
+
 std::vector<int> SplitNumbers(const QDateTimeEdit& edit, const QString& typed) {
     const auto sections = NumberSections(edit);
     std::vector<int> numbers;
     const QString trimmed = typed.trimmed();
     if (!trimmed.isEmpty() && trimmed.contains(QRegularExpression("^\\d+$"))) {
-        int width = 0;
-        for (auto s : sections) width += SectionWidth(edit, s);
-        if (trimmed.size() != width) return {};
+        if (trimmed.size() != FullWidth(edit)) return {};
         int at = 0;
         for (auto s : sections) {
             numbers.push_back(trimmed.mid(at, SectionWidth(edit, s)).toInt());
@@ -90,6 +94,11 @@ std::optional<QDateTime> ReadTypedDateTime(const QDateTimeEdit& edit, const QStr
 }
 
 TTypedDateEntry* TTypedDateEntry::Attach(QDateTimeEdit* edit) { return new TTypedDateEntry(edit); }
+
+QDateTime TTypedDateEntry::Taken(QDateTimeEdit* edit) {
+    if (auto* entry = edit->findChild<TTypedDateEntry*>(QString(), Qt::FindDirectChildrenOnly)) entry->Take();
+    return edit->dateTime();
+}
 
 TTypedDateEntry::TTypedDateEntry(QDateTimeEdit* edit) : QObject(edit), edit_(edit) {
     edit->installEventFilter(this);
@@ -158,6 +167,8 @@ bool TTypedDateEntry::KeyPressed(QKeyEvent* e) {
     fresh_ = false;
     typed_ += text;
     ShowTyped();
+    // Digits filling every part name the whole value: nothing more can follow.
+    if (typed_.contains(QRegularExpression("^\\d+$")) && typed_.size() == FullWidth(*edit_)) Take();
     return true;
 }
 

@@ -25,6 +25,9 @@ class TTypedDateEntry : public QObject {
 public:
     // Watches `edit` from now on; owned by it.
     static TTypedDateEntry* Attach(QDateTimeEdit* edit);
+    // The value of `edit` with what is being typed into it taken first: a
+    // button beside the field that takes no focus reads what was typed.
+    static QDateTime Taken(QDateTimeEdit* edit);
     const QString& LastRefusal() const { return refusal_; }
 
 signals:

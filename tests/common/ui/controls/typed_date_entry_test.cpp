@@ -163,6 +163,28 @@ TEST_F(TypedDateEntry, ADateThatCannotBeOneIsRefusedInCzechAndTheFieldKeepsItsVa
     }
 }
 
+// A button beside the field takes no focus: it reads what is typed, and
+// digits filling every part are the date at once.
+TEST_F(TypedDateEntry, WhatIsTypedIsReadWithoutLeavingTheField) {
+    const struct {
+        const char* typed;
+        QDate date;
+        QString shown;
+    } kTyped[] = {
+        {"24.12.2023", {2023, 12, 24}, "24.12.2023"},
+        {"31129999", {9999, 12, 31}, "31.12.9999"},
+    };
+    for (const auto& c : kTyped) {
+        Open(kControls[0]);
+        edit->setMaximumDate(QDate(9999, 12, 31));
+        QTest::mouseClick(Line(*edit), Qt::LeftButton, {}, LeftEnd(*edit));
+        QTest::keyClicks(edit, c.typed);
+        EXPECT_EQ(TTypedDateEntry::Taken(edit).date(), c.date) << c.typed;
+        EXPECT_TRUE(edit->hasFocus()) << c.typed;
+        EXPECT_EQ(Shown(), c.shown) << c.typed;
+    }
+}
+
 TEST(TypedDateTime, ReadsTheSectionsOfTheFormat) {
     QTimeEdit time(QTime(8, 0));
     time.setDisplayFormat("HH:mm");
