@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolTip>
 
 #include <vector>
@@ -190,7 +191,10 @@ void TTypedDateEntry::Take() {
     } else {
         refusal_ = RefusalText(*edit_, typed_);
         edit_->setDateTime(before_);
-        QToolTip::showText(edit_->mapToGlobal(QPoint(0, edit_->height())), refusal_, edit_);
+        // Shown once the focus has moved on: a tip shown while it moves is hidden at once.
+        QTimer::singleShot(0, edit_, [edit = edit_, text = refusal_] {
+            QToolTip::showText(edit->mapToGlobal(QPoint(0, edit->height())), text, edit, {}, 10000);
+        });
         emit Refused(refusal_);
     }
     // The same value set again leaves the typed text shown; the edit is
