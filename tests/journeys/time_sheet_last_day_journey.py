@@ -1,5 +1,7 @@
 """The last day a date holds in the time sheet: a planner of rooms opens the time sheet from the solution's
-home page, whose options write dates as d.m.yyyy, types 31.12.9999 into the navigator's date box and presses "→", then steps
+home page, whose options write dates as d.m.yyyy, types 24.12.2023 after a click at the left end of the navigator's date box and leaves it by Tab (the box
+and the calendar show that day), 03.02.2021 after Ctrl+A, 31.02.2021 (refused, the box keeps 3.2.2021), then
+types 31.12.9999 into it and presses "→", then steps
 on with ">" in the week view and in the sheet; the month view is December 9999, the year view 9999 with the
 navigator still at that day. The client stays, with no error box, its window still on the screen; 4.3.2024
 typed while the year view shows is taken, and the week of the template's bookings shows again. Closed and opened again the window should come up in front, and behind another window its
@@ -39,6 +41,27 @@ def jump(j, window, day, month, year, shot):
            lambda: [int(n) for n in re.findall(r"\d+", field.text or "")] == [day, month, year])
     j.click(j.find("→", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
     j.shot(shot)
+
+
+def typed_whole(j, window):
+    """A date typed after a click at the left end of the date box, or after Ctrl+A, is the date the box
+    holds when Tab leaves it, and "→" opens it; a date that cannot be one is refused and the box keeps
+    the former date."""
+    field = j.find("dtpGoto", within=window)
+    x, y, w, h = j.extents(field)
+    for ways, typed, shown, day in ((["left end"], "24.12.2023", "24.12.2023", "24"),
+                                    (["left end", "ctrl+a"], "03.02.2021", "3.2.2021", "3"),
+                                    (["left end"], "31.02.2021", "3.2.2021", None)):
+        j.click_at(x + 4, y + h // 2)
+        if "ctrl+a" in ways:
+            j.key("ctrl+a")
+        j.type(typed)
+        j.key("Tab")
+        j.poll("%r in the date box after %s typed" % (shown, typed), lambda: field.text == shown)
+        j.shot("typed-" + typed.replace(".", "-"))
+        if day:
+            j.click(j.find("→", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
+            j.poll("the calendar at %s" % shown, lambda: sheet.week_shown(j, window, day))
 
 
 def alive(j, window, what):
@@ -118,6 +141,7 @@ def steps(j):
     sheet.from_home_page(j)
     window = sheet.time_sheet_window(j)
     j.click(j.find("Kalendář", "page tab", window))
+    typed_whole(j, window)
     jump(j, window, 31, 12, 9999, "last-day-typed")
     j.poll("the calendar at 31 December 9999", lambda: sheet.week_shown(j, window, "31"))
     alive(j, window, "the jump to 31.12.9999")

@@ -27,6 +27,7 @@
 #include "client/ui/timesheet/sheet/timesheet_sheet.h"
 #include "common/language/language_manager.h"
 #include "common/text/time_utils.h"
+#include "common/ui/controls/typed_date_entry.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/planners/month/sp_month_planner.h"
 #include "common/ui/planners/sp_day_planner.h"
@@ -199,6 +200,7 @@ QWidget* TfrmTimeSheet::CreateNavigator() {
     dtpGoto = TimeSheetNamed(new QDateEdit(QDate::currentDate()), "dtpGoto");
     dtpGoto->setCalendarPopup(true);
     dtpGoto->setAccessibleName("dtpGoto");
+    TTypedDateEntry::Attach(dtpGoto);
     sbGoto = TimeSheetNamed(new QToolButton, "sbGoto");
     sbGoto->setText("→");
     jump->addWidget(dtpGoto, 1);
@@ -221,7 +223,7 @@ QWidget* TfrmTimeSheet::CreateNavigator() {
     connect(mcNavigator, &QCalendarWidget::clicked, this,
             [this](const QDate& date) { GoToDate(GetSelectedResourceName(), TimeSheetDate(date)); });
     connect(sbGoto, &QToolButton::clicked, this,
-            [this] { GoToDate(GetSelectedResourceName(), TimeSheetDate(dtpGoto->date())); });
+            [this] { GoToDate(GetSelectedResourceName(), TimeSheetDate(TTypedDateEntry::Taken(dtpGoto).date())); });
     return pTmpl;
 }
 
