@@ -81,14 +81,7 @@ protected:
 
     // The first value of a one-row text table (header, ruler, row).
     static std::string SelectText(TLineClient& client, const std::string& id, const std::string& sql) {
-        const std::string header = Ask(client, id + " sqlSelectAsTXT " + sql);
-        if (header.find(" stream ") == std::string::npos) return "!" + header;
-        std::istringstream lines(test::FramePayload(client, header));
-        std::string row;
-        for (int line = 0; line < 3; ++line)
-            if (!std::getline(lines, row)) return "<no row>";
-        const auto first = row.find_first_not_of(" \t\r");
-        return first == std::string::npos ? std::string() : row.substr(first, row.find_last_not_of(" \t\r") - first + 1);
+        return test::SelectFirstText(client, id, sql);
     }
 
     std::string Value(const std::string& select) {

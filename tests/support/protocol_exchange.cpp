@@ -1,6 +1,7 @@
 #include "support/protocol_exchange.h"
 
 #include <regex>
+#include <sstream>
 
 #include "common/text/date_time.h"
 #include "common/protocol/server_db_list.h"
@@ -39,6 +40,17 @@ std::string FramePayload(TLineClient& client, const std::string& header) {
 std::string WithFramePayload(TLineClient& client, const std::string& reply) {
     if (reply.find(" stream ") == std::string::npos) return reply;
     return reply + "|" + FramePayload(client, reply);
+}
+
+std::string SelectFirstText(TLineClient& client, const std::string& id, const std::string& sql) {
+    const std::string header = Ask(client, id + " sqlSelectAsTXT " + sql);
+    if (header.find(" stream ") == std::string::npos) return "!" + header;
+    std::istringstream lines(FramePayload(client, header));
+    std::string row;
+    for (int line = 0; line < 3; ++line)
+        if (!std::getline(lines, row)) return "<no row>";
+    const auto first = row.find_first_not_of(" \t\r");
+    return first == std::string::npos ? std::string() : row.substr(first, row.find_last_not_of(" \t\r") - first + 1);
 }
 
 std::filesystem::path JournalFile(const TServerProcess& server, const std::string& user, int n) {

@@ -31,6 +31,9 @@ std::string FramePayload(TLineClient& client, const std::string& header);
 // The reply line read already and, when it heads a stream frame, "|" and
 // the frame's payload.
 std::string WithFramePayload(TLineClient& client, const std::string& reply);
+// The first value of a one-row select's text table (header, ruler, row),
+// trimmed; "!" and the reply when no table came, "<no row>" without a row.
+std::string SelectFirstText(TLineClient& client, const std::string& id, const std::string& sql);
 
 // The n-th journal file of a user in this month's folder of the server.
 std::filesystem::path JournalFile(const TServerProcess& server, const std::string& user, int n = 1);
