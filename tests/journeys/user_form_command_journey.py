@@ -61,11 +61,15 @@ def location_missing(j, who):
 
 def form_not_found(j, who):
     """A stale shortcut: its location names no form; the user is told so, no window stays."""
+    before = [t for t, _, _ in j.x_windows()]
     run(j, 'system.showUserForm key=386,%d;tmplLocation=Zadny_formular;editable=1' % HORSE_ID)
     box = j.window("Chyba", journey.START_WAIT)
     text = " ".join(j.text_of(box).split())
     j.check("Zadny_formular" in text and "nebyla nalezena" in text,
             "%s: the box says the location names no form (%r)" % (who, text))
+    fresh = [t for t, _, _ in j.x_windows() if t not in before]
+    j.check(len(fresh) == 1 and j.same_window(fresh[0], "Chyba"),
+            "%s: the box alone shows beside the windows there were, no empty form window (%r)" % (who, fresh))
     j.shot(who + "-form-not-found")
     j.click(j.find("OK", "push button", box))
     j.wait_gone("Chyba")

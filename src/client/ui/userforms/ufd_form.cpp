@@ -327,6 +327,8 @@ void TfrmUFDForm::TimerWaitTimer() {
     switch (tag) {
     case uwNotFound: {
         // Before the object's forms are read again, so the box is not left under the form that follows.
+        // The empty window goes first: the box alone stands for the form that is not there.
+        if (SayWhenNotFound) hide();
         if (SayWhenNotFound)
             ShowMessage(mtError,
                         LangFormat("MT_USERFORM_NOTFOUND", {TemplateLocation},
