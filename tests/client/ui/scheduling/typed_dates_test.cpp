@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+#include "client/ui/options/options_dialog.h"
+#include "client/ui/scheduling/sched_plan_frame.h"
 #include "common/text/date_time.h"
 #include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/controls/typed_date_entry.h"
@@ -48,6 +50,15 @@ TDateTimePickerEx* Picker(const std::string& format, TDateTime value) {
 
 TDateTime ShownValue() { return CombineDateTime(EncodeDate(2023, 12, 7), EncodeTime(10, 20, 0, 0)); }
 
+template <class W>
+QDateTimeEdit* FromWindow(std::shared_ptr<QObject>& keep, const char* name) {
+    auto window = std::make_shared<W>();
+    auto* edit = window->template findChild<QDateTimeEdit*>(name);
+    keep = window;
+    edit->setDateTime(kShown);
+    return edit;
+}
+
 const TControl kControls[] = {
     {"the user form's date picker", THolds::Date, [](auto&) { return Picker("d.M.yyyy", ShownValue()); },
      "24.12.2023", "24122023", "031590", QDateTime(QDate(2023, 12, 24), QTime(0, 0)), "„031590“ není platné datum."},
@@ -71,6 +82,19 @@ const TControl kControls[] = {
          return picker;
      },
      "14:30", "1430", "25:61", QDateTime(QDate(2023, 12, 7), QTime(14, 30)), "„25:61“ není platný čas."},
+    {"the scheduling plan's date", THolds::Date,
+     [](auto& keep) { return FromWindow<TfrmSchedPlan>(keep, "dtpSingleDate"); }, "24.12.2023", "24122023", "031590",
+     QDateTime(QDate(2023, 12, 24), QTime(0, 0)), "„031590“ není platné datum."},
+    {"the scheduling plan's time", THolds::Time,
+     [](auto& keep) { return FromWindow<TfrmSchedPlan>(keep, "dtpSingleTime"); }, "14:30", "1430", "2561",
+     QDateTime(QDate(2023, 12, 7), QTime(14, 30)), "„2561“ není platný čas."},
+    {"the options' working hours", THolds::Time,
+     [](auto& keep) {
+         auto* edit = FromWindow<TfrmOptions>(keep, "dtpTSActStart");
+         edit->setDisplayFormat("HH:mm");
+         return edit;
+     },
+     "14:30", "1430", "25:00", QDateTime(QDate(2023, 12, 7), QTime(14, 30)), "„25:00“ není platný čas."},
 };
 
 QLineEdit* Line(QDateTimeEdit& edit) { return edit.findChild<QLineEdit*>(); }
