@@ -261,11 +261,12 @@ void TTypedDateEntry::Take() {
 }
 
 void TTypedDateEntry::ShowRefusal() {
-    // Shown once the focus has moved on: a tip shown while it moves is hidden
-    // at once. The place is taken now: an editor that ends with the typing
-    // (a grid's) is gone by then.
+    // Shown once the focus has moved on: a tip is hidden by any focus change,
+    // and a grid's editor that ends with the typing hands the focus back to
+    // its grid only when it is gone. The place is taken now.
+    constexpr int kSettleMs = 250;
     const QPoint at = edit_->mapToGlobal(QPoint(0, edit_->height()));
-    QTimer::singleShot(0, qApp, [edit = QPointer<QDateTimeEdit>(edit_), at, text = refusal_] {
+    QTimer::singleShot(kSettleMs, qApp, [edit = QPointer<QDateTimeEdit>(edit_), at, text = refusal_] {
         QToolTip::showText(at, text, edit.data(), {}, 10000);
     });
 }
