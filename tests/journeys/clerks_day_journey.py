@@ -1,7 +1,9 @@
 """A clerk's day, first half: the administrator makes two properties and a class
 of them, a user makes an object of the class and types its values in the
 system edit grid; after a restart of the client the values are still there,
-in the grid and in the database, and the search window finds the object."""
+in the grid and in the database; digits that cannot be a date typed into the
+grid's date editor are refused in Czech and the date kept; the search window
+finds the object."""
 
 import os
 import subprocess
@@ -19,6 +21,7 @@ CLASS = "Kůň"
 TEXT_PROP, DATE_PROP = "Přezdívka", "Narozen"
 NICKNAME = "Žluťoučký kůň"
 BORN_TYPED, BORN_US, BORN_STORED = "15.03.1990", "03/15/90", "1990-03-15"
+IMPOSSIBLE = "031590"
 ALWAYS_THERE = ("Spojení", MAIN, "Domovská stránka")
 
 
@@ -198,6 +201,26 @@ def type_values(j, objects):
     j.shot("values-posted")
 
 
+def refused_date(j, objects):
+    """Digits that cannot be a date (month 15) typed into the grid's date editor and Return: a Czech
+    tip says so, the cell keeps its date and nothing else is stored."""
+    grid = sys_edit_grid(j, objects)
+    shown = cell_value(j, grid, DATE_PROP).name
+    if "/" in (shown or ""):
+        return  # month first: 031590 is a date there
+    edit_cell(j, grid, DATE_PROP)
+    j.type(IMPOSSIBLE)
+    j.shot("typed-impossible-date")
+    j.key("Return")
+    tip = j.exists(within=None, timeout=5, test=lambda n: "„%s“ není platné datum." % IMPOSSIBLE in (n.name or ""))
+    j.shot("impossible-date-refused")
+    j.check(tip is not None, "the grid's date editor refuses %s with a Czech tip" % IMPOSSIBLE)
+    j.check(lambda: cell_value(j, grid, DATE_PROP).name == shown,
+            "the cell keeps its date %r after %s (%r)" % (shown, IMPOSSIBLE, cell_value(j, grid, DATE_PROP).name))
+    j.check(lambda: (stored_values(j).get(DATE_PROP) or "").startswith(BORN_STORED),
+            "the stored date stays %s (%r)" % (BORN_STORED, stored_values(j).get(DATE_PROP)))
+
+
 def stored_values(j):
     return dict(j.isql("select p.name, op.data from object_props op join properties p on p.property_id = op.property_id "
                        "join objects o on o.object_id = op.object_id join classes c on c.sol_id = o.csol_id and "
@@ -265,6 +288,7 @@ def steps(j):
     j.check(lambda: cell_value(j, grid, DATE_PROP).name not in ("", None),
             "after the restart the grid shows the date (%r)" % cell_value(j, grid, DATE_PROP).name)
     j.shot("after-restart")
+    refused_date(j, objects)
 
     # The search window finds the object by its text.
     search = open_view(j, "Hledat")

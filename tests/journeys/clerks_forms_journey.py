@@ -3,9 +3,9 @@ opens it in its user form, which shows the stored values (the chip's code
 also as a barcode), chooses an attachment through the form's button, whose
 script opens the file dialog, types a new nickname, a birth date and a chip number,
 which the barcode follows; the empty vaccination date (a date control with a
-check box) shows empty, and a date typed after a click near its left end is
-the date it shows; the clerk saves the form; the database holds what was
-typed and the barcode's new code. Then a report over the horses runs in the reports window, shows the
+check box) shows empty, and a date typed after a click near its left end, or
+after a click in its middle and Home, is the date it shows; the clerk saves
+the form; the database holds what was typed and the barcode's new code. Then a report over the horses runs in the reports window, shows the
 new nickname, and is exported to a text file that names the horse.
 
 The solution package of tests/fixtures/clerk_forms is what an administrator
@@ -31,6 +31,7 @@ STORED_CHIP, NEW_CHIP = "859012345678", "859876543210"
 STORED_NICK, STORED_BORN = "Ryzák", "2001-04-20"
 NICKNAME = "Žluťoučký kůň"
 BORN_TYPED, BORN_STORED = "15.03.1990", "1990-03-15"
+VACC_FIRST = "01.06.2022"
 VACC_TYPED, VACC_STORED = "24.12.2023", "2023-12-24"
 # The form window names its form and the object.
 FORM_TITLE = "Kůň - Hnědák"
@@ -98,19 +99,28 @@ def empty_date(j, form):
 
 def vaccination_date(j, form):
     """The vaccination date has a check box in the form's text, drawn as none: its empty value shows
-    empty, not today's date. A click near the left end of the field, the date typed and Tab: the field
-    shows the date typed, day included."""
+    empty, not today's date. A click near the left end of the field, a date typed and Tab: the field
+    shows the date typed, day included. Then a click in the middle of the field, Home, another date
+    typed whole and Tab: that date is the one shown (and, saved, stored), not a mix of the two."""
     vacc = j.beside("Očkován:", "spin button", within=form)
     j.check(lambda: (vacc.text or "").strip() == "",
             "the empty vaccination date shows empty, not today's date (it shows %r)" % vacc.text)
     j.shot("vaccination-empty")
     x, y, w, h = j.extents(vacc)
     j.click_at(x + 6, y + h // 2)
+    j.type(VACC_FIRST)
+    j.key("Tab")
+    j.check(lambda: re.search(r"\b0?1\.0?6\.2022\b", vacc.text or ""),
+            "the vaccination date shows the date typed after the click, %s (it shows %r)" % (VACC_FIRST, vacc.text))
+    j.shot("vaccination-typed")
+    j.click_at(x + w // 3, y + h // 2)
+    j.key("Home")
     j.type(VACC_TYPED)
     j.key("Tab")
     j.check(lambda: re.search(r"\b24\.12\.2023\b", vacc.text or ""),
-            "the vaccination date shows the date typed after the click, %s (it shows %r)" % (VACC_TYPED, vacc.text))
-    j.shot("vaccination-typed")
+            "the vaccination date shows the date typed after a click and Home, %s (it shows %r)" %
+            (VACC_TYPED, vacc.text))
+    j.shot("vaccination-typed-after-home")
 
 
 def change_and_save(j, form, nick):
@@ -147,7 +157,7 @@ def change_and_save(j, form, nick):
             "the date typed in the user form (%s) is posted and stored as %s (%r)" %
             (BORN_TYPED, BORN_STORED, values.get(BORN_PROP)))
     j.check((values.get(VACC_PROP) or "").startswith(VACC_STORED),
-            "the vaccination date typed after the click (%s) is stored as %s (%r)" %
+            "the vaccination date typed after a click and Home (%s) is stored as %s (%r)" %
             (VACC_TYPED, VACC_STORED, values.get(VACC_PROP)))
     j.check(lambda: horse_values(j).get(CODE_PROP) == NEW_CHIP,
             "the barcode's new code is stored in its property (%r)" % horse_values(j).get(CODE_PROP))

@@ -58,6 +58,10 @@ def typed_whole(j, window):
         j.type(typed)
         j.key("Tab")
         j.poll("%r in the date box after %s typed" % (shown, typed), lambda: field.text == shown)
+        if not day:
+            refusal = "„%s“ není platné datum." % typed
+            j.check(j.exists(within=None, timeout=5, test=lambda n: refusal in (n.name or "")) is not None,
+                    "the date box's tip says %s" % refusal)
         j.shot("typed-" + typed.replace(".", "-"))
         if day:
             j.click(j.find("→", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))

@@ -42,6 +42,7 @@
 #include "common/text/text_case.h"
 #include "common/ui/controls/colour_drawing.h"
 #include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/controls/typed_date_entry.h"
 #include "common/ui/model/translate_form.h"
 
 namespace kx {
@@ -307,10 +308,12 @@ QTimeEdit* TfrmOptions::AddTime(QWidget* page, const char* name, const QString& 
                                 TDateTime TKartexConf::*member) {
     auto* edit = new QTimeEdit(page);
     edit->setObjectName(name);
+    TTypedDateEntry::Attach(edit);
     OptionsPageForm(page)->addRow(caption, edit);
     timeEdits_.push_back(edit);
     loaders_.push_back([edit, member](const TKartexConf& c) { edit->setTime(OptionTimeOf(c.*member)); });
-    storers_.push_back([edit, member](TKartexConf& c) { c.*member = OptionTimeValue(edit->time()); });
+    storers_.push_back(
+        [edit, member](TKartexConf& c) { c.*member = OptionTimeValue(TTypedDateEntry::Taken(edit).time()); });
     return edit;
 }
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "common/language/language_manager.h"
+#include "common/ui/controls/typed_date_entry.h"
 
 namespace kx {
 
@@ -39,6 +40,7 @@ T* PlanNamed(T* widget, const char* name) {
 QTimeEdit* TimePicker(const char* name) {
     auto* picker = PlanNamed(new QTimeEdit, name);
     picker->setDisplayFormat("HH:mm");
+    TTypedDateEntry::Attach(picker);
     return picker;
 }
 
@@ -46,6 +48,7 @@ QDateEdit* DatePicker(const char* name) {
     auto* picker = PlanNamed(new QDateEdit, name);
     picker->setCalendarPopup(true);
     picker->setDisplayFormat("d.M.yyyy");
+    TTypedDateEntry::Attach(picker);
     return picker;
 }
 

@@ -170,6 +170,7 @@ public:
     Q_INVOKABLE void CloseWindow() { close(); }
     // False when collecting stopped on an error (reported; nothing to send).
     bool CollectFormChanges();
+    void TakeTypedDates();
     bool CheckFormValues();
     void PostFormChanges();
     // The post document PostFormChanges sends; false when nothing is to post.

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTableWidget>
@@ -33,6 +34,7 @@
 #include "common/ui/components/component_factory.h"
 #include "common/ui/components/component_factory_widgets.h"
 #include "common/ui/controls/date_time_picker_ex.h"
+#include "common/ui/controls/typed_date_entry.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/richtext/rtf_writer.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
@@ -153,7 +155,14 @@ void TfrmUFDForm::PostChangesAndResetFields() {
 
 // ------------------------------------------------------------------ collecting
 
+// A date being typed when the form is saved by a key (Ctrl+S) is the
+// control's value, and marks it changed, before anything is read.
+void TfrmUFDForm::TakeTypedDates() {
+    for (auto* edit : findChildren<QDateTimeEdit*>()) TTypedDateEntry::Taken(edit);
+}
+
 bool TfrmUFDForm::CollectFormChanges() {
+    TakeTypedDates();
     try {
         TUserFormMapping m;
         for (Template->FirstMapping(m); !Template->MappingEOF(); Template->NextMapping(m)) {
@@ -346,6 +355,7 @@ void TfrmUFDForm::CollectSingleValue(const TUserFormMapping& m, QObject* control
 // ------------------------------------------------------------------ validating
 
 bool TfrmUFDForm::CheckFormValues() {
+    TakeTypedDates();
     TCheckMsgs msgs(Mappings.get());
     bool valid = Mappings->CheckValues(msgs);
     if (OnCheckValues) OnCheckValues(valid, msgs);

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "common/ui/controls/typed_date_entry.h"
 #include "common/ui/model/language_locale.h"
 
 namespace kx {
@@ -132,6 +133,9 @@ TDateTimePickerEx::TDateTimePickerEx(QWidget* parent, TVariant variant)
     setCalendarPopup(true);
     calendarWidget()->installEventFilter(this);
     lineEdit()->installEventFilter(this);
+    entry_ = TTypedDateEntry::Attach(this, TTypedDateEntry::TKeys::FromOwner);
+    entry_->TimeAlone = [this] { return TimeKind; };
+    connect(entry_, &TTypedDateEntry::Accepted, this, &TDateTimePickerEx::TypedValueTaken);
     pendingDateTime_ = dateTime_;
     connect(this, &QDateTimeEdit::dateTimeChanged, this, [this](const QDateTime& v) {
         if (!settingWindow_) UserChanged(v);
@@ -218,6 +222,24 @@ void TDateTimePickerEx::MsgSetDateTime(TDateTime value) {
 QString TDateTimePickerEx::textFromDateTime(const QDateTime& dateTime) const {
     if (showBlank_) return QLocale().toString(dateTime, PickerFormatToQt(formatBlank_));
     return QDateTimeEdit::textFromDateTime(dateTime);
+}
+
+TDateTime TDateTimePickerEx::DateTime() const {
+    entry_->Take();
+    return dateTime_;
+}
+
+bool TDateTimePickerEx::HoldsValue() const {
+    entry_->Take();
+    return dateTime_ != 0 && !autoFilled_ && (!ShowCheckbox || Checked);
+}
+
+void TDateTimePickerEx::TypedValueTaken() {
+    // A changed value went through the change report already.
+    if (!autoFilled_ && (!ShowCheckbox || Checked)) return;
+    autoFilled_ = false;
+    blank_ = showBlank_ = false;
+    emit dateTimeChanged(dateTime());
 }
 
 void TDateTimePickerEx::SetDateTime(TDateTime value) {
@@ -342,52 +364,8 @@ void TDateTimePickerEx::keyPressEvent(QKeyEvent* e) {
         if (ShowCheckbox) Checked = true;
         if (OnChange) OnChange(this);
     }
-    // A separator ends the field being typed (1 of 1.12.) and moves to the
-    // next one; in a field just entered (by a move or a filled field) it
-    // belongs to the move, so the separator typed after full digits, or the
-    // blank of ". ", jumps over nothing.
-    const QString text = e->text();
-    const bool separator = text.size() == 1 && (text[0].isPunct() || text[0].isSpace() || text[0].isSymbol());
-    if (separator && mods == Qt::NoModifier) {
-        if (!movedOn_ && currentSectionIndex() + 1 < sectionCount()) {
-            setCurrentSectionIndex(currentSectionIndex() + 1);
-            setSelectedSection(currentSection());
-            movedOn_ = true;
-        }
-        return;
-    }
-    const bool digit = text.size() == 1 && text[0].isDigit();
-    if (digit && mods == Qt::NoModifier && TypeMonthNumber(text[0].digitValue())) return;
-    typingMonth_ = false;
-    const int section = currentSectionIndex();
+    if (entry_->KeyPressed(e)) return;
     QDateTimeEdit::keyPressEvent(e);
-    // A filled field hands over to the one next to it; the edit would skip that one when it was selected.
-    if (digit && currentSectionIndex() > section + 1) {
-        setCurrentSectionIndex(section + 1);
-        setSelectedSection(currentSection());
-    }
-    movedOn_ = digit && currentSectionIndex() != section;
-}
-
-bool TDateTimePickerEx::TypeMonthNumber(int digit) {
-    if (currentSection() != MonthSection) return false;
-    const QString shown = sectionText(MonthSection);
-    if (shown.isEmpty() || shown.front().isDigit()) return false;
-    int month = (typingMonth_ ? monthTyped_ * 10 : 0) + digit;
-    if (month > 12) month = digit;
-    typingMonth_ = true;
-    monthTyped_ = month;
-    if (month == 0) return true;  // a leading zero waits for its digit
-    const int section = currentSectionIndex();
-    const QDate day = date();
-    setDate(QDate(day.year(), month, std::min(day.day(), QDate(day.year(), month, 1).daysInMonth())));
-    // No second digit can follow: on to the next field, as a filled number field does.
-    const bool filled = month * 10 > 12 && section + 1 < sectionCount();
-    setCurrentSectionIndex(filled ? section + 1 : section);
-    setSelectedSection(currentSection());
-    movedOn_ = filled;
-    if (filled) typingMonth_ = false;
-    return true;
 }
 
 }  // namespace kx

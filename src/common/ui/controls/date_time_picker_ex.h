@@ -4,7 +4,10 @@
 // syntax, and a shown value cut to the precision its format shows while
 // DateTime keeps the exact value. Entering an empty picker offers now;
 // leaving it unchanged makes it empty again. A click into the field selects
-// the field clicked (day, month, ...), so that what is typed replaces it.
+// the field clicked (day, month, ...). What is typed is read when the user
+// leaves the field (TTypedDateEntry): a whole date, however the caret got
+// in; digits of the clicked field alone replace that field; a date that
+// cannot be one is refused and the value kept.
 // No check box is drawn: with ShowCheckbox the empty field stands for the
 // unchecked one, and a value given checks it.
 #include <QDateTimeEdit>
@@ -15,6 +18,8 @@
 #include "common/text/date_time.h"
 
 namespace kx {
+
+class TTypedDateEntry;
 
 // The picker's format syntax (d dd ddd dddd M MM MMM MMMM y yy yyyy h hh H HH
 // m mm s ss t tt 'literal') in Qt's; "''" is an empty literal.
@@ -33,7 +38,9 @@ public:
     enum class TVariant : uint8_t { Client, DataBox };
     explicit TDateTimePickerEx(QWidget* parent = nullptr, TVariant variant = TVariant::Client);
 
-    TDateTime DateTime() const { return dateTime_; }
+    // The value, with what is being typed taken first (a button that takes
+    // no focus, a form's Ctrl+S, read it so).
+    TDateTime DateTime() const;
     void SetDateTime(TDateTime value);
     const std::string& FormatString() const { return formatString_; }
     void SetFormatString(const std::string& format);
@@ -43,7 +50,7 @@ public:
     bool AutoFilled() const { return autoFilled_; }
     // A value the user or the program gave: not empty, not merely the date
     // offered on entering the picker, not unchecked.
-    bool HoldsValue() const { return dateTime_ != 0 && !autoFilled_ && (!ShowCheckbox || Checked); }
+    bool HoldsValue() const;
     bool ShowCheckbox = false;
     bool Checked = true;
     // Time kind: the value is a time of day (date kind otherwise).
@@ -78,9 +85,9 @@ private:
     void ApplyFormat(const std::string& format);
     void UserChanged(const QDateTime& value);
     QDateTime CutToPrecision(TDateTime value) const;
-    // A digit typed into a month shown by its name sets the month by its
-    // number, as in a number field; false when the field is no month name.
-    bool TypeMonthNumber(int digit);
+    // A typed value was set: one equal to the offered or unchecked value
+    // gives the picker that value all the same.
+    void TypedValueTaken();
     // The edit's release of a click, then the clicked field selected.
     bool ClickReleased(QEvent* e);
 
@@ -90,9 +97,7 @@ private:
     bool blank_ = false;
     bool showBlank_ = false;  // the window shows FormatBlank
     bool autoFilled_ = false;
-    bool movedOn_ = false;  // the last digit filled a field and moved on to the next
-    bool typingMonth_ = false;  // the last key was a digit of a month name field
-    int monthTyped_ = 0;
+    TTypedDateEntry* entry_ = nullptr;
     std::string formatString_;
     std::string formatBlank_ = "''";
     TDateTime pendingDateTime_ = 0;

@@ -354,6 +354,29 @@ TEST_F(UserFormWindowServer, DatesTypedIntoThePickersAreStoredAsTyped) {
     }
 }
 
+// Saved by a key (Ctrl+S) while a date is still being typed, with the focus
+// in its picker: the date typed is the one stored.
+TEST_F(UserFormWindowServer, ADateBeingTypedWhenTheFormIsSavedIsStored) {
+    AddDateProperties();
+    ASSERT_EQ(test::AskWithData(srv.peer, "9 uploadTemplate", "location=Datumy,SOL_ID=1", DateFormTemplate("d.M.yyyy")),
+              "9 templateUploaded location=Datumy,SOL_ID=1");
+    auto form = Open({}, "Datumy");
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    auto* picker = form->findChild<TDateTimePickerEx*>("DTBORN");
+    ASSERT_NE(picker, nullptr);
+    picker->setFocus();
+    ASSERT_TRUE(WaitUntil([&] { return picker->hasFocus(); }, kFormWaitMs));
+    QTest::keyClick(picker, Qt::Key_Home);
+    QTest::keyClicks(picker, "24.12.2023");
+    ASSERT_TRUE(Save(*form)) << ::testing::PrintToString(form->boxes);
+    EXPECT_TRUE(picker->hasFocus());
+    EXPECT_EQ(Value("select DATA as V from OBJECT_PROPS where STATE_FLAG=0 and OBJECT_ID=" + Id() +
+                    " and PROPERTY_ID=-6"),
+              "2023-12-24");
+}
+
 // A click near the left end of a date field, a date typed, Tab: the date
 // typed is shown and stored, with or without the check box. The picker
 // left alone shows its empty value empty and posts none.

@@ -201,6 +201,23 @@ TEST(TypedDateTime, ReadsTheSectionsOfTheFormat) {
     EXPECT_EQ(ReadTypedDateTime(ranged, "31.12.9999")->date(), QDate(9999, 12, 31));
     EXPECT_FALSE(ReadTypedDateTime(ranged, "1.1.10000"));
     EXPECT_FALSE(ReadTypedDateTime(ranged, "1.x.2020"));
+    // Six digits into a four-digit year: the year by two; a date with midnight is the date.
+    EXPECT_EQ(ReadTypedDateTime(ranged, "241223")->date(), QDate(2023, 12, 24));
+    EXPECT_FALSE(ReadTypedDateTime(ranged, "031590"));
+    EXPECT_EQ(ReadTypedDateTime(ranged, "15.3.1990 00:00:00")->date(), QDate(1990, 3, 15));
+    EXPECT_FALSE(ReadTypedDateTime(ranged, "15.3.1990 14:30"));
+    // Digits that fit the part the caret stood in replace that part alone.
+    EXPECT_EQ(ReadTypedDateTime(ranged, "2030", {QDateTimeEdit::YearSection})->date(), QDate(2030, 1, 1));
+    EXPECT_EQ(ReadTypedDateTime(ranged, "9", {QDateTimeEdit::MonthSection})->date(), QDate(2023, 9, 1));
+    EXPECT_FALSE(ReadTypedDateTime(ranged, "13", {QDateTimeEdit::MonthSection}));
+    // The time after a date may be left out, or be typed alone where that is allowed.
+    QDateTimeEdit both(QDateTime(QDate(2023, 1, 1), QTime(8, 15, 30)));
+    both.setDisplayFormat("d.M.yyyy HH:mm:ss");
+    EXPECT_EQ(*ReadTypedDateTime(both, "24.12.2023"), QDateTime(QDate(2023, 12, 24), QTime(0, 0)));
+    EXPECT_EQ(*ReadTypedDateTime(both, "24.12.2023 14:30"), QDateTime(QDate(2023, 12, 24), QTime(14, 30)));
+    EXPECT_EQ(*ReadTypedDateTime(both, "241220231430"), QDateTime(QDate(2023, 12, 24), QTime(14, 30)));
+    EXPECT_FALSE(ReadTypedDateTime(both, "14:30"));
+    EXPECT_EQ(*ReadTypedDateTime(both, "14:30", {.timeAlone = true}), QDateTime(QDate(2023, 1, 1), QTime(14, 30)));
 }
 
 }  // namespace
