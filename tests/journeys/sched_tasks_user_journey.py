@@ -1,4 +1,6 @@
-"""Scheduled tasks as an advanced user (level 1) reaches them: the navigation page "Nový" →
+"""Scheduled tasks as an advanced user (level 1) reaches them. At his first login the page "Nový"
+shows every caption of its settings panel whole (one it has no room for is in the panel's arrow menu);
+the navigation page "Nový" →
 "Plánované úlohy", and `Kartex4 /C action.TfrmMain.acSchedTasks` (his desktop shortcut), open the
 window "Plánované úlohy" of the user's solution, with its new-task action; the window takes a user
 of level 1, and the users' list he may not read is left out without an error.
@@ -46,6 +48,41 @@ def open_from_settings_panel(j, main):
     j.click(entry)
 
 
+# The settings panel of the page "Nový" for this level, in its order.
+SETTINGS = ["Rozcestník", "Záložky oken", "Zavírat do oznamovací oblasti", "Možnosti...",
+            "Editor úvodní stránky", "Plánované úlohy", "Správa doplňků", "Správce typů objektů"]
+
+
+def settings_whole(j, main):
+    """At his first login every caption the settings panel shows is whole: its button ends before
+    the panel's arrow (or the window's edge); the ones it has no room for are in the arrow's menu."""
+    arrows = j.find_all(lambda n: n.name == ">" and n.roleName == "push button", within=main)
+    right = max(arrows, key=lambda n: j.extents(n)[0]) if arrows else None
+    edge = j.extents(right)[0] if right else sum(j.extents(main)[0::2])
+    shown = []
+    for caption in SETTINGS:
+        button = j.exists(caption, "push button", main, timeout=0.5)
+        if button is None:
+            continue
+        x, _, w, _ = j.extents(button)
+        j.check(x + w <= edge, "the settings button %r shows whole (%d + %d, the edge at %d)" % (caption, x, w, edge))
+        shown.append(caption)
+    j.check(len(shown) >= 3, "the settings panel shows its buttons (%s)" % ", ".join(shown))
+    hidden = [c for c in SETTINGS if c not in shown]
+    if not hidden:
+        return
+    j.check(right is not None, "the settings panel has its arrow for %s" % ", ".join(hidden))
+    j.click(right)
+    for caption in hidden:
+        try:
+            offered = j.popup_item(caption, timeout=3.0) is not None
+        except journey.JourneyFailed:
+            offered = False
+        j.check(offered, "the arrow's menu offers %r" % caption)
+    j.shot("settings-panel-arrow-menu")
+    j.key("Escape")
+
+
 def tasks_window(j):
     window = j.poll("the window %s" % TITLE, lambda: next(
         (w for w in j.windows() if (w.name or "").startswith(TITLE)), None), journey.START_WAIT)
@@ -62,6 +99,7 @@ def steps(j):
     # The page "Nový" offers the tasks in its settings panel to this level.
     j.click(j.find("Nový", "page tab", main))
     j.shot("navigation-new")
+    settings_whole(j, main)
     open_from_settings_panel(j, main)
     window = tasks_window(j)
     j.shot("tasks-window-from-panel")

@@ -4,8 +4,10 @@ and the calendar show that day), 03.02.2021 after Ctrl+A, 31.02.2021 (refused, t
 types 31.12.9999 into it and presses "→", then steps
 on with ">" in the week view and in the sheet; the month view is December 9999, the year view 9999 with the
 navigator still at that day. The client stays, with no error box, its window still on the screen; 4.3.2024
-typed while the year view shows is taken, and the week of the template's bookings shows again. Closed and opened again the window should come up in front, and behind another window its
-tab and its entry under Okna should bring it up (a known fault: it stays behind).
+typed while the year view shows is taken, and the week of the template's bookings shows again. After a switch
+to the menu interface and back, closed and opened again the window comes up on top of the home page, and
+behind another window (Výběry) its tab and its entry under Okna bring it to the top, each time after that
+window's tab brought the other one up.
 
 Prepared as the time_sheet journey is: the solution package time_sheet_solution."""
 
@@ -105,35 +107,61 @@ def step_on(j, window):
     j.click(j.find(">", within=window, test=lambda n: n.roleName in ("push button", "tool bar button")))
 
 
+def topmost(j):
+    """The title of the window at the top of the window manager's stack (a window without a title,
+    a tip or a menu, left out)."""
+    titled = [title for title, _, _ in j.x_windows() if title]
+    return titled[-1] if titled else None
+
+
+def click_tab(j, main, text):
+    """Clicks the window tab that reads so (a tab shows a caption up to its " - ")."""
+    tab = sweep.window_tab(j, main, text)
+    j.check(tab is not None, "the window tab %r shows" % text)
+    if tab is not None:
+        j.click(tab)
+
+
 def in_front(j, what):
-    """The time sheet window is the one a person sees where it stands."""
+    """The time sheet window is the top window, the one a person sees where it stands."""
     window = sheet.time_sheet_window(j)
-    # Known fault: the window opened a second time is no transient of the program's windows and stays
-    # behind them.
-    j.known_fault(lambda: j.sees(window, window.name), "%s brings the time sheet window to the front" % what)
+    j.check(lambda: j.same_window(topmost(j), window.name) and j.sees(window, window.name),
+            "%s brings the time sheet window to the top" % what)
     j.shot(re.sub(r"\W+", "-", what).strip("-").lower())
     return window
 
 
 def raised_again(j):
-    """Closed and opened again the window comes up in front; behind another window its tab and its
-    entry under Okna bring it up."""
+    """Closed and opened again the window comes up above the home page; behind another window its
+    tab and its entry under Okna bring it to the top, each time after the other window was brought
+    up again."""
     window = sheet.time_sheet_window(j)
+    # The windows stay above the main window over a switch of its interface and back.
+    j.menu("Zobrazit", "Rozhraní nabídky")
+    j.shot("menu-interface")
+    j.menu("Zobrazit", "Rozhraní záložky")
+    j.shot("tabs-interface")
     j.close_button(window.name)
     j.poll("the time sheet window to close", lambda: not sheet.sheet_windows(j))
     j.menu("Zobrazit", "Časový plán")
     window = in_front(j, "Zobrazit → Časový plán a second time")
     j.poll("the loading to end", lambda: j.exists("Načítám data", within=window, exact=False, timeout=0.2) is None)
     main = j.window(sweep.MAIN)
-    objects = sweep.open_entry(j, "Zobrazit", "Objekty", r"^Objekty")
-    j.check(objects is not None and j.sees(objects, objects.name), "the objects window opens in front")
-    j.known_fault(sweep.click_tab(j, main, window.name), "the time sheet's tab makes it the active window")
-    in_front(j, "the time sheet's window tab")
-    sweep.click_tab(j, main, objects.name)
-    j.check(lambda: j.sees(objects, objects.name), "the objects window's tab brings it up again")
-    j.menu("Okna", window.name)
-    in_front(j, "Okna → the time sheet")
-    j.close_button(objects.name)
+    other = sweep.open_entry(j, "Zobrazit", "Výběry", r"^Výběry")
+    j.check(other is not None and j.same_window(topmost(j), other.name), "the selections window opens on top")
+    if other is None:
+        return
+    for way in ("tab", "Okna", "tab again"):
+        if way.startswith("tab"):
+            click_tab(j, main, sheet.TITLE)
+            j.check(lambda: sweep.active(window), "the time sheet's tab makes it the active window")
+            in_front(j, "the time sheet's window tab (%s)" % way)
+        else:
+            j.menu("Okna", window.name)
+            in_front(j, "Okna → the time sheet")
+        click_tab(j, main, "Výběry")
+        j.check(lambda: j.same_window(topmost(j), other.name), "the selections window's tab brings it up again")
+    j.close_button(other.name)
 
 
 def steps(j):

@@ -192,10 +192,20 @@ void TActionPanel::Relayout() {
     int y = 0;
     int columnWidth = 0;
     bool columnEmpty = true;
-    // The buttons of a column share the width of the widest, so that every caption fits.
+    bool anyShown = false;
+    // The buttons of a column share the width of the widest, so that every
+    // caption fits. A column shows only whole: one the panel would cut is
+    // reached by ">" (and the menu); only a panel narrower than its first
+    // column shows that one cut rather than nothing.
     std::vector<QToolButton*> column;
     const auto closeColumn = [&] {
-        for (QToolButton* b : column) b->resize(columnWidth, b->height());
+        const bool shown = x >= 0 && inner_->width() - x >= minActionButtonWidth_ &&
+                           (x + columnWidth <= inner_->width() || !anyShown);
+        for (QToolButton* b : column) {
+            b->resize(columnWidth, b->height());
+            b->setVisible(shown);
+        }
+        anyShown = anyShown || (shown && !column.empty());
         column.clear();
     };
     for (TActionObject* entry : buttons_) {
@@ -209,7 +219,6 @@ void TActionPanel::Relayout() {
             columnEmpty = true;
         }
         b->move(x, y);
-        b->setVisible(x >= 0 && inner_->width() - x >= minActionButtonWidth_);
         columnWidth = std::max(columnWidth, ButtonWidth(b));
         column.push_back(b);
         y += b->height() + paddingVert_;

@@ -11,6 +11,7 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <cstring>
 
 namespace kx {
 
@@ -24,6 +25,9 @@ namespace {
 
 QPointer<QWidget> mainWindow;
 
+// The root window of the window's screen. The window itself is asked: an
+// owner's native window may have been made anew meanwhile, and asking the
+// old one fails (BadWindow), which must not leave the hint naming no window.
 xcb_window_t RootOf(QWidget& window, xcb_connection_t* connection) {
     xcb_window_t root = XCB_WINDOW_NONE;
     const xcb_query_tree_cookie_t cookie = xcb_query_tree(connection, static_cast<xcb_window_t>(window.winId()));
@@ -31,7 +35,25 @@ xcb_window_t RootOf(QWidget& window, xcb_connection_t* connection) {
         root = reply->root;
         free(reply);
     }
+    if (root == XCB_WINDOW_NONE) {
+        const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+        if (screens.rem > 0) root = screens.data->root;
+    }
     return root;
+}
+
+xcb_connection_t* X11Connection() {
+    if (QGuiApplication::platformName() != "xcb") return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
+    const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name);
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookie, nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
 }
 
 bool IsOwnedWindow(const QWidget& window) {
@@ -76,11 +98,10 @@ void KeepWindowsAboveMain(QWidget& main) {
 }
 
 void KeepAboveOwner(QWidget& window) {
-    if (!IsOwnedWindow(window) || QGuiApplication::platformName() != "xcb") return;
+    if (!IsOwnedWindow(window)) return;
     QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : mainWindow.data();
     if (!owner || owner == &window) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    xcb_connection_t* connection = X11Connection();
     if (!connection) return;
     // A window of the main window (or of none) is a transient of the
     // program's window group, named by the root window, as Qt names it for a
@@ -95,13 +116,39 @@ void KeepAboveOwner(QWidget& window) {
     // reminders') itself; only the main window's become transients of the
     // group, so that its other windows do not bury them.
     if (!ofMain && window.windowType() != Qt::Window) return;
-    const xcb_window_t ownerId = ofMain ? RootOf(*owner, connection) : static_cast<xcb_window_t>(owner->winId());
+    const xcb_window_t ownerId = ofMain ? RootOf(window, connection) : static_cast<xcb_window_t>(owner->winId());
+    if (ownerId == XCB_WINDOW_NONE) return;
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()),
                         XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
     xcb_flush(connection);
     // The window manager does not restack a window that was mapped before it
     // learned the owner.
     if (window.isVisible()) window.raise();
+}
+
+void RaiseAndActivate(QWidget& window) {
+    window.raise();
+    window.activateWindow();
+    xcb_connection_t* connection = X11Connection();
+    if (!connection || !window.isVisible()) return;
+    // Qt asks as an application (source 1) with the time of the last input,
+    // which the window manager (openbox) refuses when that input went to
+    // another window of ours, a click on a window tab; the user asked for
+    // this window, so the request says so (source 2).
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = Atom(connection, "_NET_ACTIVE_WINDOW");
+    message.data.data32[0] = 2;
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    QWidget* active = QApplication::activeWindow();
+    message.data.data32[2] = active && active != &window ? static_cast<uint32_t>(active->winId()) : 0;
+    const xcb_window_t root = RootOf(window, connection);
+    if (message.type == XCB_ATOM_NONE || root == XCB_WINDOW_NONE) return;
+    xcb_send_event(connection, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
 }
 
 namespace {

@@ -17,6 +17,10 @@ void KeepWindowsAboveMain(QWidget& main);
 // The hint for one window, now (the filter above calls it).
 void KeepAboveOwner(QWidget& window);
 
+// Brings the window to the top and gives it the focus, as the user asked
+// for it (a window tab, an entry of the Windows menu).
+void RaiseAndActivate(QWidget& window);
+
 // A maximised child window fills its owner's work area (below the menu and
 // tool bars, above the status bar), not the screen: the window manager's
 // maximised state is traded for that place, and the window remembers that

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "client/ui/framework/main_form_host.h"
+#include "client/ui/framework/owned_window.h"
 #include "client/core/options/app_exception.h"
 #include "common/ui/tabs/pw_tab_control.h"
 
@@ -218,9 +219,10 @@ TQVC_Form* TWindowList::FormOfTab(const TPwTabControl& control, int index) const
 
 void TWindowList::AttachTabControl(TPwTabControl* control) {
     if (!control) throw EWindowListError("TWindowList.AttachTabControl without a control");
-    if (control->OnChange || control->OnChanging || control->OnClose)
+    if (control->OnChange || control->OnChanging || control->OnClose || control->OnTabClick)
         throw EWindowListError("TWindowList.AttachTabControl: the control's events are in use");
     control->OnChange = [this](QObject* sender) { TabChange(sender); };
+    control->OnTabClick = [this](QObject* sender) { TabClick(sender); };
     control->OnChanging = [this](QObject* sender, int index, bool& allow) { TabChanging(sender, index, allow); };
     control->OnClose = [this](QObject* sender, int index, bool& allow) { TabClose(sender, index, allow); };
     control->SetImages(&images_);
@@ -233,6 +235,7 @@ void TWindowList::DetachTabControl(TPwTabControl* control) {
     control->OnChange = nullptr;
     control->OnChanging = nullptr;
     control->OnClose = nullptr;
+    control->OnTabClick = nullptr;
     control->SetImages(nullptr);
     controls_.erase(found);
 }
@@ -247,9 +250,16 @@ void TWindowList::TabChange(QObject* sender) {
         host->BringFormToTop(form);
     } else {
         form->show();
-        form->raise();
-        form->activateWindow();
+        RaiseAndActivate(*form);
     }
+}
+
+void TWindowList::TabClick(QObject* sender) {
+    // The selected tab may stand for a window that another one covers: a
+    // click on it brings that window up as a click on another tab does.
+    const auto* control = qobject_cast<TPwTabControl*>(sender);
+    const TQVC_Form* form = control ? FormOfTab(*control, control->TabIndex()) : nullptr;
+    if (form && !form->isActiveWindow()) TabChange(sender);
 }
 
 void TWindowList::TabChanging(QObject* sender, int newIndex, bool& allowChange) {

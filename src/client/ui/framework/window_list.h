@@ -82,6 +82,7 @@ private:
     std::vector<TWindowStub*> ListedStubs();
     int IconIndex(const TQVC_Form& form);
     void TabChange(QObject* sender);
+    void TabClick(QObject* sender);
     void TabChanging(QObject* sender, int newIndex, bool& allowChange);
     void TabClose(QObject* sender, int tabIdx, bool& allowClose);
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "client/ui/documents/doc_form.h"
+#include "client/ui/framework/owned_window.h"
 #include "client/ui/main/main_form.h"
 #include "common/language/language_manager.h"
 #include "common/ui/dialogs/message_dialog.h"
@@ -85,8 +86,7 @@ void TfrmMain::BringFormToTop(TQVC_Form* form) {
         form->setWindowState(active && active != form ? active->windowState() & ~Qt::WindowMinimized
                                                       : Qt::WindowNoState);
     }
-    form->raise();
-    form->activateWindow();
+    RaiseAndActivate(*form);
 }
 
 void TfrmMain::WindowRefused(TQVC_Form*, const std::string& why) {

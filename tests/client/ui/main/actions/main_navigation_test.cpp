@@ -750,6 +750,24 @@ TEST_F(MainNavigationRights, SettingsPanelShowsTheWindowsActionsWithTheirMenuIma
 }
 
 
+// The captions of the buttons a person sees whole: each shown button lies
+// inside the panel's inner part, and its right end is its own (no arrow of
+// the panel covers it). A shown button that is cut fails the test.
+std::set<std::string> WholeCaptions(const TActionPanel& panel) {
+    std::set<std::string> whole;
+    for (const TActionObject* entry : panel.Buttons()) {
+        const QToolButton* button = entry->Button;
+        if (!button->isVisible()) continue;
+        SCOPED_TRACE(entry->Caption);
+        EXPECT_TRUE(panel.InnerPanel()->rect().contains(button->geometry()))
+            << button->x() << "+" << button->width() << " in " << panel.InnerPanel()->width();
+        const QPoint right = panel.mapFromGlobal(button->mapToGlobal(QPoint(button->width() - 3, button->height() / 2)));
+        EXPECT_EQ(panel.childAt(right), button) << panel.childAt(right);
+        whole.insert(entry->Caption);
+    }
+    return whole;
+}
+
 // On the page of the main window at its default size every entry of the
 // panels shows whole while they have the room, and a click on any part of it
 // runs the entry (before, five panels of equal width cut each button and the
@@ -776,19 +794,58 @@ TEST_F(MainNavigationRights, TheNewPagesEntriesShowWholeAtTheWindowsDefaultSize)
                                           &panels.Settings()}) {
             SCOPED_TRACE(panel->objectName().toStdString());
             EXPECT_EQ(panel->isVisible(), !panel->Buttons().empty()) << panel->Buttons().size();
-            for (const TActionObject* entry : panel->Buttons()) {
-                SCOPED_TRACE(entry->Caption);
-                const QToolButton* button = entry->Button;
-                ASSERT_TRUE(button->isVisible());
-                EXPECT_TRUE(panel->InnerPanel()->rect().contains(button->geometry())) << button->x() << "+" << button->width()
-                    << " in " << panel->InnerPanel()->width();
-                const QPoint right = panel->mapFromGlobal(button->mapToGlobal(QPoint(button->width() - 3, button->height() / 2)));
-                EXPECT_EQ(panel->childAt(right), button) << panel->childAt(right);
-            }
+            for (const TActionObject* entry : panel->Buttons()) ASSERT_TRUE(entry->Button->isVisible()) << entry->Caption;
+            EXPECT_EQ(WholeCaptions(*panel).size(), panel->Buttons().size());
         }
     }
     main->FillActionPanels(nullptr);
     OpenDatabases()->Remove(session);
+    EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
+}
+
+// A clerk (level 1) at his first login: the settings panel alone on the
+// page holds more columns than the page has room for at many a width of the
+// window. Every button it shows is whole (before, a third column showed cut,
+// "Správa doplňl"), and ">" brings each of the others into sight whole.
+TEST_F(MainNavigationRights, AClerksSettingsShowWholeOrScrollIntoSight) {
+    // The program's services add these actions; the panel shows them with the window's own.
+    const std::pair<const char*, const char*> services[] = {
+        {"acCrossRoad", "Rozcestník"}, {"acOptions", "Možnosti..."},
+        {"acCloseToTrayOption", "Zavírat do oznamovací oblasti"}};
+    for (const auto& [name, caption] : services) {
+        if (main->findChild<QAction*>(name)) continue;
+        auto* action = new QAction(QString::fromUtf8(caption), main.get());
+        action->setObjectName(name);
+    }
+    TMainRightsContext clerk;
+    clerk.Generation = 4;
+    clerk.Level = 1;
+    main->ApplyRights(clerk);
+    main->show();
+    TActionPanel& settings = main->ActionPanels().Settings();
+    std::set<std::string> all;
+    for (const TActionObject* entry : settings.Buttons()) all.insert(entry->Caption);
+    ASSERT_EQ(all.size(), 8u) << ::testing::PrintToString(all);
+    bool scrolled = false;
+    for (int width = 1280; width >= 960; width -= 40) {
+        SCOPED_TRACE(width);
+        main->resize(width, 1024);
+        test::DrainEvents();
+        std::set<std::string> seen = WholeCaptions(settings);
+        EXPECT_FALSE(seen.empty());
+        for (int step = 0; step < 20 && settings.ScrollRightButton()->isVisible() &&
+                           settings.ScrollRightButton()->isEnabled(); ++step) {
+            scrolled = true;
+            settings.ScrollRight();
+            test::DrainEvents();
+            const std::set<std::string> now = WholeCaptions(settings);
+            seen.insert(now.begin(), now.end());
+        }
+        EXPECT_EQ(seen, all);
+        while (settings.ScrollOffset() > 0) settings.ScrollLeft();
+    }
+    // Some of these widths are too narrow for all the columns.
+    EXPECT_TRUE(scrolled);
     EXPECT_TRUE(boxes.empty()) << ::testing::PrintToString(boxes);
 }
 

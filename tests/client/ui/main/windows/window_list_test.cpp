@@ -1,6 +1,7 @@
 // The window list behind the main window's window bar, offscreen: tab
 // texts, one stub per window, hidden windows, refused closes, one rebuild
-// for a desktop load and the retry that runs only while windows are listed.
+// for a desktop load, the retry that runs only while windows are listed and
+// a click on the selected tab of a covered window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -204,6 +205,32 @@ TEST_F(WindowListTest, TheActiveWindowsTabIsSelectedAndATabClickActivatesItsWind
     main->WindowTabs().Tabs().SetTabIndex(0);
     test::WaitUntil([&] { return main->ActiveChildForm() == a; }, 5000);
     EXPECT_EQ(main->ActiveChildForm(), a);
+}
+
+// The selected tab may still stand for a window that another one has covered
+// (the tabs follow the activation on the list's timer): a click on it brings
+// its window up as a click on any other tab does.
+TEST_F(WindowListTest, AClickOnTheSelectedTabBringsUpItsCoveredWindow) {
+    main->resize(1280, 800);
+    main->show();
+    TListedForm* a = Open("A");
+    TListedForm* b = Open("B");
+    QApplication::setActiveWindow(b);
+    test::DrainEvents();
+    clock.Advance(250);
+    TPwTabControl& tabs = main->WindowTabs().Tabs();
+    const int tabOfB = tabs.TabIndex();
+    ASSERT_GE(tabOfB, 0);
+    ASSERT_EQ(tabs.Tabs().Item(tabOfB).Tag, b);
+    a->activateWindow();
+    test::WaitUntil([&] { return main->ActiveChildForm() == a; }, 5000);
+    ASSERT_EQ(main->ActiveChildForm(), a);
+    ASSERT_EQ(tabs.TabIndex(), tabOfB);
+    tabs.EnsureLayout();
+    const TPwRect r = tabs.TabClientRect(tabOfB);
+    QTest::mouseClick(&tabs, Qt::LeftButton, {}, QPoint((r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2));
+    test::WaitUntil([&] { return main->ActiveChildForm() == b; }, 5000);
+    EXPECT_EQ(main->ActiveChildForm(), b);
 }
 
 TEST_F(WindowListTest, MisuseRaisesClearErrorsAndKeepsTheCounts) {
