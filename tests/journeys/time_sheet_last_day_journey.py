@@ -18,6 +18,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import journey  # noqa: E402
+import pyatspi  # noqa: E402
 import menu_sweep_journey as sweep  # noqa: E402
 import time_sheet_journey as sheet  # noqa: E402
 
@@ -122,6 +123,11 @@ def click_tab(j, main, text):
         j.click(tab)
 
 
+def tab_selected(j, main, text):
+    tab = sweep.window_tab(j, main, text)
+    return tab is not None and tab.getState().contains(pyatspi.STATE_SELECTED)
+
+
 def in_front(j, what):
     """The time sheet window is the top window, the one a person sees where it stands."""
     window = sheet.time_sheet_window(j)
@@ -158,6 +164,7 @@ def raised_again(j):
             in_front(j, "the time sheet's window tab (%s)" % way)
         else:
             j.menu("Okna", window.name)
+            j.check(lambda: tab_selected(j, main, sheet.TITLE), "Okna → the time sheet selects its window tab")
             in_front(j, "Okna → the time sheet")
         click_tab(j, main, "Výběry")
         j.check(lambda: j.same_window(topmost(j), other.name), "the selections window's tab brings it up again")
