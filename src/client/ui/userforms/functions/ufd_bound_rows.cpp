@@ -24,7 +24,10 @@ QString RowQText(const std::string& text) { return QString::fromStdString(text);
 std::string ColumnText(const XmlNode& row, const std::string& name) {
     const XmlNode cell = row.child(name);
     if (!cell) return {};
-    if (name == "NOTE") return DecodeBase64(cell.text());
+    if (name == "NOTE") {
+        std::string note;
+        return TryDecodeCp1250Base64(cell.text(), note) ? note : std::string();
+    }
     return GetFieldAsString(cell);
 }
 
