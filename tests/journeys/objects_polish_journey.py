@@ -5,7 +5,8 @@ with seconds, a bookmark carries the object's name, a new object of a class
 without user forms shows its values at once, the user form's title names the
 object, its labels show their whole captions and a date shows as a date, and
 the reminders manager reloads and marks messages read however Přečteno is
-pressed.
+pressed. A note with Czech letters typed into the grid and saved is what the
+database holds (isql-fb) and what the grid shows again.
 
 The solution package of tests/fixtures/objects_polish is what an administrator
 installs beside the database (schemer --solution): the class Kůň with a text
@@ -30,6 +31,7 @@ NO_PREVIEW = "Pro tento záznam není k dispozici žádná šablona náhledu."
 STORED_NICK, SAVED_NICK, DROPPED_NICK = "Ryzák", "Ryzáček", "Zahozený"
 FORM_TITLE, NO_FORM_CLASS = "Kůň", "Sedlo"
 NEW_NAME = "Nový objekt"
+CZECH_NOTE = "Příliš žluťoučký kůň úpěl ďábelské ódy"
 TIME_WITH_SECONDS = re.compile(r"\d{1,2}:\d{2}:\d{2}$")
 
 
@@ -99,6 +101,27 @@ def edit_in_grid(j, objects):
     grid = sys_edit_grid(j, objects)
     j.check(lambda: cell_value(j, grid, "Přezdívka").name == SAVED_NICK, "the grid shows the stored nickname again")
     j.check(nickname(j) == SAVED_NICK, "nothing dropped reaches the database (%r)" % nickname(j))
+    return grid
+
+
+def stored_note(j):
+    rows = j.isql("select cast(note as varchar(200)) from objects where object_id = %d" % HORSE_ID)
+    return rows[0][0] if rows else None
+
+
+def note_with_czech_letters(j, objects):
+    """The note goes to the server in the code page of its documents: the database holds its letters."""
+    grid = sys_edit_grid(j, objects)
+    click_once(j, cell_value(j, grid, "Poznámka"))
+    j.key("ctrl+a")
+    j.type(CZECH_NOTE)
+    j.shot("note-typed")
+    j.key("ctrl+s")
+    j.check(lambda: stored_note(j) == CZECH_NOTE, "the saved note keeps its Czech letters (%r)" % stored_note(j))
+    grid = sys_edit_grid(j, objects)
+    j.check(lambda: cell_value(j, grid, "Poznámka").name == CZECH_NOTE,
+            "the grid shows the note read back from the server (%r)" % cell_value(j, grid, "Poznámka").name)
+    j.shot("note-saved")
     return grid
 
 
@@ -240,7 +263,8 @@ def steps(j):
     j.choose_solution(SOLUTION_ITEM % j.alias)
     j.menu("Zobrazit", "Objekty")
     objects = j.window("Objekty")
-    grid = edit_in_grid(j, objects)
+    edit_in_grid(j, objects)
+    grid = note_with_czech_letters(j, objects)
     look_at_history(j, objects, grid)
     preview_without_templates(j, objects)
     bookmark(j, objects)

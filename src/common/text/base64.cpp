@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "common/logging/errors.h"
+#include "common/text/code_pages.h"
 
 namespace kx {
 namespace {
@@ -114,6 +115,31 @@ std::string EncodeBase64Lines(std::string_view bytes) {
         lines.append(text, i, 76);
     }
     return lines;
+}
+
+std::string EncodeCp1250Base64(std::string_view utf8) { return EncodeBase64(Utf8ToCp1250Lenient(utf8)); }
+
+bool TryEncodeCp1250Base64(std::string_view utf8, std::string& base64, std::string& missing) {
+    std::string bytes;
+    bytes.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        const size_t start = pos;
+        char byte;
+        if (!CodePointToCp1250(DecodeUtf8Lenient(utf8, pos), byte)) {
+            missing.assign(utf8.substr(start, pos - start));
+            return false;
+        }
+        bytes += byte;
+    }
+    base64 = EncodeBase64(bytes);
+    return true;
+}
+
+bool TryDecodeCp1250Base64(std::string_view base64, std::string& utf8) {
+    std::string bytes;
+    if (!DecodeInto(base64, bytes)) return false;
+    utf8 = Cp1250ToUtf8(bytes);
+    return true;
 }
 
 }  // namespace kx

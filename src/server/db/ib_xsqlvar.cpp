@@ -109,6 +109,7 @@ TIBXSQLVAR::TIBXSQLVAR(TDBLIBRARY* library, const kx_field_entry& entry, std::st
     SetName(name);
     AllocData(std::max<int32_t>(0, entry.size));
     declaredSize_ = entry.size;
+    declaredType_ = entry.data_type;
     attributes_ = 0;
 }
 
@@ -121,6 +122,7 @@ TIBXSQLVAR::TIBXSQLVAR(TDBLIBRARY* library, const std::string& name, int dataTyp
     // A parameter holds no value until one is set: it binds as NULL.
     AllocData(0);
     declaredSize_ = size;
+    declaredType_ = desc_.data_type;
 }
 
 TIBXSQLVAR::~TIBXSQLVAR() { ReleaseBlob(); }
@@ -237,6 +239,10 @@ void TIBXSQLVAR::SaveToStream(std::ostream& stream) {
 }
 
 bool TIBXSQLVAR::IsBlob() const { return IsBlobType(desc_.data_type); }
+
+bool TIBXSQLVAR::IsTextDeclared() const {
+    return declaredType_ == KX_DT_STRING || declaredType_ == KX_DT_MEMO;
+}
 
 bool TIBXSQLVAR::IsParam() const { return TrimView(cursorName_).empty(); }
 

@@ -74,6 +74,11 @@ public:
     std::string GetName() const { return desc_.names[0].name; }
     const char* GetData() const { return static_cast<const char*>(desc_.data); }
     int32_t DeclaredSize() const { return declaredSize_; }
+    // The data type the statement or the result declared, whatever value was
+    // set since (setters change GetDataType).
+    int DeclaredType() const { return declaredType_; }
+    // A text column or parameter: CHAR, VARCHAR or BLOB SUB_TYPE 1.
+    bool IsTextDeclared() const;
     int32_t DataLength() const { return dataLength_; }
     bool IsSet() const { return isSet_; }
     int Attributes() const { return attributes_; }
@@ -100,6 +105,7 @@ private:
     bool isSet_ = false;
     kx_param_descriptor desc_{};
     int32_t declaredSize_ = 0;
+    int declaredType_ = 0;
     int32_t dataLength_ = 0;
     const void* blobBlock_ = nullptr;
     int attributes_ = 0;

@@ -7,6 +7,7 @@
 #include "common/text/base64.h"
 #include "common/xml/xml_document.h"
 #include "server/db/ib_blob_stream.h"
+#include "server/db/provider_abi.h"
 #include "server/platform/sql/sql_field_types.h"
 
 namespace kx {
@@ -49,8 +50,10 @@ void TBasePlatform::WriteFieldXML(std::ostream& stream, std::string_view element
     TIBDSBlobStream blob;
     blob.SetField(&field);
     const std::string bytes = blob.ToString();
-    if (!bytes.empty())
-        stream << (type == TDataSetFieldType::Text ? StrToCharRefs(bytes) : EncodeBase64(bytes));
+    if (type == TDataSetFieldType::Text)
+        stream << StrToCharRefs(bytes);
+    else if (!bytes.empty())  // a text blob as its windows-1250 bytes, the document's code page
+        stream << (field.DeclaredType() == KX_DT_MEMO ? EncodeCp1250Base64(bytes) : EncodeBase64(bytes));
     stream << "]]></" << elementName << '>';
 }
 

@@ -39,5 +39,46 @@ TEST(Base64, MalformedTextIsRefused) {
     }
 }
 
+// A text in a binary column: Base64 of its windows-1250 bytes both ways.
+TEST(Base64Text, TheWindows1250BytesOfATextTravel) {
+    const struct {
+        std::string text, base64;
+    } cases[] = {
+        {"", ""},
+        {"Příliš žluťoučký kůň úpěl ďábelské ódy", "UPjtbGmaIJ5sdZ1vdehr/SBr+fIg+nDsbCDv4WJlbHNr6SDzZHk="},
+        {"á", "4Q=="},  // the byte e1, not c3 a1
+        {"řádek\r\n€", "+OFkZWsNCoA="},
+    };
+    for (const auto& c : cases) {
+        std::string base64 = "old", missing;
+        EXPECT_TRUE(TryEncodeCp1250Base64(c.text, base64, missing)) << c.text;
+        EXPECT_EQ(base64, c.base64);
+        EXPECT_EQ(EncodeCp1250Base64(c.text), c.base64);
+        std::string text;
+        EXPECT_TRUE(TryDecodeCp1250Base64(c.base64, text));
+        EXPECT_EQ(text, c.text);
+    }
+}
+
+TEST(Base64Text, ALetterTheCodePageLacksIsNamed) {
+    const struct {
+        std::string text, missing, lenient;
+    } cases[] = {
+        {"Sklad 中央", "中", "Sklad ??"},
+        {"ok \xF0\x9F\x90\x8E", "\xF0\x9F\x90\x8E", "ok ?"},
+        {"broken \xC3", "\xC3", "broken ?"},
+    };
+    for (const auto& c : cases) {
+        std::string base64 = "kept", missing;
+        EXPECT_FALSE(TryEncodeCp1250Base64(c.text, base64, missing)) << c.text;
+        EXPECT_EQ(base64, "kept");
+        EXPECT_EQ(missing, c.missing);
+        EXPECT_EQ(DecodeBase64(EncodeCp1250Base64(c.text)), c.lenient);
+    }
+    std::string out = "kept";
+    EXPECT_FALSE(TryDecodeCp1250Base64("Zm9v!", out));
+    EXPECT_EQ(out, "kept");
+}
+
 }  // namespace
 }  // namespace kx

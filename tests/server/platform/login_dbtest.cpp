@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "server/db/db_errors.h"
 #include "server/platform/platform.h"
 #include "support/fb_test_db.h"
@@ -212,9 +213,10 @@ TEST_F(PlatformTransactions, BlobFieldsAsDataSetColumns) {
     TBasePlatform::WriteFieldXML(out, "BI", p.Query->FieldByName("BI"));
     p.Query->Next();
     TBasePlatform::WriteFieldXML(out, "TX", p.Query->FieldByName("TX"));
-    // A loaded row reports every blob kind as binary, text blobs included.
+    // A loaded row reports every blob kind as binary, text blobs included,
+    // those as their windows-1250 bytes.
     EXPECT_EQ(out.str(),
-              "<TX type=\"binary\"><![CDATA[" + EncodeBase64("Žena & <muž>") + "]]></TX>"
+              "<TX type=\"binary\"><![CDATA[" + EncodeBase64(Utf8ToCp1250("Žena & <muž>")) + "]]></TX>"
               "<BI type=\"binary\"><![CDATA[AP8g]]></BI>"
               "<TX type=\"binary\" isNull=\"1\" />");
     std::string e;

@@ -65,7 +65,7 @@ bool ReadSolutionElement(const XmlNode& e, TKX_SolutionInfo& s) {
         else if (n == "NOTE") {
             // Base64 of the note's windows-1250 bytes, as the wire has it.
             std::string note;
-            s.Note = !TryDecodeBase64(c.text(), note) ? std::string() : IsValidUtf8(note) ? note : Cp1250ToUtf8(note);
+            s.Note = TryDecodeCp1250Base64(c.text(), note) ? note : std::string();
         }
     }
     if (named && !shortNamed) s.ShortName = UpperCaseUser(s.Name);
@@ -81,7 +81,7 @@ void WriteSolutionElement(XmlNode e, const TKX_SolutionInfo& s) {
     e.appendChild("SHORTNAME", s.ShortName);
     e.appendChild("TXT_DB", s.TxtDb);
     e.appendChild("ICON", s.Icon);
-    e.appendChild("NOTE", EncodeBase64(Utf8ToCp1250(s.Note)));
+    e.appendChild("NOTE", EncodeCp1250Base64(s.Note));
 }
 
 std::string DefaultSolutionsDocument() {

@@ -8,6 +8,7 @@
 #include "client/core/records/typed_values.h"
 #include "common/records/dataset_writer.h"
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "common/xml/xml_markup.h"
 
 namespace kx {
@@ -188,14 +189,28 @@ std::string ImportSendValue(const TImportColumn& item, const std::string& value,
     return value;
 }
 
+namespace {
+
+// The parameter document puts binary values in Base64: a note goes as its
+// windows-1250 bytes, the text the format holds.
+TImportParam ImportNoteParam(const std::string& note) {
+    return {"NOTE", int(TDataSetFieldType::Binary), Utf8ToCp1250Lenient(note), note.empty()};
+}
+
+}  // namespace
+
 TImportParam ImportItemParam(const TImportColumn& item, const std::string& name, const std::string& rawValue) {
+    if (item.Option == ioNote) {
+        TImportParam note = ImportNoteParam(rawValue);
+        note.name = name;
+        return note;
+    }
     const std::string value = ImportSendValue(item, rawValue);
     TDataSetFieldType type = TDataSetFieldType::String;
     if (item.Option == ioSysAttr && (item.AddOpt == iaSolId || item.AddOpt == iaId)) type = TDataSetFieldType::Integer;
     if (item.Option == ioSysAttr && (item.AddOpt == iaLastUpdate || item.AddOpt == iaLocated))
         type = TDataSetFieldType::DateTime;
-    if (item.Option == ioPropBinary || item.Option == ioRelPropBinary || item.Option == ioNote)
-        type = TDataSetFieldType::Binary;
+    if (item.Option == ioPropBinary || item.Option == ioRelPropBinary) type = TDataSetFieldType::Binary;
     return {name, int(type), value, value.empty()};
 }
 
@@ -359,7 +374,7 @@ std::vector<TImportStep> QueueImportRowSteps(const TImportRunSetup& setup, const
         const TImportColumn& item = items[p];
         const std::string value = ImportItemValue(items, int(p), row);
         if (item.Option == ioNote) {
-            own.push_back({"NOTE", int(TDataSetFieldType::Binary), value, value.empty()});
+            own.push_back(ImportNoteParam(value));
             list += ", NOTE=:NOTE";
         } else if (item.Option == ioSysAttr && (item.AddOpt == iaLastUpdate || item.AddOpt == iaLocated)) {
             const std::string column = item.AddOpt == iaLastUpdate ? "LAST_UPDATE" : "LOCATED";
@@ -454,7 +469,7 @@ void import_row_steps::AddClassRowSteps(const TImportRunSetup& setup, const TImp
             own.push_back({"NAME", int(TDataSetFieldType::String), value, value.empty()});
             list += ", NAME=:NAME";
         } else if (item.Option == ioNote && list.find("NOTE=") == std::string::npos) {
-            own.push_back({"NOTE", int(TDataSetFieldType::Binary), value, value.empty()});
+            own.push_back(ImportNoteParam(value));
             list += ", NOTE=:NOTE";
         }
     }

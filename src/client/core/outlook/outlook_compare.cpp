@@ -7,6 +7,7 @@
 #include "client/core/records/record_keys.h"
 #include "common/language/language_manager.h"
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
 #include "common/text/whole_number.h"
@@ -80,7 +81,12 @@ void ReadCommonColumn(Item& item, const std::string& name, const XmlNode& elemen
     const std::string text = element.text();
     if (name == "SUBJECT") item.Subject = text;
     else if (name == "CATEGORIES") item.Categories = text;
-    else if (name == "BODY") item.Body = DecodeBase64(text);
+    else if (name == "BODY") {
+        // The object's note comes as its windows-1250 bytes, a task's binary
+        // value as the UTF-8 bytes the synchronisation wrote.
+        const std::string bytes = DecodeBase64(text);
+        item.Body = IsValidUtf8(bytes) ? bytes : Cp1250ToUtf8(bytes);
+    }
     else if (name == "IMPORTANCE") item.Importance = ImportanceFromCode(text);
     else if (name == "SOLVE") solve = WholeNumberOr(text, 0) != 0;
 }

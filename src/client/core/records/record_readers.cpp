@@ -10,8 +10,10 @@
 #include "common/text/base64.h"
 #include "common/text/code_pages.h"
 #include "common/records/dataset_writer.h"
+#include "common/logging/errors.h"
 #include "common/logging/kx_assert.h"
 #include "common/language/language_manager.h"
+#include "common/text/format_text.h"
 #include "common/text/time_utils.h"
 #include "common/text/utf8_iter.h"
 #include "common/xml/xml_cdata.h"
@@ -115,6 +117,25 @@ std::string ColumnNote(const XmlNode& column) {
     std::string cdata;
     if (!GetCDataText(column, cdata)) return {};
     if (column.attr("type") == "text") return cdata;
+    std::string text;
+    return TryDecodeCp1250Base64(cdata, text) ? text : cdata;
+}
+
+std::string NoteBase64(std::string_view note) {
+    std::string base64, missing;
+    if (!TryEncodeCp1250Base64(note, base64, missing))
+        throw EConvertError(FormatText(
+            LangConst("MT_NOTE_CHAR_NOT_STORED", "Poznámka obsahuje znak „%s“, který databáze neuloží."), {missing}));
+    return base64;
+}
+
+void WriteNoteField(TDataSetWriter& w, std::string_view name, std::string_view note) {
+    w.WriteField({name, TDataSetFieldType::Binary, NoteBase64(note), note.empty()}, true, false);
+}
+
+std::string ColumnBinaryText(const XmlNode& column) {
+    std::string cdata;
+    if (!GetCDataText(column, cdata)) return {};
     std::string bytes;
     if (!TryDecodeBase64(cdata, bytes)) return cdata;
     return IsValidUtf8(bytes) ? bytes : Cp1250ToUtf8(bytes);
@@ -509,7 +530,7 @@ void ReadObjPropFixedValues(TPropertiesValues* cache, TObjPropData* data, const 
             else if (n == "DATA_TO") v.DataTo = c.text();
             else if (n == "EXTENSION") v.Extension = c.text();
             else if (n == "SYSTEM_FLAG") v.SystemFlag = Num16(c);
-            else if (n == "DATA_BINARY") v.DataBinary = ColumnNote(c);
+            else if (n == "DATA_BINARY") v.DataBinary = ColumnBinaryText(c);
             else if (n == "SPECIAL") v.Special = c.text();
         });
         if (!entry)

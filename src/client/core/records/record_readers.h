@@ -13,6 +13,7 @@
 
 namespace kx {
 
+class TDataSetWriter;
 class TPropertiesValues;
 class TRegLists;
 
@@ -26,9 +27,20 @@ bool ColumnYesNo(std::string_view text);
 bool ColumnPositive(std::string_view text);
 // Date-time column: "yyyy-mm-dd hh:nn:ss", "yyyy-mm-dd" or "hh:nn:ss"; 0 when unreadable.
 TDateTime ColumnDateTime(std::string_view text);
-// A note column: its CDATA text, Base64-decoded unless the column says it
-// is plain text (type="text"); empty without CDATA.
+// A note column: its CDATA text, unless the column says it is plain text
+// (type="text") the Base64 of the note's windows-1250 bytes; empty without
+// CDATA, the CDATA itself when it is no Base64.
 std::string ColumnNote(const XmlNode& column);
+// The Base64 text of a note as a binary column carries it (its windows-1250
+// bytes). A character the code page lacks, which the database column could
+// not store either, raises EConvertError with a line naming it.
+std::string NoteBase64(std::string_view note);
+// A note column of a document the client sends: binary, NoteBase64 in its
+// CDATA, null when the note is empty.
+void WriteNoteField(TDataSetWriter& w, std::string_view name, std::string_view note);
+// A binary value column (not a text): the decoded bytes, read as UTF-8 when
+// they are, else as windows-1250; the CDATA itself when it is no Base64.
+std::string ColumnBinaryText(const XmlNode& column);
 
 // ---- key routines ----
 

@@ -75,7 +75,7 @@ void TRegListValue::SaveToXMLRow(XmlNode& row, TXmlRowFormat format) const {
     AppendString(row, "NAME_SHORT", NAME_SHORT);
     AppendString(row, "NAME", NAME);
     AppendString(row, "NAME_LONG", NAME_LONG);
-    SetCDataText(row.appendChild("NOTE"), EncodeBase64(Utf8ToCp1250Lenient(NOTE)));
+    SetCDataText(row.appendChild("NOTE"), EncodeCp1250Base64(NOTE));
     AppendInteger(row, "SUBTYPE_ID", SUBTYPE_ID);
     AppendDateTime(row, "INSERTED", INSERTED);
     AppendDateTime(row, "LAST_UPDATE", LAST_UPDATE);

@@ -30,7 +30,7 @@ void ReadReminderHistoryRow(const XmlNode& row, TReminderHistoryData& h) {
         else if (n == "SENT") h.Sent = ColumnDateTime(t);
         else if (n == "BODY") {
             std::string body;
-            h.Body = TryDecodeBase64(TrimWhiteSpaceView(t), body) ? body : t;
+            h.Body = TryDecodeCp1250Base64(TrimWhiteSpaceView(t), body) ? body : t;
         } else if (n == "RECEIVED") h.Received = ColumnDateTime(t);
         else if (n == "DELIVER_AT") h.DeliverAt = ColumnDateTime(t);
         else if (n == "CMD_SOL_ID") h.CommandSolId = number();

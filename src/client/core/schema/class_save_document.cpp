@@ -1,4 +1,5 @@
 #include "client/core/schema/class_save_document.h"
+#include "client/core/records/record_readers.h"
 #include "client/core/schema/save_document_text.h"
 
 #include <string_view>
@@ -26,7 +27,7 @@ void IntOrNull(Writer& w, std::string_view name, int64_t value, bool isNull) {
 void Str(Writer& w, std::string_view name, const std::string& text) { w.WriteStringField(name, text); }
 
 void Note(Writer& w, const std::string& note) {
-    w.WriteField(TDataSetField{"NOTE", TDataSetFieldType::Binary, note, note.empty()});
+    WriteNoteField(w, "NOTE", note);
 }
 
 void ClassRef(Writer& w, const TClassEditState& s) {

@@ -1,6 +1,9 @@
 #include "client/core/schema/property_document.h"
 #include "client/core/schema/save_document_text.h"
 
+#include <exception>
+
+#include "client/core/records/record_readers.h"
 #include "client/core/records/reg_lists.h"
 
 namespace kx {
@@ -23,7 +26,7 @@ void PropertyFields(Writer& w, const TPropertyEditState& s) {
     }
     Str(w, "NAME", s.Name);
     Str(w, "EXTENSION", s.Extension);
-    Bin(w, "NOTE", s.Note);
+    WriteNoteField(w, "NOTE", s.Note);
     Int(w, "KIND", s.Kind);
     Int(w, "SPECIAL_KIND", s.SpecialKind);
     if (s.DbGeneration < 4) {
@@ -62,8 +65,10 @@ void ValueTexts(Writer& w, const TEditedPropValue& v, bool v4) {
 class TSection {
 public:
     TSection(Writer& w, std::string_view name) : w_(w), name_(name) {}
+    // A value that cannot be written leaves the document unfinished: the
+    // section stays open then, as closing it would raise again.
     ~TSection() {
-        if (open_) w_.EndElement(name_);
+        if (open_ && std::uncaught_exceptions() == 0) w_.EndElement(name_);
     }
     void Row() {
         if (!open_) w_.BeginElement(name_);
@@ -140,7 +145,7 @@ void RegListValue(Writer& w, int32_t type, const TRegListValue& v) {
     Str(w, "NAME_SHORT", v.NAME_SHORT);
     Str(w, "NAME", v.NAME);
     Str(w, "NAME_LONG", v.NAME_LONG);
-    Bin(w, "NOTE", v.NOTE);
+    WriteNoteField(w, "NOTE", v.NOTE);
     Int(w, "SUBTYPE_ID", v.SUBTYPE_ID);
     w.EndRow();
 }

@@ -1,4 +1,5 @@
 #include "client/core/schema/relation_document.h"
+#include "client/core/records/record_readers.h"
 #include "client/core/schema/save_document_text.h"
 
 namespace kx {
@@ -101,7 +102,7 @@ void WriteRelationDocument(TDataSetWriter& w, const TRelationEditState& s) {
         Int(w, v4 ? "RELATION_ID" : "RPL_GUID_ID", s.Key.ID);
     }
     Str(w, "NAME", s.Name);
-    w.WriteField(TDataSetField{"NOTE", TDataSetFieldType::Binary, s.Note, s.Note.empty()});
+    WriteNoteField(w, "NOTE", s.Note);
     Int(w, "BIDIRECTIONAL", s.Bidirectional ? 1 : 0);
     Int(w, "STATE_FLAG", s.StateFlag ? 1 : 0);
     if (v4) {  // the 3.x table has no array or required flag

@@ -254,7 +254,7 @@ void ReadReminderColumns(const XmlNode& row, TReminderData& r, TReminderRowReade
         else if (n == "SUBJECT") r.Subject = t;
         else if (n == "BODY") {
             std::string body;
-            r.Body = TryDecodeBase64(TrimWhiteSpaceView(t), body) ? body : t;
+            r.Body = TryDecodeCp1250Base64(TrimWhiteSpaceView(t), body) ? body : t;
         } else if (n == "PRIORITY") r.Priority = IntOr(t, 3);
         else if (n == "READ_OVER") r.ReadOver = IntOr(t, 0);
         else if (n == "RECEIVED") r.Received = ColumnDateTime(t);

@@ -9,17 +9,20 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "client/core/records/record_readers.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/connections/client_data_module.h"
 #include "client/ui/groupactions/chooser/list_box.h"
 #include "client/ui/groupactions/group_object_list.h"
 #include "common/language/language_manager.h"
+#include "common/logging/errors.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "common/ui/virtual_tree/virtual_tree.h"
 
@@ -358,6 +361,15 @@ void TfrmGroupActions::ProcedExecute() {
     if (Action == gaNone) {
         SelectAction(ChosenAction());
         return;
+    }
+    if (Action == gaObjectNote && !chObjNoteClear->isChecked()) {
+        // A letter the database cannot store: nothing is sent, the note stays.
+        try {
+            NoteBase64(mObjNote->toPlainText().toStdString());
+        } catch (const EConvertError& e) {
+            Message(mtWarning, e.what(), {});
+            return;
+        }
     }
     actCancel->setEnabled(false);
     actBack->setEnabled(false);

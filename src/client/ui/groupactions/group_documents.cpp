@@ -2,11 +2,13 @@
 
 #include <functional>
 
+#include "client/core/records/record_readers.h"
 #include "common/records/dataset_fields.h"
 #include "common/records/dataset_writer.h"
 #include "common/records/object_records.h"
 #include "common/text/param_list.h"
 #include "common/text/quoted_pair.h"
+#include "common/xml/xml_cdata.h"
 #include "common/xml/xml_utils.h"
 
 namespace kx {
@@ -58,7 +60,10 @@ std::string WriteObjectNotes(const TGroupObjects& objects, int dbVersion, int so
     return GaWriteRows(objects, dbVersion, solId, "OBJECTS", false, [&](XmlNode& row, TObjectData&) {
         XmlNode field = row.appendChild("NOTE");
         field.setAttr("type", "binary");
-        SetFieldAsString(field, note, TDataSetFieldType::Binary);
+        if (note.empty())
+            SetFieldNull(field, TDataSetFieldType::Binary);
+        else
+            SetCDataText(field, NoteBase64(note));
     });
 }
 

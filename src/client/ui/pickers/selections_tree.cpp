@@ -12,6 +12,7 @@
 
 #include "client/core/net/prc_response.h"
 #include "client/core/options/kartex_conf.h"
+#include "client/core/records/record_readers.h"
 #include "client/ui/pickers/selection_names.h"
 #include "client/ui/framework/requester_link.h"
 #include "common/language/language_manager.h"
@@ -349,7 +350,7 @@ void TfrmSelsTree::ReadList(const std::string& stream, const std::string* duplic
         s.Db = SelectionElementText(r, v4 ? "SOL_ID" : "RPL_GUID_DB");
         s.Id = SelectionElementText(r, v4 ? "SELECTION_ID" : "RPL_GUID_ID");
         std::string note;
-        s.Note = TryDecodeBase64(SelectionElementText(r, "NOTE"), note) ? note : std::string();
+        s.Note = TryDecodeCp1250Base64(SelectionElementText(r, "NOTE"), note) ? note : std::string();
         s.UserName = SelectionElementText(r, "USER_NAME");
         if (duplicateKey && KeyText(s) != *duplicateKey) continue;
         QTreeWidgetItem* row = AddListRow(s);
@@ -463,13 +464,20 @@ bool TfrmSelsTree::UploadSelection(QTreeWidgetItem* row) {
         Message(SelectionNameErrorText(key), LangConst("MT_ERROR", "Chyba"), MB_OK | MB_ICONERROR);
         return false;
     }
+    std::string note;
+    try {
+        note = NoteBase64(filled.Note);
+    } catch (const EConvertError& e) {
+        Message(e.what(), LangConst("MT_ERROR", "Chyba"), MB_OK | MB_ICONERROR);
+        return false;
+    }
     TSelection& s = SelectionOf(row);
     s = filled;
     PlaceByName(row);
     SortRows();
     // The note travels on one line: a line break would end the command.
     const std::string params = JoinCommaQuoted(
-        {"db=" + s.Db, "id=" + s.Id, "name=" + s.Name, "user=" + s.UserName, "note=" + EncodeBase64(s.Note)});
+        {"db=" + s.Db, "id=" + s.Id, "name=" + s.Name, "user=" + s.UserName, "note=" + note});
     Loading = uploading_ = row;
     ShowRowState(row);
     SendStream(stream, "uploadSelection", params);

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
@@ -28,6 +29,14 @@ std::optional<std::string> ElementValue(const XmlNode& element) {
     std::string bytes;
     if (!TryDecodeBase64(TrimWhiteSpace(text), bytes)) throw EDBError("Invalid binary value of " + element.name());
     return bytes;
+}
+
+bool IsBinaryElement(const XmlNode& element) { return element && element.attr("type") == "binary"; }
+
+// A value into a parameter: a binary value of a text column is a text in
+// the document's windows-1250; the attachment speaks UTF-8.
+void SetPostedValue(TIBXSQLVAR& param, const std::string& value, bool binary) {
+    param.SetAsString(binary && param.IsTextDeclared() ? Cp1250ToUtf8(value) : value);
 }
 
 // The trimmed text of a child element; empty without one.
@@ -61,6 +70,7 @@ const TValueColumn kValueColumns[] = {
 struct TColumnValue {
     const char* column;
     std::optional<std::string> value;
+    bool binary = false;
 };
 
 std::vector<TColumnValue> PostedColumns(const XmlNode& row) {
@@ -68,7 +78,7 @@ std::vector<TColumnValue> PostedColumns(const XmlNode& row) {
     for (const TValueColumn& c : kValueColumns)
         for (const char* name : c.elements)
             if (const XmlNode element = row.child(name)) {
-                columns.push_back({c.column, ElementValue(element)});
+                columns.push_back({c.column, ElementValue(element), IsBinaryElement(element)});
                 break;
             }
     return columns;
@@ -79,7 +89,7 @@ void BindColumns(TIBSQL& q, const std::vector<TColumnValue>& columns) {
         TIBXSQLVAR& p = q.ParamByName(c.column);
         if (!c.value || (c.value->empty() && std::string_view(c.column) == "REG_LIST_ID")) p.SetNull();
         else if (std::string_view(c.column) == "REG_LIST_ID") p.SetAsInt64(IdText(*c.value));
-        else p.SetAsString(*c.value);
+        else SetPostedValue(p, *c.value, c.binary);
     }
 }
 
@@ -156,7 +166,7 @@ void TFormPost::ApplyName(const TEntry& entry) {
     if (!element) return;
     const std::optional<std::string> name = ElementValue(element);
     TBoundSQL update(p_, "update OBJECTS set NAME=:NAME where OBJECT_ID=:OBJ", {{"OBJ", objectID_}});
-    if (name) update.Statement().ParamByName("NAME").SetAsString(*name);
+    if (name) SetPostedValue(update.Statement().ParamByName("NAME"), *name, IsBinaryElement(element));
     else update.Statement().ParamByName("NAME").SetNull();
     update.Run();
     update.Statement().Close();
@@ -263,7 +273,7 @@ void TFormPost::ApplyCodeList(const TEntry& entry) {
         TBoundSQL insert(p_, "insert into OBJECT_PROPS (OPROP_ID, OBJECT_ID, PROPERTY_ID, REG_LIST_ID, DATA) values "
                              "(:ID, :OBJ, :PROP, :CODE, :DATA)",
                          {{"ID", id}, {"OBJ", objectID_}, {"PROP", entry.Key}, {"CODE", code}});
-        if (data) insert.Statement().ParamByName("DATA").SetAsString(*data);
+        if (data) SetPostedValue(insert.Statement().ParamByName("DATA"), *data, IsBinaryElement(row.child("VALUE_DATA")));
         else insert.Statement().ParamByName("DATA").SetNull();
         insert.Run();
         insert.Statement().Close();
@@ -341,7 +351,7 @@ void TFormPost::RunUpdateSql(XmlNode statement) {
         // An sql entry holds its value in its first child.
         if (element && element.child()) element = element.child();
         const std::optional<std::string> value = element ? ElementValue(element) : std::nullopt;
-        if (value) param.SetAsString(*value);
+        if (value) SetPostedValue(param, *value, IsBinaryElement(element));
         else param.SetNull();
     }
     q.ExecQuery();

@@ -33,7 +33,7 @@ void WriteGroups(TPlatform& p, TDataSetWriter& w) {
                "SYSTEM_FLAG from SECURITY_GROUPS order by NAME",
                [&](TIBSQL& group) {
                    WriteDataSetRowXML(w, group, true, false, kDataSetRow, {}, "NOTE");
-                   WriteCDataElement(w, "NOTE", "text", EncodeBase64(FieldBytes(group, "NOTE")));
+                   WriteCDataElement(w, "NOTE", "binary", EncodeCp1250Base64(FieldBytes(group, "NOTE")));
                    w.EndRow();
                });
     w.EndElement("GROUPS");

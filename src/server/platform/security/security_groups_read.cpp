@@ -18,7 +18,7 @@ namespace {
 void WriteGroup(TPlatform& p, TDataSetWriter& w, TIBSQL& group) {
     const TRPL_KEY key{group.FieldByName("RPL_GUID_DB").GetAsInt64(), group.FieldByName("RPL_GUID_ID").GetAsInt64()};
     WriteDataSetRowXML(w, group, true, false, kDataSetRow, {}, "NOTE");
-    WriteCDataElement(w, "NOTE", "text", EncodeBase64(FieldBytes(group, "NOTE")));
+    WriteCDataElement(w, "NOTE", "binary", EncodeCp1250Base64(FieldBytes(group, "NOTE")));
     w.BeginElement("MEMBERS");
     ForEachRow(p, "select * from SECURITY_MEMBERS_ALL(" + SqlKey(key) + ")",
                [&](TIBSQL& member) { WriteDataSetRowXML(w, member, true, true); });

@@ -47,10 +47,8 @@ void WriteSolution(TDataSetWriter& writer, TIBSQL& q, const StringList& cached) 
         WriteTextElement(writer, "SHORTNAME", FieldText(q.Fields(5)));
         WriteTextElement(writer, "TXT_DB", FieldText(q.Fields(6)));
         WriteTextElement(writer, "ICON", q.Fields(7).GetIsNull() ? std::string() : EncodeBase64(q.Fields(7).GetAsString()));
-        // The note travels as Base64 of its windows-1250 bytes, as every
-        // text of the wire is in that code page.
-        WriteTextElement(writer, "NOTE", q.Fields(8).GetIsNull() ? std::string()
-                                                                 : EncodeBase64(Utf8ToCp1250(q.Fields(8).GetAsString())));
+        WriteTextElement(writer, "NOTE",
+                         q.Fields(8).GetIsNull() ? std::string() : EncodeCp1250Base64(q.Fields(8).GetAsString()));
     }
     writer.EndElement();
 }

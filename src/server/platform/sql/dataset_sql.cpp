@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "common/text/text_case.h"
 #include "common/xml/xml_cdata.h"
 #include "server/db/ib_sql.h"
@@ -141,6 +142,13 @@ std::string_view FieldDataSetValue(TIBXSQLVAR& field, TDataSetFieldType type, st
     }
 }
 
+std::string_view FieldDocumentValue(TIBXSQLVAR& field, TDataSetFieldType type, std::string& buffer) {
+    const std::string_view value = FieldDataSetValue(field, type, buffer);
+    if (type != T::Binary || field.DeclaredType() != KX_DT_MEMO) return value;
+    buffer = Utf8ToCp1250Lenient(value);
+    return buffer;
+}
+
 void SkipSQLRows(TIBSQL& sql, int64_t count) {
     for (int64_t i = 0; i < count && !sql.Eof(); ++i) sql.Next();
 }
@@ -159,7 +167,7 @@ void WriteFieldElementXML(TIBXSQLVAR& field, std::string_view elementName, TData
         writer.WriteField({elementName, type, {}, true}, withTypes);
         return;
     }
-    writer.WriteField({elementName, type, FieldDataSetValue(field, type, buffer), false}, withTypes);
+    writer.WriteField({elementName, type, FieldDocumentValue(field, type, buffer), false}, withTypes);
 }
 
 void WriteDataSetRowXML(TDataSetWriter& writer, TIBSQL& sql, bool withTypes, bool closeRow,
@@ -194,7 +202,7 @@ void WriteDataSetRowStream(TIBSQL& sql, TDataSetWriter& writer, std::string_view
         if (field.GetIsNull())
             writer.WriteField({name, type, {}, true});
         else
-            writer.WriteField({name, type, FieldDataSetValue(field, type, buffer), false});
+            writer.WriteField({name, type, FieldDocumentValue(field, type, buffer), false});
     }
     writer.EndRow();
 }
@@ -230,7 +238,11 @@ void SetParamFromXML(const XmlNode& element, TIBXSQLVAR& param, TCDataBinding cd
         std::string bytes;
         if (!TryDecodeBase64(cdata, bytes))
             throw EConvertError("Invalid Base64 value of '" + element.name() + "'");
-        if (param.IsBlob())
+        // A binary DATASET value bound to a text column is a text in the
+        // document's windows-1250; the attachment speaks UTF-8.
+        if (param.IsTextDeclared())
+            param.SetAsString(Cp1250ToUtf8(bytes));
+        else if (param.IsBlob())
             param.SetAsBinary(bytes);
         else
             param.SetAsString(bytes);

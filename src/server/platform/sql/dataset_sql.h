@@ -21,6 +21,10 @@ class XmlNode;
 // the blanks that pad CHAR columns. buffer holds the text when the field's
 // own storage cannot.
 std::string_view FieldDataSetValue(TIBXSQLVAR& field, TDataSetFieldType type, std::string& buffer);
+// The same as a DATASET document carries it: a text blob in a binary column
+// as its windows-1250 bytes (the document's encoding), which the writer puts
+// in Base64.
+std::string_view FieldDocumentValue(TIBXSQLVAR& field, TDataSetFieldType type, std::string& buffer);
 
 // The range rule of the select writers: with firstRow > 0 skips firstRow - 1
 // rows and allows lastRow - firstRow + 1 rows (one row when lastRow is below

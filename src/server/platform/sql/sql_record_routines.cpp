@@ -52,7 +52,7 @@ void SetElementValue(XmlNode element, TIBXSQLVAR& field, T type, bool asPlainTex
         element.setText(FieldDataSetValue(field, shown, buffer));
         return;
     }
-    const std::string_view value = FieldDataSetValue(field, type, buffer);
+    const std::string_view value = FieldDocumentValue(field, type, buffer);
     if (type == T::Text)
         SetCDataText(element, value);
     else if (type == T::Binary)

@@ -163,7 +163,7 @@ bool TPlatform::SaveSelection(std::string_view definition, std::string& params, 
     const bool ok = RunInOwnTransaction(*this, errorText, false, [&] {
         const std::string name = ParamValue(list, "name"), user = TrimmedParam(list, "user");
         std::string note;
-        if (!TryDecodeBase64(ParamValue(list, "note"), note)) throw EDBError("Invalid note: not Base64");
+        if (!TryDecodeCp1250Base64(ParamValue(list, "note"), note)) throw EDBError("Invalid note: not Base64");
         RequireOwnerReachable(*this, user);
         std::optional<std::pair<int64_t, int64_t>> key;
         bool exists = false;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/core/import/import_row_steps.h"
+#include "common/records/dataset_writer.h"
 
 namespace kx {
 namespace {
@@ -118,6 +119,19 @@ TEST(ImportRunValues, TheValueUpdateAndTheSearchesSendTheConvertedValue) {
     EXPECT_NE(steps3[0].Params.find("<LOCATED type=\"datetime\" isNull=\"1\""), std::string::npos) << steps3[0].Params;
     EXPECT_NE(steps3.back().Params.find(">42<"), std::string::npos) << steps3.back().Params;
     EXPECT_EQ(steps3.back().Params.find("0042"), std::string::npos);
+}
+
+// On an older database the note goes in the parameter document, a binary
+// column: Base64 of its windows-1250 bytes.
+TEST(ImportRunValues, AnOlderDatabasesNoteTravelsAsItsWindows1250Bytes) {
+    TImportColumn note;
+    note.Option = ioNote;
+    const TImportParam param = ImportItemParam(note, "C_1", "žluťoučký");
+    EXPECT_EQ(param.name, "C_1");
+    EXPECT_EQ(param.type, int(TDataSetFieldType::Binary));
+    const std::string doc = ImportParamDocument({param}, "");
+    EXPECT_NE(doc.find("<![CDATA[nmx1nW916Gv9]]>"), std::string::npos) << doc;
+    EXPECT_TRUE(ImportItemParam(note, "C_1", "").isNull);
 }
 
 // New objects and links: made in the list with their values, the name,

@@ -69,7 +69,7 @@ TEST(RecordReadersTest, ObjectRowsOfBothGenerations) {
                                    {"CLASSES_DB", kInt, "1"},
                                    {"CLASSES_ID", kInt, "9"},
                                    {"NAME", kStr, "Smlouva č. 1"},
-                                   {"NOTE", kBin, "poznámka"},
+                                   {"NOTE", kBin, "pozn\xE1mka"},  // the windows-1250 bytes
                                    {"LOCKED_UN", kStr, std::string(40, 'u')},
                                    {"RPL_LAST_UPDATE", kDate, "2024-05-01 10:20:30"},
                                    {"LAST_UPDATE", kDate, "2024-05-02"},

@@ -6,6 +6,7 @@
 #include "client/core/records/reg_lists.h"
 #include "common/logging/kx_assert.h"
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "common/xml/xml_document.h"
 
 namespace kx {
@@ -19,7 +20,7 @@ std::string ValueRow(const std::string& key, const std::string& parent, int leve
                      const std::string& updatedBy) {
     return "<R><LIST_ID>" + key + "</LIST_ID><LIST_PARENT_ID>" + parent + "</LIST_PARENT_ID><LIST_LEVEL>" +
            std::to_string(level) + "</LIST_LEVEL><NAME_SHORT>" + shortName + "</NAME_SHORT><NAME>" + name +
-           "</NAME><NAME_LONG>" + longName + "</NAME_LONG><NOTE><![CDATA[" + EncodeBase64(note) +
+           "</NAME><NAME_LONG>" + longName + "</NAME_LONG><NOTE><![CDATA[" + EncodeBase64(Utf8ToCp1250(note)) +
            "]]></NOTE><SUBTYPE_ID>" + std::to_string(subtype) + "</SUBTYPE_ID><INSERTED>" + inserted +
            "</INSERTED><LAST_UPDATE>" + updated + "</LAST_UPDATE><INSERTED_UN>" + insertedBy +
            "</INSERTED_UN><LAST_UPDATE_UN>" + updatedBy + "</LAST_UPDATE_UN></R>";

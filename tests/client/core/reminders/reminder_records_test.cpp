@@ -8,6 +8,7 @@
 #include "client/core/reminders/reminder_records.h"
 #include "client/core/reminders/reminder_times.h"
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "common/text/date_time.h"
 
 namespace kx::test {
@@ -53,7 +54,7 @@ TEST(ReminderRecordsRows, ColumnsAndGroups) {
 TEST(ReminderRecordsRows, HistoryRows) {
     XmlDocument doc = XmlDocument::LoadMemory(
         "<R><MHID>3</MHID><OP>2</OP><MESSAGE_ID>7</MESSAGE_ID><LAST_UPDATE_UN>petr</LAST_UPDATE_UN>"
-        "<SUBJECT>S</SUBJECT><BODY>" + EncodeBase64("tělo") + "</BODY><ICON_ID>x</ICON_ID>"
+        "<SUBJECT>S</SUBJECT><BODY>" + EncodeBase64(Utf8ToCp1250("tělo")) + "</BODY><ICON_ID>x</ICON_ID>"
         "<RECEIVED>2024-01-02</RECEIVED><OTHER>1</OTHER></R>");
     TReminderHistoryData h;
     h.Description = "old";

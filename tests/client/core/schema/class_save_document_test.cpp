@@ -122,7 +122,7 @@ TEST(ClassSaveDocument, GoldenBytesWellFormedAndCodePageSafe) {
         EXPECT_EQ(GetFieldAsString(xml.selectOne("/DATASET/R/NAME")), kOddName);
         std::string note;
         GetFieldAsStream(xml.selectOne("/DATASET/R/NOTE"), note);
-        EXPECT_EQ(note, "Poznámka ]]> <i>");
+        EXPECT_EQ(note, "Pozn\xE1mka ]]> <i>");  // the note's windows-1250 bytes
     }
 }
 

@@ -12,6 +12,7 @@
 #include "client/core/caches/solution_list.h"
 #include "common/templates/template_header.h"
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "common/xml/xml_document.h"
 #include "support/temp_dir.h"
 
@@ -96,7 +97,7 @@ TEST(IconLibraryTest, FileNames) {
 std::string SolutionElement(int id, const std::string& name, const std::string& shortName, const std::string& txtDb) {
     return "<SOLUTION sol=\"" + std::to_string(id) + "\" last_update=\"lu" + std::to_string(id) + "\"><NAME>" + name +
            "</NAME>" + (shortName.empty() ? "" : "<SHORTNAME>" + shortName + "</SHORTNAME>") + "<TXT_DB>" + txtDb +
-           "</TXT_DB><ICON>" + IconPicture(16, 0x123456) + "</ICON><NOTE>" + EncodeBase64("Poznámka") + "</NOTE></SOLUTION>";
+           "</TXT_DB><ICON>" + IconPicture(16, 0x123456) + "</ICON><NOTE>" + EncodeBase64(Utf8ToCp1250("Poznámka")) + "</NOTE></SOLUTION>";
 }
 
 TEST(SolutionListTest, ServerListFileAndActiveSolution) {

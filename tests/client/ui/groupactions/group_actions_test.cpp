@@ -131,7 +131,7 @@ TEST_F(GroupObjectActions, ThreeXKeysAndTheNoteAndIconDocuments) {
     const XmlDocument notes = LoadXMLDocumentFromStream(WriteObjectNotes(set, 4, 1, "řádek"));
     const XmlNode note = notes.root().children("R")[0].child("NOTE");
     EXPECT_EQ(note.attr("type"), "binary");
-    EXPECT_EQ(GetFieldAsString(note), "řádek");
+    EXPECT_EQ(GetFieldAsString(note), "\xF8\xE1" "dek");  // the note's windows-1250 bytes
     const XmlDocument cleared = LoadXMLDocumentFromStream(WriteObjectNotes(set, 4, 1, ""));
     for (const XmlNode& row : cleared.root().children("R")) EXPECT_TRUE(IsFieldNull(row.child("NOTE")));
 

@@ -7,6 +7,7 @@
 #include <QTreeWidget>
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@
 #include "client/core/session/open_databases.h"
 #include "client/ui/pickers/selection_names.h"
 #include "client/ui/pickers/selections_tree.h"
+#include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "common/ui/dialogs/message_dialog.h"
 #include "support/fb_test_db.h"
 #include "support/qt/qt_wait.h"
@@ -190,10 +193,19 @@ TEST_F(SelectionsTreeServer, SelectionsTreeStoresTheNoteOnOneLineAndReadsItBack)
     const std::string upload = frame->sent.back();
     EXPECT_EQ(upload.rfind("uploadSelection ", 0), 0u);
     EXPECT_EQ(upload.find_first_of("\r\n"), std::string::npos) << upload;
+    // The note's windows-1250 bytes in Base64, as the server stores them.
+    std::smatch encoded;
+    ASSERT_TRUE(std::regex_search(upload, encoded, std::regex("note=([A-Za-z0-9+/=]+)"))) << upload;
+    EXPECT_EQ(DecodeBase64(encoded[1].str()), Utf8ToCp1250(note));
     ASSERT_TRUE(WaitUntil([&] { return stored == 1; })) << server.ReadLog();
     EXPECT_FALSE(frame->SelectionOf(frame->Current).Id.empty());
     EXPECT_FALSE(frame->SelectionOf(frame->Current).IsNew);
     EXPECT_EQ(isql->Query("select count(*) as V from selections where name = 'Sklad\\Zima';").at(0).at("V"), "1");
+    EXPECT_EQ(isql->Query("select replace(cast(note as varchar(300)), ascii_char(13) || ascii_char(10), '|') as V "
+                          "from selections where name = 'Sklad\\Zima';")
+                  .at(0)
+                  .at("V"),
+              "Zásoby na zimu,|řádek druhý, a tak dál, aby byla poznámka delší než jeden řádek Base64 o 76 znacích.");
 
     frame->Modified = false;
     ASSERT_TRUE(frame->LoadSelectionList());
@@ -229,6 +241,12 @@ TEST_F(SelectionsTreeServer, SelectionsTreeRefusesBadNamesWithoutSending) {
     EXPECT_EQ(messages[0], SelectionNameErrorText("STR_INVALIDSELECTIONNAME"));
     EXPECT_EQ(messages[1], SelectionNameErrorText("STR_EMPTYSELECTIONNAME"));
     EXPECT_EQ(messages[2], SelectionNameErrorText("STR_DUPLICATESELECTIONNAME"));
+    // A letter the note column cannot store: refused by name, the note kept.
+    name = "Sklad\\Zima";
+    note = "Sklad 中央";
+    EXPECT_FALSE(frame->UploadSelection(frame->Current));
+    ASSERT_EQ(messages.size(), 4u);
+    EXPECT_EQ(messages[3], "Poznámka obsahuje znak „中“, který databáze neuloží.");
     EXPECT_EQ(Sent("uploadSelection"), 0u);
     // A new selection that was never stored is deleted without the server.
     EXPECT_TRUE(frame->DeleteSelection());

@@ -22,6 +22,7 @@
 #include "client/ui/selections/selections_window.h"
 #include "common/language/language_manager.h"
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "support/qt/modal_driver.h"
 
 namespace kx {
@@ -134,7 +135,8 @@ TEST_P(SelectionsWindowServer, ASavedSelectionKeepsItsNoteAndComesBackFromTheLis
     ASSERT_EQ(Sent("uploadSelection "), 1u);
     const std::string& upload = *std::find_if(sent.begin(), sent.end(),
                                               [](const std::string& s) { return s.rfind("uploadSelection ", 0) == 0; });
-    EXPECT_NE(upload.find(EncodeBase64("Poznámka, s čárkou")), std::string::npos) << upload;
+    // The note's windows-1250 bytes, as the server stores them.
+    EXPECT_NE(upload.find(EncodeBase64(Utf8ToCp1250("Poznámka, s čárkou"))), std::string::npos) << upload;
     EXPECT_EQ(IsqlValues("SELECT COUNT(*) FROM SELECTIONS"), std::vector<std::string>{"1"});
     EXPECT_EQ(IsqlValues("SELECT NAME FROM SELECTIONS"), std::vector<std::string>{"Zaměstnanci"});
     // A second window lists and opens it.

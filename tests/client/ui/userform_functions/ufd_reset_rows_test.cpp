@@ -18,6 +18,7 @@
 #include "client/core/records/record_keys.h"
 #include "client/core/session/open_databases.h"
 #include "client/ui/userforms/ufd_controls.h"
+#include "common/text/code_pages.h"
 #include "common/ui/components/component_factory_widgets.h"
 #include "common/ui/controls/date_time_picker_ex.h"
 
@@ -190,7 +191,7 @@ protected:
     FormBoundRowsIcons() : session(&rec) {}
     std::string FormTemplate() const override {
         const std::string rows =
-            "<SELECT_SQL name=\"ROWS\"><R><NAME>Hnědák</NAME><NOTE>" + EncodeBase64("poznámka") +
+            "<SELECT_SQL name=\"ROWS\"><R><NAME>Hnědák</NAME><NOTE>" + EncodeBase64(Utf8ToCp1250("poznámka")) +
             "</NOTE><STATE_FLAG type=\"integer\">1</STATE_FLAG><ITEM_CHECKED type=\"integer\">1</ITEM_CHECKED>"
             "<ICON_ID type=\"integer\">1</ICON_ID></R><R><NAME>Vraník</NAME><ICON_ID type=\"integer\">9</ICON_ID></R>"
             "</SELECT_SQL>";

@@ -17,6 +17,7 @@
 #include "client/ui/userforms/functions/ufd_link_targets.h"
 #include "client/ui/userforms/functions/ufd_refresh_events.h"
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 
 namespace kx {
 namespace ufd_script_functions_test {
@@ -219,15 +220,18 @@ TEST_F(FormBoundRows, IconsNeedTheFormsOpenDatabase) {
 }
 
 TEST(FormBoundRowsList, ARowFillsTheListItemInTheOrderOfTheColumnList) {
-    const XmlDocument doc = XmlDocument::LoadMemory("<R><NAME>Hnědák</NAME><NOTE>" + EncodeBase64("poznámka") +
-                       "</NOTE><STATE_FLAG type=\"integer\">1</STATE_FLAG></R>");
+    // The note and a text blob come as the Base64 of their windows-1250 bytes.
+    const XmlDocument doc = XmlDocument::LoadMemory(
+        "<R><NAME>Hnědák</NAME><NOTE>" + EncodeBase64(Utf8ToCp1250("poznámka")) +
+        "</NOTE><STATE_FLAG type=\"integer\">1</STATE_FLAG><DESCRIPTION type=\"binary\"><![CDATA[" +
+        EncodeBase64(Utf8ToCp1250("popis řádku")) + "]]></DESCRIPTION></R>");
     QTreeWidget view;
     view.setColumnCount(5);
-    FillListItemFromRow(view, doc.root(), {"NAME", "NOTE", "STATE_FLAG", "MISSING"});
+    FillListItemFromRow(view, doc.root(), {"NAME", "NOTE", "STATE_FLAG", "DESCRIPTION", "MISSING"});
     FillListItemFromRow(view, doc.root(), {});
     ASSERT_EQ(view.topLevelItemCount(), 2);
     const QTreeWidgetItem* item = view.topLevelItem(0);
-    const std::vector<std::string> expected = {"Hnědák", "poznámka", "1", "", ""};
+    const std::vector<std::string> expected = {"Hnědák", "poznámka", "1", "popis řádku", ""};
     for (int c = 0; c < 5; ++c) EXPECT_EQ(item->text(c).toStdString(), expected[static_cast<size_t>(c)]) << c;
     EXPECT_TRUE(ListItemCut(*item)) << "a record in the recycle bin is shown cut";
     EXPECT_EQ(view.topLevelItem(1)->text(0).toStdString(), "Hnědák");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/text/base64.h"
+#include "common/text/code_pages.h"
 #include "common/xml/xml_document.h"
 #include "stored_item_test_support.h"
 
@@ -39,8 +40,9 @@ protected:
 using Names = std::vector<std::string>;
 
 TEST_P(StoredSelections, UploadWithoutIdMakesKeyAndSecondUpdatesIt) {
-    const std::string key = Upload(admin, NewDb() + "name=Customers,note=" + EncodeBase64("poznámka"));
+    const std::string key = Upload(admin, NewDb() + "name=Customers,note=" + EncodeBase64(Utf8ToCp1250("poznámka")));
     ASSERT_EQ(key.rfind("db=", 0), 0u) << key;
+    EXPECT_EQ(Value("select cast(NOTE as varchar(20)) from SELECTIONS"), "poznámka");
     ASSERT_NE(key.find(",id="), std::string::npos) << key;
     EXPECT_EQ(Upload(admin, key + ",name=Customers,note=", "DEF2"), key);
     EXPECT_EQ(Rows(), "1");

@@ -262,7 +262,8 @@ void TfrmClass::Post() {
     State.SolId = GetSolId();
     State.DbGeneration = GetDbVersion();
     ShowSaveFailure({});
-    const std::string document = ClassSaveDocument(State);
+    std::string document;
+    if (!MakeSaveDocument([this] { return ClassSaveDocument(State); }, document)) return;
     if (SendStream(document, ClassSaveCommand(State), "", ReplyRequester) == 1) {
         ShowSaveFailure(LangConst("STR_NOTSENT", "Příkaz nebyl odeslán."));
         return;

@@ -55,7 +55,7 @@ TEditedPropValue ReadEditedValue(int gen, const XmlNode& row, const TRPL_KEY& pr
     v.Extension = GetColumnText(row, "EXTENSION");
     v.SystemFlag = static_cast<int16_t>(ColumnNumber(row, "SYSTEM_FLAG"));
     v.OrderId = static_cast<int32_t>(ColumnNumber(row, "ORDER_ID"));
-    v.DataBinary = ColumnNote(row.child("DATA_BINARY"));
+    v.DataBinary = ColumnBinaryText(row.child("DATA_BINARY"));
     v.Special = GetColumnText(row, "SPECIAL");
     return v;
 }
@@ -240,7 +240,9 @@ void TfrmProperty::Post() {
     State.RegList = State.RegListChanged ? CurrentRegList() : nullptr;
     postedRegList_ = State.RegList ? State.RegTypeId : std::nullopt;
     postedReload_ = RegListToReload(State).has_value();
-    if (SendSave(PropertyDocument(State), PropertySaveCommand(State), 7, 14) && !ReplyRequester.empty())
+    std::string document;
+    if (!MakeSaveDocument([this] { return PropertyDocument(State); }, document)) return;
+    if (SendSave(document, PropertySaveCommand(State), 7, 14) && !ReplyRequester.empty())
         SaveLanded();  // the list hears the answer; the window goes
 }
 

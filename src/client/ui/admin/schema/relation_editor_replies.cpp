@@ -110,7 +110,9 @@ void TfrmRelation::Post() {
     UpdateActions();
     if (!acPost->isEnabled()) return;
     State.DbGeneration = GetDbVersion();
-    SendSave(RelationDocument(State), RelationSaveCommand(State), 8, 15);
+    std::string document;
+    if (MakeSaveDocument([this] { return RelationDocument(State); }, document))
+        SendSave(document, RelationSaveCommand(State), 8, 15);
 }
 
 TfrmRelation* FindRelationEditor(TConnectionRec* connection, const TRPL_KEY& key) {

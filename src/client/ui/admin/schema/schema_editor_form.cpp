@@ -22,6 +22,7 @@
 #include "client/ui/admin/schema/schema_editor_widgets.h"
 #include "client/ui/framework/desktop_manager.h"
 #include "client/ui/main/main_form.h"
+#include "common/logging/errors.h"
 #include "common/language/language_manager.h"
 #include "common/text/date_format.h"
 #include "common/text/format_settings.h"
@@ -119,6 +120,16 @@ void TSchemaEditorForm::ShowSaveFailure(const std::string& text) {
     SaveFailure = text;
     lbSaveFailure->setText(ToQString(text));
     lbSaveFailure->setVisible(!text.empty());
+}
+
+bool TSchemaEditorForm::MakeSaveDocument(const std::function<std::string()>& make, std::string& document) {
+    try {
+        document = make();
+        return true;
+    } catch (const EConvertError& e) {
+        ShowSaveFailure(e.what());
+        return false;
+    }
 }
 
 bool TSchemaEditorForm::SendSave(const std::string& document, const std::string& command, int senderType,

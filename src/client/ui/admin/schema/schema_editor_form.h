@@ -6,6 +6,7 @@
 // on its key or opened.
 #include <QApplication>
 
+#include <functional>
 #include <string>
 #include <type_traits>
 
@@ -187,6 +188,10 @@ protected:
     virtual std::string ReadableFailure(const std::string& text) const;
     // The text of a failed save in the window; empty hides it.
     void ShowSaveFailure(const std::string& text);
+    // The save document made by make; false, with the refusal shown as a
+    // save failure, when a text cannot go into the document (the window
+    // keeps every change).
+    bool MakeSaveDocument(const std::function<std::string()>& make, std::string& document);
     // Sends the save document: the change goes out on the refresh bus; under
     // a list's requester the window closes (the list hears the answer),
     // else it waits for the answer. False when it could not be sent.

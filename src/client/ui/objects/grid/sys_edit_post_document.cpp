@@ -3,6 +3,7 @@
 #include <functional>
 #include <string_view>
 
+#include "client/core/records/record_readers.h"
 #include "client/core/schema/save_document_text.h"
 
 namespace kx {
@@ -151,7 +152,7 @@ void ObjectColumns(Writer& w, const TSysEditPostInput& in) {
         } else if (code == 1) {
             IntOrNull(w, "ICON_ID", o.IconKey.ID, o.IconKey.ID == 0);
         } else if (code == 3) {
-            w.WriteField({"NOTE", TDataSetFieldType::Binary, o.Note, o.Note.empty()}, true, true);
+            WriteNoteField(w, "NOTE", o.Note);
         }
     }
     Int(w, "SOL_ID", o.Key.DbID);

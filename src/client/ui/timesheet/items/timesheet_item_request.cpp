@@ -5,6 +5,7 @@
 #include "client/ui/timesheet/data/timesheet_records.h"
 #include "client/ui/timesheet/data/timesheet_requests.h"
 #include "common/records/dataset_writer.h"
+#include "common/text/base64.h"
 #include "common/text/str_utils.h"
 #include "common/text/text_case.h"
 #include "common/text/time_utils.h"
@@ -64,7 +65,8 @@ void WriteItemFields(TItemFields& f, const TTSPlanItem& item, F timeType) {
     f.Text("NAME", item.Name);
     f.Text("CLASS_NAME", item.ClassName);
     f.Text("FULL_PATH", item.FullPath);
-    f.Value("NOTE", F::Binary, item.Note, item.Note.empty());
+    // Base64 of the note's windows-1250 bytes, as the document carries a text.
+    if (f.Mentions.Of("NOTE")) f.W.WriteField({"NOTE", F::Binary, EncodeCp1250Base64(item.Note), item.Note.empty()}, true, false);
     f.Value("COLOR", F::String, item.ColorText, item.Color() == clNone);
     f.Integer("READ_ONLY", item.Locked() ? 1 : 0);
     f.Integer("MARK", MarkOfBarStyle(item.BarStyle()));

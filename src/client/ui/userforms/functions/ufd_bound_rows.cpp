@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "client/core/records/record_readers.h"
 #include "client/ui/controls/list_item_roles.h"
 #include "common/records/dataset_fields.h"
 #include "common/text/base64.h"
@@ -24,7 +25,12 @@ QString RowQText(const std::string& text) { return QString::fromStdString(text);
 std::string ColumnText(const XmlNode& row, const std::string& name) {
     const XmlNode cell = row.child(name);
     if (!cell) return {};
-    if (name == "NOTE") return DecodeBase64(cell.text());
+    if (name == "NOTE") {
+        std::string note;
+        return TryDecodeCp1250Base64(cell.text(), note) ? note : std::string();
+    }
+    // A text blob comes in a binary column as its windows-1250 bytes.
+    if (FieldType(cell) == TDataSetFieldType::Binary && !IsFieldNull(cell)) return ColumnBinaryText(cell);
     return GetFieldAsString(cell);
 }
 

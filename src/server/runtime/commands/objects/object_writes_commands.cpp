@@ -10,7 +10,6 @@
 
 #include "common/logging/errors.h"
 #include "common/text/base64.h"
-#include "common/text/code_pages.h"
 #include "common/text/param_list.h"
 #include "common/xml/xml_document.h"
 #include "server/db/db_errors.h"
@@ -94,8 +93,8 @@ private:
         v.given = true;
         v.value = node.text();
         if (node.attr("encoded") == "1") {
-            v.value = DecodeBase64(v.value);
-            if (!binary) v.value = Cp1250ToUtf8(v.value);
+            if (binary) v.value = DecodeBase64(v.value);
+            else if (!TryDecodeCp1250Base64(v.value, v.value)) throw EConvertError("Invalid Base64 text");
         }
         v.isNull = node.attr("null") == "1" || v.value.empty();
         return v;

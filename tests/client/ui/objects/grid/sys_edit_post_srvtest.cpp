@@ -101,7 +101,9 @@ TEST_P(SysEditPostServer, EditsArePostedInOneDocumentAndLand) {
     };
     for (const auto& [xpath, value] : expected) EXPECT_EQ(test::XmllintXPath(file, xpath), value) << xpath;
     const std::string encoded = test::XmllintXPath(file, "string(/DATASET/R/NOTE)");
-    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(encoded)).toStdString(), note);
+    // The note's windows-1250 bytes, as the document's code page has them.
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(encoded)).toStdString(),
+              "prvn\xED \xF8\xE1" "dek\r\ndruh\xFD \xF8\xE1" "dek");
     // The answer: the values in the database, the grid rebuilt from them.
     ASSERT_TRUE(WaitUntil([&] { return !w.SysEditPosting; }));
     ASSERT_TRUE(Settled(w));
@@ -113,6 +115,10 @@ TEST_P(SysEditPostServer, EditsArePostedInOneDocumentAndLand) {
     EXPECT_EQ(IsqlValue("select count(*) from object_rels where object_id_from=11 and object_id_to=5 and state_flag=0"),
               "1");
     EXPECT_EQ(w.vstSysEdit->Text(ValueRow(w, "900"), 1), "nová");
+    EXPECT_EQ(IsqlValue("select replace(cast(note as varchar(100)), ascii_char(13) || ascii_char(10), '|') "
+                        "from objects where object_id=5"),
+              "první řádek|druhý řádek");
+    EXPECT_EQ(w.SysEditRow(w.LocateSysEditItem({false, secObject, 3, {}, {}}))->Object->Note, note);
     EXPECT_EQ(ValueRow(w, "901"), nullptr);
     EXPECT_EQ(w.SysEditRow(ValueRow(w, "900"))->State, rsUnchanged);
     EXPECT_FALSE(w.acPost->isEnabled());
@@ -158,6 +164,26 @@ TEST_P(SysEditPostServer, FailedChecksStopPostingAndARefusedPostKeepsTheChanges)
     EXPECT_TRUE(boxes.empty()) << boxes.front();
     EXPECT_EQ(IsqlValue("select data from object_props where oprop_id=902"), "42");
     EXPECT_EQ(IsqlValue("select data_to from object_props where oprop_id=904"), "3");
+}
+
+// A letter windows-1250 lacks cannot be stored in the note column: the
+// post is refused with a line naming it, nothing is sent, the note stays.
+TEST_P(SysEditPostServer, ANoteTheDatabaseCannotStoreIsRefusedAndKept) {
+    auto window = OpenOnFifth();
+    TfrmObjects4& w = *window;
+    const std::string note = "Sklad 中央";
+    PVirtualNode noteRow = w.LocateSysEditItem({false, secObject, 3, {}, {}});
+    w.vstSysEdit->SetText(noteRow, 1, note);
+    boxes.clear();
+    sent.clear();
+    w.acPost->trigger();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Poznámka obsahuje znak „中“, který databáze neuloží.");
+    EXPECT_EQ(Posts(), 0u);
+    EXPECT_FALSE(w.SysEditPosting);
+    EXPECT_TRUE(w.acPost->isEnabled());
+    EXPECT_EQ(w.vstSysEdit->Text(noteRow, 1), note);
+    EXPECT_EQ(IsqlValue("select coalesce(cast(note as varchar(100)), '-') from objects where object_id=5"), "-");
 }
 
 TEST_P(SysEditPostServer, ARefusedPostKeepsTheChanges) {

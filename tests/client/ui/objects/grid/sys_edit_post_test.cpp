@@ -183,7 +183,9 @@ TEST(SysEditPost, ATwoLineNoteTravelsBase64AndNothingChangedIsNothingToPost) {
     test::WriteFile(file, SysEditPostDocument(in, {}));
     const std::string encoded = test::XmllintXPath(file, "string(/DATASET/R/NOTE)");
     EXPECT_EQ(encoded.find("řádek"), std::string::npos);
-    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(encoded)).toStdString(), scene.object.Note);
+    // The windows-1250 bytes of the note, as the document's code page has them.
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(encoded)).toStdString(),
+              "prvn\xED \xF8\xE1" "dek\r\ndruh\xFD \xF8\xE1" "dek");
     scene.object.Note.clear();
     test::WriteFile(file, SysEditPostDocument(in, {}));
     EXPECT_EQ(test::XmllintXPath(file, "string(/DATASET/R/NOTE/@isNull)"), "1");

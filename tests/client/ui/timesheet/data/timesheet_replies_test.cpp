@@ -112,7 +112,7 @@ TEST_F(TimeSheetRequestsReplies, ItemColumnsFillTheItemAndRowsWithoutAccessAreSk
         Row(Column("TIME_FROM", "2024-03-01 10:00:00") + Column("SOL_ID", "1", "integer") +
                 Column("OBJECT_ID", "20", "integer") + Column("CLASS_NAME", "Porada") + Column("NAME", "Týdenní") +
                 Column("COLOR", " #00FF00 ") + Column("READ_ONLY", "1", "integer") +
-                Column("REMINDER", "1", "integer") + Column("NOTE", "<![CDATA[UG96bsOhbWth]]>", "binary") +
+                Column("REMINDER", "1", "integer") + Column("NOTE", "<![CDATA[UG96buFta2E=]]>", "binary") +
                 Column("ROOM_NO", " 12 ") + Column("HAS_ACCESS", "1"),
             0, 1) +
         Row(Column("TIME_FROM", "2024-03-01 11:00:00") + Column("TITLE", "Tajné") + Column("HAS_ACCESS", "0"), 0, 0) +

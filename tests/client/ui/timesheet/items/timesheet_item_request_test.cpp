@@ -56,7 +56,7 @@ protected:
         item->SetResourceItem(&room);
         item->Key = {1, 21};
         item->IconKey = {0, 7};
-        item->Note = "pozn";
+        item->Note = "poznámka";
         item->NoEnd = 1;
         item->SetBarStyle(4);
         item->Extra = {"ROOM=12", "EMPTY="};
@@ -83,7 +83,7 @@ TEST_F(TimeSheetItemRequest, AnUpdateCarriesOnlyTheNamedValuesTyped) {
                                         "ICON_ID integer", "NOTE binary", "COLOR string null", "MARK integer",
                                         "TIME_TO datetime null", "ROOM string", "EMPTY string null"}));
     EXPECT_NE(document.find("<MARK type=\"integer\">1</MARK>"), std::string::npos) << document;
-    EXPECT_NE(document.find("<NOTE type=\"binary\"><![CDATA[cG96bg==]]></NOTE>"), std::string::npos) << document;
+    EXPECT_NE(document.find("<NOTE type=\"binary\"><![CDATA[cG96buFta2E=]]></NOTE>"), std::string::npos) << document;
     EXPECT_NE(document.find("<UPDATE><![CDATA[" + statement + "]]></UPDATE>"), std::string::npos) << document;
     EXPECT_EQ(document.find("<GROUP>"), std::string::npos);
     // Without a colon nothing is a parameter; without a statement there is no document.
