@@ -196,7 +196,7 @@ void TFilterDataSet::SetRowField(TObjectData& o, std::string_view name, const st
     else if (name == "SYSTEM_FLAG") o.SystemFlag = static_cast<int16_t>(IntOr0(text));
     else if (name == "NOTE") {
         std::string note;
-        if (!TryDecodeBase64(text, note)) note.clear();
+        if (!TryDecodeCp1250Base64(text, note)) note.clear();
         for (size_t at = note.find("\r\n"); at != std::string::npos; at = note.find("\r\n", at + 1))
             note.replace(at, 2, " ");
         o.Note = note;

@@ -8,7 +8,8 @@ namespace kx {
 namespace {
 
 std::string Sheet(bool withRelation = false) {
-    const std::string note = EncodeBase64("first line\r\nsecond line");
+    // The server sends a note as the Base64 of its windows-1250 bytes.
+    const std::string note = EncodeCp1250Base64("první řádek\r\ndruhý řádek");
     std::string row1 =
         "<R><SOL_ID>3</SOL_ID><OBJECT_ID>101</OBJECT_ID><PARENT_ID>9</PARENT_ID><NAME>Alfa</NAME>"
         "<NOTE>" + note + "</NOTE><LOCKED_UN>" + std::string(40, 'u') + "</LOCKED_UN>"
@@ -52,7 +53,7 @@ TEST(FilterDataSet, ReadsColumnsRowsAndCells) {
     EXPECT_EQ(r.Object.Key, (TRPL_KEY{3, 101}));
     EXPECT_EQ(r.Object.ParentKey, (TRPL_KEY{3, 9}));
     EXPECT_EQ(r.Object.Name, "Alfa");
-    EXPECT_EQ(r.Object.Note, "first line second line") << "a two-line note is one line";
+    EXPECT_EQ(r.Object.Note, "první řádek druhý řádek") << "a two-line note is one line, in its letters";
     EXPECT_EQ(r.Object.LockedBy.size(), kUserNameCapacity);
     EXPECT_GT(r.Object.LastUpdate, 0);
     EXPECT_TRUE(r.Object.RightUpdate);
