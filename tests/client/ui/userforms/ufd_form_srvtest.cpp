@@ -604,6 +604,38 @@ TEST_F(UserFormWindowServer, ARichEditShowsRtfAndPostsTheEditAsRtf) {
     EXPECT_NE(dump.find("R \" nový\" font=Tahoma size=12 i\n"), std::string::npos) << dump;
 }
 
+// A memo bound to a text column of the form's own SQL travels as a binary
+// value: the Base64 of its windows-1250 bytes, which the server stores as
+// the letters typed, and the form shows them again when opened anew.
+TEST_F(UserFormWindowServer, AMemoOfATextColumnIsStoredInItsLetters) {
+    srv.Isql().Run("CREATE TABLE T_MEMO (OBJECT_ID INTEGER, BODY BLOB SUB_TYPE TEXT);\n");
+    srv.Isql().Run("INSERT INTO T_MEMO (OBJECT_ID, BODY) VALUES (" + Id() + ", 'stará');\n");
+    const std::string form =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><FORM name=\"Zapis\" special=\"OBJFORM_CZ_1_1\" langid=\"CZ\">"
+        "<MAIN kind=\"dfm\" encoded=\"0\"><![CDATA[object frmZapis: TForm\n  Caption = 'Zapis'\n"
+        "  object MEBODY: TMemo\n    Left = 8\n    Top = 8\n    Width = 300\n    Height = 100\n  end\nend\n]]>"
+        "</MAIN><MAPPING><MEBODY kind=\"sql\" source=\"Q.BODY\"/></MAPPING>"
+        "<SELECT_SQL name=\"Q\"><![CDATA[select BODY from T_MEMO where OBJECT_ID = :OBJECT_ID]]></SELECT_SQL>"
+        "<UPDATE_SQL on=\"MEBODY\"><![CDATA[update T_MEMO set BODY = :MEBODY where OBJECT_ID = :OBJECT_ID]]>"
+        "</UPDATE_SQL></FORM>";
+    ASSERT_EQ(test::AskWithData(srv.peer, "9 uploadTemplate", "location=Zapis,SOL_ID=1", form),
+              "9 templateUploaded location=Zapis,SOL_ID=1");
+    const QString letters = QString::fromUtf8("Příliš žluťoučký kůň úpěl ďábelské ódy");
+    {
+        auto window = Open({}, "Zapis");
+        auto* memo = window->findChild<QPlainTextEdit*>("MEBODY");
+        ASSERT_NE(memo, nullptr);
+        EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("stará"));
+        memo->setPlainText(letters);
+        ASSERT_TRUE(Save(*window)) << ::testing::PrintToString(window->boxes);
+    }
+    EXPECT_EQ(Value("select cast(BODY as varchar(200)) as V from T_MEMO where OBJECT_ID=" + Id()), letters.toStdString());
+    auto again = Open({}, "Zapis");
+    auto* memo = again->findChild<QPlainTextEdit*>("MEBODY");
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->toPlainText(), letters);
+}
+
 // A barcode bound to a barcode property shows the stored code in the
 // stored format; a barcode the form calculates from a typed edit stores
 // the code it then shows.
