@@ -740,6 +740,20 @@ class Journey:
         """The menu that popped up."""
         return self.poll("a menu to pop up", lambda: (self.popup_menus() or [None])[0], timeout)
 
+    def panel_button(self, main, caption):
+        """Clicks the action panel's button of that caption where it shows; else the entry of the
+        panel's menu, which the panel's rightmost ">" opens (a column it has no room for)."""
+        button = self.exists(caption, "push button", main)
+        if button is not None:
+            self.click(button)
+            return
+        arrows = self.find_all(lambda n: n.name == ">" and n.roleName == "push button", within=main)
+        self.check(bool(arrows), "the action panel has its arrow for %r" % caption)
+        self.click(max(arrows, key=lambda n: self.extents(n)[0]))
+        entry = self.popup_item(caption)
+        self.shot("panel-menu-" + caption)
+        self.click(entry)
+
     def popup_item(self, name, timeout=WAIT):
         """The item (or submenu) of that name in the menus that popped up (as it reads: the blanks
         that pad some captions do not count)."""

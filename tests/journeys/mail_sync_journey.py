@@ -163,9 +163,8 @@ def steps(j):
     j.choose_solution(SOLUTION_ITEM % j.alias)
 
     j.click(j.find("Správa", "page tab", main))
-    button = j.find("Synchronizovat s Outlookem", "push button", main)
     j.shot("admin-page")
-    j.click(button)
+    j.panel_button(main, "Synchronizovat s Outlookem")
     wizard = j.window(WIZARD, journey.START_WAIT, exact=False)
     ranges = j.find(role="tree", within=wizard,
                     test=lambda n: j.exists("Synchronizovat kontakty", "table cell", n, timeout=0.1) is not None)

@@ -34,18 +34,7 @@ def prepare_user(j):
 
 
 def open_from_settings_panel(j, main):
-    """The settings panel's button when it shows; else the entry of the panel's menu, which the
-    panel's ">" (the rightmost one) opens."""
-    button = j.exists(TITLE, "push button", main)
-    if button is not None:
-        j.click(button)
-        return
-    arrows = j.find_all(lambda n: n.name == ">" and n.roleName == "push button", within=main)
-    j.check(bool(arrows), "the settings panel has its arrow")
-    j.click(max(arrows, key=lambda n: j.extents(n)[0]))
-    entry = j.popup_item(TITLE)
-    j.shot("settings-panel-menu")
-    j.click(entry)
+    j.panel_button(main, TITLE)
 
 
 # The settings panel of the page "Nový" for this level, in its order.
