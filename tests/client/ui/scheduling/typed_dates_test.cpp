@@ -20,6 +20,7 @@
 #include "common/ui/controls/date_time_picker_ex.h"
 #include "common/ui/controls/typed_date_entry.h"
 #include "support/qt/qt_wait.h"
+#include "support/qt/date_ways_in.h"
 
 namespace kx {
 namespace {
@@ -97,47 +98,6 @@ const TControl kControls[] = {
      "14:30", "1430", "25:00", QDateTime(QDate(2023, 12, 7), QTime(14, 30)), "„25:00“ není platný čas."},
 };
 
-QLineEdit* Line(QDateTimeEdit& edit) { return edit.findChild<QLineEdit*>(); }
-QPoint LeftEnd(QDateTimeEdit& edit) { return {3, Line(edit)->height() / 2}; }
-QPoint Middle(QDateTimeEdit& edit) { return Line(edit)->rect().center(); }
-QPoint RightEnd(QDateTimeEdit& edit) { return {Line(edit)->width() - 3, Line(edit)->height() / 2}; }
-
-void Click(QDateTimeEdit& edit, QPoint at) { QTest::mouseClick(Line(edit), Qt::LeftButton, {}, at); }
-
-// The ways the focus and the caret get into the field.
-struct TWayIn {
-    const char* name;
-    std::function<void(QWidget& before, QDateTimeEdit& edit, QWidget& after)> go;
-};
-
-const TWayIn kWaysIn[] = {
-    {"a click at the left end", [](QWidget&, QDateTimeEdit& e, QWidget&) { Click(e, LeftEnd(e)); }},
-    {"a click in the middle", [](QWidget&, QDateTimeEdit& e, QWidget&) { Click(e, Middle(e)); }},
-    {"a click at the right end", [](QWidget&, QDateTimeEdit& e, QWidget&) { Click(e, RightEnd(e)); }},
-    {"a double click", [](QWidget&, QDateTimeEdit& e, QWidget&) { QTest::mouseDClick(Line(e), Qt::LeftButton, {}, Middle(e)); }},
-    {"a click and Home",
-     [](QWidget&, QDateTimeEdit& e, QWidget&) {
-         Click(e, Middle(e));
-         QTest::keyClick(&e, Qt::Key_Home);
-     }},
-    {"a click and End",
-     [](QWidget&, QDateTimeEdit& e, QWidget&) {
-         Click(e, LeftEnd(e));
-         QTest::keyClick(&e, Qt::Key_End);
-     }},
-    {"a click and Ctrl+A",
-     [](QWidget&, QDateTimeEdit& e, QWidget&) {
-         Click(e, Middle(e));
-         QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
-     }},
-    {"Tab in", [](QWidget& before, QDateTimeEdit&, QWidget&) { QTest::keyClick(&before, Qt::Key_Tab); }},
-    {"Shift+Tab in",
-     [](QWidget&, QDateTimeEdit&, QWidget& after) {
-         after.setFocus();
-         test::WaitUntil([&after] { return after.hasFocus(); });
-         QTest::keyClick(&after, Qt::Key_Backtab, Qt::ShiftModifier);
-     }},
-};
 
 // The value the control holds: a picker's own (invalid when empty), the edit's otherwise.
 QDateTime Held(QDateTimeEdit& edit) {
@@ -181,7 +141,7 @@ public:
         held = Held(*edit);
     }
     // Types `text` after the way in and leaves by Tab.
-    void Enter(const TWayIn& way, const QString& text) {
+    void Enter(const test::TWayIn& way, const QString& text) {
         way.go(*before, *edit, *after);
         ASSERT_TRUE(test::WaitUntil([this] { return edit->hasFocus(); })) << way.name;
         QTest::keyClicks(edit, text);
@@ -208,7 +168,7 @@ public:
 
 TEST_F(TypedDates, EveryControlTakesTheWholeValueTypedAndRefusesOneThatCannotBe) {
     for (const auto& control : kControls) {
-        for (const auto& way : kWaysIn) {
+        for (const auto& way : test::kDateWaysIn) {
             for (const char* typed : {control.whole, control.digits, control.impossible}) {
                 Open(control);
                 Enter(way, QString::fromUtf8(typed));
@@ -217,7 +177,7 @@ TEST_F(TypedDates, EveryControlTakesTheWholeValueTypedAndRefusesOneThatCannotBe)
                 const QDateTime expected = impossible ? held : control.taken;
                 EXPECT_TRUE(Same(control.holds, Held(*edit), expected))
                     << where << ": holds " << Held(*edit).toString().toStdString() << ", shows "
-                    << Line(*edit)->text().toStdString();
+                    << test::FieldLine(*edit)->text().toStdString();
                 EXPECT_EQ(Refusal(), impossible ? QString::fromUtf8(control.refusal) : QString()) << where;
             }
         }

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "common/ui/controls/dd_test_forms.h"
+#include "support/qt/date_ways_in.h"
 
 namespace kx {
 namespace {
@@ -40,43 +41,6 @@ const TControl kControls[] = {
      }},
 };
 
-// The ways the focus and the caret get into the field.
-struct TWayIn {
-    const char* name;
-    std::function<void(QWidget& before, QDateTimeEdit& edit, QWidget& after)> go;
-};
-
-QLineEdit* Line(QDateTimeEdit& edit) { return edit.findChild<QLineEdit*>(); }
-QPoint LeftEnd(QDateTimeEdit& edit) { return {3, Line(edit)->height() / 2}; }
-QPoint Middle(QDateTimeEdit& edit) { return Line(edit)->rect().center(); }
-
-const TWayIn kWaysIn[] = {
-    {"a click at the left end", [](QWidget&, QDateTimeEdit& e, QWidget&) { QTest::mouseClick(Line(e), Qt::LeftButton, {}, LeftEnd(e)); }},
-    {"a click in the middle", [](QWidget&, QDateTimeEdit& e, QWidget&) { QTest::mouseClick(Line(e), Qt::LeftButton, {}, Middle(e)); }},
-    {"a double click", [](QWidget&, QDateTimeEdit& e, QWidget&) { QTest::mouseDClick(Line(e), Qt::LeftButton, {}, Middle(e)); }},
-    {"a click and Home",
-     [](QWidget&, QDateTimeEdit& e, QWidget&) {
-         QTest::mouseClick(Line(e), Qt::LeftButton, {}, Middle(e));
-         QTest::keyClick(&e, Qt::Key_Home);
-     }},
-    {"a click and End",
-     [](QWidget&, QDateTimeEdit& e, QWidget&) {
-         QTest::mouseClick(Line(e), Qt::LeftButton, {}, LeftEnd(e));
-         QTest::keyClick(&e, Qt::Key_End);
-     }},
-    {"a click and Ctrl+A",
-     [](QWidget&, QDateTimeEdit& e, QWidget&) {
-         QTest::mouseClick(Line(e), Qt::LeftButton, {}, Middle(e));
-         QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
-     }},
-    {"Tab in", [](QWidget& before, QDateTimeEdit&, QWidget&) { QTest::keyClick(&before, Qt::Key_Tab); }},
-    {"Shift+Tab in",
-     [](QWidget&, QDateTimeEdit&, QWidget& after) {
-         after.setFocus();
-         test::PollUntil([&after] { return after.hasFocus(); });
-         QTest::keyClick(&after, Qt::Key_Backtab, Qt::ShiftModifier);
-     }},
-};
 
 class TypedDateEntry : public ::testing::Test {
 public:
@@ -96,7 +60,7 @@ public:
         ASSERT_TRUE(test::PollUntil([this] { return before->hasFocus(); }));
     }
     // Types `text` after the way in and leaves by Tab.
-    void Enter(const TWayIn& way, const QString& text) {
+    void Enter(const test::TWayIn& way, const QString& text) {
         way.go(*before, *edit, *after);
         ASSERT_TRUE(test::PollUntil([this] { return edit->hasFocus(); })) << way.name;
         QTest::keyClicks(edit, text);
@@ -123,7 +87,7 @@ TEST_F(TypedDateEntry, AFullDateTypedAfterAnyWayInIsTheDateTaken) {
         {"24122023", {2023, 12, 24}},
     };
     for (const auto& control : kControls) {
-        for (const auto& way : kWaysIn) {
+        for (const auto& way : test::kDateWaysIn) {
             for (const auto& c : kTyped) {
                 Open(control);
                 QString typed = c.typed;
@@ -149,7 +113,7 @@ TEST_F(TypedDateEntry, ADateThatCannotBeOneIsRefusedInCzechAndTheFieldKeepsItsVa
         {"24.13.2023", "„24.13.2023“ není platné datum."},
         {"24.12", "„24.12“ není platné datum."},
     };
-    for (const auto& way : kWaysIn) {
+    for (const auto& way : test::kDateWaysIn) {
         for (const auto& c : kTyped) {
             Open(kControls[0]);
             QString heard;
@@ -177,7 +141,7 @@ TEST_F(TypedDateEntry, WhatIsTypedIsReadWithoutLeavingTheField) {
     for (const auto& c : kTyped) {
         Open(kControls[0]);
         edit->setMaximumDate(QDate(9999, 12, 31));
-        QTest::mouseClick(Line(*edit), Qt::LeftButton, {}, LeftEnd(*edit));
+        QTest::mouseClick(test::FieldLine(*edit), Qt::LeftButton, {}, test::FieldLeftEnd(*edit));
         QTest::keyClicks(edit, c.typed);
         EXPECT_EQ(TTypedDateEntry::Taken(edit).date(), c.date) << c.typed;
         EXPECT_TRUE(edit->hasFocus()) << c.typed;
