@@ -83,13 +83,24 @@ std::string Cores() {
     return list + " (" + std::to_string(CPU_COUNT(&set)) + " cores)";
 }
 
+// The machine's load average (1, 5, 15 minutes): the cores outside the
+// run's are other people's.
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 void PrintHeading(const TOffice& o) {
-    std::printf("%lld records%s; forced writes %s; cores %s; seed %llu (KX_BENCH_SEED)\n"
+    std::printf("%lld records%s; forced writes %s; cores %s; load average %s; seed %llu (KX_BENCH_SEED)\n"
                 "each figure: the median of %d passes of %.0f s or %d requests, (min-max) beside it\n"
-                "floor transactions: %s\n\n",
+                "floor transactions: %s\n"
+                "saves: each writes a value its row does not hold (its history row written), on either side; "
+                "the floor's old row versions are cleared before the server starts\n\n",
                 static_cast<long long>(o.Db.Records),
                 o.Db.MadeSeconds > 0 ? (" (made in " + std::to_string(static_cast<int>(o.Db.MadeSeconds)) + " s)").c_str() : "",
-                o.ForcedWrites ? "on" : "off (KX_BENCH_FORCED_WRITES=off)", Cores().c_str(),
+                o.ForcedWrites ? "on" : "off (KX_BENCH_FORCED_WRITES=off)", Cores().c_str(), LoadAverage().c_str(),
                 static_cast<unsigned long long>(o.Seed), kPasses, kPassSeconds, kPassRequests,
                 FloorTransactionsText().c_str());
 }
@@ -209,6 +220,7 @@ int main() {
     PrintCounters(o, "server");
     MeasureServer(o, rows);
     PrintTable(rows);
+    std::printf("load average at the end: %s\n", LoadAverage().c_str());
     KeepTable(o, rows);
     return 0;
 }
