@@ -130,10 +130,10 @@ std::map<int, TSideFigures> FloorFigures(TOffice& o, const TClerkCommand& comman
                                          bool cold, std::vector<std::string>& statements) {
     const std::vector<int> sizes = PoolSizes(counts);
     std::vector<std::unique_ptr<TFloorConn>> conns;
-    // Exactly the pool's attachments: an idle one in the same process holds
-    // pages that each write would make it give up.
     // The requests made so far; the next pass goes on from there.
     size_t& next = o.Sent["floor " + command.Name];
+    // Exactly the pool's attachments: an idle one in the same process holds
+    // pages that each write would make it give up.
     const auto resize = [&](int pool) {
         conns.resize(std::min(conns.size(), static_cast<size_t>(pool)));
         for (int t = static_cast<int>(conns.size()); t < pool; ++t) {
