@@ -20,6 +20,9 @@ namespace {
 
 // Requests of a command, taken in turns: as many records drawn.
 constexpr int kTexts = 20000;
+// The save's texts go round the drawn records this many times, each round
+// with other values (see ServerSavedValue).
+constexpr int kSaveRounds = 4;
 constexpr int kSearches = 50;  // different name starts searched
 constexpr int kStandardMode = 1;  // the edit page's read mode
 using TParams = std::vector<TFbStatement::TParam>;
@@ -71,9 +74,9 @@ std::string WithData(const std::string& command, const std::string& params, cons
     return command + " " + std::to_string(data.size()) + (params.empty() ? "" : " " + params) + "\r\n" + data;
 }
 
-template <class Text> std::vector<std::string> Texts(Text&& text) {
+template <class Text> std::vector<std::string> Texts(Text&& text, size_t count = kTexts) {
     std::vector<std::string> texts;
-    for (size_t n = 0; n < kTexts; ++n) texts.push_back(text(n));
+    for (size_t n = 0; n < count; ++n) texts.push_back(text(n));
     return texts;
 }
 
@@ -221,6 +224,13 @@ void SaveFloor(TFloorConn& f, int64_t object, int64_t row, const std::string& da
     f.Commit();
 }
 
+}  // namespace
+
+std::string ServerSavedValue(size_t n) { return "Saved " + std::to_string(n); }
+std::string FloorSavedValue(size_t n) { return "Floor " + std::to_string(n); }
+
+namespace {
+
 TClerkCommand SaveValue(const TWorkloadDb& db, const TDrawn& drawn) {
     TClerkCommand c = Command("saveValue", "rowsAffected");
     c.Rows = false;
@@ -229,12 +239,12 @@ TClerkCommand SaveValue(const TWorkloadDb& db, const TDrawn& drawn) {
         const std::string doc = "<?xml version=\"1.0\" encoding=\"windows-1250\"?><DATASET><R>"
                                 "<SOL_ID type=\"integer\">1</SOL_ID><OBJECT_ID type=\"integer\">" +
                                 std::to_string(drawn.Id(n)) + "</OBJECT_ID><PROPS_UPDATED><R>"
-                                "<OPROP_ID type=\"integer\">" + std::to_string(rows[n]) + "</OPROP_ID>"
-                                "<DATA type=\"string\">Saved " + std::to_string(n) + "</DATA></R></PROPS_UPDATED></R></DATASET>";
+                                "<OPROP_ID type=\"integer\">" + std::to_string(rows[n % rows.size()]) + "</OPROP_ID>"
+                                "<DATA type=\"string\">" + ServerSavedValue(n) + "</DATA></R></PROPS_UPDATED></R></DATASET>";
         return WithData("updateObjects", "", doc);
-    });
+    }, kTexts * kSaveRounds);
     c.Floor = [drawn, rows](TFloorConn& f, size_t n) {
-        SaveFloor(f, drawn.Id(n), rows[n % rows.size()], "Saved " + std::to_string(n));
+        SaveFloor(f, drawn.Id(n), rows[n % rows.size()], FloorSavedValue(n));
     };
     return c;
 }

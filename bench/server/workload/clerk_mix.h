@@ -45,6 +45,15 @@ struct TServerTexts {
 TServerTexts ReadServerTexts(const TWorkloadDb& db, const std::string& user, const std::vector<std::string>& searches,
                              const std::string& sheetTemplate);
 
+// The value that request n of a save writes, the server's and the floor's:
+// no two requests of a side that name one record (n apart by a multiple of
+// the drawn records) write the same, nor the floor what the server does,
+// so that every save changes its row and the history gets its row, as a
+// clerk's save does. A row written again with the value it holds costs the
+// engine no history row and a page write less.
+std::string ServerSavedValue(size_t n);
+std::string FloorSavedValue(size_t n);
+
 // The mix over the database, its records drawn from seed (record_draws.h);
 // readers log in as users of either group.
 std::vector<TClerkCommand> ClerkMix(const TWorkloadDb& db, uint64_t seed);

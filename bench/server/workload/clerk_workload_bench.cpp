@@ -23,7 +23,8 @@
 // edit page's properties and relations, a search by a name's start, the
 // filter sheet of class 1 (a tenth of all records), an object's history and
 // a saved value. KX_BENCH_ONLY=<command>[,<command>...] measures those
-// alone, KX_BENCH_SIDE=server or floor one side alone. The table's lines go
+// alone, KX_BENCH_SIDE=server or floor one side alone; KX_BENCH_COUNTERS=<n>
+// prints the engine's counters per request over n requests of each. The table's lines go
 // into the cache folder too (workload-<records>.tsv).
 #include <sched.h>
 
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "common/protocol/embedded_firebird.h"
+#include "engine_counters.h"
 #include "office.h"
 #include "side_passes.h"
 
@@ -81,13 +83,24 @@ std::string Cores() {
     return list + " (" + std::to_string(CPU_COUNT(&set)) + " cores)";
 }
 
+// The machine's load average (1, 5, 15 minutes): the cores outside the
+// run's are other people's.
+std::string LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    std::string one, five, fifteen;
+    in >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
 void PrintHeading(const TOffice& o) {
-    std::printf("%lld records%s; forced writes %s; cores %s; seed %llu (KX_BENCH_SEED)\n"
+    std::printf("%lld records%s; forced writes %s; cores %s; load average %s; seed %llu (KX_BENCH_SEED)\n"
                 "each figure: the median of %d passes of %.0f s or %d requests, (min-max) beside it\n"
-                "floor transactions: %s\n\n",
+                "floor transactions: %s\n"
+                "saves: each writes a value its row does not hold (its history row written), on either side; "
+                "the floor's old row versions are cleared before the server starts\n\n",
                 static_cast<long long>(o.Db.Records),
                 o.Db.MadeSeconds > 0 ? (" (made in " + std::to_string(static_cast<int>(o.Db.MadeSeconds)) + " s)").c_str() : "",
-                o.ForcedWrites ? "on" : "off (KX_BENCH_FORCED_WRITES=off)", Cores().c_str(),
+                o.ForcedWrites ? "on" : "off (KX_BENCH_FORCED_WRITES=off)", Cores().c_str(), LoadAverage().c_str(),
                 static_cast<unsigned long long>(o.Seed), kPasses, kPassSeconds, kPassRequests,
                 FloorTransactionsText().c_str());
 }
@@ -172,6 +185,26 @@ void MeasureServer(TOffice& o, std::vector<TRow>& rows) {
     }
 }
 
+// KX_BENCH_COUNTERS=<requests>: the engine's counters per request of each
+// chosen command, one request at a time, on the floor (before the server
+// holds the database) or on the server.
+int CounterRequests() {
+    const char* v = std::getenv("KX_BENCH_COUNTERS");
+    return v ? std::atoi(v) : 0;
+}
+
+void PrintCounters(TOffice& o, const char* side) {
+    const int requests = CounterRequests();
+    if (requests <= 0 || !Chosen("KX_BENCH_SIDE", side)) return;
+    for (const TClerkCommand& command : o.Mix) {
+        if (!Chosen("KX_BENCH_ONLY", command.Name)) continue;
+        const TEngineCounters c = side[0] == 'f' ? FloorCountersPerRequest(o, command, requests)
+                                                 : ServerCountersPerRequest(o, command, requests);
+        std::printf("engine per request of %s on the %s (%d requests): %s\n", command.Name.c_str(), side, requests,
+                    CountersText(c).c_str());
+    }
+}
+
 }  // namespace
 }  // namespace kx::bench::workload
 
@@ -181,10 +214,13 @@ int main() {
     kx::PrepareEmbeddedFirebird();
     TOffice& o = Office();
     PrintHeading(o);
+    PrintCounters(o, "floor");
     std::vector<TRow> rows = MeasureFloors(o);
     StartServer(o);
+    PrintCounters(o, "server");
     MeasureServer(o, rows);
     PrintTable(rows);
+    std::printf("load average at the end: %s\n", LoadAverage().c_str());
     KeepTable(o, rows);
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "fbclient/fb_statement.h"
 #include "record_draws.h"
 #include "support/fb_test_db.h"
 #include "support/protocol_exchange.h"
@@ -44,6 +45,16 @@ TOffice& Office() {
 }
 
 void StartServer(TOffice& o) {
+    // The floor's saves left the rows' old versions behind, which the first
+    // read of each row would clear away (cooperative garbage collection
+    // writes pages): cleared now, the server reads the database as the
+    // floor did.
+    {
+        TFbDirect db(o.Db.Path, "WIN1250");
+        db.Start();
+        TFbStatement(db.Db(), db.Tr(), "select count(*) from OBJECT_PROPS").Run({});
+        db.Commit();
+    }
     if (o.Server.Start()) return;
     std::fprintf(stderr, "KxSrv4 did not start: %s\n", o.Server.Error().c_str());
     std::exit(1);

@@ -3,6 +3,7 @@
 // forced writes as a user's database has them, and the real KxSrv4 over it
 // with one listed entry per user; both go when the program ends.
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct TOffice {
     // On as schemer makes a database; KX_BENCH_FORCED_WRITES=off shows
     // what they cost.
     bool ForcedWrites = true;
+    // The requests of each command sent to the server so far (even): the
+    // next load takes its texts on from there, so that a save writes a
+    // value its row does not hold yet.
+    std::map<std::string, size_t> Sent;
 };
 
 // The office, its server not yet started.

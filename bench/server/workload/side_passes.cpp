@@ -37,43 +37,13 @@ TSideFigures Summary(std::vector<double> rates, std::vector<double>& latencies) 
     return f;
 }
 
-// Reads one whole reply: its line, the stream's payload into payload.
-std::string ReadReply(TLineClient& c, std::string& payload) {
-    const std::string line = c.ReadLine(milliseconds(120000)).value_or("<nothing>");
-    static const std::regex frame("^\\S+ (stream|mfStream) (\\d+)");
-    std::smatch m;
-    payload.clear();
-    if (std::regex_search(line, m, frame)) payload = c.ReadBytes(std::stoul(m[2])).value_or("");
-    return line;
-}
+// A request's parity names its user's group.
+size_t NextEven(size_t n) { return n + n % 2; }
 
 int LoadThreads(int clients) {
     cpu_set_t set;
     const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
     return std::clamp(std::min(cores / 4, clients / 25), 1, clients);
-}
-
-// Logged-in clients, users of both groups in turns, each having sent one
-// request of the command untimed (a session's pool connection is made on
-// its first) and got the command's own reply.
-std::vector<std::unique_ptr<TLineClient>> Clerks(TOffice& o, const TClerkCommand& command, int clients) {
-    std::vector<std::unique_ptr<TLineClient>> conns;
-    for (int i = 0; i < clients; ++i) {
-        auto c = std::make_unique<TLineClient>();
-        const std::string& user = o.Db.Users[static_cast<size_t>(i) % o.Db.Users.size()];
-        if (!c->Connect(o.Server.Port()) || !c->ReadLine()) Failed("no connection to the server");
-        const std::string login = test::Ask(*c, "login database=" + Alias(user) + ",username=" + user +
-                                                   ",password=" + test::kListedPassword + ",GUI=1");
-        if (login.rfind("logged", 0) != 0) Failed(user + ": " + login);
-        c->Send("0 " + command.Texts[static_cast<size_t>(i) % command.Texts.size()]);
-        std::string payload;
-        const std::string reply = ReadReply(*c, payload);
-        const std::string error = ReplyError(reply, payload, command.Rows);
-        if ((reply + " ").find(command.Reply) == std::string::npos || !error.empty())
-            Failed(command.Name + ": " + (error.empty() ? reply : error));
-        conns.push_back(std::move(c));
-    }
-    return conns;
 }
 
 // Runs one untimed round of a request per client, then passes timed
@@ -104,26 +74,64 @@ std::vector<int> PoolSizes(const std::vector<int>& counts) {
 
 }  // namespace
 
+std::string ReadReply(TLineClient& c, std::string& payload) {
+    const std::string line = c.ReadLine(milliseconds(120000)).value_or("<nothing>");
+    static const std::regex frame("^\\S+ (stream|mfStream) (\\d+)");
+    std::smatch m;
+    payload.clear();
+    if (std::regex_search(line, m, frame)) payload = c.ReadBytes(std::stoul(m[2])).value_or("");
+    return line;
+}
+
+std::vector<std::unique_ptr<TLineClient>> LoggedInClerks(TOffice& o, const TClerkCommand& command, int clients) {
+    std::vector<std::unique_ptr<TLineClient>> conns;
+    size_t& sent = o.Sent[command.Name];
+    for (int i = 0; i < clients; ++i) {
+        auto c = std::make_unique<TLineClient>();
+        const std::string& user = o.Db.Users[static_cast<size_t>(i) % o.Db.Users.size()];
+        if (!c->Connect(o.Server.Port()) || !c->ReadLine()) Failed("no connection to the server");
+        const std::string login = test::Ask(*c, "login database=" + Alias(user) + ",username=" + user +
+                                                   ",password=" + test::kListedPassword + ",GUI=1");
+        if (login.rfind("logged", 0) != 0) Failed(user + ": " + login);
+        c->Send("0 " + command.Texts[(sent + static_cast<size_t>(i)) % command.Texts.size()]);
+        std::string payload;
+        const std::string reply = ReadReply(*c, payload);
+        const std::string error = ReplyError(reply, payload, command.Rows);
+        if ((reply + " ").find(command.Reply) == std::string::npos || !error.empty())
+            Failed(command.Name + ": " + (error.empty() ? reply : error));
+        conns.push_back(std::move(c));
+    }
+    sent = NextEven(sent + static_cast<size_t>(clients));
+    return conns;
+}
+
 TSideFigures ServerFigures(TOffice& o, const TClerkCommand& command, int clients, bool cold) {
-    auto conns = Clerks(o, command, clients);
+    auto conns = LoggedInClerks(o, command, clients);
+    size_t& sent = o.Sent[command.Name];
     const int threads = LoadThreads(clients);
     std::vector<std::unique_ptr<TClosedLoopClients>> loads;
     for (int t = 0; t < threads; ++t) {
         std::vector<int> fds;
         const size_t from = conns.size() * t / threads, to = conns.size() * (t + 1) / threads;
         for (size_t i = from; i < to; ++i) fds.push_back(conns[i]->Fd());
-        loads.push_back(std::make_unique<TClosedLoopClients>(fds, command.Texts, from, conns.size(),
+        loads.push_back(std::make_unique<TClosedLoopClients>(fds, command.Texts, sent + from, conns.size(),
                                                              command.Rows ? TReplyForm::Rows : TReplyForm::Lines));
     }
-    return Passes(clients, kPasses, cold, o.Db.Path, [&](int perClient, std::vector<double>& latencies) {
-        return RunClosedLoopPass(loads, perClient, latencies);
-    });
+    const TSideFigures figures =
+        Passes(clients, kPasses, cold, o.Db.Path, [&](int perClient, std::vector<double>& latencies) {
+            sent += static_cast<size_t>(perClient) * conns.size();
+            return RunClosedLoopPass(loads, perClient, latencies);
+        });
+    sent = NextEven(sent);
+    return figures;
 }
 
 std::map<int, TSideFigures> FloorFigures(TOffice& o, const TClerkCommand& command, const std::vector<int>& counts,
                                          bool cold, std::vector<std::string>& statements) {
     const std::vector<int> sizes = PoolSizes(counts);
     std::vector<std::unique_ptr<TFloorConn>> conns;
+    // The requests made so far; the next pass goes on from there.
+    size_t& next = o.Sent["floor " + command.Name];
     // Exactly the pool's attachments: an idle one in the same process holds
     // pages that each write would make it give up.
     const auto resize = [&](int pool) {
@@ -131,19 +139,18 @@ std::map<int, TSideFigures> FloorFigures(TOffice& o, const TClerkCommand& comman
         for (int t = static_cast<int>(conns.size()); t < pool; ++t) {
             conns.push_back(
                 std::make_unique<TFloorConn>(o.Db.Path, o.Db.Users[static_cast<size_t>(t) % o.Db.Users.size()]));
-            command.Floor(*conns.back(), static_cast<size_t>(t));  // prepares its statements
+            command.Floor(*conns.back(), next + static_cast<size_t>(t));  // prepares its statements
         }
+        next = NextEven(next + static_cast<size_t>(pool));
     };
     resize(1);
     statements = conns.front()->Texts();
-    size_t next = 0;  // the requests made so far; the next pass goes on from there
     const auto pass = [&](int pool, int perThread, std::vector<double>& latencies) {
         resize(pool);
         const double seconds = RunThreadPass(
             pool, perThread,
             [&](int t, int n) { command.Floor(*conns[t], next + static_cast<size_t>(n) * pool + t); }, latencies);
-        next += static_cast<size_t>(pool) * perThread;
-        next += next % 2;  // a request's parity names its user's group
+        next = NextEven(next + static_cast<size_t>(pool) * perThread);
         return seconds;
     };
     std::map<int, TSpread> tried;

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "clerk_mix.h"
 #include "pass_figures.h"
 #include "record_draws.h"
 #include "server/runtime/reply_check.h"
@@ -84,6 +85,25 @@ TEST(WorkloadDraws, AllFoldersAndClassesFromASeedTheRunCanRepeat) {
             EXPECT_TRUE(leaves.count(leaf)) << leaf;
         }
     EXPECT_EQ(classes.size(), static_cast<size_t>(kClasses));
+}
+
+TEST(WorkloadSaves, EverySaveChangesTheValueItsRowHolds) {
+    // Requests n and n + 20,000 name the same record; the server's load goes
+    // round its texts four times before one comes again, the floor's
+    // requests never repeat; and the floor's values are never the server's.
+    constexpr size_t kDrawn = 20000;
+    std::set<std::string> server, floor;
+    for (size_t n : {size_t{0}, size_t{2}, size_t{19998}}) {
+        for (size_t round = 0; round < 4; ++round) {
+            server.insert(ServerSavedValue(n + round * kDrawn));
+            floor.insert(FloorSavedValue(n + round * kDrawn));
+        }
+    }
+    EXPECT_EQ(server.size(), 12u);
+    EXPECT_EQ(floor.size(), 12u);
+    for (const std::string& v : floor) EXPECT_FALSE(server.count(v)) << v;
+    // As long as what the server writes for the same row.
+    EXPECT_EQ(ServerSavedValue(123).size(), FloorSavedValue(123).size());
 }
 
 }  // namespace
