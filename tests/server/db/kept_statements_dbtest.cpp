@@ -108,6 +108,36 @@ TEST_F(KeptStatements, AReadRunAgainUsesItsKeptStatementAndSeesEveryCommittedRow
     EXPECT_EQ(reader.Read(sql), std::vector<std::string>({"2"}));
 }
 
+// The kept statement keeps its columns' value blocks too: what an earlier
+// run left in them never shows in a later one's values.
+TEST_F(KeptStatements, AKeptStatementShowsEachRunsOwnValuesWhateverTheRunBeforeHeld) {
+    Change("create table V (S varchar(40), D double precision)");
+    Change("insert into V values ('a long text of twenty-nine', 2.5)");
+    TReader reader(db);
+    const std::string sql = "select S, D from V";
+    const auto values = [&] {
+        return reader.InRead(sql, [](TIBSQL& q) {
+            return std::vector<std::string>{q.Fields(0).GetIsNull() ? "<null>" : q.Fields(0).GetAsString(),
+                                            q.Fields(1).GetIsNull() ? "<null>" : q.Fields(1).GetAsString()};
+        });
+    };
+    const struct {
+        const char* change;
+        std::vector<std::string> expected;
+    } runs[] = {
+        {"", {"a long text of twenty-nine", "2.5"}},
+        {"update V set S = 'ab', D = 1", {"ab", "1"}},
+        {"update V set S = null, D = null", {"<null>", "<null>"}},
+        {"update V set S = '', D = 0", {"", "0"}},
+        {"update V set S = 'xyz'", {"xyz", "0"}},
+    };
+    for (const auto& run : runs) {
+        if (*run.change) Change(run.change);
+        EXPECT_EQ(values(), run.expected) << run.change;
+    }
+    EXPECT_EQ(HeldStatements(reader, sql), 1);
+}
+
 TEST_F(KeptStatements, DefinitionsChangedByAnotherConnectionCommitAndShowAtOnce) {
     TReader reader(db);
     EXPECT_EQ(reader.FieldCount("select * from T"), 1);

@@ -43,7 +43,6 @@ private:
     std::unique_ptr<Statement> statement_;
     std::vector<char> fieldList_;
     std::vector<std::string> names_;
-    std::vector<std::vector<char>> values_;
     std::vector<int> types_;
     bool eof_ = false;
     bool inRead_ = false;

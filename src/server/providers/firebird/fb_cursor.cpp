@@ -66,7 +66,6 @@ Cursor::Cursor(std::unique_ptr<Statement> statement, bool inRead)
     auto* list = reinterpret_cast<kx_field_list*>(fieldList_.data());
     list->count = n;
     names_.resize(n);
-    values_.resize(n);
     types_.resize(n);
     for (int i = 0; i < n; ++i) {
         XSQLVAR& v = statement_->OutVar(i);
@@ -78,7 +77,6 @@ Cursor::Cursor(std::unique_ptr<Statement> statement, bool inRead)
         e.data_type = static_cast<uint8_t>(types_[i]);
         e.size = v.sqllen;
         e.flags = 0;
-        values_[i].assign(KX_VALUE_BLOCK_MIN_SIZE, 0);
     }
     eof_ = !statement_->Fetch();
 }
@@ -115,7 +113,7 @@ bool Cursor::IsNull(int field) { return *statement_->OutVar(field).sqlind < 0; }
 
 const void* Cursor::Value(int field) {
     XSQLVAR& v = statement_->OutVar(field);
-    std::vector<char>& b = values_[field];
+    std::vector<char>& b = statement_->ValueBlock(field);
     if (*v.sqlind < 0) {
         PutLength(b, 0);
         return b.data();
