@@ -12,7 +12,9 @@
 //           attachments that serves it best (side_passes.h): the engine's
 //           floor
 //   server  the command over the line protocol; x floor is its requests/s
-//           over the floor's at the same client count, p99/p50 its tail
+//           over the floor's at the same client count, p99/p50 its tail;
+//           p50 us its median latency, floor p50 the floor's (its growth
+//           with the records beside the server's)
 // Each figure is the median of kPasses passes of a second or 1,000
 // requests each, the spread (min-max) beside it; every reply is checked and
 // one failure ends the run with its text and exit status 1. Warm (the
@@ -110,21 +112,21 @@ void PrintStatements(const std::string& command, const std::vector<std::string>&
     for (const std::string& s : statements) std::printf("  %s\n", s.c_str());
 }
 
-const char* const kColumns = "%-15s %5s %7s %24s %24s %5s %7s %8s %8s\n";
+const char* const kColumns = "%-15s %5s %7s %24s %24s %5s %7s %8s %8s %8s\n";
 
 void PrintRow(const TRow& r) {
     const bool both = r.Server.Rate.Median > 0 && r.Floor.Rate.Median > 0;
-    std::printf("%-15s %5s %7d %24s %24s %5d %7s %8.0f %8s\n", r.Command.c_str(), r.State.c_str(), r.Clients,
+    std::printf("%-15s %5s %7d %24s %24s %5d %7s %8.0f %8s %8.0f\n", r.Command.c_str(), r.State.c_str(), r.Clients,
                 RateText(r.Server.Rate).c_str(), RateText(r.Floor.Rate).c_str(), r.Floor.Pool,
                 both ? TwoFigures(r.Server.Rate.Median / r.Floor.Rate.Median).c_str() : "-", r.Server.P50,
-                r.Server.P50 > 0 ? TwoFigures(r.Server.P99 / r.Server.P50).c_str() : "-");
+                r.Server.P50 > 0 ? TwoFigures(r.Server.P99 / r.Server.P50).c_str() : "-", r.Floor.P50);
     std::fflush(stdout);
 }
 
 void PrintTable(const std::vector<TRow>& rows) {
     std::printf("\n");
     std::printf(kColumns, "command", "state", "clients", "server req/s", "floor req/s", "pool", "x floor", "p50 us",
-                "p99/p50");
+                "p99/p50", "floor p50");
     for (const TRow& r : rows) PrintRow(r);
 }
 
