@@ -128,6 +128,7 @@ TBenchServer& Server() {
         ListDatabase(s, "bench", s.Database, kPassword);
         AddRemoteDatabase(s);
         kx::test::TServerStart start;
+        start.CopyLanguages = true;  // the server as installed
         if (const char* threads = std::getenv("KX_BENCH_IO_THREADS")) start.ServerLines = std::string("IOThreads=") + threads + "\n";
         if (!s.Process->Start(start)) std::abort();
         return s;

@@ -55,7 +55,10 @@ void StartServer(TOffice& o) {
         TFbStatement(db.Db(), db.Tr(), "select count(*) from OBJECT_PROPS").Run({});
         db.Commit();
     }
-    if (o.Server.Start()) return;
+    // The server as installed: its language files beside it.
+    test::TServerStart start;
+    start.CopyLanguages = true;
+    if (o.Server.Start(start)) return;
     std::fprintf(stderr, "KxSrv4 did not start: %s\n", o.Server.Error().c_str());
     std::exit(1);
 }
