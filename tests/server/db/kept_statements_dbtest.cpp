@@ -108,8 +108,8 @@ TEST_F(KeptStatements, AReadRunAgainUsesItsKeptStatementAndSeesEveryCommittedRow
     EXPECT_EQ(reader.Read(sql), std::vector<std::string>({"2"}));
 }
 
-// The kept statement keeps its columns' value blocks too: what an earlier
-// run left in them never shows in a later one's values.
+// A cursor takes the value blocks an earlier one gave back to the
+// connection: what that one left in them never shows in its values.
 TEST_F(KeptStatements, AKeptStatementShowsEachRunsOwnValuesWhateverTheRunBeforeHeld) {
     Change("create table V (S varchar(40), D double precision)");
     Change("insert into V values ('a long text of twenty-nine', 2.5)");

@@ -327,6 +327,28 @@ void Connection::LetDefinitionsChange() {
     readTr_ = 0;
 }
 
+std::vector<std::vector<char>> Connection::TakeValueBlocks(size_t n) {
+    std::vector<std::vector<char>> blocks(n);
+    for (auto& b : blocks) {
+        if (!spareBlocks_.empty()) {
+            b = std::move(spareBlocks_.back());
+            spareBlocks_.pop_back();
+        } else {
+            b.assign(KX_VALUE_BLOCK_MIN_SIZE, 0);
+        }
+    }
+    return blocks;
+}
+
+void Connection::GiveBackValueBlocks(std::vector<std::vector<char>>& blocks) {
+    for (auto& b : blocks) {
+        if (spareBlocks_.size() >= kSpareValueBlocks) break;
+        // A block a long text made larger goes; the next cursor gets one of the usual size.
+        if (b.size() == KX_VALUE_BLOCK_MIN_SIZE) spareBlocks_.push_back(std::move(b));
+    }
+    blocks.clear();
+}
+
 void Connection::KeepPrepared(std::unique_ptr<Statement> statement) {
     prepared_ = std::move(statement);
 }

@@ -22,6 +22,9 @@ class Cursor {
 public:
     // inRead: opened in the connection's kept read transaction.
     Cursor(std::unique_ptr<Statement> statement, bool inRead);
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
     bool InRead() const { return inRead_; }
     const kx_field_list* FieldList() const {
         return reinterpret_cast<const kx_field_list*>(fieldList_.data());
@@ -40,9 +43,11 @@ public:
 
 private:
     int64_t BlobLength(const XSQLVAR& var);
+    Connection& connection_;
     std::unique_ptr<Statement> statement_;
     std::vector<char> fieldList_;
     std::vector<std::string> names_;
+    std::vector<std::vector<char>> values_;
     std::vector<int> types_;
     bool eof_ = false;
     bool inRead_ = false;
@@ -88,6 +93,14 @@ public:
     void LetDefinitionsChange();
     size_t KeptStatements() const { return kept_.Size(); }
 
+    // Value blocks for a cursor's n columns: those closed cursors gave back
+    // first, so that a cursor does not make and clear 11 KB per column anew.
+    std::vector<std::vector<char>> TakeValueBlocks(size_t n);
+    // A closed cursor's blocks; the connection keeps up to kSpareValueBlocks.
+    void GiveBackValueBlocks(std::vector<std::vector<char>>& blocks);
+    static constexpr size_t kSpareValueBlocks = 64;
+    size_t SpareValueBlocks() const { return spareBlocks_.size(); }
+
     int32_t FetchParams(const std::string& sql, kx_param_callback callback, void* userData);
     const kx_field_list* OpenCursor(const std::string& name, const std::string& sql,
                                     kx_param_callback callback, void* userData);
@@ -132,6 +145,8 @@ private:
     // Statements that ran, their cursors closed, ready to run again in any
     // transaction: a statement handle outlives the transaction it ran in.
     StatementCache kept_;
+    // Before the cursors: theirs come back here when they go.
+    std::vector<std::vector<char>> spareBlocks_;
     std::unordered_map<std::string, std::unique_ptr<Cursor>> cursors_;
     Cursor* lastCursor_ = nullptr;
     std::string lastCursorName_;

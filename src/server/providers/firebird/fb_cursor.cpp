@@ -60,12 +60,13 @@ T Read(const char* p) {
 }  // namespace
 
 Cursor::Cursor(std::unique_ptr<Statement> statement, bool inRead)
-    : statement_(std::move(statement)), inRead_(inRead) {
+    : connection_(statement->GetConnection()), statement_(std::move(statement)), inRead_(inRead) {
     const int n = statement_->OutCount();
     fieldList_.assign(sizeof(int32_t) + sizeof(kx_field_entry) * static_cast<size_t>(n) + 8, 0);
     auto* list = reinterpret_cast<kx_field_list*>(fieldList_.data());
     list->count = n;
     names_.resize(n);
+    values_ = connection_.TakeValueBlocks(static_cast<size_t>(n));
     types_.resize(n);
     for (int i = 0; i < n; ++i) {
         XSQLVAR& v = statement_->OutVar(i);
@@ -80,6 +81,8 @@ Cursor::Cursor(std::unique_ptr<Statement> statement, bool inRead)
     }
     eof_ = !statement_->Fetch();
 }
+
+Cursor::~Cursor() { connection_.GiveBackValueBlocks(values_); }
 
 bool Cursor::Next() {
     if (eof_) return false;
@@ -113,7 +116,7 @@ bool Cursor::IsNull(int field) { return *statement_->OutVar(field).sqlind < 0; }
 
 const void* Cursor::Value(int field) {
     XSQLVAR& v = statement_->OutVar(field);
-    std::vector<char>& b = statement_->ValueBlock(field);
+    std::vector<char>& b = values_[field];
     if (*v.sqlind < 0) {
         PutLength(b, 0);
         return b.data();
