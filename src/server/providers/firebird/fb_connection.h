@@ -99,7 +99,6 @@ public:
     // A closed cursor's blocks; the connection keeps up to kSpareValueBlocks.
     void GiveBackValueBlocks(std::vector<std::vector<char>>& blocks);
     static constexpr size_t kSpareValueBlocks = 64;
-    size_t SpareValueBlocks() const { return spareBlocks_.size(); }
 
     int32_t FetchParams(const std::string& sql, kx_param_callback callback, void* userData);
     const kx_field_list* OpenCursor(const std::string& name, const std::string& sql,

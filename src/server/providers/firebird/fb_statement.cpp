@@ -99,13 +99,6 @@ void Statement::Drop() {
     handle_ = 0;
 }
 
-std::vector<char>& Statement::ValueBlock(int i) {
-    if (valueBlocks_.size() != static_cast<size_t>(out_.count())) valueBlocks_.resize(static_cast<size_t>(out_.count()));
-    std::vector<char>& b = valueBlocks_[static_cast<size_t>(i)];
-    if (b.size() < KX_VALUE_BLOCK_MIN_SIZE) b.resize(KX_VALUE_BLOCK_MIN_SIZE);
-    return b;
-}
-
 void Statement::DescribeOutput() {
     Status st;
     if (out_.get()->sqld > out_.get()->sqln) {

@@ -52,10 +52,6 @@ public:
     Sqlda& Out() { return out_; }
     XSQLVAR& OutVar(int i) { return out_.var(i); }
     int OutCount() { return out_.count(); }
-    // The value block of column i, made on first use and kept with the
-    // statement: a cached statement's next cursor reuses it instead of
-    // allocating and clearing a block per column each time.
-    std::vector<char>& ValueBlock(int i);
 
 private:
     // Prepares the allocated handle and describes its parameters and columns.
@@ -80,7 +76,6 @@ private:
     std::vector<short> inNull_;
     std::vector<std::vector<char>> outData_;
     std::vector<short> outNull_;
-    std::vector<std::vector<char>> valueBlocks_;
 };
 
 }  // namespace kx::fb
