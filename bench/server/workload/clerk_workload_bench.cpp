@@ -96,14 +96,14 @@ std::string LoadAverage() {
 
 void PrintHeading(const TOffice& o) {
     std::printf("%lld records%s; forced writes %s; cores %s; load average %s; seed %llu (KX_BENCH_SEED)\n"
-                "each figure: the median of %d passes of %.0f s or %d requests, (min-max) beside it\n"
+                "each figure: the median of %d passes of at least %.0f s each, (min-max) beside it\n"
                 "floor transactions: %s\n"
                 "saves: each writes a value its row does not hold (its history row written), on either side; "
                 "the floor's old row versions are cleared before the server starts\n\n",
                 static_cast<long long>(o.Db.Records),
                 o.Db.MadeSeconds > 0 ? (" (made in " + std::to_string(static_cast<int>(o.Db.MadeSeconds)) + " s)").c_str() : "",
                 o.ForcedWrites ? "on" : "off (KX_BENCH_FORCED_WRITES=off)", Cores().c_str(), LoadAverage().c_str(),
-                static_cast<unsigned long long>(o.Seed), kPasses, kPassSeconds, kPassRequests,
+                static_cast<unsigned long long>(o.Seed), kPasses, kPassSeconds,
                 FloorTransactionsText().c_str());
 }
 

@@ -6,12 +6,12 @@
 
 namespace kx::bench::workload {
 
-int PassRequestsPerClient(double roundSeconds, int clients) {
-    const int forRequests = (kPassRequests + clients - 1) / std::max(clients, 1);
-    if (roundSeconds <= 0) return std::max(1, forRequests);
-    // A little over the second: the round before it warmed what it read.
-    const int forSeconds = static_cast<int>(std::ceil(kPassSeconds * 1.2 / roundSeconds));
-    return std::max(1, std::min(forSeconds, forRequests));
+int PassRequestsPerClient(int perClient, double seconds) {
+    if (PassLongEnough(seconds)) return perClient;
+    // A little over the second: a pass of a few requests each is timed
+    // coarsely, and the first of them ran on cold caches.
+    const double perSecond = perClient / std::max(seconds, 1e-6);
+    return std::max(1, static_cast<int>(std::ceil(perSecond * kPassSeconds * 1.2 - 1e-9)));
 }
 
 std::string RateText(const TSpread& rate) {

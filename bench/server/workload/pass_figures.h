@@ -13,12 +13,13 @@ using kx::bench::TwoFigures;
 
 inline constexpr int kPasses = 5;
 inline constexpr double kPassSeconds = 1.0;
-inline constexpr int kPassRequests = 1000;
 
-// Requests per client of a timed pass: enough for kPassSeconds, judged by
-// a round of one request each that took roundSeconds, or for kPassRequests
-// in all, whichever comes first; at least one.
-int PassRequestsPerClient(double roundSeconds, int clients);
+// Requests per client of a timed pass: enough for a little over
+// kPassSeconds, judged by a pass of perClient requests each that took
+// seconds; at least one. A pass that lasted kPassSeconds keeps its size.
+int PassRequestsPerClient(int perClient, double seconds);
+// Whether a pass counts: it lasted kPassSeconds.
+inline bool PassLongEnough(double seconds) { return seconds >= kPassSeconds; }
 
 // "12345 (12001-13020)": a median requests/s and its spread.
 std::string RateText(const TSpread& rate);

@@ -47,17 +47,24 @@ int LoadThreads(int clients) {
 }
 
 // Runs one untimed round of a request per client, then passes timed
-// passes; pass(perClient, latencies) returns its seconds.
+// passes of at least a second each; pass(perClient, latencies) returns its
+// seconds. A pass that ended sooner (its size judged from a pass before
+// it that ran on colder caches) does not count: it is run again, longer.
 template <class Pass>
-TSideFigures Passes(int clients, int passes, bool cold, const std::string& path, Pass&& pass) {
+TSideFigures Passes(int passes, bool cold, const std::string& path, Pass&& pass) {
     std::vector<double> latencies, rates;
     if (cold) DropFromPageCache(path);
-    const int perClient = PassRequestsPerClient(pass(1, latencies), clients);
+    int perClient = PassRequestsPerClient(1, pass(1, latencies));
     latencies.clear();
-    for (int p = 0; p < passes; ++p) {
+    while (static_cast<int>(rates.size()) < passes) {
         if (cold) DropFromPageCache(path);
         const size_t before = latencies.size();
         const double seconds = pass(perClient, latencies);
+        if (!PassLongEnough(seconds)) {
+            latencies.resize(before);
+            perClient = PassRequestsPerClient(perClient, seconds);
+            continue;
+        }
         rates.push_back(static_cast<double>(latencies.size() - before) / seconds);
     }
     return Summary(std::move(rates), latencies);
@@ -118,7 +125,7 @@ TSideFigures ServerFigures(TOffice& o, const TClerkCommand& command, int clients
                                                              command.Rows ? TReplyForm::Rows : TReplyForm::Lines));
     }
     const TSideFigures figures =
-        Passes(clients, kPasses, cold, o.Db.Path, [&](int perClient, std::vector<double>& latencies) {
+        Passes(kPasses, cold, o.Db.Path, [&](int perClient, std::vector<double>& latencies) {
             sent += static_cast<size_t>(perClient) * conns.size();
             return RunClosedLoopPass(loads, perClient, latencies);
         });
@@ -155,7 +162,7 @@ std::map<int, TSideFigures> FloorFigures(TOffice& o, const TClerkCommand& comman
     };
     std::map<int, TSpread> tried;
     for (int pool : sizes)
-        tried[pool] = Passes(pool, 1, cold, o.Db.Path, [&](int perThread, std::vector<double>& latencies) {
+        tried[pool] = Passes(1, cold, o.Db.Path, [&](int perThread, std::vector<double>& latencies) {
                           return pass(pool, perThread, latencies);
                       }).Rate;
     std::printf("floor pools of %s%s, one pass each:", command.Name.c_str(), cold ? " (cold)" : "");
@@ -168,7 +175,7 @@ std::map<int, TSideFigures> FloorFigures(TOffice& o, const TClerkCommand& comman
         for (const auto& [size, rate] : tried)
             if (size <= clients && rate.Median > tried[pool].Median) pool = size;
         if (!measured.count(pool)) {
-            measured[pool] = Passes(pool, kPasses, cold, o.Db.Path, [&](int perThread, std::vector<double>& latencies) {
+            measured[pool] = Passes(kPasses, cold, o.Db.Path, [&](int perThread, std::vector<double>& latencies) {
                 return pass(pool, perThread, latencies);
             });
             measured[pool].Pool = pool;

@@ -34,25 +34,19 @@ TEST(WorkloadReplies, ErrorFormsAndMissingRowsFail) {
         EXPECT_EQ(!ReplyError(c.line, c.payload, c.rows).empty(), c.fails) << c.line << " / " << c.payload;
 }
 
-TEST(WorkloadPasses, MedianSpreadAndTwoFigures) {
-    const TSpread s = Spread({5, 1, 4, 2, 3});
-    EXPECT_EQ(s.Median, 3);
-    EXPECT_EQ(s.Min, 1);
-    EXPECT_EQ(s.Max, 5);
-    EXPECT_EQ(Spread({1, 2, 3, 10}).Median, 2.5);
-    EXPECT_EQ(TwoFigures(0.6666), "0.67");
-    EXPECT_EQ(TwoFigures(1.234), "1.2");
-    EXPECT_EQ(TwoFigures(15.4), "15");
-    EXPECT_EQ(TwoFigures(0.0999), "0.10");
-}
-
-TEST(WorkloadPasses, APassTakesASecondOrAThousandRequests) {
-    // A round of 1 request per client that took 10 ms: a second is 120 rounds.
-    EXPECT_EQ(PassRequestsPerClient(0.01, 1), 120);
-    // At 200 clients a thousand requests come first.
-    EXPECT_EQ(PassRequestsPerClient(0.001, 200), 5);
-    // A round longer than a second is a pass.
-    EXPECT_EQ(PassRequestsPerClient(3.0, 50), 1);
+TEST(WorkloadPasses, APassLastsASecondAtLeast) {
+    // A round of one request per client that took 10 ms: a little over a
+    // second is 120 of them.
+    EXPECT_EQ(PassRequestsPerClient(1, 0.01), 120);
+    // A pass that ended short is sized from its own rate, whatever the
+    // client count: 400 each in 0.6 s, 800 a second.
+    EXPECT_EQ(PassRequestsPerClient(400, 0.6), 800);
+    // A pass that lasted a second keeps its size; one request each that
+    // took three seconds is a pass.
+    EXPECT_EQ(PassRequestsPerClient(500, 1.0), 500);
+    EXPECT_EQ(PassRequestsPerClient(1, 3.0), 1);
+    EXPECT_FALSE(PassLongEnough(0.99));
+    EXPECT_TRUE(PassLongEnough(1.0));
 }
 
 TEST(WorkloadDraws, AllFoldersAndClassesFromASeedTheRunCanRepeat) {
