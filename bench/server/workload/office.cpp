@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "fbclient/fb_statement.h"
 #include "record_draws.h"
@@ -63,15 +64,38 @@ void StartServer(TOffice& o) {
     std::exit(1);
 }
 
-void DropFromPageCache(const std::string& path) {
+namespace {
+
+// Whether the file left the page cache since it was last read whole.
+bool g_dropped = false;
+
+int OpenOrExit(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         std::perror(path.c_str());
         std::exit(1);
     }
+    return fd;
+}
+
+}  // namespace
+
+void DropFromPageCache(const std::string& path) {
+    const int fd = OpenOrExit(path);
     ::fdatasync(fd);
     if (posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED) != 0) std::fprintf(stderr, "posix_fadvise failed on %s\n", path.c_str());
     ::close(fd);
+    g_dropped = true;
+}
+
+void KeepInPageCache(const std::string& path) {
+    if (!g_dropped) return;
+    const int fd = OpenOrExit(path);
+    std::vector<char> buffer(1 << 20);
+    while (::read(fd, buffer.data(), buffer.size()) > 0) {
+    }
+    ::close(fd);
+    g_dropped = false;
 }
 
 }  // namespace kx::bench::workload

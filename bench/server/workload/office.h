@@ -40,5 +40,8 @@ std::string Alias(const std::string& user);
 // Drops the database file from the system's page cache (its dirty pages
 // written first): the next pass reads it from the disk.
 void DropFromPageCache(const std::string& path);
+// Reads the file whole when it was dropped since: a warm pass after a cold
+// one finds every page of it in the page cache, as one after warm passes.
+void KeepInPageCache(const std::string& path);
 
 }  // namespace kx::bench::workload

@@ -53,7 +53,10 @@ int LoadThreads(int clients) {
 template <class Pass>
 TSideFigures Passes(int passes, bool cold, const std::string& path, Pass&& pass) {
     std::vector<double> latencies, rates;
-    if (cold) DropFromPageCache(path);
+    if (cold)
+        DropFromPageCache(path);
+    else
+        KeepInPageCache(path);
     int perClient = PassRequestsPerClient(1, pass(1, latencies));
     latencies.clear();
     while (static_cast<int>(rates.size()) < passes) {
