@@ -3,6 +3,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/timing.sh"
+# The tree and its tests take about 10 GB; a linker that finds the disk full
+# dies of a bus error, so the free space heads the log.
+echo "disk: $(df -h --output=avail "$root" | tail -1 | tr -d ' ') free where the build and its tests take about 10 GB"
 step deps bash "$root/scripts/deps.sh"
 step build bash "$root/scripts/build.sh"
 # The Debian packages of the built tree, checked and tried unpacked; the
