@@ -24,6 +24,24 @@ inline TSpread Spread(std::vector<double> values) {
     return s;
 }
 
+inline constexpr double kPassSeconds = 1.0;
+
+// Whether a timed pass counts: it lasted kPassSeconds. In a pass of a few
+// milliseconds the load's threads starting and ending take much of its time,
+// and the faster side loses the most by it.
+inline bool PassLongEnough(double seconds) { return seconds >= kPassSeconds; }
+
+// Requests per client of a timed pass: enough for a little over
+// kPassSeconds, judged by a pass of perClient requests each that took
+// seconds; at least one. A pass that lasted kPassSeconds keeps its size.
+inline int PassRequestsPerClient(int perClient, double seconds) {
+    if (PassLongEnough(seconds)) return perClient;
+    // A little over the second: a pass of a few requests each is timed
+    // coarsely, and the first of them ran on cold caches.
+    const double perSecond = perClient / std::max(seconds, 1e-6);
+    return std::max(1, static_cast<int>(std::ceil(perSecond * kPassSeconds * 1.2 - 1e-9)));
+}
+
 // A number with two significant figures ("0.67", "1.2", "15").
 inline std::string TwoFigures(double value) {
     if (!std::isfinite(value) || value == 0) return "0";

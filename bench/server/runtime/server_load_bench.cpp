@@ -16,9 +16,10 @@
 //   redisPing    redis-server on a private loopback port, alone and with four
 //                I/O threads (--io-threads 4 --io-threads-do-reads yes), and
 //                redis-benchmark -t ping_inline -n 200000 -q at 1, 10, 50 and
-//                200 clients (Debian's redis-server and redis-tools; reported
-//                as missing when they are not installed): the yardstick of
-//                a small request on this machine
+//                200 clients, at its best thread count (1, 2, 4, ... up to
+//                the cores; best_threads) (Debian's redis-server and
+//                redis-tools; reported as missing when they are not
+//                installed): the yardstick of a small request on this machine
 // The clients of one figure are served by event loops, as redis-benchmark
 // serves its own: one loop, or load_threads of them where one would be the
 // limit (KX_BENCH_LOAD_THREADS, else one per five clients and no more than a
@@ -34,8 +35,9 @@
 // throughput over Redis PING's (with its I/O threads) through the same load
 // at the same client count (redisLoop), rps_x_redis_bench over
 // redis-benchmark's own best; both to two significant figures. The timed
-// figures are the median of five passes, pass_min/max_per_s their spread;
-// a reply of an error form in a timed pass ends the run.
+// figures are the median of five passes of a second at least (a shorter
+// pass is run again, longer, and does not count), pass_min/max_per_s their
+// spread; a reply of an error form in a timed pass ends the run.
 //   idleCpu      the server's own CPU time over 10 s while N sessions, each
 //                with a pool connection opened by one request, send nothing:
 //                an idle server must not spin (cpu_percent near 0)
@@ -143,19 +145,22 @@ std::string Pooled() {
 
 std::string PooledWrite() { return std::string("sqlExec insert into ") + kWriteTable + " (N, T) values (1, 'bench')"; }
 
-// Requests each client sends per iteration: KX_BENCH_REQUESTS (more for a
-// profile), else at least 2000 in all and 200 per client, so that the
-// percentiles of few clients rest on enough requests.
+// Requests each client sends in the first pass (the next ones grow to a
+// second): KX_BENCH_REQUESTS, else at least 2000 in all and 200 per client.
 int RequestsPerClient(int clients) {
     const char* v = std::getenv("KX_BENCH_REQUESTS");
     return v ? std::max(1, std::atoi(v)) : std::max(200, 2000 / clients);
 }
 
+// The cores this run may use (taskset).
+int UsableCores() {
+    cpu_set_t set;
+    return sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+}
+
 int LoadThreads(int clients) {
     if (const char* v = std::getenv("KX_BENCH_LOAD_THREADS")) return std::clamp(std::atoi(v), 1, clients);
-    cpu_set_t set;
-    const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
-    return std::clamp(std::min(cores / 4, clients / 5), 1, clients);
+    return std::clamp(std::min(UsableCores() / 4, clients / 5), 1, clients);
 }
 
 // Reads one reply: a line, or a stream frame's header and payload.
@@ -173,6 +178,7 @@ struct TFigures {
     double P50 = 0;
     double P99 = 0;
     kx::bench::TSpread Passes;  // requests/s of each timed pass
+    long long Sent = 0;         // requests of all passes, those that did not count too
 };
 
 // The floors measured earlier in the same run.
@@ -193,21 +199,31 @@ TFigures Summarize(std::vector<double>& latencies, double seconds) {
 }
 
 // Passes of closed-loop load over loads, each pass's requests/s kept: the
-// figures of all of them, the throughput the median pass's.
+// figures of all of them, the throughput the median pass's. A pass that
+// ended sooner than a second is run again, longer, and does not count.
 TFigures LoadPasses(benchmark::State& state, std::vector<std::unique_ptr<kx::bench::TClosedLoopClients>>& loads,
                     int perClient) {
-    std::vector<double> all, rates;
+    std::vector<double> all, rates, pass;
     double seconds = 0;
+    long long sent = 0;
     for (auto _ : state) {
-        const size_t before = all.size();
-        const double s = kx::bench::RunClosedLoopPass(loads, perClient, all);
+        double s = 0;
+        for (;;) {
+            pass.clear();
+            s = kx::bench::RunClosedLoopPass(loads, perClient, pass);
+            sent += static_cast<long long>(pass.size());
+            if (kx::bench::PassLongEnough(s)) break;
+            perClient = kx::bench::PassRequestsPerClient(perClient, s);
+        }
         state.SetIterationTime(s);
         seconds += s;
-        rates.push_back(static_cast<double>(all.size() - before) / s);
+        rates.push_back(static_cast<double>(pass.size()) / s);
+        all.insert(all.end(), pass.begin(), pass.end());
     }
     TFigures f = Summarize(all, seconds);
     f.Passes = kx::bench::Spread(rates);
     f.Rps = f.Passes.Median;
+    f.Sent = sent;
     return f;
 }
 
@@ -345,21 +361,31 @@ void BM_redisPing(benchmark::State& state) {
         state.SkipWithError("redis-server did not start");
         return;
     }
-    const int threads = LoadThreads(clients);
+    // Its best thread count, as its own best is taken: 1, 2, 4, ... up to
+    // the cores the run may use and the clients.
+    const int cores = UsableCores();
     TFigures f, one;
+    int best = 1;
     for (auto _ : state) {
         const auto start = steady_clock::now();
-        if (!RedisPing(redis.Port(), clients, 1, one) || (threads > 1 && !RedisPing(redis.Port(), clients, threads, f))) {
-            state.SkipWithError("redis-benchmark gave no figures");
-            return;
+        for (int threads = 1; threads <= std::min(cores, clients); threads *= 2) {
+            TFigures figures;
+            if (!RedisPing(redis.Port(), clients, threads, figures)) {
+                state.SkipWithError("redis-benchmark gave no figures");
+                return;
+            }
+            if (threads == 1) one = figures;
+            if (figures.Rps > f.Rps) {
+                f = figures;
+                best = threads;
+            }
         }
         state.SetIterationTime(duration<double>(steady_clock::now() - start).count());
     }
-    if (threads == 1 || one.Rps > f.Rps) f = one;
     state.counters["req_per_s"] = benchmark::Counter(f.Rps);
     state.counters["p50_us"] = f.P50;
     state.counters["one_thread_req_per_s"] = benchmark::Counter(one.Rps);
-    state.counters["load_threads"] = threads;
+    state.counters["best_threads"] = best;
     // The yardstick of the server's figures: Redis with its I/O threads.
     if (ioThreads > 1) g_redis[clients] = f;
 }
@@ -440,7 +466,7 @@ TFigures Load(benchmark::State& state, const std::string& command, const TTarget
     const long long ownTicksBefore = CpuTicks(getpid());
     const TFigures f = LoadPasses(state, loads, perClient);
     Report(state, f);
-    const double requests = static_cast<double>(perClient) * clients * static_cast<double>(state.iterations());
+    const double requests = static_cast<double>(std::max(1LL, f.Sent));
     const auto perRequestUs = [&](long long ticks) {
         return 1e6 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / requests;
     };

@@ -10,16 +10,11 @@ namespace kx::bench::workload {
 using kx::bench::Spread;
 using kx::bench::TSpread;
 using kx::bench::TwoFigures;
+using kx::bench::kPassSeconds;
+using kx::bench::PassLongEnough;
+using kx::bench::PassRequestsPerClient;
 
 inline constexpr int kPasses = 5;
-inline constexpr double kPassSeconds = 1.0;
-
-// Requests per client of a timed pass: enough for a little over
-// kPassSeconds, judged by a pass of perClient requests each that took
-// seconds; at least one. A pass that lasted kPassSeconds keeps its size.
-int PassRequestsPerClient(int perClient, double seconds);
-// Whether a pass counts: it lasted kPassSeconds.
-inline bool PassLongEnough(double seconds) { return seconds >= kPassSeconds; }
 
 // "12345 (12001-13020)": a median requests/s and its spread.
 std::string RateText(const TSpread& rate);
