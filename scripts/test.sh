@@ -34,6 +34,7 @@ suite() {
   ctest --output-on-failure -j"${KX_TEST_JOBS:-$jobs}" --timeout 600 --repeat until-pass:2 2>&1 | tee "$suite_log" ||
     rc=${PIPESTATUS[0]}
   bash "$root/scripts/retried_tests.sh" "$suite_log"
+  bash "$root/scripts/suite_leftovers.sh" || true
   return "$rc"
 }
 step suite suite

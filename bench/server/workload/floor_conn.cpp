@@ -19,6 +19,13 @@ void StartWith(isc_db_handle* db, isc_tr_handle* tr, const std::string& tpb) {
 
 }  // namespace
 
+const char* FloorCharset() {
+    // The database's own character set; KX_BENCH_FLOOR_CHARSET=UTF8 attaches
+    // as the server's provider does, which has the engine convert every text.
+    const char* v = std::getenv("KX_BENCH_FLOOR_CHARSET");
+    return v && *v ? v : "WIN1250";
+}
+
 std::string FloorReadTpb() {
     return Tpb({isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version, isc_tpb_nowait});
 }
@@ -34,11 +41,11 @@ std::string FloorTransactionsText() {
     return "reads: one transaction per connection kept open for good (read, read_committed, rec_version, "
            "nowait), no start or commit per request; a save: one transaction of its own (write, "
            "read_committed, rec_version, wait, lock_timeout " +
-           std::to_string(kLockTimeoutSeconds) + " s), committed at its end";
+           std::to_string(kLockTimeoutSeconds) + " s), committed at its end; attached in " + FloorCharset();
 }
 
 TFloorConn::TFloorConn(const std::string& database, const std::string& user)
-    : db_(database, "WIN1250", "SYSDBA", "KXSERVER") {
+    : db_(database, FloorCharset(), "SYSDBA", "KXSERVER") {
     // The rights views read the acting user from the session's context.
     std::string name = user;
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

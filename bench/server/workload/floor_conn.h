@@ -18,8 +18,11 @@ namespace kx::bench::workload {
 // The transaction parameters, as the server's connections give them.
 std::string FloorReadTpb();
 std::string FloorWriteTpb();
-// Both in words, for the figures' heading.
+// Both in words, with the attachments' character set, for the figures'
+// heading.
 std::string FloorTransactionsText();
+// The floor's attachments' character set (KX_BENCH_FLOOR_CHARSET).
+const char* FloorCharset();
 
 class TFloorConn {
 public:
