@@ -13,8 +13,9 @@ for base in "$tmp" "$tmp/kx-firebird-$user" "${XDG_RUNTIME_DIR:-}"; do
 done
 [ "${#bases[@]}" -gt 0 ] || exit 0
 orphans() {
-  find "${bases[@]}" -mindepth 2 -maxdepth 2 -user "$user" -path "*/kx-firebird-$user-*/firebird.conf" -print0 |
-    xargs -0 -r grep -H '^SecurityDatabase = ' |
+  { find "${bases[@]}" -mindepth 1 -maxdepth 1 -type d -user "$user" -name "kx-firebird-$user-*" -print0 2>/dev/null || true; } |
+    sed -z 's|$|/firebird.conf|' |
+    { xargs -0 -r grep -H '^SecurityDatabase = ' 2>/dev/null || true; } |
     while IFS= read -r line; do
       accounts="${line#*:SecurityDatabase = }"
       conf="${line%%:SecurityDatabase = *}"
