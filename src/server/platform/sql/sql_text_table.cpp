@@ -57,18 +57,18 @@ std::string_view TrimRightBlanks(std::string_view s) {
     return s;
 }
 
-// The text of one cell of the current row.
-std::string CellText(TIBXSQLVAR& field) {
+// The text of one cell of the current row into cell; buffer holds a value's
+// text on its way. Both keep their storage from row to row.
+void CellText(TIBXSQLVAR& field, std::string& cell, std::string& buffer) {
     try {
         const int kind = FieldDataType(field);
         const bool isNull = field.GetIsNull();
-        if (kind == KX_DT_BLOB) return isNull ? "(blob)" : "(BLOB)";
-        if (kind == KX_DT_MEMO) return isNull ? "(memo)" : "(MEMO)";
-        if (isNull) return {};
-        std::string buffer;
-        return std::string(TrimRightBlanks(FieldDataSetValue(field, FieldXMLType(field), buffer)));
+        if (kind == KX_DT_BLOB) cell = isNull ? "(blob)" : "(BLOB)";
+        else if (kind == KX_DT_MEMO) cell = isNull ? "(memo)" : "(MEMO)";
+        else if (isNull) cell.clear();
+        else cell.assign(TrimRightBlanks(FieldDataSetValue(field, FieldXMLType(field), buffer)));
     } catch (const std::exception&) {
-        return "?";
+        cell = "?";
     }
 }
 
@@ -110,10 +110,10 @@ void TTextTableWriter::WriteRule() {
 }
 
 void TTextTableWriter::WriteRow(const std::vector<std::string>& cells) {
-    std::string line;
+    line_.clear();  // its storage serves every row
     for (size_t i = 0; i < columns_.size(); ++i)
-        AppendCell(line, i < cells.size() ? std::string_view(cells[i]) : std::string_view(), columns_[i].width);
-    WriteLine(line);
+        AppendCell(line_, i < cells.size() ? std::string_view(cells[i]) : std::string_view(), columns_[i].width);
+    WriteLine(line_);
 }
 
 void WriteSQLResultAsText(TIBSQL& sql, std::ostream& out, int firstRow, int progressValue,
@@ -127,10 +127,10 @@ void WriteSQLResultAsText(TIBSQL& sql, std::ostream& out, int firstRow, int prog
     TTextTableWriter table(out, std::move(columns));
     table.WriteHeader();
     int64_t allowed = ApplyRowRange(sql, firstRow, lastRow);
-    std::vector<std::string> cells;
+    std::vector<std::string> cells(static_cast<size_t>(sql.FieldCount()));
+    std::string buffer;
     while (allowed != 0 && !sql.Eof()) {
-        cells.clear();
-        for (int i = 0; i < sql.FieldCount(); ++i) cells.push_back(CellText(sql.Fields(i)));
+        for (int i = 0; i < sql.FieldCount(); ++i) CellText(sql.Fields(i), cells[static_cast<size_t>(i)], buffer);
         table.WriteRow(cells);
         if (progress && progressValue != 0) {
             progress(userData, progressValue, 0);

@@ -49,6 +49,7 @@ private:
 
     std::ostream& out_;
     std::vector<TTextTableColumn> columns_;
+    std::string line_;
 };
 
 // Progress callback: (user data, progress value, 0).
