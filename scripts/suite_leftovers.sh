@@ -22,5 +22,6 @@ orphans() {
       [ -d "${accounts%/*}" ] || printf '%s\0' "${conf%/firebird.conf}"
     done
 }
-removed=$(orphans | tee >(xargs -0 -r rm -rf --) | tr -cd '\0' | wc -c)
-echo "leftovers: $removed Firebird roots of ended tests removed"
+mapfile -d '' -t found < <(orphans)
+[ "${#found[@]}" -eq 0 ] || rm -rf -- "${found[@]}"
+echo "leftovers: ${#found[@]} Firebird roots of ended tests removed"
