@@ -44,7 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 0:
             Expect(text, [&] {
                 const std::string result = number.EvaluateText(text);
-                if (result == "INF" || result == "-INF") std::abort();  // overflow is an error
+                // Overflow is an error; a quoted text may say INF itself.
+                const bool quoted = text.find_first_of("'\"") != std::string_view::npos;
+                if ((result == "INF" || result == "-INF") && !quoted) std::abort();
             });
             break;
         case 1: Expect(text, [&] { general.Evaluate(text); }); break;
